@@ -1,0 +1,1 @@
+#include "shared/module1.h"

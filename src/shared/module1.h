@@ -1,0 +1,110 @@
+#pragma once
+// Program-wide state and the helpers every module uses.
+#include <QFileInfo>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+#include "pdf/pdf_engine.h"
+#include "shared/questions.h"
+
+namespace Module1 {
+
+// Settings-file locations, set once by the launcher's opening.
+inline QFileInfo defaults_folder;
+inline QFileInfo pref_folder;
+inline QFileInfo zaduv_formats_folder;
+inline QFileInfo opa_pref_folder;
+inline QFileInfo start_pdf_folder;
+inline QFileInfo default_jpegs_folder;
+inline QFileInfo plate_desc_folder;
+
+// Unit and display preferences.
+inline QString pref_unit;
+inline QString start_units;
+inline bool pref_change = false;
+inline bool view_imposed = false;
+
+// Dialog channels: the caller sets one, shows the dialog modally and reads it back.
+inline QString user_input;
+inline QString get_input_text;
+inline QString var_text_template;
+inline QString var_text_title;
+inline QString cmyk;
+
+// Job inputs and the window registry.
+inline QList<QFileInfo> files;
+inline QStringList openwindows;
+
+// Presets and templates: entry i of a *_val list belongs to entry i of its *_name list.
+inline QStringList default_group_name;
+inline QStringList default_group_val;
+inline QStringList default_plate_name;
+inline QStringList default_plate_val;
+inline QStringList zaduv_format_name;
+inline QStringList zaduv_format_val;
+
+// Fonts.
+inline QStringList fonts;
+inline QStringList font_types;
+inline QString default_font;
+
+// Registration-mark preferences and the page-size tolerance (points).
+inline QString opa_pref;
+inline QString cnc_pref;
+inline QString plus_pref;
+inline QString square_pref;
+inline double size_tol = 0;
+
+// Zaduv defaults.
+inline QFileInfo logo_file;
+inline QFileInfo default_file_front;
+inline QFileInfo default_file_back;
+
+// Product identity.
+inline QString actual_product_name;
+inline QString actual_product_version;
+inline QString build_type;
+inline QString copyright;
+// The blank one-page A4 start document, as hexadecimal text (334 bytes).
+extern const QString startpdf;
+
+// The one PDF engine of the run; empty until start-up creates it.
+inline std::unique_ptr<pdf_engine> pdfo;
+
+// Work lists of the folder-tree deletion.
+inline QList<QFileInfo> mf;
+inline QList<QFileInfo> md;
+
+// Units and measurement text.
+double round_decimal(double x, int n);
+QString mm(double x);
+QString smm(double x);
+QString points(double x);
+QString spoints(double x);
+double pref_units(double x);
+QString convert_units(const QString& s);
+// Leading blanks skipped, the decimal number at the start counts, the rest ignored; else 0.
+double val(const QString& s);
+
+// Questions and small text helpers.
+bool confirm(const QString& question);
+bool clarification(const QString& question);
+bool true_false(const QString& value);
+bool true_false(double value);
+QString one_zero(bool flag);
+QString replicate(const QString& s, int count);
+QString linefeed(const QString& s);
+QStringList split_line(const QString& s);
+QString current_date_string();
+int lcm(int a, int b);
+
+// Folder deletion and listing.
+bool del_folder(const QFileInfo& folder);
+void get_folder_list(const QFileInfo& folder);
+
+// Sheet and plate presets file.
+void scan_defaults();
+
+}  // namespace Module1

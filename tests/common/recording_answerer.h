@@ -1,0 +1,48 @@
+#pragma once
+// Answers the program's questions from a script and records every question and message.
+#include <QString>
+#include <QStringList>
+#include <deque>
+#include <memory>
+
+#include "shared/questions.h"
+
+class recording_answerer : public Module1::answerer {
+public:
+    struct log {
+        QStringList questions;
+        QStringList messages;
+        std::deque<bool> answers;   // popped per question; empty -> default_answer
+        bool default_answer = true;
+    };
+
+    explicit recording_answerer(std::shared_ptr<log> l) : log_(std::move(l)) {}
+
+    bool ask(const QString& question) override {
+        log_->questions << question;
+        if (log_->answers.empty()) return log_->default_answer;
+        const bool a = log_->answers.front();
+        log_->answers.pop_front();
+        return a;
+    }
+    void tell(const QString& message) override { log_->messages << message; }
+
+private:
+    std::shared_ptr<log> log_;
+};
+
+// Installs a recording answerer for the lifetime of the object and restores the previous one.
+class scoped_answerer {
+public:
+    scoped_answerer() : log(std::make_shared<recording_answerer::log>()) {
+        previous_ = Module1::set_answerer(std::make_unique<recording_answerer>(log));
+    }
+    ~scoped_answerer() { Module1::set_answerer(std::move(previous_)); }
+    scoped_answerer(const scoped_answerer&) = delete;
+    scoped_answerer& operator=(const scoped_answerer&) = delete;
+
+    std::shared_ptr<recording_answerer::log> log;
+
+private:
+    std::unique_ptr<Module1::answerer> previous_;
+};
