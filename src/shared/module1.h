@@ -1,5 +1,6 @@
 #pragma once
 // Program-wide state and the helpers every module uses.
+#include <QDate>
 #include <QFileInfo>
 #include <QList>
 #include <QString>
@@ -87,6 +88,10 @@ double pref_units(double x);
 QString convert_units(const QString& s);
 // Leading blanks skipped, the decimal number at the start counts, the rest ignored; else 0.
 double val(const QString& s);
+// "-0.00": a leading "-" when negative, at least one digit before the point, two after.
+QString two_decimal_text(double x);
+// Ordinary decimal notation to two decimals at most: no trailing zeros, no point when whole.
+QString plain_decimal_text(double x);
 
 // Questions and small text helpers.
 bool confirm(const QString& question);
@@ -98,6 +103,8 @@ QString replicate(const QString& s, int count);
 QString linefeed(const QString& s);
 QStringList split_line(const QString& s);
 QString current_date_string();
+// The form of current_date_string for any day: "dd-MM-yyyy".
+QString date_string(const QDate& day);
 int lcm(int a, int b);
 
 // Folder deletion and listing.
@@ -106,5 +113,14 @@ void get_folder_list(const QFileInfo& folder);
 
 // Sheet and plate presets file.
 void scan_defaults();
+
+// Page helpers on the current page of `pdfo`: turning the coordinates before content is placed
+// turned, and the CMYK colour-control strip centred on (x, y).
+void page_rotate(int angle, double w, double h);
+void cmyk_strip(double x, double y, double angle, double margin);
+
+// Lets the framework serve other work inside a long loop: pending events on the
+// user-interface thread, the other threads on a worker.
+void yield_to_framework();
 
 }  // namespace Module1

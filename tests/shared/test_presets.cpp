@@ -1,0 +1,126 @@
+#include <gtest/gtest.h>
+
+#include "shared/qt_print.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "common/recording_answerer.h"
+#include "shared/module1.h"
+
+namespace {
+
+// "defaults.txt" in a temporary settings folder, pointed to by Module1::defaults_folder.
+class presets_file : public ::testing::Test {
+protected:
+    QTemporaryDir settings;
+    scoped_answerer answers;
+    QFileInfo previous_location = Module1::defaults_folder;
+
+    void SetUp() override { Module1::defaults_folder = QFileInfo(settings.filePath(QStringLiteral("defaults.txt"))); }
+    void TearDown() override { Module1::defaults_folder = previous_location; }
+
+    void write(const QByteArray& content) {
+        QFile file(Module1::defaults_folder.absoluteFilePath());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+    void scan(const QByteArray& content) {
+        write(content);
+        Module1::scan_defaults();
+    }
+};
+
+const QByteArray example =
+    "SRA3:kind:sheet\n"
+    "SRA3:pref_unit:mm\n"
+    "SRA3:sh_wd:320\n"
+    "SRA3:sh_ht:450\n"
+    "SRA3:prt_wd:310\n"
+    "SRA3:prt_ht:440\n"
+    "SRA3:cut_mark_color:Black\n"
+    "Plate 4UP:pref_unit:mm\n"
+    "Plate 4UP:pl_wd:745\n"
+    "Plate 4UP:pl_ht:605\n"
+    "Plate 4UP:pl_o:0\n"
+    "Plate 4UP:pl_g:10\n";
+
+TEST_F(presets_file, the_example_gives_one_set_and_one_plate) {
+    scan(example);
+    EXPECT_EQ(Module1::default_group_name, QStringList({"SRA3"}));
+    ASSERT_EQ(Module1::default_group_val.size(), 1);
+    EXPECT_EQ(Module1::default_group_val[0].split('\r').size(), 7);
+    EXPECT_TRUE(Module1::default_group_val[0].startsWith(QStringLiteral("SRA3:kind:sheet\rSRA3:pref_unit:mm\r")));
+    EXPECT_EQ(Module1::default_plate_name, QStringList({"Plate 4UP"}));
+    EXPECT_EQ(Module1::default_plate_val,
+              QStringList({"Plate 4UP:pref_unit:mm\rPlate 4UP:pl_wd:745\rPlate 4UP:pl_ht:605\r"
+                           "Plate 4UP:pl_o:0\rPlate 4UP:pl_g:10"}));
+    EXPECT_TRUE(answers.log->messages.isEmpty());
+}
+
+TEST_F(presets_file, every_line_end_is_understood) {
+    for (const QByteArray& line_end : {QByteArray("\r"), QByteArray("\r\n"), QByteArray("\n")}) {
+        QByteArray content = example;
+        content.replace("\n", line_end);
+        scan(content);
+        EXPECT_EQ(Module1::default_group_val.value(0).count('\r'), 6) << line_end.toHex().toStdString();
+        EXPECT_EQ(Module1::default_plate_val.value(0).count('\r'), 4) << line_end.toHex().toStdString();
+    }
+    scan(example.chopped(1));  // no line end after the last line
+    EXPECT_EQ(Module1::default_plate_val.value(0).count('\r'), 4);
+}
+
+struct grouping_case {
+    const char* name;
+    QByteArray content;
+    QStringList sets;
+    QStringList plates;
+    QStringList set_blocks;
+    QStringList plate_blocks;
+};
+
+TEST_F(presets_file, grouping_and_kinds) {
+    const grouping_case cases[] = {
+        {"names in any letter case form one block", "A:kind:sheet\na:sh_wd:300\n",
+         {"A"}, {}, {"A:kind:sheet\ra:sh_wd:300"}, {}},
+        {"SHEET in capitals marks a set", "S:kind:SHEET\n", {"S"}, {}, {"S:kind:SHEET"}, {}},
+        {"Sheet in mixed case marks a set", "S:kind:Sheet\n", {"S"}, {}, {"S:kind:Sheet"}, {}},
+        {"any other first value makes a plate", "P:kind:sheets\nP:pl_wd:1\n",
+         {}, {"P"}, {}, {"P:kind:sheets\rP:pl_wd:1"}},
+        {"only the first line decides the kind", "P:pl_wd:1\nP:kind:sheet\n",
+         {}, {"P"}, {}, {"P:pl_wd:1\rP:kind:sheet"}},
+        {"a name that comes back starts a new block", "A:x:1\nB:x:2\nA:x:3\n",
+         {}, {"A", "B", "A"}, {}, {"A:x:1", "B:x:2", "A:x:3"}},
+        {"text after a third colon is not part of the kind", "S:kind:sheet:extra\n",
+         {"S"}, {}, {"S:kind:sheet:extra"}, {}},
+        {"a line without a name belongs to no preset", "\n:x:sheet\nA:kind:sheet\n\nA:sh_wd:1\n",
+         {"A"}, {}, {"A:kind:sheet\rA:sh_wd:1"}, {}},
+        {"an empty file gives no presets", "", {}, {}, {}, {}},
+    };
+    for (const grouping_case& c : cases) {
+        scan(c.content);
+        EXPECT_EQ(Module1::default_group_name, c.sets) << c.name;
+        EXPECT_EQ(Module1::default_plate_name, c.plates) << c.name;
+        EXPECT_EQ(Module1::default_group_val, c.set_blocks) << c.name;
+        EXPECT_EQ(Module1::default_plate_val, c.plate_blocks) << c.name;
+    }
+}
+
+TEST_F(presets_file, a_missing_file_gives_no_presets_and_no_message) {
+    Module1::default_group_name = {"left over"};
+    Module1::scan_defaults();
+    EXPECT_TRUE(Module1::default_group_name.isEmpty());
+    EXPECT_TRUE(Module1::default_plate_name.isEmpty());
+    EXPECT_TRUE(answers.log->messages.isEmpty());
+}
+
+TEST_F(presets_file, a_file_that_cannot_be_opened_is_reported) {
+    ASSERT_TRUE(QDir().mkdir(Module1::defaults_folder.absoluteFilePath()));  // exists, but cannot be read as a file
+    Module1::scan_defaults();
+    EXPECT_EQ(answers.log->messages, QStringList({"Unable to open defaults folder"}));
+    EXPECT_TRUE(Module1::default_group_name.isEmpty());
+    EXPECT_TRUE(Module1::default_plate_val.isEmpty());
+}
+
+}  // namespace
