@@ -1,0 +1,143 @@
+// Copying a 1000-page file against the qpdf command line, and the size of an imposed sheet.
+// Run by hand: bench_pdf_engine [work folder]. Prints its findings; never a test.
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFWriter.hh>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "pdf/pdf_engine.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int page_count = 1000;
+constexpr int runs = 5;
+constexpr int placements = 100;
+
+void write_input(const fs::path& file) {
+    QPDF pdf;
+    pdf.emptyPDF();
+    auto font = pdf.makeIndirectObject(
+        QPDFObjectHandle::parse("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"));
+    for (int i = 0; i < page_count; ++i) {
+        auto page = QPDFObjectHandle::parse("<< /Type /Page /MediaBox [0 0 595 842] >>");
+        auto resources = QPDFObjectHandle::newDictionary();
+        auto fonts = QPDFObjectHandle::newDictionary();
+        fonts.replaceKey("/F1", font);
+        resources.replaceKey("/Font", fonts);
+        page.replaceKey("/Resources", resources);
+        std::string content = "0 0 1 0 k 50 50 200 300 re f BT /F1 24 Tf 72 720 Td (Page " + std::to_string(i + 1) +
+                              ") Tj ET\n";
+        for (int line = 0; line < 40; ++line)
+            content += std::to_string(line * 10) + " 100 m " + std::to_string(line * 12) + " 700 l S\n";
+        page.replaceKey("/Contents", pdf.newStream(content));
+        pdf.addPage(pdf.makeIndirectObject(page), false);
+    }
+    QPDFWriter writer(pdf, file.string().c_str());
+    writer.write();
+}
+
+struct measured {
+    double seconds;
+    long peak_kib;
+};
+
+// Runs `work` in a child process, so its peak memory is its own.
+measured in_child(const std::function<int()>& work) {
+    auto start = std::chrono::steady_clock::now();
+    auto pid = fork();
+    if (pid == 0) _exit(work());
+    int status = 0;
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) std::fprintf(stderr, "child failed\n");
+    return {seconds, usage.ru_maxrss};
+}
+
+measured best_of(const std::function<int()>& work) {
+    measured best{1e9, 0};
+    for (int i = 0; i < runs; ++i) {
+        auto m = in_child(work);
+        best.seconds = std::min(best.seconds, m.seconds);
+        best.peak_kib = std::max(best.peak_kib, m.peak_kib);
+    }
+    return best;
+}
+
+void compare_copying(const fs::path& dir) {
+    auto in = dir / "pages1000.pdf";
+    write_input(in);
+    auto reference_out = dir / "qpdf_out.pdf", engine_out = dir / "engine_out.pdf";
+    auto reference = best_of([&] {
+        execlp("qpdf", "qpdf", "--empty", "--pages", in.c_str(), "--", reference_out.c_str(), (char*)nullptr);
+        return 127;
+    });
+    auto engine = best_of([&] {
+        pdf_engine e;
+        bool ok = e.create_new_pdf(engine_out) && e.open_import_file(in, 0, "") >= 0 &&
+                  e.import_pdf_file(1, 1, 1) == page_count && e.close_file();
+        return ok ? 0 : 1;
+    });
+    std::printf("copy %d pages: qpdf %.3f s, %ld KiB peak; engine %.3f s, %ld KiB peak\n", page_count,
+                reference.seconds, reference.peak_kib, engine.seconds, engine.peak_kib);
+    std::printf("  time ratio %.2f (limit 1.5), memory ratio %.2f (limit 2.0)\n", engine.seconds / reference.seconds,
+                static_cast<double>(engine.peak_kib) / reference.peak_kib);
+}
+
+int count_forms(const fs::path& file) {
+    QPDF pdf;
+    pdf.processFile(file.string().c_str());
+    int forms = 0;
+    for (auto object : pdf.getAllObjects())
+        if (object.isStream() && object.getDict().getKey("/Subtype").isNameAndEquals("/Form")) ++forms;
+    return forms;
+}
+
+std::uintmax_t impose(const fs::path& in, const fs::path& out, int cells) {
+    pdf_engine e;
+    e.create_new_pdf(out);
+    e.open_import_file(in, 0, "");
+    e.append();
+    e.set_page_width(2000);
+    e.set_page_height(2000);
+    for (int cell = 0; cell < cells; ++cell) {
+        auto t = e.import_page(1);
+        e.save_graphic_state();
+        e.translate_coords((cell % 10) * 200, (cell / 10) * 200);
+        e.place_template_ex(t, 0, 0, 150, 180);
+        e.restore_graphic_state();
+    }
+    e.close_file();
+    return fs::file_size(out);
+}
+
+void check_imposed_sheet(const fs::path& dir) {
+    auto in = dir / "pages1000.pdf";
+    auto one = impose(in, dir / "one.pdf", 1);
+    auto many = impose(in, dir / "many.pdf", placements);
+    std::printf("impose page 1 %d times on one sheet: %d form XObject(s) in the file (expected 1); "
+                "%ju bytes against %ju for one placement\n",
+                placements, count_forms(dir / "many.pdf"), many, one);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    auto dir = argc > 1 ? fs::path(argv[1]) : fs::temp_directory_path() / "bench_pdf_engine";
+    fs::create_directories(dir);
+    compare_copying(dir);
+    check_imposed_sheet(dir);
+    if (argc <= 1) fs::remove_all(dir);
+    return 0;
+}

@@ -1,0 +1,144 @@
+// Templates: input pages as form XObjects, turned and placed on the open page.
+#include <qpdf/QPDFPageObjectHelper.hh>
+
+#include <cmath>
+
+#include "pdf/engine_state.h"
+#include "pdf/page_boxes.h"
+
+namespace {
+
+double width(const pdf_rect& r) { return r.right - r.left; }
+double height(const pdf_rect& r) { return r.top - r.bottom; }
+
+// The area a box covers once turned by a multiple of 90 degrees, starting at 0, 0.
+pdf_rect turned_area(const pdf_rect& box, int degrees) {
+    auto quarter = degrees == 90 || degrees == 270;
+    return {0, 0, quarter ? height(box) : width(box), quarter ? width(box) : height(box)};
+}
+
+// Turns the box (taken to start at 0, 0) clockwise by `degrees`, as /Rotate does, and moves the
+// turned box back to start at 0, 0.
+pdf_matrix clockwise_into_place(int degrees, double box_w, double box_h) {
+    switch (degrees) {
+    case 90: return {0, -1, 1, 0, 0, box_w};
+    case 180: return {-1, 0, 0, -1, box_w, box_h};
+    case 270: return {0, 1, -1, 0, box_h, 0};
+    default: return {};
+    }
+}
+
+// The map from form space to an upright area starting at 0, 0.
+pdf_matrix upright(const pdf_rect& box, int degrees) {
+    return clockwise_into_place(degrees, width(box), height(box)).then_after({1, 0, 0, 1, -box.left, -box.bottom});
+}
+
+int quarter_turns_in_degrees(double angle) {
+    auto rounded = std::llround(angle);
+    if (std::abs(angle - static_cast<double>(rounded)) > 1e-9 || rounded % 90 != 0)
+        throw std::invalid_argument("templates turn only by multiples of 90 degrees");
+    return static_cast<int>(((rounded % 360) + 360) % 360);
+}
+
+template_entry& template_at(output_document& document, int templ) {
+    if (templ < 0 || templ >= static_cast<int>(document.templates.size())) throw std::out_of_range("no such template");
+    return document.templates[templ];
+}
+
+QPDFObjectHandle box_array(const pdf_rect& r) {
+    return QPDFObjectHandle::newArray(QPDFObjectHandle::Rectangle(r.left, r.bottom, r.right, r.top));
+}
+
+// The visible area of a page as a form in the output document, made once per page and document:
+// every cell that shows the page shares the one copy of its content.
+template_entry page_form(pdf_engine::impl& d, int page) {
+    auto& document = d.require_document();
+    auto& file = d.current_import_file();
+    auto key = std::make_pair(static_cast<const QPDF*>(file.pdf.get()), page);
+    if (auto it = document.page_forms.find(key); it != document.page_forms.end()) return it->second;
+    auto source_page = d.current_input_page(page);
+    auto box = visible_box(source_page);
+    auto form = QPDFPageObjectHelper(source_page).getFormXObjectForPage(false);
+    form.getDict().replaceKey("/BBox", box_array(box));
+    d.copying_from(file.pdf);
+    template_entry entry{document.pdf->copyForeignObject(form), box, page_rotation(source_page)};
+    document.page_forms.emplace(key, entry);
+    return entry;
+}
+
+QPDFObjectHandle turned_form(output_document& document, const template_entry& entry, int degrees) {
+    auto id = entry.form.getObjGen();
+    auto key = std::make_pair(std::make_pair(id.getObj(), id.getGen()), degrees);
+    if (auto it = document.turned_forms.find(key); it != document.turned_forms.end()) return it->second;
+    auto form = document.pdf->newStream("q " + upright(entry.box, degrees).operators() + " /X1 Do Q");
+    auto dict = form.getDict();
+    dict.replaceKey("/Type", QPDFObjectHandle::newName("/XObject"));
+    dict.replaceKey("/Subtype", QPDFObjectHandle::newName("/Form"));
+    dict.replaceKey("/BBox", box_array(turned_area(entry.box, degrees)));
+    auto xobjects = QPDFObjectHandle::newDictionary();
+    xobjects.replaceKey("/X1", entry.form);
+    auto resources = QPDFObjectHandle::newDictionary();
+    resources.replaceKey("/XObject", xobjects);
+    dict.replaceKey("/Resources", resources);
+    document.turned_forms.emplace(key, form);
+    return form;
+}
+
+// 0 and 0 is the natural size, one 0 keeps the aspect ratio, -1 is the natural size mirrored.
+std::pair<double, double> placed_size(double w, double h, double natural_w, double natural_h) {
+    if (w == -1) w = -natural_w;
+    if (h == -1) h = -natural_h;
+    if (w == 0 && h == 0) return {natural_w, natural_h};
+    if (w == 0) return {std::abs(h) * natural_w / natural_h, h};
+    if (h == 0) return {w, std::abs(w) * natural_h / natural_w};
+    return {w, h};
+}
+
+}  // namespace
+
+int pdf_engine::import_page(int page) {
+    return d_->guarded(-1, [&] {
+        auto entry = page_form(*d_, page);
+        auto& templates = d_->doc->templates;
+        templates.push_back(entry);
+        return static_cast<int>(templates.size()) - 1;
+    });
+}
+
+double pdf_engine::get_templ_width(int templ) {
+    return d_->guarded(0.0, [&] { return width(template_at(d_->require_document(), templ).box); });
+}
+
+double pdf_engine::get_templ_height(int templ) {
+    return d_->guarded(0.0, [&] { return height(template_at(d_->require_document(), templ).box); });
+}
+
+int pdf_engine::rotate_template(int templ, double angle, bool) {
+    return d_->guarded(-1, [&] {
+        auto& document = d_->require_document();
+        auto degrees = quarter_turns_in_degrees(angle);
+        auto entry = template_at(document, templ);
+        auto form = turned_form(document, entry, degrees);
+        document.templates.push_back({form, turned_area(entry.box, degrees), 0});
+        return static_cast<int>(document.templates.size()) - 1;
+    });
+}
+
+bool pdf_engine::place_template_ex(int templ, double x, double y, double w, double h) {
+    return d_->guarded(false, [&] {
+        auto& document = d_->require_document();
+        d_->require_page();
+        auto entry = template_at(document, templ);
+        auto natural = turned_area(entry.box, entry.rotate);
+        auto natural_w = width(natural);
+        auto natural_h = height(natural);
+        if (natural_w <= 0 || natural_h <= 0) throw std::runtime_error("template without area");
+        auto [placed_w, placed_h] = placed_size(w, h, natural_w, natural_h);
+        pdf_matrix stretch{placed_w / natural_w, 0, 0, placed_h / natural_h, x, y};
+        auto placement = stretch.then_after(upright(entry.box, entry.rotate));
+        d_->end_pending_path();
+        auto name = d_->add_page_resource(resource_kind::xobject, entry.form);
+        d_->append_operators("q " + placement.operators() + " " + name + " Do Q");
+        return true;
+    });
+}

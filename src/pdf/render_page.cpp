@@ -1,0 +1,197 @@
+#include "pdf/render_page.h"
+
+#include <cstdio>
+#include <system_error>
+
+#include <mupdf/fitz.h>
+#include <unistd.h>
+
+#include "pdf/image_jpeg.h"
+
+// Every fz_try below sits in a function whose frame holds no object with a destructor:
+// MuPDF leaves it by longjmp.
+namespace {
+
+void keep_message(fz_context* ctx, std::string* error) {
+    error->assign(fz_caught_message(ctx));
+}
+
+void ignore_message(void*, const char*) {}
+
+// The caught message is kept for last_error; MuPDF's own printing to stderr is switched off.
+fz_context* try_new_context() {
+    fz_context* ctx = fz_new_context(nullptr, nullptr, FZ_STORE_DEFAULT);
+    if (!ctx) return nullptr;
+    fz_set_error_callback(ctx, ignore_message, nullptr);
+    fz_set_warning_callback(ctx, ignore_message, nullptr);
+    fz_try(ctx) fz_register_document_handlers(ctx);
+    fz_catch(ctx) {
+        fz_drop_context(ctx);
+        return nullptr;
+    }
+    return ctx;
+}
+
+fz_document* try_open_file(fz_context* ctx, const char* path, std::string* error) {
+    fz_document* document = nullptr;
+    fz_var(document);
+    fz_try(ctx) document = fz_open_document(ctx, path);
+    fz_catch(ctx) {
+        keep_message(ctx, error);
+        return nullptr;
+    }
+    return document;
+}
+
+fz_document* try_open_memory(fz_context* ctx, const unsigned char* data, size_t size, std::string* error) {
+    fz_stream* stream = nullptr;
+    fz_document* document = nullptr;
+    fz_var(stream);
+    fz_var(document);
+    fz_try(ctx) {
+        stream = fz_open_memory(ctx, data, size);
+        document = fz_open_document_with_stream(ctx, "application/pdf", stream);
+    }
+    fz_always(ctx) fz_drop_stream(ctx, stream);
+    fz_catch(ctx) {
+        keep_message(ctx, error);
+        return nullptr;
+    }
+    return document;
+}
+
+int try_count_pages(fz_context* ctx, fz_document* document) {
+    int count = 0;
+    fz_var(count);
+    fz_try(ctx) count = fz_count_pages(ctx, document);
+    fz_catch(ctx) count = 0;
+    return count;
+}
+
+fz_colorspace* device_colorspace(fz_context* ctx, render_colour colour) {
+    switch (colour) {
+    case render_colour::grey: return fz_device_gray(ctx);
+    case render_colour::cmyk: return fz_device_cmyk(ctx);
+    case render_colour::rgb: break;
+    }
+    return fz_device_rgb(ctx);
+}
+
+// The crop box and /Rotate are applied by fz_bound_page; the pixel count is checked before
+// any memory is taken for the pixels.
+fz_pixmap* try_draw_page(fz_context* ctx, fz_document* document, int page_index, float scale,
+                         fz_colorspace* colourspace, std::string* error) {
+    fz_page* page = nullptr;
+    fz_pixmap* pixmap = nullptr;
+    fz_var(page);
+    fz_var(pixmap);
+    fz_try(ctx) {
+        page = fz_load_page(ctx, document, page_index);
+        const fz_matrix ctm = fz_scale(scale, scale);
+        const fz_irect box = fz_round_rect(fz_transform_rect(fz_bound_page(ctx, page), ctm));
+        const long long pixels = static_cast<long long>(box.x1 - box.x0) * (box.y1 - box.y0);
+        if (pixels <= 0 || pixels > max_render_pixels)
+            fz_throw(ctx, FZ_ERROR_GENERIC, "page of %d Mpx is outside the limit", static_cast<int>(pixels / 1000000));
+        pixmap = fz_new_pixmap_from_page(ctx, page, ctm, colourspace, 0);
+    }
+    fz_always(ctx) fz_drop_page(ctx, page);
+    fz_catch(ctx) {
+        keep_message(ctx, error);
+        return nullptr;
+    }
+    return pixmap;
+}
+
+std::shared_ptr<fz_context> make_context() {
+    return std::shared_ptr<fz_context>(try_new_context(), [](fz_context* ctx) {
+        if (ctx) fz_drop_context(ctx);
+    });
+}
+
+std::filesystem::path temporary_beside(const std::filesystem::path& target) {
+    return target.parent_path() / ("." + target.filename().string() + "." + std::to_string(::getpid()) + ".part");
+}
+
+}  // namespace
+
+std::optional<render_colour> render_colour_from_pixel_format(int pixel_format) {
+    switch (pixel_format) {
+    case 1: return render_colour::grey;
+    case 2: return render_colour::rgb;
+    case 9: return render_colour::cmyk;
+    default: return std::nullopt;
+    }
+}
+
+render_document::render_document(std::shared_ptr<fz_context> context, fz_document* document, std::string bytes)
+    : context_(std::move(context)), document_(document), bytes_(std::move(bytes)) {}
+
+render_document::~render_document() { fz_drop_document(context_.get(), document_); }
+
+int render_document::page_count() const { return try_count_pages(context_.get(), document_); }
+
+page_renderer::page_renderer() : context_(make_context()) {}
+
+std::unique_ptr<render_document> page_renderer::open_file(const std::filesystem::path& pdf, std::string& error) {
+    if (!ready()) {
+        error = "the renderer could not start";
+        return nullptr;
+    }
+    fz_document* document = try_open_file(context_.get(), pdf.c_str(), &error);
+    if (!document) return nullptr;
+    return std::unique_ptr<render_document>(new render_document(context_, document, {}));
+}
+
+std::unique_ptr<render_document> page_renderer::open_memory(std::string pdf_bytes, std::string& error) {
+    if (!ready()) {
+        error = "the renderer could not start";
+        return nullptr;
+    }
+    // The stream reads the bytes in place, so they move into the document before it is opened.
+    auto opened = std::unique_ptr<render_document>(new render_document(context_, nullptr, std::move(pdf_bytes)));
+    const auto* data = reinterpret_cast<const unsigned char*>(opened->bytes_.data());
+    opened->document_ = try_open_memory(context_.get(), data, opened->bytes_.size(), &error);
+    if (!opened->document_) return nullptr;
+    return opened;
+}
+
+bool page_renderer::render_to_jpeg(render_document& document, int page, const render_settings& settings,
+                                   const std::filesystem::path& jpeg, std::string& error) {
+    fz_context* ctx = context_.get();
+    if (settings.resolution_ppi <= 0) {
+        error = "resolution 0";
+        return false;
+    }
+    if (page < 1 || page > document.page_count()) {
+        error = "page " + std::to_string(page) + " does not exist";
+        return false;
+    }
+    fz_pixmap* pixmap = try_draw_page(ctx, document.document_, page - 1, settings.resolution_ppi / 72.0f,
+                                      device_colorspace(ctx, settings.colour), &error);
+    if (!pixmap) return false;
+    const raster_view raster{fz_pixmap_samples(ctx, pixmap), fz_pixmap_width(ctx, pixmap),
+                             fz_pixmap_height(ctx, pixmap), fz_pixmap_stride(ctx, pixmap),
+                             fz_pixmap_components(ctx, pixmap)};
+    // libjpeg writes no JFIF header (and so no density) for CMYK.
+    const auto encoded = encode_jpeg(raster, {settings.jpeg_quality, settings.resolution_ppi}, error);
+    fz_drop_pixmap(ctx, pixmap);
+    return encoded && write_file_replacing(jpeg, *encoded, error);
+}
+
+bool write_file_replacing(const std::filesystem::path& target, const std::string& bytes, std::string& error) {
+    const std::filesystem::path temporary = temporary_beside(target);
+    std::FILE* file = std::fopen(temporary.c_str(), "wb");
+    if (!file) {
+        error = "cannot write " + temporary.string();
+        return false;
+    }
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    const bool closed = std::fclose(file) == 0;
+    std::error_code renamed;
+    if (written && closed) std::filesystem::rename(temporary, target, renamed);
+    if (written && closed && !renamed) return true;
+    std::error_code ignored;
+    std::filesystem::remove(temporary, ignored);
+    error = "cannot write " + target.string();
+    return false;
+}

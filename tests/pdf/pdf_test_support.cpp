@@ -1,0 +1,310 @@
+#include "pdf_test_support.h"
+
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFPageObjectHelper.hh>
+#include <qpdf/QPDFWriter.hh>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <set>
+#include <sstream>
+
+namespace pdf_test {
+namespace {
+
+using oh = QPDFObjectHandle;
+
+std::string number(double v) {
+    std::ostringstream s;
+    s << v;
+    return s.str();
+}
+
+oh rect_array(const pdf_rect& r) { return oh::newArray(oh::Rectangle(r.left, r.bottom, r.right, r.top)); }
+
+std::string page_content(const fixture_page& p) {
+    auto visible = p.crop ? *p.crop : p.media;
+    auto side = std::min(visible.right - visible.left, visible.top - visible.bottom) / 4;
+    return "0.2 0 0 0 k " + number(p.media.left) + " " + number(p.media.bottom) + " " +
+           number(p.media.right - p.media.left) + " " + number(p.media.top - p.media.bottom) + " re f\n" +
+           "0 1 0 0 k " + number(visible.left) + " " + number(visible.top - side) + " " + number(side) + " " +
+           number(side) + " re f\n";
+}
+
+void add_link_and_field(QPDF& pdf, oh page) {
+    auto link = oh::parse("<< /Type /Annot /Subtype /Link /Rect [10 10 50 30] /Border [0 0 0]"
+                          " /A << /S /URI /URI (https://example.com/) >> >>");
+    auto field = oh::parse("<< /Type /Annot /Subtype /Widget /FT /Tx /T (name) /F 4 /Rect [60 10 150 30]"
+                           " /DA (/Helv 10 Tf 0 g) >>");
+    field.replaceKey("/P", page);
+    auto field_ref = pdf.makeIndirectObject(field);
+    page.replaceKey("/Annots", oh::newArray({pdf.makeIndirectObject(link), field_ref}));
+    auto acroform = oh::parse("<< /DA (/Helv 10 Tf 0 g) /DR << /Font << /Helv << /Type /Font /Subtype /Type1"
+                              " /BaseFont /Helvetica >> >> >> >>");
+    acroform.replaceKey("/Fields", oh::newArray({field_ref}));
+    pdf.getRoot().replaceKey("/AcroForm", pdf.makeIndirectObject(acroform));
+}
+
+std::string run(const std::string& command, int& exit_code) {
+    std::string output;
+    auto pipe = popen((command + " 2>&1").c_str(), "r");
+    if (!pipe) {
+        exit_code = -1;
+        return output;
+    }
+    char chunk[4096];
+    while (auto n = std::fread(chunk, 1, sizeof chunk, pipe)) output.append(chunk, n);
+    auto status = pclose(pipe);
+    exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return output;
+}
+
+std::string quoted(const std::filesystem::path& p) { return "'" + p.string() + "'"; }
+
+bool is_path_construction(const std::string& op) {
+    static const std::set<std::string> ops{"m", "l", "c", "v", "y", "h", "re", "W", "W*"};
+    return ops.count(op) > 0;
+}
+
+bool is_path_painting(const std::string& op) {
+    static const std::set<std::string> ops{"S", "s", "f", "F", "f*", "B", "B*", "b", "b*", "n"};
+    return ops.count(op) > 0;
+}
+
+class operator_collector : public oh::ParserCallbacks {
+public:
+    std::vector<content_operator> ops;
+    void handleObject(oh object) override {
+        if (object.isOperator()) {
+            ops.push_back({object.getOperatorValue(), operands_});
+            operands_.clear();
+        } else {
+            operands_.push_back(object.unparse());
+        }
+    }
+    void handleEOF() override {}
+
+private:
+    std::vector<std::string> operands_;
+};
+
+std::vector<content_operator> operators_of(oh contents) {
+    operator_collector collector;
+    oh::parseContentStream(contents, &collector);
+    return collector.ops;
+}
+
+struct content_checker {
+    std::vector<std::string> problems;
+    std::set<QPDFObjGen> visited_forms;
+
+    void check(oh contents, oh resources, const std::string& where) {
+        int depth = 0;
+        bool in_path = false;
+        for (const auto& op : operators_of(contents)) {
+            const auto& name = op.name;
+            if (!name.empty() && (std::isdigit(static_cast<unsigned char>(name[0])) || name[0] == '-' ||
+                                  name[0] == '+' || name[0] == '.'))
+                problems.push_back(where + ": not a plain number: " + name);
+            if (in_path && !is_path_construction(name) && !is_path_painting(name))
+                problems.push_back(where + ": " + name + " inside a path object");
+            if (name == "m" || name == "re") in_path = true;
+            if (is_path_painting(name)) in_path = false;
+            if (name == "q") ++depth;
+            if (name == "Q" && --depth < 0) problems.push_back(where + ": Q without q");
+            if (name == "Do") check_resource(resources, "/XObject", op, where, true);
+            if (name == "gs") check_resource(resources, "/ExtGState", op, where, false);
+            if (name == "Tf" && op.operands.size() == 2)
+                check_resource(resources, "/Font", {name, {op.operands[0]}}, where, false);
+        }
+        if (depth > 0) problems.push_back(where + ": " + std::to_string(depth) + " q left open");
+        if (in_path) problems.push_back(where + ": path never painted");
+    }
+
+    void check_resource(oh resources, const char* category, const content_operator& op, const std::string& where,
+                        bool follow_forms) {
+        if (op.operands.size() != 1) {
+            problems.push_back(where + ": " + op.name + " without one name");
+            return;
+        }
+        auto entry = resources.isDictionary() ? resources.getKey(category) : oh::newNull();
+        auto object = entry.isDictionary() ? entry.getKey(op.operands[0]) : oh::newNull();
+        if (object.isNull()) {
+            problems.push_back(where + ": " + op.operands[0] + " missing from " + category);
+            return;
+        }
+        if (!follow_forms || !object.isStream() || !object.getDict().getKey("/Subtype").isNameAndEquals("/Form"))
+            return;
+        if (!visited_forms.insert(object.getObjGen()).second) return;
+        auto own = object.getDict().getKey("/Resources");
+        check(object, own.isDictionary() ? own : resources, where + " form " + op.operands[0]);
+    }
+};
+
+}  // namespace
+
+void write_fixture(const std::filesystem::path& file, const std::vector<fixture_page>& pages,
+                   const fixture_options& options) {
+    QPDF pdf;
+    pdf.emptyPDF();
+    for (const auto& p : pages) {
+        auto page = oh::newDictionary();
+        page.replaceKey("/Type", oh::newName("/Page"));
+        page.replaceKey("/MediaBox", rect_array(p.media));
+        if (p.crop) page.replaceKey("/CropBox", rect_array(*p.crop));
+        if (p.trim) page.replaceKey("/TrimBox", rect_array(*p.trim));
+        page.replaceKey("/Rotate", oh::newInteger(p.rotate));
+        page.replaceKey("/Resources", oh::newDictionary());
+        page.replaceKey("/Contents", pdf.newStream(page_content(p)));
+        auto indirect = pdf.makeIndirectObject(page);
+        pdf.addPage(indirect, false);
+        if (p.link_and_field) add_link_and_field(pdf, indirect);
+    }
+    if (options.inherit_first_page_attributes) {
+        auto first = pdf.getAllPages().front();
+        auto tree = pdf.getRoot().getKey("/Pages");
+        for (const char* key : {"/MediaBox", "/Rotate"}) {
+            tree.replaceKey(key, first.getKey(key));
+            first.removeKey(key);
+        }
+    }
+    QPDFWriter writer(pdf, file.string().c_str());
+    writer.setStaticID(true);
+    if (options.lock == protection::owner_password)
+        writer.setR6EncryptionParameters("", "owner", true, true, true, true, true, true, qpdf_r3p_full, true);
+    if (options.lock == protection::user_password)
+        writer.setR6EncryptionParameters("user", "owner", true, true, true, true, true, true, qpdf_r3p_full, true);
+    writer.write();
+}
+
+::testing::AssertionResult qpdf_check_clean(const std::filesystem::path& file) {
+    int code = 0;
+    auto output = run("qpdf --check " + quoted(file), code);
+    if (code == 0 && output.find("WARNING") == std::string::npos) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "qpdf --check " << file << " exit " << code << ":\n" << output;
+}
+
+std::vector<std::string> content_problems(const std::filesystem::path& file) {
+    QPDF pdf;
+    pdf.processFile(file.string().c_str());
+    content_checker checker;
+    int number = 0;
+    for (auto page : pdf.getAllPages()) {
+        ++number;
+        auto contents = page.getKey("/Contents");
+        if (contents.isNull()) continue;
+        auto resources = QPDFPageObjectHelper(page).getAttribute("/Resources", false);
+        checker.check(contents, resources, "page " + std::to_string(number));
+    }
+    return checker.problems;
+}
+
+std::vector<content_operator> page_operators(const std::filesystem::path& file, int page) {
+    QPDF pdf;
+    pdf.processFile(file.string().c_str());
+    auto pages = pdf.getAllPages();
+    return operators_of(pages.at(page - 1).getKey("/Contents"));
+}
+
+std::vector<std::string> operator_names(const std::vector<content_operator>& ops) {
+    std::vector<std::string> names;
+    for (const auto& op : ops) names.push_back(op.name);
+    return names;
+}
+
+std::string written(const content_operator& op) {
+    std::string text;
+    for (const auto& operand : op.operands) text += operand + " ";
+    return text + op.name;
+}
+
+std::vector<std::string> written(const std::vector<content_operator>& ops) {
+    std::vector<std::string> lines;
+    for (const auto& op : ops) lines.push_back(written(op));
+    return lines;
+}
+
+std::vector<content_operator> draw_one_page(pdf_engine& e, const std::filesystem::path& file, double w, double h,
+                                            const std::function<void()>& draw) {
+    EXPECT_TRUE(e.create_new_pdf(file));
+    EXPECT_TRUE(e.append());
+    e.set_page_width(w);
+    e.set_page_height(h);
+    draw();
+    EXPECT_TRUE(e.close_file()) << e.last_error();
+    EXPECT_TRUE(qpdf_check_clean(file));
+    EXPECT_EQ(content_problems(file), std::vector<std::string>{});
+    return page_operators(file, 1);
+}
+
+rgb image::at(int x, int y) const {
+    auto i = (static_cast<std::size_t>(y) * width + x) * 3;
+    return {pixels[i], pixels[i + 1], pixels[i + 2]};
+}
+
+image render_page(const std::filesystem::path& file, int page) {
+    auto prefix = file.parent_path() / (file.stem().string() + "-render");
+    int code = 0;
+    auto p = std::to_string(page);
+    auto output = run("pdftoppm -r 72 -f " + p + " -l " + p + " -singlefile " + quoted(file) + " " + quoted(prefix), code);
+    if (code != 0) throw std::runtime_error("pdftoppm failed: " + output);
+    auto ppm = prefix;
+    ppm += ".ppm";
+    std::ifstream in(ppm, std::ios::binary);
+    std::string magic;
+    image img;
+    int max_value = 0;
+    in >> magic >> img.width >> img.height >> max_value;
+    in.get();
+    img.pixels.resize(static_cast<std::size_t>(img.width) * img.height * 3);
+    in.read(reinterpret_cast<char*>(img.pixels.data()), static_cast<std::streamsize>(img.pixels.size()));
+    if (magic != "P6" || !in) throw std::runtime_error("unreadable render of " + file.string());
+    return img;
+}
+
+bool is_mark(rgb p) { return p.r > 150 && p.g < 100 && p.b > 80; }
+bool is_inked(rgb p) { return p.r < 245 || p.g < 245 || p.b < 245; }
+
+pixel_box box_of(const image& img, bool (*wanted)(rgb)) {
+    pixel_box box{img.width, img.height, -1, -1};
+    for (int y = 0; y < img.height; ++y)
+        for (int x = 0; x < img.width; ++x)
+            if (wanted(img.at(x, y))) {
+                box.left = std::min(box.left, x);
+                box.right = std::max(box.right, x);
+                box.top = std::min(box.top, y);
+                box.bottom = std::max(box.bottom, y);
+            }
+    return box;
+}
+
+std::string mark_quadrant(const image& img, const pixel_box& area) {
+    long sum_x = 0, sum_y = 0, count = 0;
+    for (int y = area.top; y <= area.bottom; ++y)
+        for (int x = area.left; x <= area.right; ++x)
+            if (is_mark(img.at(x, y))) {
+                sum_x += x;
+                sum_y += y;
+                ++count;
+            }
+    if (count == 0) return "none";
+    auto cx = static_cast<double>(sum_x) / count, cy = static_cast<double>(sum_y) / count;
+    auto mid_x = (area.left + area.right) / 2.0, mid_y = (area.top + area.bottom) / 2.0;
+    return std::string(cy < mid_y ? "top" : "bottom") + (cx < mid_x ? "-left" : "-right");
+}
+
+void pdf_files::SetUp() {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string(info->test_suite_name()) + "_" + info->name();
+    for (auto& c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+    dir_ = std::filesystem::temp_directory_path() / ("zaduv_pdf_" + std::to_string(::getpid()) + "_" + name);
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+}
+
+void pdf_files::TearDown() { std::filesystem::remove_all(dir_); }
+
+}  // namespace pdf_test

@@ -1,0 +1,188 @@
+// The output document's life: creating, pages, writing, and calls made in the wrong state.
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFPageObjectHelper.hh>
+
+#include <fstream>
+
+#include "pdf_test_support.h"
+
+namespace {
+
+using pdf_test::pdf_files;
+
+std::vector<QPDFObjectHandle::Rectangle> media_boxes(const std::filesystem::path& file) {
+    QPDF pdf;
+    pdf.processFile(file.string().c_str());
+    std::vector<QPDFObjectHandle::Rectangle> boxes;
+    for (auto page : pdf.getAllPages()) boxes.push_back(page.getKey("/MediaBox").getArrayAsRectangle());
+    return boxes;
+}
+
+std::string read_all(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+std::vector<std::filesystem::path> folder_entries(const std::filesystem::path& dir) {
+    std::vector<std::filesystem::path> entries;
+    for (const auto& e : std::filesystem::directory_iterator(dir)) entries.push_back(e.path().filename());
+    return entries;
+}
+
+class documents : public pdf_files {};
+
+TEST_F(documents, pages_get_the_sizes_set_and_the_file_is_valid) {
+    pdf_engine e;
+    auto out = file("out.pdf");
+    ASSERT_TRUE(e.create_new_pdf(out));
+    ASSERT_TRUE(e.append());
+    EXPECT_TRUE(e.set_page_width(907.09));
+    EXPECT_TRUE(e.set_page_height(637.8));
+    ASSERT_TRUE(e.append());  // left at A4
+    ASSERT_TRUE(e.close_file());
+    auto boxes = media_boxes(out);
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_DOUBLE_EQ(boxes[0].urx, 907.09);
+    EXPECT_DOUBLE_EQ(boxes[0].ury, 637.8);
+    EXPECT_DOUBLE_EQ(boxes[0].llx, 0);
+    EXPECT_DOUBLE_EQ(boxes[1].urx, 595);
+    EXPECT_DOUBLE_EQ(boxes[1].ury, 842);
+    EXPECT_TRUE(pdf_test::qpdf_check_clean(out));
+    EXPECT_EQ(pdf_test::content_problems(out), std::vector<std::string>{});
+    QPDF pdf;
+    pdf.processFile(out.string().c_str());
+    EXPECT_EQ(pdf.getPDFVersion(), "1.4");
+}
+
+TEST_F(documents, page_sides_below_the_minimum_are_refused) {
+    pdf_engine e;
+    ASSERT_TRUE(e.create_new_pdf(file("out.pdf")));
+    ASSERT_TRUE(e.append());
+    for (double side : {0.0, -10.0, 2.9}) {
+        EXPECT_FALSE(e.set_page_width(side)) << side;
+        EXPECT_FALSE(e.set_page_height(side)) << side;
+    }
+    EXPECT_TRUE(e.set_page_width(3));
+}
+
+TEST_F(documents, every_call_without_a_document_fails_quietly) {
+    pdf_engine e;
+    EXPECT_FALSE(e.close_file());
+    EXPECT_TRUE(e.free_pdf());
+    EXPECT_FALSE(e.append());
+    EXPECT_FALSE(e.set_page_width(100));
+    EXPECT_FALSE(e.delete_page(1));
+    EXPECT_FALSE(e.save_graphic_state());
+    EXPECT_FALSE(e.restore_graphic_state());
+    EXPECT_FALSE(e.translate_coords(1, 1));
+    EXPECT_FALSE(e.rotate_coords(90, 0, 0));
+    EXPECT_FALSE(e.set_fill_color({1, 0, 0, 0}));
+    EXPECT_FALSE(e.set_stroke_color({1, 0, 0, 0}));
+    EXPECT_FALSE(e.set_line_width(1));
+    EXPECT_FALSE(e.move_to(0, 0));
+    EXPECT_FALSE(e.line_to(1, 1));
+    EXPECT_FALSE(e.stroke_path());
+    EXPECT_FALSE(e.rectangle(0, 0, 1, 1, 3));
+    EXPECT_FALSE(e.draw_circle(0, 0, 1, 4));
+    EXPECT_EQ(e.create_ext_gstate({}), -1);
+    EXPECT_FALSE(e.set_ext_gstate(0));
+    EXPECT_EQ(e.import_page(1), -1);
+    EXPECT_EQ(e.get_templ_width(0), 0);
+    EXPECT_FALSE(e.place_template_ex(0, 0, 0, 10, 10));
+    EXPECT_EQ(e.import_pdf_file(1, 1, 1), -1);
+    EXPECT_EQ(e.import_pdf_page(1, 1, 1), -1);
+    EXPECT_EQ(e.get_in_page_count(), 0);
+    EXPECT_FALSE(e.get_in_bbox(1, 4));
+    EXPECT_EQ(e.get_in_orientation(1), 0);
+    EXPECT_FALSE(e.close_import_file());
+    EXPECT_FALSE(e.re_open_import_file(0));
+    EXPECT_FALSE(e.last_error().empty());
+}
+
+TEST_F(documents, drawing_before_the_first_page_fails_and_the_document_stays_usable) {
+    pdf_engine e;
+    auto out = file("out.pdf");
+    ASSERT_TRUE(e.create_new_pdf(out));
+    EXPECT_FALSE(e.rectangle(0, 0, 10, 10, 3));
+    EXPECT_EQ(e.last_error(), "no page open");
+    ASSERT_TRUE(e.append());
+    EXPECT_TRUE(e.rectangle(0, 0, 10, 10, 3));
+    ASSERT_TRUE(e.close_file());
+    EXPECT_TRUE(pdf_test::qpdf_check_clean(out));
+    EXPECT_FALSE(e.append()) << "no document after close_file";
+}
+
+TEST_F(documents, a_new_document_discards_the_open_one_unwritten) {
+    pdf_engine e;
+    ASSERT_TRUE(e.create_new_pdf(file("first.pdf")));
+    ASSERT_TRUE(e.append());
+    ASSERT_TRUE(e.create_new_pdf(file("second.pdf")));
+    ASSERT_TRUE(e.append());
+    ASSERT_TRUE(e.close_file());
+    EXPECT_FALSE(std::filesystem::exists(file("first.pdf")));
+    EXPECT_EQ(media_boxes(file("second.pdf")).size(), 1u);
+}
+
+TEST_F(documents, an_in_memory_document_writes_nothing) {
+    pdf_engine e;
+    ASSERT_TRUE(e.create_new_pdf());
+    ASSERT_TRUE(e.append());
+    ASSERT_TRUE(e.close_file());
+    EXPECT_TRUE(folder_entries(dir_).empty());
+}
+
+TEST_F(documents, delete_page_empties_the_document_again) {
+    pdf_engine e;
+    auto out = file("out.pdf");
+    ASSERT_TRUE(e.create_new_pdf(out));
+    ASSERT_TRUE(e.append());
+    ASSERT_TRUE(e.set_page_width(100));
+    ASSERT_TRUE(e.rectangle(0, 0, 10, 10, 3));
+    EXPECT_TRUE(e.delete_page(1));
+    EXPECT_FALSE(e.delete_page(1));
+    EXPECT_FALSE(e.rectangle(0, 0, 10, 10, 3)) << "the deleted page was the open one";
+    ASSERT_TRUE(e.append());
+    ASSERT_TRUE(e.set_page_width(200));
+    ASSERT_TRUE(e.close_file());
+    auto boxes = media_boxes(out);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_DOUBLE_EQ(boxes[0].urx, 200);
+}
+
+TEST_F(documents, an_existing_target_is_replaced_only_by_a_complete_file) {
+    auto out = file("out.pdf");
+    { std::ofstream(out) << "old"; }
+    pdf_engine e;
+    ASSERT_TRUE(e.create_new_pdf(out));
+    ASSERT_TRUE(e.append());
+    EXPECT_EQ(read_all(out), "old") << "nothing touches the target before close_file";
+    ASSERT_TRUE(e.close_file());
+    EXPECT_TRUE(pdf_test::qpdf_check_clean(out));
+    EXPECT_EQ(folder_entries(dir_), std::vector<std::filesystem::path>{"out.pdf"}) << "no temporary file left";
+}
+
+TEST_F(documents, a_failed_write_leaves_no_file_and_no_document) {
+    pdf_engine e;
+    auto out = file("missing-folder") / "out.pdf";
+    ASSERT_TRUE(e.create_new_pdf(out));
+    ASSERT_TRUE(e.append());
+    EXPECT_FALSE(e.close_file());
+    EXPECT_FALSE(e.last_error().empty());
+    EXPECT_TRUE(folder_entries(dir_).empty());
+    EXPECT_FALSE(e.append());
+}
+
+TEST_F(documents, output_is_byte_for_byte_reproducible) {
+    auto write = [&](const std::filesystem::path& out) {
+        pdf_engine e;
+        e.create_new_pdf(out);
+        e.append();
+        e.rectangle(10, 10, 50, 50, 3);
+        e.close_file();
+    };
+    write(file("a.pdf"));
+    write(file("b.pdf"));
+    EXPECT_EQ(read_all(file("a.pdf")), read_all(file("b.pdf")));
+}
+
+}  // namespace

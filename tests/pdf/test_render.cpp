@@ -1,0 +1,141 @@
+// Pages drawn to JPEG, checked with GraphicsMagick reading the files back.
+#include <gtest/gtest.h>
+
+#include "pdf/render_page.h"
+#include "pdf/test_render_fixtures.h"
+
+namespace {
+
+using fixture::page_spec;
+
+struct jpeg_read_back {
+    std::size_t width = 0, height = 0;
+    Magick::Image image;
+};
+
+jpeg_read_back read_back(const std::filesystem::path& file) {
+    fixture::start_magick();
+    jpeg_read_back back;
+    back.image.read(file.string());
+    back.width = back.image.columns();
+    back.height = back.image.rows();
+    return back;
+}
+
+// 8-bit channel values at (x, y): R G B for RGB, C M Y K for CMYK images.
+std::array<int, 4> channels_at(Magick::Image& image, int x, int y) {
+    const Magick::PixelPacket* p = image.getConstPixels(x, y, 1, 1);
+    auto eight_bit = [](Magick::Quantum q) { return static_cast<int>(q * 255.0 / MaxRGB + 0.5); };
+    return {eight_bit(p->red), eight_bit(p->green), eight_bit(p->blue), eight_bit(p->opacity)};
+}
+
+bool near(const std::array<int, 4>& got, const std::array<int, 4>& want, int tolerance = 4) {
+    for (int i = 0; i < 4; ++i)
+        if (std::abs(got[i] - want[i]) > tolerance) return false;
+    return true;
+}
+
+class render_test : public ::testing::Test {
+protected:
+    bool render(const std::vector<page_spec>& pages, int page, render_settings settings) {
+        std::string error;
+        auto document = renderer.open_memory(fixture::make_pdf(pages), error);
+        if (!document) return false;
+        return renderer.render_to_jpeg(*document, page, settings, out, error);
+    }
+    page_renderer renderer;
+    fixture::scratch_folder folder;
+    std::filesystem::path out = folder.path / "page_1.jpg";
+};
+
+struct size_case {
+    const char* name;
+    page_spec page;
+    int resolution;
+    std::size_t width, height;
+};
+
+TEST_F(render_test, pixel_size_follows_the_crop_box_rotation_and_resolution) {
+    const size_case cases[] = {
+        {"A4 at 200 dpi", {}, 200, 1654, 2339},
+        {"A4 at 72 dpi", {}, 72, 596, 842},
+        {"landscape by /Rotate", {{0, 0, 200, 100}, {}, 90}, 72, 100, 200},
+        {"crop box, not media box", {{0, 0, 400, 400}, {{100, 100, 244, 172}}, 0}, 144, 288, 144},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(render({c.page}, 1, {c.resolution, render_colour::rgb, 90})) << c.name;
+        const auto back = read_back(out);
+        EXPECT_EQ(back.width, c.width) << c.name;
+        EXPECT_EQ(back.height, c.height) << c.name;
+    }
+}
+
+TEST_F(render_test, refusals_write_no_file) {
+    const page_spec huge{{0, 0, 14400, 14400}, {}};   // 200 in square: 900 Mpx at 150 dpi
+    struct refusal { const char* name; std::vector<page_spec> pages; int page; int resolution; };
+    const refusal cases[] = {
+        {"resolution 0", {page_spec{}}, 1, 0},
+        {"page 0", {page_spec{}}, 0, 72},
+        {"page past the end", {page_spec{}}, 2, 72},
+        {"over 400 Mpx", {huge}, 1, 150},
+    };
+    for (const auto& c : cases) {
+        EXPECT_FALSE(render(c.pages, c.page, {c.resolution, render_colour::rgb, 90})) << c.name;
+        EXPECT_TRUE(std::filesystem::is_empty(folder.path)) << c.name;
+    }
+}
+
+TEST_F(render_test, cmyk_render_reads_back_with_the_page_cmyk_values) {
+    // Left half a CMYK tint, right half RGB black: MuPDF must give K only for the black.
+    page_spec page{{0, 0, 100, 100}, {}, 0,
+                   "0.2 0.4 0.6 0.1 k 0 0 50 100 re f 0 0 0 rg 50 0 50 100 re f"};
+    ASSERT_TRUE(render({page}, 1, {72, render_colour::cmyk, 90}));
+    auto back = read_back(out);
+    EXPECT_EQ(back.image.colorSpace(), Magick::CMYKColorspace);
+    EXPECT_PRED3(near, channels_at(back.image, 25, 50), (std::array<int, 4>{51, 102, 153, 26}), 4);
+    EXPECT_PRED3(near, channels_at(back.image, 75, 50), (std::array<int, 4>{0, 0, 0, 255}), 2);
+}
+
+TEST_F(render_test, rgb_and_grey_renders_keep_colour_and_density) {
+    page_spec page{{0, 0, 100, 100}, {}, 0, "1 0 0 rg 0 0 50 100 re f 0.5 g 50 0 50 100 re f"};
+    ASSERT_TRUE(render({page}, 1, {150, render_colour::rgb, 90}));
+    auto rgb = read_back(out);
+    EXPECT_PRED3(near, channels_at(rgb.image, 50, 100), (std::array<int, 4>{255, 0, 0, 0}), 6);
+    EXPECT_DOUBLE_EQ(rgb.image.xResolution(), 150);
+    ASSERT_TRUE(render({page}, 1, {150, render_colour::grey, 90}));
+    auto grey = read_back(out);
+    EXPECT_EQ(fixture::run("gm identify -format '%[JPEG-Colorspace-Name]' " + fixture::quoted(out)), "GRAYSCALE\n");
+    EXPECT_NEAR(channels_at(grey.image, 150, 100)[0], 128, 3);
+}
+
+TEST_F(render_test, file_path_render_replaces_an_existing_file_and_leaves_no_temporary) {
+    const auto pdf = folder.path / "in.pdf";
+    fixture::write_file(pdf, fixture::make_pdf({page_spec{}, page_spec{{0, 0, 300, 200}, {}}}));
+    fixture::write_file(out, "old");
+    std::string error;
+    auto document = renderer.open_file(pdf, error);
+    ASSERT_TRUE(document) << error;
+    EXPECT_EQ(document->page_count(), 2);
+    ASSERT_TRUE(renderer.render_to_jpeg(*document, 2, {72, render_colour::rgb, 90}, out, error)) << error;
+    EXPECT_EQ(read_back(out).width, 300u);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path), {}), 2);
+}
+
+TEST_F(render_test, unreadable_input_and_unwritable_target_fail_cleanly) {
+    std::string error;
+    EXPECT_FALSE(renderer.open_file(folder.path / "missing.pdf", error));
+    EXPECT_FALSE(renderer.open_memory("not a pdf", error));
+    auto document = renderer.open_memory(fixture::make_pdf({page_spec{}}), error);
+    ASSERT_TRUE(document);
+    EXPECT_FALSE(renderer.render_to_jpeg(*document, 1, {72, render_colour::rgb, 90}, folder.path / "no/such/dir.jpg", error));
+    EXPECT_FALSE(error.empty());
+}
+
+TEST(render_pixel_format, library_numbers_map_to_jpeg_models) {
+    EXPECT_EQ(render_colour_from_pixel_format(1), render_colour::grey);
+    EXPECT_EQ(render_colour_from_pixel_format(2), render_colour::rgb);
+    EXPECT_EQ(render_colour_from_pixel_format(9), render_colour::cmyk);
+    for (int unsupported : {0, 3, 4, 10, -1}) EXPECT_FALSE(render_colour_from_pixel_format(unsupported));
+}
+
+}  // namespace

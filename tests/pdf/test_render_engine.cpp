@@ -1,0 +1,106 @@
+// render_page_to_image on the engine, as the PDF-to-JPEG job calls it: one imported page at a time.
+#include "pdf/test_render_fixtures.h"
+#include "pdf_test_support.h"
+
+namespace {
+
+using pdf_test::pdf_files;
+
+constexpr int pixel_rgb = 2, pixel_cmyk = 9, pixel_grey = 1, format_jpeg = 1;
+
+class engine_render : public pdf_files {
+protected:
+    // The job's sequence for page n: import it as page 1, render, delete it again.
+    bool render_imported(pdf_engine& e, int n, int resolution, int pixel_format, const std::filesystem::path& jpeg) {
+        EXPECT_GE(e.import_pdf_page(n, 1.0, 1.0), 1) << e.last_error();
+        const bool rendered = e.render_page_to_image(1, jpeg, resolution, 0, 0, 0, pixel_format, 0, format_jpeg);
+        EXPECT_TRUE(e.delete_page(1));
+        return rendered;
+    }
+    // An RGB JPEG as the shared checks read pages.
+    pdf_test::image read_rgb_jpeg(const std::filesystem::path& jpeg) {
+        fixture::start_magick();
+        Magick::Image back(jpeg.string());
+        pdf_test::image img{static_cast<int>(back.columns()), static_cast<int>(back.rows()), {}};
+        img.pixels.resize(static_cast<std::size_t>(img.width) * img.height * 3);
+        back.write(0, 0, img.width, img.height, "RGB", Magick::CharPixel, img.pixels.data());
+        return img;
+    }
+    std::size_t jpeg_width(const std::filesystem::path& jpeg) {
+        return std::stoul(fixture::run("gm identify -format %w " + fixture::quoted(jpeg)));
+    }
+    std::size_t jpeg_height(const std::filesystem::path& jpeg) {
+        return std::stoul(fixture::run("gm identify -format %h " + fixture::quoted(jpeg)));
+    }
+};
+
+TEST_F(engine_render, pages_of_an_import_file_render_one_by_one) {
+    pdf_test::write_fixture(file("in.pdf"), {{{0, 0, 595.276, 841.89}, {}, {}, 0}, {{0, 0, 200, 300}, {}, {}, 90}});
+    pdf_engine e;
+    ASSERT_TRUE(e.create_new_pdf());
+    ASSERT_GE(e.open_import_file(file("in.pdf"), 0, ""), 0);
+    ASSERT_EQ(e.get_in_page_count(), 2);
+    ASSERT_TRUE(render_imported(e, 1, 200, pixel_cmyk, file("in_1.jpg"))) << e.last_error();
+    ASSERT_TRUE(render_imported(e, 2, 72, pixel_rgb, file("in_2.jpg"))) << e.last_error();
+    EXPECT_TRUE(e.close_file());
+    EXPECT_TRUE(e.free_pdf());
+    EXPECT_EQ(jpeg_width(file("in_1.jpg")), 1654u);
+    EXPECT_EQ(jpeg_height(file("in_1.jpg")), 2339u);
+    EXPECT_EQ(fixture::run("gm identify -format %r " + fixture::quoted(file("in_1.jpg"))), "ColorSeparation\n");
+    EXPECT_EQ(jpeg_width(file("in_2.jpg")), 300u);   // turned by /Rotate
+    EXPECT_EQ(jpeg_height(file("in_2.jpg")), 200u);
+    // The corner mark lands where poppler puts it on the turned page.
+    const auto ours = read_rgb_jpeg(file("in_2.jpg"));
+    const auto poppler = pdf_test::render_page(file("in.pdf"), 2);
+    const pdf_test::pixel_box whole{0, 0, 299, 199};
+    EXPECT_EQ(pdf_test::mark_quadrant(ours, whole), pdf_test::mark_quadrant(poppler, whole));
+    EXPECT_NE(pdf_test::mark_quadrant(ours, whole), "");
+}
+
+TEST_F(engine_render, refused_renders_return_false_and_write_nothing) {
+    pdf_test::write_fixture(file("in.pdf"), {{}});
+    struct refusal { const char* name; int page, resolution, width, pixel_format, format; };
+    const refusal cases[] = {
+        {"resolution 0", 1, 0, 0, pixel_rgb, format_jpeg},
+        {"no such page", 2, 72, 0, pixel_rgb, format_jpeg},
+        {"TIFF output", 1, 72, 0, pixel_rgb, 0},
+        {"RGBA pixels", 1, 72, 0, 4, format_jpeg},
+        {"a given width", 1, 72, 100, pixel_grey, format_jpeg},
+    };
+    pdf_engine e;
+    ASSERT_TRUE(e.create_new_pdf());
+    ASSERT_GE(e.open_import_file(file("in.pdf"), 0, ""), 0);
+    ASSERT_EQ(e.import_pdf_page(1, 1.0, 1.0), 1);
+    for (const auto& c : cases) {
+        EXPECT_FALSE(e.render_page_to_image(c.page, file("out.jpg"), c.resolution, c.width, 0, 0, c.pixel_format, 0, c.format))
+            << c.name;
+        EXPECT_FALSE(e.last_error().empty()) << c.name;
+        EXPECT_FALSE(std::filesystem::exists(file("out.jpg"))) << c.name;
+    }
+    EXPECT_FALSE(pdf_engine().render_page_to_image(1, file("out.jpg"), 72, 0, 0, 0, pixel_rgb, 0, format_jpeg));
+}
+
+TEST_F(engine_render, a_page_being_drawn_renders_with_what_is_on_it_so_far) {
+    pdf_engine e;
+    ASSERT_TRUE(e.create_new_pdf());
+    ASSERT_TRUE(e.append());
+    e.set_page_width(100);
+    e.set_page_height(100);
+    e.set_color_space(1);
+    e.set_fill_color({0, 1, 1, 0});
+    e.save_graphic_state();   // left open: the render closes it in its copy only
+    e.rectangle(0, 0, 50, 100, 3);
+    ASSERT_TRUE(e.render_page_to_image(1, file("drawn.jpg"), 72, 0, 0, 0, pixel_cmyk, 0, format_jpeg)) << e.last_error();
+    fixture::start_magick();
+    Magick::Image back(file("drawn.jpg").string());
+    auto eight = [](Magick::Quantum q) { return static_cast<int>(q * 255.0 / MaxRGB + 0.5); };
+    const Magick::PixelPacket* inked = back.getConstPixels(25, 50, 1, 1);
+    EXPECT_NEAR(eight(inked->red), 0, 3);
+    EXPECT_NEAR(eight(inked->green), 255, 3);
+    EXPECT_NEAR(eight(inked->blue), 255, 3);
+    const Magick::PixelPacket* paper = back.getConstPixels(75, 50, 1, 1);
+    EXPECT_NEAR(eight(paper->green) + eight(paper->opacity), 0, 3);
+    EXPECT_TRUE(e.restore_graphic_state());
+}
+
+}  // namespace
