@@ -1,0 +1,165 @@
+#include <QElapsedTimer>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "widgets/page_list.h"
+#include "widgets/page_list_only.h"
+#include "widgets/page_selection.h"
+
+namespace {
+
+struct expansion_case {
+    const char* typed;
+    qint64 page_count;
+    const char* expanded;
+};
+
+// The page_list field: an empty text means every page.
+const expansion_case page_list_cases[] = {
+    {"", 6, ",1,2,3,4,5,6,"},
+    {"   ", 6, ",1,2,3,4,5,6,"},            // blanks only
+    {"All", 6, ",1,2,3,4,5,6,"},
+    {"Others", 2, ",1,2,"},                 // accepted though no key gives it
+    {"right, left", 3, ",1,2,3,"},          // blanks and letter case ignored
+    {"bottom,top", 2, ",1,2,"},
+    {"Odd", 6, ",1,3,5,"},
+    {"Even", 5, ",2,4,"},
+    {"Even", 1, ","},
+    {"All", 0, ","},
+    {"1,3-5,9", 6, ",1,3,4,5,9,"},          // pages above the count stay
+    {"1 - 3", 6, ",1,2,3,"},
+    {"5-3", 6, ","},                        // reversed range lists nothing
+    {"3-3", 6, ",3,"},
+    {"-2", 6, ",0,1,2,"},                   // nothing before "-" is page 0
+    {"4-", 6, ","},
+    {"2-4-6", 6, ",2,3,4,"},                // after a second "-" is ignored
+    {"1.9-3.2", 6, ",1,2,3,"},              // fractions cut off
+    {"3,3,1", 6, ",3,3,1,"},                // order and repeats kept
+    {"03,x", 6, ",03,x,"},                  // kept as typed: selects no page
+    {"03-03", 6, ",3,"},                    // the same number as a range does
+    {"1,,2,", 6, ",1,,2,,"},
+    {"Left,Right", 6, ",Left,Right,"},      // keywords only in their own order
+    {"Top,Bottom", 6, ",Top,Bottom,"},
+};
+
+// The album field page_list_only: an empty text selects nothing.
+const expansion_case page_list_only_cases[] = {
+    {"", 6, ""},
+    {"   ", 6, ""},
+    {"All", 6, ",1,2,3,4,5,6,"},
+    {"Others", 3, ",1,2,3,"},
+    {"Odd", 6, ",1,3,5,"},
+    {"Even", 5, ",2,4,"},
+    {"odd", 6, ",1,3,5,"},
+    {"Right,Left", 2, ",1,2,"},
+    {"Bottom,Top", 2, ",1,2,"},
+    {"All", 0, ","},
+    {"All", -3, ","},
+    {"1, 3, 5 - 7", 6, ",1,3,5,6,7,"},
+    {"9-12", 6, ",9,10,11,12,"},
+    {"7-5", 6, ","},
+    {"5,3,5", 6, ",5,3,5,"},
+    {"0-2", 6, ",0,1,2,"},
+    {"05", 6, ",05,"},
+    {"2.9-4.1", 6, ",2,3,4,"},
+    {"-3", 6, ",0,1,2,3,"},
+    {"3-", 6, ","},
+    {"1-2-9", 6, ",1,2,"},
+    {"1,,2", 6, ",1,,2,"},
+    {"1,", 6, ",1,,"},
+    {"x-2", 6, ",0,1,2,"},
+    {"All,3", 6, ",All,3,"},
+};
+
+TEST(page_selection, page_list_expands_the_worked_examples) {
+    for (const auto& c : page_list_cases) {
+        page_list field;
+        field.setText(c.typed);
+        EXPECT_EQ(field.pages(c.page_count), c.expanded) << '"' << c.typed << "\" of " << c.page_count;
+        EXPECT_EQ(field.text(), c.typed) << "pages() must not change the field";
+    }
+}
+
+TEST(page_selection, page_list_only_expands_the_worked_examples) {
+    for (const auto& c : page_list_only_cases) {
+        page_list_only field;
+        field.setText(c.typed);
+        EXPECT_EQ(field.pages(c.page_count), c.expanded) << '"' << c.typed << "\" of " << c.page_count;
+    }
+}
+
+TEST(page_selection, a_selected_page_is_found_between_commas) {
+    const QString list = expand_page_selection("2,7-9", 10);
+    for (int page = 1; page <= 10; ++page) {
+        const bool selected = page == 2 || (page >= 7 && page <= 9);
+        EXPECT_EQ(list.contains("," + QString::number(page) + ","), selected) << page;
+    }
+}
+
+// Ranges and page counts are listed up to max_listed_page and no further, so a typed
+// 1-100000000 (or an end beyond 64 bits) answers at once instead of freezing the program.
+TEST(page_selection, huge_ranges_stop_at_the_documented_bound) {
+    QElapsedTimer clock;
+    clock.start();
+    const QString bound = QString::number(max_listed_page);
+    const QString below = QString::number(max_listed_page - 1);
+
+    const QString huge = expand_page_selection("1-100000000", 6);
+    EXPECT_TRUE(huge.startsWith(",1,2,3,"));
+    EXPECT_TRUE(huge.endsWith("," + below + "," + bound + ","));
+    EXPECT_EQ(huge.count(','), max_listed_page + 1);
+
+    EXPECT_EQ(expand_page_selection(below + "-99999999999999999999999", 6),
+              "," + below + "," + bound + ",");
+    EXPECT_EQ(expand_page_selection(QString::number(max_listed_page + 1) + "-" +
+                                        QString::number(max_listed_page + 5), 6), ",");
+    EXPECT_TRUE(expand_page_selection("All", 1LL << 40).endsWith("," + bound + ","));
+    EXPECT_TRUE(expand_album_page_selection("Even", 1LL << 40).endsWith("," + bound + ","));
+    EXPECT_LT(clock.elapsed(), 5000);
+}
+
+TEST(page_selection, a_document_at_the_bound_is_listed_whole) {
+    const QString every = expand_page_selection("All", max_listed_page);
+    EXPECT_EQ(every, expand_page_selection("1-" + QString::number(max_listed_page), 1));
+    EXPECT_EQ(every.count(','), max_listed_page + 1);
+}
+
+struct key_case {
+    const char* typed;
+    const char* shown;
+};
+
+TEST(page_selection, page_list_keys_put_in_their_keywords) {
+    const key_case cases[] = {
+        {"1,2e", "Even"},       {"5-9a", "All"},   {"1o", "Odd"},
+        {"12R", "Right,Left"},  {"7B", "Bottom,Top"},
+        {"E", "Even"},          {"1,2x", "1,2x"},  // other letters stay
+        {"3-5,8", "3-5,8"},
+    };
+    for (const auto& c : cases) {
+        page_list field;
+        QTest::keyClicks(&field, c.typed);
+        EXPECT_EQ(field.text(), c.shown) << c.typed;
+    }
+}
+
+TEST(page_selection, page_list_only_keys_put_in_all_and_others) {
+    const key_case cases[] = {
+        {"1-3a", "All"}, {"O", "Others"}, {"Even", "Even"}, {"1, 2-4", "1, 2-4"},
+    };
+    for (const auto& c : cases) {
+        page_list_only field;
+        QTest::keyClicks(&field, c.typed);
+        EXPECT_EQ(field.text(), c.shown) << c.typed;
+    }
+}
+
+TEST(page_selection, a_keyword_key_is_a_change_of_the_text) {
+    page_list field;
+    QStringList seen;
+    QObject::connect(&field, &QLineEdit::textChanged, [&seen](const QString& t) { seen << t; });
+    QTest::keyClicks(&field, "b");
+    EXPECT_EQ(seen.last(), "Bottom,Top");
+}
+
+}  // namespace
