@@ -1,0 +1,59 @@
+#include "app/start_up.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+#include "shared/module1.h"
+
+app_version this_build() {
+    return {ZADUV_VERSION_MAJOR, ZADUV_VERSION_MINOR, ZADUV_VERSION_PATCH, app_version::stage::final};
+}
+
+QString version_text(const app_version& version) {
+    return QStringLiteral("%1.%2.%3").arg(version.major).arg(version.minor).arg(version.patch);
+}
+
+QString launcher_title(const QString& product_name, const app_version& version, const QString& build_type) {
+    const QString kind = version.release == app_version::stage::final ? QStringLiteral(" Utilities - Version : ")
+                                                                      : QStringLiteral(" Utilities - Beta Version : ");
+    return product_name + kind + version_text(version) + build_type;
+}
+
+QString maker_notice() {
+    return QStringLiteral("Vintrel ZADUV Utilities. Free software under the GNU AGPL, version 3 or later.");
+}
+
+QString settings_folder_path(const QString& product_name) {
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)).filePath(product_name);
+}
+
+bool make_folder(const QString& path) {
+    if (!QFileInfo(path).isDir()) QDir().mkpath(path);
+    return QFileInfo(path).isDir();
+}
+
+bool write_start_document_when_missing(const QString& path, const QString& hex_text) {
+    if (QFileInfo::exists(path)) return true;
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    file.write(QByteArray::fromHex(hex_text.toLatin1()));
+    return file.commit();
+}
+
+QString default_font(const QStringList& families) {
+    for (const char* preferred : {"Arial", "Helvetica", "Courier"}) {
+        if (families.contains(QLatin1String(preferred))) return QLatin1String(preferred);
+    }
+    return families.value(0);
+}
+
+QStringList first_lines(const QString& path, int count) {
+    QFile file(path);
+    QStringList lines;
+    if (file.open(QIODevice::ReadOnly)) lines = Module1::split_line(QString::fromUtf8(file.readAll()));
+    lines.resize(count);
+    return lines;
+}

@@ -1,0 +1,87 @@
+// "pref.txt": read once at the launcher's opening, rewritten at its closing when the unit changed
+// and the user agrees.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+
+#include "app/main_menu.h"
+#include "settings_fixture.h"
+
+using preferences_file = settings_fixture;
+
+TEST_F(preferences_file, is_read_as_written) {
+    struct Case {
+        const char* content;  // nullptr: no file
+        const char* unit;     // Module1::pref_unit after the opening
+        const char* start_unit;
+        bool view_imposed;
+        bool ignore_bookmarks;
+        int unit_row;
+    };
+    const Case cases[] = {
+        {nullptr, "mm", "", false, false, 0},                                         // first run
+        {"ignore_bookmarks~0|pref_unit~in|view_imposed~0\n", "in", "in", false, false, 1},
+        {"pref_unit~IN", "in", "IN", false, false, 1},                                // capitals select "in"
+        {"view_imposed~1|colour~cmyk|ignore_bookmarks~1|pref_unit~cm", "cm", "cm", true, true, 2},  // extra field
+        {"PREF_UNIT~cm", "cm", "cm", false, false, 2},                                // keys without regard to case
+        {"pref_unit~cm~x", "cm", "cm", false, false, 2},                              // a second "~" ends the value
+        {"pref_unit~", "mm", "mm", false, false, 0},                                  // empty unit
+        {"view_imposed|pref_unit", "mm", "mm", false, false, 0},                      // fields without "~"
+        {"view_imposed~yes", "mm", "mm", false, false, 0},                            // only 1 is true
+        {"pref_unit~pt", "pt", "pt", false, false, 0},                                // no such unit: pop-up stays
+        {"", "mm", "mm", false, false, 0},                                            // empty file
+        {"pref_unit~in\r\npref_unit~cm\r\n", "in", "in", false, false, 1},            // second line never read
+        {"pref_unit~cm|pref_unit~in", "in", "in", false, false, 1},                   // the last field wins
+    };
+    for (const Case& c : cases) {
+        const char* label = c.content ? c.content : "(no file)";
+        QFile::remove(settings_file("pref.txt"));
+        if (c.content) write_settings_file("pref.txt", c.content);
+        main_menu launcher;
+        EXPECT_EQ(Module1::pref_unit, c.unit) << label;
+        EXPECT_EQ(Module1::start_units, c.start_unit) << label;
+        EXPECT_EQ(Module1::view_imposed, c.view_imposed) << label;
+        EXPECT_EQ(launcher.ignore_bookmarks()->isChecked(), c.ignore_bookmarks) << label;
+        EXPECT_EQ(launcher.unit_menu()->currentIndex(), c.unit_row) << label;
+        EXPECT_TRUE(answers.log->messages.isEmpty()) << label;
+    }
+}
+
+TEST_F(preferences_file, is_saved_at_close_when_the_unit_changed_and_the_user_agrees) {
+    struct Case {
+        const char* stored;        // nullptr: no file
+        QList<int> rows_picked;    // unit pop-up rows chosen during the run
+        bool answer;               // to "Save Preferences ?"
+        bool asked;
+        const char* saved;         // the file afterwards; nullptr: no file
+    };
+    const Case cases[] = {
+        {nullptr, {}, true, true, "ignore_bookmarks~0|pref_unit~mm|view_imposed~0\n"},  // first run asks
+        {nullptr, {}, false, true, nullptr},                                              // "No" writes nothing
+        {"pref_unit~mm", {1, 0}, true, false, "pref_unit~mm"},                           // changed and back
+        {"pref_unit~IN", {}, true, false, "pref_unit~IN"},                               // same unit in capitals
+        {"colour~x|ignore_bookmarks~1|pref_unit~mm|view_imposed~1\nsecond line", {2}, true, true,
+         "ignore_bookmarks~1|pref_unit~cm|view_imposed~1\n"},                           // flags kept, rest dropped
+        {"pref_unit~mm", {1}, false, true, "pref_unit~mm"},
+    };
+    for (const Case& c : cases) {
+        const char* label = c.stored ? c.stored : "(no file)";
+        QFile::remove(settings_file("pref.txt"));
+        if (c.stored) write_settings_file("pref.txt", c.stored);
+        answers.log->questions.clear();
+        answers.log->answers = {c.answer};
+        {
+            main_menu launcher;
+            for (int row : c.rows_picked) launcher.unit_menu()->setCurrentIndex(row);
+            EXPECT_TRUE(launcher.close()) << label;
+        }
+        EXPECT_EQ(answers.log->questions, c.asked ? QStringList({"Save Preferences ?"}) : QStringList()) << label;
+        if (c.saved)
+            EXPECT_EQ(read_file(settings_file("pref.txt")), QByteArray(c.saved)) << label;
+        else
+            EXPECT_FALSE(QFileInfo::exists(settings_file("pref.txt"))) << label;
+        EXPECT_EQ(QDir(settings_folder()).entryList(QDir::Files | QDir::Hidden).filter("pref"),
+                  c.saved ? QStringList({"pref.txt"}) : QStringList())
+            << label;  // no temporary file left beside it
+    }
+}

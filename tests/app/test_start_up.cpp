@@ -1,0 +1,165 @@
+// The program's start: settings folder, start document, title, fonts, mark preferences.
+#include <QCheckBox>
+#include <QDir>
+#include <QLabel>
+#include <QTabWidget>
+
+#include "app/main_menu.h"
+#include "app/start_up.h"
+#include "settings_fixture.h"
+
+namespace {
+
+// The blank A4 start document, line by line: every line ends with CR except the twelfth (LF)
+// and the last (nothing).
+QByteArray expected_start_document() {
+    const char* lines[] = {"%PDF-1.5", "1 0 obj", "<</Type /Catalog /Pages 2 0 R>>", "endobj", "2 0 obj",
+                           "<</Count 1/Type/Pages/Kids[3 0 R]>>", "endobj", "3 0 obj",
+                           "<</Parent 2 0 R/Contents []/MediaBox[0.0 0.0 595.28 841.89]/Type/Page>>", "endobj",
+                           "xref", "0 4", "0000000000 65535 f ", "0000000009 00000 n ", "0000000056 00000 n ",
+                           "0000000107 00000 n ", "trailer", "<</Size 4 /Root 1 0 R>>", "startxref", "194",
+                           "%%EOF"};
+    QByteArray bytes;
+    int number = 0;
+    for (const char* line : lines) {
+        bytes += line;
+        ++number;
+        if (number == 12) bytes += '\n';
+        else if (number < 21) bytes += '\r';
+    }
+    return bytes;
+}
+
+}  // namespace
+
+TEST(launcher_title, names_product_version_and_build) {
+    struct Case { app_version version; const char* title; };
+    const Case cases[] = {
+        {{2, 0, 41, app_version::stage::final}, "Vintrel ZADUV Utilities - Version : 2.0.41 - 64 Bit"},
+        {{2, 1, 0, app_version::stage::beta}, "Vintrel ZADUV Utilities - Beta Version : 2.1.0 - 64 Bit"},
+        {{3, 0, 7, app_version::stage::alpha}, "Vintrel ZADUV Utilities - Beta Version : 3.0.7 - 64 Bit"},  // any stage not final
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(launcher_title(QStringLiteral("Vintrel ZADUV"), c.version, QStringLiteral(" - 64 Bit")), c.title);
+}
+
+TEST(default_font, prefers_arial_then_helvetica_then_courier) {
+    struct Case { QStringList families; const char* chosen; };
+    const Case cases[] = {
+        {{"DejaVu Sans", "Courier", "Helvetica", "Arial"}, "Arial"},
+        {{"DejaVu Sans", "Courier", "Helvetica"}, "Helvetica"},
+        {{"DejaVu Sans", "Courier"}, "Courier"},
+        {{"DejaVu Sans", "Nimbus Roman"}, "DejaVu Sans"},  // none of the three: the first installed
+        {{}, ""},                                           // no font at all
+    };
+    for (const Case& c : cases) EXPECT_EQ(default_font(c.families), c.chosen) << c.families.join(',').toStdString();
+}
+
+using start_up = settings_fixture;
+
+TEST_F(start_up, first_start_makes_the_settings_folder_and_a_byte_exact_start_document) {
+    main_menu launcher;
+    EXPECT_FALSE(launcher.start_failed());
+    EXPECT_TRUE(QFileInfo(settings_folder()).isDir());
+    EXPECT_TRUE(QFileInfo(settings_file("default_jpegs")).isDir());
+    const QByteArray document = read_file(settings_file("start_pdfo.pdf"));
+    EXPECT_EQ(document.size(), 334);
+    EXPECT_EQ(document, expected_start_document());
+    // Written through a temporary file: nothing else is left behind.
+    EXPECT_EQ(QDir(settings_folder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              QStringList({"default_jpegs", "start_pdfo.pdf"}));
+    EXPECT_TRUE(answers.log->messages.isEmpty());
+    EXPECT_TRUE(answers.log->questions.isEmpty());
+    EXPECT_NE(Module1::pdfo, nullptr);  // made before the launcher can be shown
+}
+
+TEST_F(start_up, records_the_settings_file_locations) {
+    main_menu launcher;
+    const struct { const QFileInfo& global; const char* name; } locations[] = {
+        {Module1::default_jpegs_folder, "default_jpegs"}, {Module1::defaults_folder, "defaults.txt"},
+        {Module1::pref_folder, "pref.txt"},               {Module1::zaduv_formats_folder, "zaduv_format.txt"},
+        {Module1::opa_pref_folder, "opa_pref.txt"},       {Module1::start_pdf_folder, "start_pdfo.pdf"},
+    };
+    for (const auto& location : locations)
+        EXPECT_EQ(location.global.absoluteFilePath(), QFileInfo(settings_file(location.name)).absoluteFilePath());
+    EXPECT_EQ(Module1::actual_product_name, "Vintrel ZADUV");
+    EXPECT_EQ(Module1::actual_product_version, "2.0.41");
+    EXPECT_EQ(Module1::build_type, " - 64 Bit");
+    EXPECT_EQ(Module1::font_types, QStringList({"Normal", "Bold", "Italic", "BoldItalic"}));
+}
+
+TEST_F(start_up, keeps_an_existing_start_document_as_it_is) {
+    write_settings_file("start_pdfo.pdf", "not a pdf at all");
+    main_menu launcher;
+    EXPECT_FALSE(launcher.start_failed());
+    EXPECT_EQ(read_file(settings_file("start_pdfo.pdf")), QByteArray("not a pdf at all"));
+    EXPECT_NE(Module1::pdfo, nullptr);
+}
+
+TEST_F(start_up, empties_the_open_window_registry) {
+    Module1::openwindows = {"combine"};
+    main_menu launcher;
+    EXPECT_TRUE(Module1::openwindows.isEmpty());
+}
+
+TEST_F(start_up, titles_the_launcher_and_its_tab) {
+    main_menu launcher;
+    const QString title = "Vintrel ZADUV Utilities - Version : 2.0.41 - 64 Bit";
+    EXPECT_EQ(launcher.windowTitle(), title);
+    ASSERT_EQ(launcher.menu_panel()->count(), 1);
+    EXPECT_EQ(launcher.menu_panel()->tabText(0), title);
+    EXPECT_FALSE(Module1::copyright.isEmpty());
+    EXPECT_EQ(launcher.copyright_label()->text(), Module1::copyright);
+    EXPECT_FALSE(launcher.Canvas1()->pixmap().isNull());
+    EXPECT_TRUE(launcher.view_imposed_pdf()->isHidden());
+    EXPECT_TRUE(launcher.ignore_bookmarks()->isHidden());
+}
+
+TEST_F(start_up, a_settings_folder_that_cannot_be_made_ends_the_program) {
+    struct Case { const char* blocked; const char* why; };
+    const Case cases[] = {
+        {"Vintrel ZADUV", "a file where the settings folder belongs"},
+        {"Vintrel ZADUV/default_jpegs", "a file where default_jpegs belongs"},
+    };
+    for (const Case& c : cases) {
+        QTemporaryDir home;
+        qputenv("XDG_DATA_HOME", home.path().toLocal8Bit());
+        QDir().mkpath(QFileInfo(home.filePath(c.blocked)).path());
+        QFile blocker(home.filePath(c.blocked));
+        ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        Module1::pref_unit.clear();
+        Module1::start_units.clear();
+        answers.log->messages.clear();
+        answers.log->questions.clear();
+
+        main_menu launcher;
+        EXPECT_TRUE(launcher.start_failed()) << c.why;
+        EXPECT_EQ(answers.log->messages, QStringList({"Unable to install application."})) << c.why;
+        EXPECT_TRUE(answers.log->questions.isEmpty()) << c.why;  // no unit read, so no save question
+        EXPECT_FALSE(QFileInfo::exists(home.filePath("Vintrel ZADUV/pref.txt"))) << c.why;
+    }
+}
+
+TEST_F(start_up, reads_the_first_two_lines_of_the_mark_preferences) {
+    struct Case { const char* content; const char* opa; const char* cnc; };
+    const Case cases[] = {
+        {"circle settings\r\nL settings\r\nthird\r\n", "circle settings", "L settings"},
+        {"circle only", "circle only", ""},  // a single line leaves the L-mark settings empty
+        {"a\rb", "a", "b"},                  // a lone CR ends a line too
+    };
+    for (const Case& c : cases) {
+        write_settings_file("opa_pref.txt", c.content);
+        main_menu launcher;
+        EXPECT_EQ(Module1::opa_pref, c.opa) << c.content;
+        EXPECT_EQ(Module1::cnc_pref, c.cnc) << c.content;
+    }
+}
+
+TEST_F(start_up, without_mark_preferences_keeps_what_it_had) {
+    Module1::opa_pref = "kept";
+    Module1::cnc_pref = "also kept";
+    main_menu launcher;
+    EXPECT_EQ(Module1::opa_pref, "kept");
+    EXPECT_EQ(Module1::cnc_pref, "also kept");
+}
