@@ -1,0 +1,36 @@
+#pragma once
+// The arithmetic of a re-encoding job: sizes after resampling, the overlap of split parts,
+// the parts' crop boxes, the output names and the numbering of the output images.
+#include <QRect>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <vector>
+
+// Pixel size of an image at res ppi once resampled to max_res ppi, each side truncated.
+QSize resampled_size(QSize pixels, int max_res, int res);
+
+// The "Extend Image" length, typed in unit ("in", "mm" or "cm"), in pixels at max_res ppi.
+double overlap_px(double extend_image, const QString& unit, int max_res);
+
+// Crop box of part j (from 1) of `parts` cut from an image of `image` pixels, side by side or
+// one above the other; two parts each reach overlap_px past the middle. Clipped to the image.
+QRect part_geometry(QSize image, int parts, int j, double overlap, bool side_by_side);
+
+// Names written for an input file: name without extension + ".jpg", or "_j.jpg" per part.
+QStringList output_names(const QString& input_file_name, int parts);
+
+// Output image numbers of each row, counted on over the whole list; a row whose Split value
+// is below 1 gets none (nullopt: its Pages text stays as it was).
+struct page_numbering {
+    std::vector<std::optional<QString>> pages;
+    int total_pages = 0;
+};
+page_numbering number_pages(const QStringList& split_texts);
+
+// The sum of the Split values, the running sum truncated toward zero after each row.
+int split_total(const QStringList& split_texts);
+
+// The whole number at the start of a text, truncated toward zero; 0 when there is none.
+int whole_value(const QString& text);

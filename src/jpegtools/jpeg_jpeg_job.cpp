@@ -1,0 +1,225 @@
+#include "jpegtools/jpeg_jpeg_job.h"
+
+#include <Magick++.h>
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QSaveFile>
+#include <mutex>
+#include <stdexcept>
+
+#include "jpegtools/jpeg_geometry.h"
+
+void ensure_magick() {
+    static std::once_flag once;
+    std::call_once(once, [] { Magick::InitializeMagick(nullptr); });
+}
+
+namespace {
+
+struct job_cancelled {};
+
+// Undoes the camera orientation (EXIF values 1 to 8) so that the pixels stand upright. A flop
+// does in one pass what a flip and a half turn do in two.
+void undo_orientation(Magick::Image& image) {
+    switch (image.orientation()) {
+    case Magick::TopRightOrientation: image.flop(); break;
+    case Magick::BottomRightOrientation: image.rotate(180); break;
+    case Magick::BottomLeftOrientation: image.flip(); break;
+    case Magick::LeftTopOrientation: image.flip(); image.rotate(90); break;
+    case Magick::RightTopOrientation: image.rotate(90); break;
+    case Magick::RightBottomOrientation: image.flip(); image.rotate(-90); break;
+    case Magick::LeftBottomOrientation: image.rotate(-90); break;
+    default: break;
+    }
+}
+
+bool swaps_sides(Magick::OrientationType orientation) {
+    return orientation >= Magick::LeftTopOrientation;
+}
+
+// Read by name, so the compressed file is streamed and never held whole in memory; the
+// JPEG type's extensions keep GraphicsMagick from taking any part of the name as an option.
+std::string magick_path(const QFileInfo& file) {
+    return QFile::encodeName(file.absoluteFilePath()).toStdString();
+}
+
+QSize stored_size(const std::string& path) {
+    Magick::Image header;
+    header.quiet(true);
+    header.ping(path);
+    return QSize(static_cast<int>(header.columns()), static_cast<int>(header.rows()));
+}
+
+// The JPEG decoder can hand out the image at 1/2, 1/4 or 1/8 of its size straight from the
+// compressed data; telling it the target size lets it do so when the scale is half or less.
+void read_for_scale(Magick::Image& image, const std::string& path, QSize target) {
+    image.quiet(true);
+    image.read(Magick::Geometry(target.width(), target.height()), path);
+}
+
+// GraphicsMagick's pixel-replicating and averaging scale, to exactly that size.
+void scale_exactly(Magick::Image& image, QSize size) {
+    Magick::Geometry geometry(size.width(), size.height());
+    geometry.aspect(true);
+    image.scale(geometry);
+}
+
+}  // namespace
+
+QString job_summary(const jpeg_jpeg_result& result) {
+    QString text = QString::number(result.written) + " New Jpegs saved in New_Jpegs folder";
+    if (result.failed.isEmpty()) return text;
+    QStringList names;
+    for (const jpeg_jpeg_failure& failure : result.failed) names << failure.file;
+    return text + "\nUnable to convert " + names.join(", ");
+}
+
+jpeg_jpeg_job::jpeg_jpeg_job(jpeg_jpeg_settings settings_, QList<QFileInfo> files_)
+    : settings(std::move(settings_)), files(std::move(files_)) {}
+
+jpeg_jpeg_result jpeg_jpeg_job::run(const std::function<void(int)>& progress) {
+    ensure_magick();
+    jpeg_jpeg_result result;
+    for (int i = 0; i < files.size(); ++i) {
+        if (cancel_job) break;
+        progress(i + 1);
+        try {
+            convert(i, result);
+        } catch (const job_cancelled&) {
+            break;
+        } catch (const std::exception& e) {
+            result.failed.append({files[i].fileName(), QString::fromLocal8Bit(e.what())});
+        }
+    }
+    result.cancelled = cancel_job;
+    return result;
+}
+
+void jpeg_jpeg_job::stop_when_cancelled() const {
+    if (cancel_job) throw job_cancelled{};
+}
+
+void jpeg_jpeg_job::convert(int i, jpeg_jpeg_result& result) {
+    const int res = settings.m_res.value(i);
+    if (res < 1) throw std::runtime_error("no resolution");
+    const double ratio = static_cast<double>(settings.m_max_res) / res;
+
+    const std::string path = magick_path(files[i]);
+    const QSize stored_target = resampled_size(stored_size(path), settings.m_max_res, res);
+    if (stored_target.isEmpty()) throw std::runtime_error("image too small for the resolution");
+    Magick::Image image;
+    read_for_scale(image, path, stored_target);
+    stop_when_cancelled();
+
+    // Shrinking before the orientation turns fewer pixels, enlarging after it; both give the
+    // same picture at the same size.
+    const bool sides_swap = swaps_sides(image.orientation());
+    if (ratio < 1) {
+        scale_exactly(image, stored_target);
+        undo_orientation(image);
+    } else {
+        undo_orientation(image);
+        scale_exactly(image, sides_swap ? stored_target.transposed() : stored_target);
+    }
+    stop_when_cancelled();
+
+    image.quality(static_cast<unsigned>(settings.m_max_quality));
+    image.resolutionUnits(Magick::PixelsPerInchResolution);
+    image.density(Magick::Geometry(settings.m_max_res, settings.m_max_res));
+    if (const int rot = settings.m_rot.value(i)) image.rotate(rot);
+    const Magick::Blob empty;
+    for (const char* profile : {"EXIF", "IPTC", "XMP"}) image.profile(profile, empty);
+
+    const int parts = settings.m_parts.value(i);
+    const QStringList names = output_names(files[i].fileName(), parts);
+    if (parts <= 1) {
+        write_jpeg(image, names.first(), result);
+        return;
+    }
+    const QSize size(image.columns(), image.rows());
+    const double aext = overlap_px(settings.m_extend_image, settings.pref_unit, settings.m_max_res);
+    for (int j = 1; j <= parts; ++j) {
+        const QRect box = part_geometry(size, parts, j, aext, settings.side_by_side);
+        Magick::Image part = image;
+        part.crop(Magick::Geometry(box.width(), box.height(), box.x(), box.y()));
+        write_jpeg(part, names[j - 1], result);
+    }
+}
+
+void jpeg_jpeg_job::write_jpeg(Magick::Image& image, const QString& name, jpeg_jpeg_result& result) {
+    stop_when_cancelled();
+    image.magick("JPEG");
+    Magick::Blob encoded;
+    image.write(&encoded);
+    stop_when_cancelled();
+    // Written under a temporary name and renamed when complete: a stop leaves no part file.
+    QSaveFile out(QDir(settings.nf).filePath(name));
+    if (!out.open(QIODevice::WriteOnly) ||
+        out.write(static_cast<const char*>(encoded.data()), static_cast<qint64>(encoded.length())) !=
+            static_cast<qint64>(encoded.length()) ||
+        !out.commit()) {
+        throw std::runtime_error(out.errorString().toStdString());
+    }
+    ++result.written;
+}
+
+namespace {
+
+std::optional<QString> number_refusal(const jpeg_jpeg_settings& settings,
+                                      const QList<QFileInfo>& files, const QList<QSize>& pixels) {
+    if (settings.m_max_res < 1 || settings.m_max_res > 2400)
+        return QString("Max. Resolution must be from 1 to 2400");
+    if (settings.m_max_quality < 1 || settings.m_max_quality > 100)
+        return QString("JPEG Quality must be from 1 to 100");
+    for (int i = 0; i < files.size(); ++i) {
+        const int res = settings.m_res.value(i);
+        if (res < 1) continue;  // the worker reports such a file as failed
+        const QSize size = resampled_size(pixels.value(i), settings.m_max_res, res);
+        const int smaller_side = std::min(size.width(), size.height());
+        const int parts = settings.m_parts.value(i);
+        if (parts < 1 || parts > smaller_side)
+            return "Split of " + files[i].fileName() + " must be from 1 to " +
+                   QString::number(smaller_side);
+    }
+    return std::nullopt;
+}
+
+// "Over write" deletes the output folder first: an input inside it would be lost.
+std::optional<QString> input_inside_output(const QString& nf, const QList<QFileInfo>& files) {
+    const QString output = QFileInfo(nf).canonicalFilePath();
+    if (output.isEmpty()) return std::nullopt;
+    for (const QFileInfo& file : files) {
+        if (file.canonicalFilePath().startsWith(output + "/"))
+            return file.fileName() + " lies in " + QDir::toNativeSeparators(output) +
+                   ", which the job would replace. Please move it out of New_Jpegs first.";
+    }
+    return std::nullopt;
+}
+
+// File systems that ignore letter case would make a.JPG and A.jpg one file: compare alike.
+std::optional<QString> colliding_outputs(const jpeg_jpeg_settings& settings,
+                                         const QList<QFileInfo>& files) {
+    QHash<QString, QString> writer_of;
+    for (int i = 0; i < files.size(); ++i) {
+        for (const QString& name : output_names(files[i].fileName(), settings.m_parts.value(i))) {
+            const QString key = name.toLower();
+            if (writer_of.contains(key))
+                return writer_of[key] + " and " + files[i].fileName() +
+                       " would both be saved as " + name + ". Please rename one of them.";
+            writer_of.insert(key, files[i].fileName());
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<QString> job_refusal(const jpeg_jpeg_settings& settings,
+                                   const QList<QFileInfo>& files, const QList<QSize>& pixels) {
+    if (settings.nf.isEmpty())
+        return QString("No folder for New_Jpegs. Please select the JPEGS to convert again.");
+    if (auto refusal = number_refusal(settings, files, pixels)) return refusal;
+    if (auto refusal = input_inside_output(settings.nf, files)) return refusal;
+    return colliding_outputs(settings, files);
+}

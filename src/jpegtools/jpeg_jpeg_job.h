@@ -1,0 +1,71 @@
+#pragma once
+// One "JPEG to JPEG" job: every listed JPEG re-encoded into the output folder, one file at a
+// time. Plain class: the window's worker thread runs it, tests and benchmarks call it directly.
+#include <QFileInfo>
+#include <QList>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+#include <atomic>
+#include <functional>
+#include <optional>
+
+namespace Magick {
+class Image;
+}
+
+// The job's private copy of the window's settings and of the list's per-row values.
+struct jpeg_jpeg_settings {
+    int m_max_res = 200;          // ppi of the written files
+    int m_max_quality = 90;       // JPEG quality
+    double m_extend_image = 0;    // overlap of two parts, in pref_unit
+    QList<int> m_res;             // per file: its ppi at the size shown in the list
+    QList<int> m_parts;           // per file: parts to cut it into; 1 or less writes it whole
+    QList<int> m_rot;             // per file: clockwise turn in degrees
+    QString nf;                   // the "New_Jpegs" output folder
+    QString pref_unit = "mm";     // unit of m_extend_image
+    bool side_by_side = true;     // parts side by side ("Hor"), else one above the other
+};
+
+struct jpeg_jpeg_failure {
+    QString file;      // the input file's name
+    QString reason;    // the library's message
+};
+
+struct jpeg_jpeg_result {
+    int written = 0;                        // output files completed
+    QList<jpeg_jpeg_failure> failed;        // inputs not (wholly) written
+    bool cancelled = false;
+};
+
+// The message that ends a job.
+QString job_summary(const jpeg_jpeg_result& result);
+
+// Why a job must not start (the system's message), or nullopt. pixels: each file's pixel size.
+std::optional<QString> job_refusal(const jpeg_jpeg_settings& settings,
+                                   const QList<QFileInfo>& files,
+                                   const QList<QSize>& pixels);
+
+class jpeg_jpeg_job {
+public:
+    jpeg_jpeg_job(jpeg_jpeg_settings settings, QList<QFileInfo> files);
+
+    // Calls progress(n) as it begins the n-th file (from 1).
+    jpeg_jpeg_result run(const std::function<void(int)>& progress);
+
+    // Safe from any thread: the job stops before its next step; no output is left half written.
+    void cancel() { cancel_job = true; }
+
+private:
+    // Re-encodes entry i, counting each completed output; throws on any failure.
+    void convert(int i, jpeg_jpeg_result& result);
+    void write_jpeg(Magick::Image& image, const QString& name, jpeg_jpeg_result& result);
+    void stop_when_cancelled() const;
+
+    const jpeg_jpeg_settings settings;
+    const QList<QFileInfo> files;
+    std::atomic<bool> cancel_job{false};
+};
+
+// GraphicsMagick is initialised once per process, before its first use.
+void ensure_magick();

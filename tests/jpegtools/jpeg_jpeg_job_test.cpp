@@ -1,0 +1,245 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include "jpegtools/jpeg_fixtures.h"
+#include "jpegtools/jpeg_jpeg_job.h"
+
+namespace {
+
+// A folder of inputs with its empty "New_Jpegs" beside them.
+struct job_folder {
+    QTemporaryDir dir;
+    QString nf = dir.filePath("New_Jpegs");
+    job_folder() { QDir().mkpath(nf); }
+
+    QFileInfo add(const QString& name, const QByteArray& jpeg) {
+        write_file(dir.filePath(name), jpeg);
+        return QFileInfo(dir.filePath(name));
+    }
+    QString out(const QString& name) const { return QDir(nf).filePath(name); }
+    QStringList written() const { return QDir(nf).entryList(QDir::Files | QDir::Hidden); }
+};
+
+jpeg_jpeg_settings settings_for(const job_folder& f, int files, int res, int max_res, int parts = 1) {
+    jpeg_jpeg_settings s;
+    s.m_max_res = max_res;
+    s.nf = f.nf;
+    for (int i = 0; i < files; ++i) {
+        s.m_res << res;
+        s.m_parts << parts;
+        s.m_rot << 0;
+    }
+    return s;
+}
+
+jpeg_jpeg_result run_job(const jpeg_jpeg_settings& s, const QList<QFileInfo>& files) {
+    jpeg_jpeg_job job(s, files);
+    return job.run([](int) {});
+}
+
+QSize pixel_size(const QString& path) {
+    const QStringList wh = gm_identify(path, "%w %h").split(' ');
+    return wh.size() == 2 ? QSize(wh[0].toInt(), wh[1].toInt()) : QSize();
+}
+
+bool near(QColor a, QColor b) {
+    return std::abs(a.red() - b.red()) < 60 && std::abs(a.green() - b.green()) < 60 &&
+           std::abs(a.blue() - b.blue()) < 60;
+}
+
+}  // namespace
+
+TEST(jpeg_jpeg_job, every_camera_orientation_comes_out_upright_without_its_tag) {
+    const QSize upright(64, 48);
+    job_folder f;
+    QList<QFileInfo> files;
+    for (int o = 1; o <= 8; ++o) files << f.add(QString("o%1.jpg").arg(o), oriented_jpeg(upright, o, 300));
+    const jpeg_jpeg_result result = run_job(settings_for(f, 8, 300, 300), files);
+    EXPECT_EQ(result.written, 8);
+    EXPECT_TRUE(result.failed.isEmpty());
+
+    for (int o = 1; o <= 8; ++o) {
+        const QString out = f.out(QString("o%1.jpg").arg(o));
+        EXPECT_EQ(gm_identify(out, "%[EXIF:Orientation]"), "") << "orientation " << o;
+        const QImage image = read_with_qt(out);
+        ASSERT_EQ(image.size(), upright) << "orientation " << o;
+        for (QPoint probe : {QPoint(12, 10), QPoint(52, 10), QPoint(32, 38)}) {
+            const QColor expected = upright_mark_at(upright, probe.x(), probe.y());
+            EXPECT_TRUE(near(image.pixelColor(probe), expected))
+                << "orientation " << o << " at " << probe.x() << "," << probe.y();
+        }
+    }
+}
+
+TEST(jpeg_jpeg_job, turns_then_resamples_to_the_maximum_resolution) {
+    // A 400 x 300 camera file with orientation 6 at 300 ppi, written at 200 ppi.
+    job_folder f;
+    const QFileInfo in = f.add("cam.jpeg", oriented_jpeg(QSize(400, 300).transposed(), 6, 300));
+    ASSERT_EQ(gm_identify(in.filePath(), "%w %h"), "400 300");
+    const jpeg_jpeg_result result = run_job(settings_for(f, 1, 300, 200), {in});
+    ASSERT_EQ(result.written, 1);
+    EXPECT_EQ(pixel_size(f.out("cam.jpg")), QSize(200, 266));
+    EXPECT_EQ(gm_identify(f.out("cam.jpg"), "%x %y %U"), "200 200 PixelsPerInch");
+    EXPECT_EQ(gm_identify(f.out("cam.jpg"), "%Q"), "90");
+}
+
+TEST(jpeg_jpeg_job, large_image_is_shrunk_to_its_exact_size) {
+    job_folder f;
+    const QFileInfo in = f.add("big.jpg", plain_jpeg(QSize(4000, 3000), 600));
+    const jpeg_jpeg_result result = run_job(settings_for(f, 1, 600, 200), {in});
+    ASSERT_EQ(result.written, 1);
+    EXPECT_EQ(pixel_size(f.out("big.jpg")), QSize(1333, 1000));
+}
+
+TEST(jpeg_jpeg_job, removes_exif_iptc_and_xmp_and_keeps_the_colour_profile) {
+    job_folder f;
+    const QFileInfo in = f.add("meta.jpg", plain_jpeg(QSize(64, 48), 200, true));
+    const QStringList before = gm_profiles(in.filePath());
+    ASSERT_EQ(before, (QStringList{"COLOR", "EXIF", "IPTC", "XMP"})) << before.join(",").toStdString();
+    ASSERT_EQ(run_job(settings_for(f, 1, 200, 200), {in}).written, 1);
+    const QStringList after = gm_profiles(f.out("meta.jpg"));
+    EXPECT_EQ(after, QStringList{"COLOR"}) << after.join(",").toStdString();   // the ICC profile
+}
+
+TEST(jpeg_jpeg_job, split_parts_overlap_by_the_length_typed) {
+    // 1200 x 600 px at 300 ppi written at 150 ppi: 600 x 300. 0.5 in at 150 ppi is 75 px.
+    struct Case { bool side_by_side; QSize part; };
+    const Case cases[] = {{true, {375, 300}}, {false, {600, 225}}};
+    for (const Case& c : cases) {
+        job_folder f;
+        const QFileInfo in = f.add("wide.jpg", plain_jpeg(QSize(1200, 600), 300));
+        jpeg_jpeg_settings s = settings_for(f, 1, 300, 150, 2);
+        s.m_extend_image = 0.5;
+        s.pref_unit = "in";
+        s.side_by_side = c.side_by_side;
+        ASSERT_EQ(run_job(s, {in}).written, 2);
+        EXPECT_EQ(pixel_size(f.out("wide_1.jpg")), c.part);
+        EXPECT_EQ(pixel_size(f.out("wide_2.jpg")), c.part);
+    }
+}
+
+TEST(jpeg_jpeg_job, three_parts_cut_the_turned_image_without_overlap) {
+    job_folder f;
+    const QFileInfo in = f.add("strip.jpg", plain_jpeg(QSize(100, 500), 200));
+    jpeg_jpeg_settings s = settings_for(f, 1, 200, 200, 3);
+    s.m_rot = {90};   // 500 x 100 once turned
+    s.m_extend_image = 10;
+    ASSERT_EQ(run_job(s, {in}).written, 3);
+    for (const char* name : {"strip_1.jpg", "strip_2.jpg", "strip_3.jpg"})
+        EXPECT_EQ(pixel_size(f.out(name)), QSize(166, 100)) << name;
+}
+
+TEST(jpeg_jpeg_job, counts_what_it_wrote_and_names_what_failed) {
+    job_folder f;
+    const QFileInfo good = f.add("good.jpg", plain_jpeg(QSize(64, 48), 200));
+    const QFileInfo broken = f.add("broken.jpg", "this is not a JPEG");
+    const QFileInfo missing(f.dir.filePath("gone.jpg"));
+    const jpeg_jpeg_result result = run_job(settings_for(f, 3, 200, 200, 2), {broken, good, missing});
+    EXPECT_EQ(result.written, 2);
+    ASSERT_EQ(result.failed.size(), 2);
+    EXPECT_EQ(result.failed[0].file, "broken.jpg");
+    EXPECT_EQ(result.failed[1].file, "gone.jpg");
+    EXPECT_FALSE(result.failed[0].reason.isEmpty());
+    EXPECT_EQ(job_summary(result),
+              "2 New Jpegs saved in New_Jpegs folder\nUnable to convert broken.jpg, gone.jpg");
+    EXPECT_EQ(f.written(), (QStringList{"good_1.jpg", "good_2.jpg"}));
+}
+
+TEST(jpeg_jpeg_job, cancel_leaves_only_whole_files) {
+    job_folder f;
+    QList<QFileInfo> files;
+    for (int i = 1; i <= 4; ++i) files << f.add(QString("p%1.jpg").arg(i), plain_jpeg(QSize(2400, 1600), 300));
+    jpeg_jpeg_job job(settings_for(f, 4, 300, 300, 2), files);
+    std::atomic<int> begun{0};
+    QThread* canceller = QThread::create([&] {
+        while (begun < 2) QThread::msleep(1);
+        QThread::msleep(30);   // somewhere inside the second file
+        job.cancel();
+    });
+    canceller->start();
+    const jpeg_jpeg_result result = job.run([&](int n) {
+        begun = n;
+        if (n == 3) job.cancel();   // at the latest, however slowly the canceller runs
+    });
+    canceller->wait();
+    delete canceller;
+
+    EXPECT_TRUE(result.cancelled);
+    EXPECT_LT(result.written, 8);
+    const QStringList written = f.written();
+    EXPECT_EQ(written.size(), result.written) << written.join(",").toStdString();
+    for (const QString& name : written) {
+        EXPECT_TRUE(name.endsWith(".jpg")) << name.toStdString();
+        EXPECT_EQ(pixel_size(f.out(name)), QSize(1200, 1600)) << name.toStdString();
+    }
+}
+
+namespace {
+
+struct refusal_case {
+    const char* why;
+    int max_res, quality, parts;
+    const char* message;   // nullptr: the job may start
+};
+
+}  // namespace
+
+TEST(job_refusal, numbers_out_of_range_stop_the_start) {
+    const refusal_case cases[] = {
+        {"resolution 0", 0, 90, 1, "Max. Resolution must be from 1 to 2400"},
+        {"resolution 2401", 2401, 90, 1, "Max. Resolution must be from 1 to 2400"},
+        {"quality 0", 200, 0, 1, "JPEG Quality must be from 1 to 100"},
+        {"quality 101", 200, 101, 1, "JPEG Quality must be from 1 to 100"},
+        {"split 0", 200, 90, 0, "Split of a.jpg must be from 1 to 20"},
+        {"more parts than pixels", 200, 90, 21, "Split of a.jpg must be from 1 to 20"},
+        {"all in range", 2400, 100, 20, nullptr},
+    };
+    job_folder f;
+    const QFileInfo in(f.dir.filePath("a.jpg"));
+    for (const refusal_case& c : cases) {
+        jpeg_jpeg_settings s = settings_for(f, 1, 300, c.max_res, c.parts);
+        s.m_max_quality = c.quality;
+        // 30 x 40 px at 300 ppi gives 20 x 26 at 200 ppi.
+        const auto refusal = job_refusal(s, {in}, {QSize(30, 40)});
+        if (!c.message) {
+            EXPECT_FALSE(refusal.has_value()) << c.why;
+            continue;
+        }
+        ASSERT_TRUE(refusal.has_value()) << c.why;
+        EXPECT_EQ(*refusal, c.message) << c.why;
+    }
+}
+
+TEST(job_refusal, colliding_names_inputs_inside_new_jpegs_and_no_folder) {
+    job_folder f;
+    QDir(f.dir.path()).mkpath("other");
+    const QFileInfo a_jpg(f.dir.filePath("a.jpg"));
+    const QFileInfo a_jpeg(f.dir.filePath("a.jpeg"));
+    const QFileInfo other_a(f.dir.filePath("other/a.jpg"));
+    const QFileInfo b_1(f.dir.filePath("b_1.jpg"));
+    const QFileInfo b(f.dir.filePath("b.jpg"));
+    const QFileInfo inside = f.add("New_Jpegs/c.jpg", "x");
+    const QSize px(100, 100);
+
+    jpeg_jpeg_settings two = settings_for(f, 2, 200, 200);
+    EXPECT_EQ(job_refusal(two, {a_jpg, a_jpeg}, {px, px}),
+              "a.jpg and a.jpeg would both be saved as a.jpg. Please rename one of them.");
+    EXPECT_TRUE(job_refusal(two, {a_jpg, other_a}, {px, px}).has_value());
+    two.m_parts = {1, 2};
+    EXPECT_EQ(job_refusal(two, {b_1, b}, {px, px}),
+              "b_1.jpg and b.jpg would both be saved as b_1.jpg. Please rename one of them.");
+
+    const auto in_output = job_refusal(settings_for(f, 1, 200, 200), {inside}, {px});
+    ASSERT_TRUE(in_output.has_value());
+    EXPECT_TRUE(in_output->startsWith("c.jpg lies in ")) << in_output->toStdString();
+
+    jpeg_jpeg_settings nowhere = settings_for(f, 1, 200, 200);
+    nowhere.nf.clear();
+    EXPECT_EQ(job_refusal(nowhere, {a_jpg}, {px}),
+              "No folder for New_Jpegs. Please select the JPEGS to convert again.");
+
+    EXPECT_FALSE(job_refusal(settings_for(f, 2, 200, 200), {a_jpg, b}, {px, px}).has_value());
+}

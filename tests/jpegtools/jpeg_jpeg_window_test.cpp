@@ -1,0 +1,359 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "common/recording_answerer.h"
+#include "jpegtools/jpeg_fixtures.h"
+#include "jpegtools/jpeg_jpeg.h"
+#include "jpegtools/jpegtools_windows.h"
+#include "shared/module1.h"
+#include "shared/module_windows.h"
+
+namespace {
+
+class jpeg_window : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Module1::pref_unit = "mm";
+        Module1::files.clear();
+        Module1::openwindows = {"jpeg_jpeg"};
+        window = std::make_unique<jpeg_jpeg>();
+        window->thread_timer()->setInterval(10);
+    }
+
+    QString add(const QString& name, const QByteArray& jpeg) {
+        const QString path = dir.filePath(name);
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        write_file(path, jpeg);
+        return path;
+    }
+    QString text(int row, int column) const { return window->file_list()->item(row, column)->text(); }
+    QStringList column_texts(int column) const {
+        QStringList texts;
+        for (int row = 0; row < window->file_list()->rowCount(); ++row) texts << text(row, column);
+        return texts;
+    }
+    // Three small rows, taken by the file dialog's intake.
+    void take_three() {
+        QStringList paths;
+        for (const char* name : {"a.jpg", "b.jpg", "c.jpg"}) paths << add(name, plain_jpeg(QSize(60, 40), 100));
+        window->take_chosen_files(paths);
+    }
+    // Lets the timer follow the job until the window is idle again.
+    void wait_for_job_end() {
+        QElapsedTimer clock;
+        clock.start();
+        while (window->job_running() && clock.elapsed() < 60000) QApplication::processEvents(QEventLoop::AllEvents, 20);
+        ASSERT_FALSE(window->job_running());
+    }
+    QString new_jpegs() const { return dir.filePath("New_Jpegs"); }
+
+    QTemporaryDir dir;
+    scoped_answerer answers;
+    std::unique_ptr<jpeg_jpeg> window;
+};
+
+}  // namespace
+
+TEST_F(jpeg_window, opens_with_its_defaults_and_names) {
+    Module1::pref_unit = "in";
+    jpeg_jpeg fresh;
+    EXPECT_EQ(fresh.objectName(), "jpeg_jpeg");
+    EXPECT_EQ(fresh.windowTitle(), "JPEG to JPEG");
+    EXPECT_EQ(fresh.max_res()->text(), "200");
+    EXPECT_EQ(fresh.max_quality()->text(), "90");
+    EXPECT_EQ(fresh.extend_image()->text(), "0");
+    EXPECT_EQ(fresh.unit_label()->text(), "in");
+    EXPECT_EQ(fresh.hor_ver()->currentText(), "Hor");
+    EXPECT_EQ(fresh.update_frequency()->currentText(), "HIGH");
+    EXPECT_FALSE(fresh.split_jpeg()->isChecked());
+    EXPECT_FALSE(fresh.progress()->isVisibleTo(&fresh));
+    EXPECT_EQ(fresh.file_list()->rowCount(), 0);
+    EXPECT_FALSE(fresh.thread_timer()->isActive());
+    for (const char* name : {"copyright_label", "help_button", "TabPanel1", "action_button", "progress",
+                             "PushButton19", "PushButton4", "PushButton5", "file_list", "PushButton1",
+                             "split_jpeg", "hor_ver", "margin_label3", "extend_image", "unit_label",
+                             "GroupBox3", "Label43", "max_res", "Label45", "max_quality", "Canvas1",
+                             "Label46", "update_frequency", "thread_timer", "write_zaduv", "write_zaduv_ver"})
+        EXPECT_NE(fresh.findChild<QObject*>(name), nullptr) << name;
+}
+
+TEST_F(jpeg_window, start_with_an_empty_list_asks_for_jpegs) {
+    window->action_button_Action();
+    EXPECT_EQ(answers.log->messages, QStringList{"Please select JPEGS to convert"});
+    EXPECT_FALSE(window->job_running());
+    EXPECT_FALSE(QFileInfo::exists(new_jpegs()));
+}
+
+TEST_F(jpeg_window, intake_measures_each_file_in_the_users_unit) {
+    struct Case { const char* unit; QByteArray jpeg; QStringList cells; };
+    const Case cases[] = {
+        {"mm", plain_jpeg({600, 400}, 300), {"50.80", "33.87", "300", "1", "1", "", "50.80", "33.87", "300"}},
+        {"cm", plain_jpeg({600, 400}, 300), {"5.08", "3.39", "300", "1", "1", "", "5.08", "3.39", "300"}},
+        {"in", plain_jpeg({600, 400}, 300), {"2.00", "1.33", "300", "1", "1", "", "2.00", "1.33", "300"}},
+        {"mm", plain_jpeg({720, 360}, 0), {"254.00", "127.00", "72", "1", "1", "", "254.00", "127.00", "72"}},
+        {"in", exif_resolution_jpeg({600, 400}, 300), {"2.00", "1.33", "300", "1", "1", "", "2.00", "1.33", "300"}},
+    };
+    for (const Case& c : cases) {
+        Module1::pref_unit = c.unit;
+        const QString path = add("photo.jpg", c.jpeg);
+        window->file_list()->setRowCount(0);   // as the button does before its dialog
+        window->take_chosen_files({path});
+        ASSERT_EQ(window->file_list()->rowCount(), 1);
+        EXPECT_EQ(text(0, 0), "photo.jpg");
+        QStringList cells;
+        for (int column = 1; column <= 9; ++column) cells << text(0, column);
+        EXPECT_EQ(cells, c.cells) << c.unit;
+        EXPECT_EQ(text(0, 10), QDir::toNativeSeparators(path));
+        ASSERT_EQ(Module1::files.size(), 1);
+        EXPECT_EQ(Module1::files[0].absoluteFilePath(), path);
+        EXPECT_EQ(window->parent_folder, dir.path());
+        EXPECT_EQ(window->last_folder, dir.path());
+    }
+}
+
+TEST_F(jpeg_window, folder_intake_takes_only_the_jpegs_lying_in_it) {
+    add("pick/one.jpg", plain_jpeg(QSize(32, 32), 100));
+    add("pick/two.JPEG", plain_jpeg(QSize(32, 32), 100));
+    add("pick/notes.txt", "text");
+    add("pick/inner/three.jpg", plain_jpeg(QSize(32, 32), 100));
+    window->split_jpeg()->setChecked(true);
+    window->take_folder(dir.filePath("pick"));
+    EXPECT_EQ(column_texts(0), (QStringList{"one.jpg", "two.JPEG"}));
+    EXPECT_EQ(column_texts(4), (QStringList{"2", "2"}));
+    EXPECT_EQ(column_texts(5), (QStringList{"1,2", "3,4"}));
+    EXPECT_EQ(window->total_pages, 4);
+    EXPECT_TRUE(answers.log->messages.isEmpty());
+    EXPECT_EQ(window->last_folder, dir.filePath("pick"));
+    EXPECT_EQ(Module1::files.size(), 2);
+}
+
+TEST_F(jpeg_window, a_drop_adds_rows_and_ignores_what_is_not_a_jpeg) {
+    take_three();
+    const QString other = add("other/d.jpg", plain_jpeg(QSize(32, 32), 100));
+    const QString notes = add("other/notes.txt", "text");
+    const QString broken = add("other/broken.jpg", "not a picture");
+    window->file_list_DropObject({notes, other, broken});
+    EXPECT_EQ(answers.log->messages, (QStringList{"Ignoring file notes.txt", "Ignoring file broken.jpg"}));
+    EXPECT_EQ(column_texts(0), (QStringList{"a.jpg", "b.jpg", "c.jpg", "d.jpg"}));
+    EXPECT_EQ(column_texts(5), (QStringList{"1", "2", "3", "4"}));
+    EXPECT_EQ(Module1::files.size(), 4);
+    EXPECT_EQ(Module1::files[3].absoluteFilePath(), other);
+    EXPECT_EQ(window->parent_folder, dir.filePath("other"));
+    EXPECT_EQ(window->last_folder, dir.path());
+}
+
+TEST_F(jpeg_window, split_box_sets_every_row_and_renumbers) {
+    window->split_jpeg()->setChecked(true);   // empty list: nothing changes
+    EXPECT_EQ(window->total_pages, 0);
+    window->split_jpeg()->setChecked(false);
+    take_three();
+    window->split_jpeg()->setChecked(true);
+    EXPECT_EQ(column_texts(4), (QStringList{"2", "2", "2"}));
+    EXPECT_EQ(column_texts(5), (QStringList{"1,2", "3,4", "5,6"}));
+    EXPECT_EQ(window->total_pages, 6);
+    window->hor_ver()->setCurrentIndex(1);
+    window->split_jpeg()->setChecked(false);
+    EXPECT_EQ(column_texts(4), (QStringList{"1", "1", "1"}));
+    EXPECT_EQ(column_texts(5), (QStringList{"1", "2", "3"}));
+    EXPECT_EQ(window->total_pages, 3);
+    EXPECT_EQ(window->hor_ver()->currentText(), "Ver");
+}
+
+TEST_F(jpeg_window, split_box_guesses_the_direction_from_the_first_two_rows) {
+    struct Case { const char *w0, *w1, *h0, *h1, *before, *after; };
+    const Case cases[] = {
+        {"105.00", "210.00", "148.50", "100.00", "Ver", "Hor"},
+        {"210.00", "297.00", "148.50", "297.00", "Hor", "Ver"},
+        {"105.00", "210.00", "148.50", "297.00", "Ver", "Hor"},   // width is tested first
+        {"210.00", "105.00", "297.00", "148.50", "Ver", "Ver"},   // half: no change
+        {"209.97", "419.95", "100.00", "100.00", "Ver", "Ver"},   // not exactly double
+    };
+    take_three();
+    for (const Case& c : cases) {
+        window->split_jpeg()->setChecked(false);
+        window->file_list()->item(0, 1)->setText(c.w0);
+        window->file_list()->item(1, 1)->setText(c.w1);
+        window->file_list()->item(0, 2)->setText(c.h0);
+        window->file_list()->item(1, 2)->setText(c.h1);
+        window->hor_ver()->setCurrentText(c.before);
+        window->split_jpeg()->setChecked(true);
+        EXPECT_EQ(window->hor_ver()->currentText(), c.after) << c.w0 << " " << c.w1;
+    }
+}
+
+TEST_F(jpeg_window, editing_a_split_cell_renumbers_at_each_keystroke) {
+    take_three();
+    window->split_jpeg()->setChecked(true);
+    window->file_list_CellClick(1, 4);
+    auto* editor = qobject_cast<QLineEdit*>(window->file_list()->indexWidget(window->file_list()->model()->index(1, 4)));
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    QTest::keyClicks(editor, "3");
+    EXPECT_EQ(column_texts(5), (QStringList{"1,2", "3,4,5", "6,7"}));
+    EXPECT_EQ(window->total_pages, 7);
+    EXPECT_EQ(window->crow, 1);
+    EXPECT_EQ(window->ccol, 4);
+}
+
+TEST_F(jpeg_window, only_split_while_ticked_and_rot_cells_open_for_editing) {
+    take_three();
+    struct Case { bool ticked; int column; bool opens; };
+    const Case cases[] = {{false, 4, false}, {true, 4, true}, {false, 6, true}, {true, 0, false}, {true, 3, false}};
+    for (const Case& c : cases) {
+        window->split_jpeg()->setChecked(c.ticked);
+        window->file_list_CellClick(2, c.column);
+        QWidget* editor = window->file_list()->indexWidget(window->file_list()->model()->index(2, c.column));
+        EXPECT_EQ(editor != nullptr, c.opens) << "column " << c.column << (c.ticked ? " ticked" : "");
+        EXPECT_EQ(window->crow, 2);
+        EXPECT_EQ(window->ccol, c.column);
+        if (editor) QTest::keyClick(editor, Qt::Key_Return);   // ends the edit
+        QApplication::processEvents();
+    }
+}
+
+TEST_F(jpeg_window, x_removes_the_row_of_the_last_clicked_cell) {
+    window->PushButton1_Action();   // empty list: nothing
+    take_three();
+    window->file_list()->item(1, 4)->setText("2");
+    window->file_list_CellClick(1, 0);
+    window->PushButton1_Action();
+    EXPECT_EQ(column_texts(0), (QStringList{"a.jpg", "c.jpg"}));
+    EXPECT_EQ(column_texts(5), (QStringList{"1", "2"}));
+    EXPECT_EQ(Module1::files.size(), 2);
+    EXPECT_EQ(Module1::files[1].fileName(), "c.jpg");
+    window->PushButton1_Action();   // the row that moved up
+    EXPECT_EQ(column_texts(0), QStringList{"a.jpg"});
+    window->PushButton1_Action();   // crow 1 is past the end now
+    EXPECT_EQ(column_texts(0), QStringList{"a.jpg"});
+    window->PushButton5_Action();
+    EXPECT_EQ(window->file_list()->rowCount(), 0);
+    EXPECT_TRUE(Module1::files.isEmpty());
+}
+
+TEST_F(jpeg_window, extend_image_converts_a_typed_unit) {
+    window->extend_image()->setText("1in");
+    EXPECT_EQ(window->extend_image()->text(), "25.40");
+}
+
+TEST_F(jpeg_window, a_job_runs_on_the_worker_and_reports_what_it_wrote) {
+    window->take_chosen_files({add("a.jpg", oriented_jpeg(QSize(64, 48), 6, 200)),
+                               add("b.jpg", plain_jpeg(QSize(64, 48), 100)),
+                               add("c.jpg", plain_jpeg(QSize(64, 48), 200))});
+    window->file_list()->item(0, 4)->setText("2");
+    window->file_list()->item(1, 6)->setText("90");
+    window->max_res()->setText("200.9");
+    window->action_button_Action();
+    ASSERT_TRUE(window->job_running());
+    EXPECT_FALSE(window->action_button()->isEnabled());
+    EXPECT_FALSE(window->PushButton5()->isEnabled());
+    window->PushButton5_Action();   // refused while the job runs
+    EXPECT_EQ(window->file_list()->rowCount(), 3);
+    EXPECT_EQ(window->snapshot.m_max_res, 200);
+    EXPECT_EQ(window->snapshot.m_parts, (QList<int>{2, 1, 1}));
+    EXPECT_EQ(window->snapshot.m_rot, (QList<int>{0, 90, 0}));
+
+    wait_for_job_end();
+    EXPECT_EQ(answers.log->messages, QStringList{"4 New Jpegs saved in New_Jpegs folder"});
+    EXPECT_TRUE(answers.log->questions.isEmpty());
+    EXPECT_EQ(QDir(new_jpegs()).entryList(QDir::Files), (QStringList{"a_1.jpg", "a_2.jpg", "b.jpg", "c.jpg"}));
+    EXPECT_EQ(gm_identify(QDir(new_jpegs()).filePath("b.jpg"), "%w %h"), "96 128");   // doubled, turned
+    EXPECT_FALSE(window->progress()->isVisibleTo(window.get()));
+    EXPECT_FALSE(window->thread_timer()->isActive());
+    EXPECT_TRUE(window->action_button()->isEnabled());
+}
+
+TEST_F(jpeg_window, existing_new_jpegs_is_replaced_only_on_yes) {
+    window->take_chosen_files({add("a.jpg", plain_jpeg(QSize(32, 32), 100))});
+    const QString keep = add("New_Jpegs/keep.txt", "mine");
+    answers.log->answers = {false};
+    window->action_button_Action();
+    EXPECT_EQ(answers.log->questions, QStringList{"Over write " + QDir::toNativeSeparators(new_jpegs()) + " ?"});
+    EXPECT_FALSE(window->job_running());
+    EXPECT_TRUE(QFileInfo::exists(keep));
+
+    answers.log->answers = {true};
+    window->action_button_Action();
+    wait_for_job_end();
+    EXPECT_FALSE(QFileInfo::exists(keep));
+    EXPECT_EQ(QDir(new_jpegs()).entryList(QDir::Files), QStringList{"a.jpg"});
+}
+
+TEST_F(jpeg_window, refused_starts_touch_nothing) {
+    struct Case { const char* why; QString input; const char* max_res; const char* message_start; };
+    const QString inside = add("New_Jpegs/in.jpg", plain_jpeg(QSize(32, 32), 100));
+    const Case cases[] = {
+        {"input inside New_Jpegs", inside, "200", "in.jpg lies in "},
+        {"resolution without a number", add("a.jpg", plain_jpeg(QSize(32, 32), 100)), "abc",
+         "Max. Resolution must be from 1 to 2400"},
+    };
+    for (const Case& c : cases) {
+        answers.log->messages.clear();
+        window->take_chosen_files({c.input});
+        window->parent_folder = dir.path();   // New_Jpegs beside the first intake
+        window->max_res()->setText(c.max_res);
+        window->action_button_Action();
+        ASSERT_EQ(answers.log->messages.size(), 1) << c.why;
+        EXPECT_TRUE(answers.log->messages[0].startsWith(c.message_start)) << answers.log->messages[0].toStdString();
+        EXPECT_TRUE(answers.log->questions.isEmpty()) << c.why;
+        EXPECT_FALSE(window->job_running()) << c.why;
+        EXPECT_TRUE(QFileInfo::exists(inside)) << c.why;
+    }
+}
+
+TEST_F(jpeg_window, rows_without_an_output_folder_do_not_start) {
+    take_three();
+    window->file_list_DropObject({add("notes.txt", "text")});
+    ASSERT_EQ(window->file_list()->rowCount(), 3);
+    answers.log->messages.clear();
+    window->action_button_Action();
+    EXPECT_EQ(answers.log->messages, QStringList{"No folder for New_Jpegs. Please select the JPEGS to convert again."});
+    EXPECT_FALSE(window->job_running());
+}
+
+TEST_F(jpeg_window, closing_during_a_job_leaves_only_whole_files) {
+    QStringList paths;
+    for (int i = 1; i <= 6; ++i) paths << add(QString("p%1.jpg").arg(i), plain_jpeg(QSize(2000, 1500), 200));
+    window->take_chosen_files(paths);
+    window->action_button_Action();
+    ASSERT_TRUE(window->job_running());
+    QTest::qWait(150);
+    window->close();
+    EXPECT_FALSE(window->job_running());
+    EXPECT_TRUE(Module1::openwindows.isEmpty());
+    const QStringList written = QDir(new_jpegs()).entryList(QDir::Files | QDir::Hidden);
+    EXPECT_LT(written.size(), 6);
+    for (const QString& name : written)
+        EXPECT_EQ(gm_identify(QDir(new_jpegs()).filePath(name), "%w %h"), "2000 1500") << name.toStdString();
+}
+
+TEST(jpeg_jpeg_registry, the_launcher_opens_the_single_window) {
+    register_jpeg_jpeg_window();
+    const module_opener open = registered_module_window("jpeg_jpeg");
+    ASSERT_TRUE(open);
+    QWidget* first = open();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->objectName(), "jpeg_jpeg");
+    EXPECT_EQ(open(), first);
+    delete first;
+    QWidget* again = open();
+    EXPECT_NE(again, nullptr);
+    delete again;
+    register_module_window("jpeg_jpeg", {});
+}
+
+TEST_F(jpeg_window, a_file_named_new_jpegs_stops_the_start) {
+    window->take_chosen_files({add("a.jpg", plain_jpeg(QSize(32, 32), 100))});
+    add("New_Jpegs", "a file, not a folder");
+    answers.log->answers = {true};
+    window->action_button_Action();
+    ASSERT_FALSE(answers.log->messages.isEmpty());
+    EXPECT_EQ(answers.log->messages.last(), "Unable to delete " + QDir::toNativeSeparators(new_jpegs()));
+    EXPECT_FALSE(window->job_running());
+    EXPECT_TRUE(QFileInfo(new_jpegs()).isFile());
+}
