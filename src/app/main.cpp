@@ -1,13 +1,16 @@
 // zaduv-utilities: the print-production suite. It starts on its launcher and ends when the
 // launcher closes (Qt quits when the last window has closed, the launcher being the last).
+// As the program itself, it is the one place that knows every module and registers their windows.
 #include <QApplication>
 
 #include "app/main_menu.h"
 #include "app/start_up.h"
+#include "jpegtools/jpegtools_windows.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationVersion(version_text(this_build()));
+    register_jpeg_jpeg_window();
     main_menu launcher;
     if (launcher.start_failed()) return 1;
     launcher.show();
