@@ -6,11 +6,13 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include "shared/file_types1.h"
 #include "shared/module1.h"
 #include "widgets/text_input.h"
 
 std::function<QString()> get_input::choose_pdf_file = [] {
-    return QFileDialog::getOpenFileName(nullptr, {}, {}, "PDF (*.pdf)");
+    return QFileDialog::getOpenFileName(nullptr, {}, {},
+                                        FileTypes1::name_filters(FileTypes1::Pdf().Name).join(";;"));
 };
 
 get_input* get_input::instance() { return single_instance<get_input>(); }

@@ -68,18 +68,23 @@ get_zaduv_name::get_zaduv_name() : plain_dialog("get_zaduv_name", "Zaduv Name") 
     add_label(this, "Label2", "Order Number", Qt::AlignHCenter, {0, 74, 394, 24});
     cust_name_ = add_entry(this, "cust_name", 160);
     add_label(this, "Label3", "Customer Name", Qt::AlignHCenter, {0, 134, 394, 24});
-    nrows_ = add_display(this, "nrows", {114, 200, 60, 24});
-    add_label(this, "Label4", "Rows", Qt::AlignRight, {10, 200, 100, 24});
-    ncols_ = add_display(this, "ncols", {294, 200, 60, 24});
-    add_label(this, "Label5", "Columns", Qt::AlignRight, {190, 200, 100, 24});
-    ng_x_ = add_display(this, "ng_x", {114, 236, 60, 24});
-    add_label(this, "Label6", "Gutter X", Qt::AlignRight, {10, 236, 100, 24});
-    ng_y_ = add_display(this, "ng_y", {294, 236, 60, 24});
-    add_label(this, "Label7", "Gutter Y", Qt::AlignRight, {190, 236, 100, 24});
+    // Wide enough for a gutter such as -125.00 in the bold 14-point face.
+    nrows_ = add_display(this, "nrows", {100, 200, 92, 24});
+    add_label(this, "Label4", "Rows", Qt::AlignRight, {0, 200, 96, 24});
+    ncols_ = add_display(this, "ncols", {294, 200, 92, 24});
+    add_label(this, "Label5", "Columns", Qt::AlignRight, {196, 200, 94, 24});
+    ng_x_ = add_display(this, "ng_x", {100, 236, 92, 24});
+    add_label(this, "Label6", "Gutter X", Qt::AlignRight, {0, 236, 96, 24});
+    ng_y_ = add_display(this, "ng_y", {294, 236, 92, 24});
+    add_label(this, "Label7", "Gutter Y", Qt::AlignRight, {196, 236, 94, 24});
 
     connect(ok, &QPushButton::clicked, this, &get_zaduv_name::PushButton1_Action);
     connect(cancel, &QPushButton::clicked, this, &get_zaduv_name::PushButton2_Action);
     Event_Open();
+    // "OK" comes first in the tab order, where it would take the focus; the user comes to type
+    // the album name, so that field starts with the focus, its text ready to be replaced.
+    zaduv_name_->setFocus();
+    zaduv_name_->selectAll();
 }
 
 void get_zaduv_name::Event_Open() {

@@ -65,6 +65,27 @@ TEST_F(album_name_dialog, window_and_controls_as_designed) {
     for (const char* name : {"nrows", "ncols", "ng_x", "ng_y"}) EXPECT_TRUE(field(d, name)->isReadOnly());
 }
 
+// The read-only fields use a bold 14-point face: a gutter such as -125.00 must show whole, and
+// every label must fit beside its field without running into it.
+TEST_F(album_name_dialog, layout_texts_fit_their_fields) {
+    get_zaduv_name::read_album_layout = [] {
+        return get_zaduv_name::album_layout{"12", "12", "-125.00", "-125.00"};
+    };
+    get_zaduv_name* d = get_zaduv_name::instance();
+    const std::pair<const char*, const char*> rows[] = {
+        {"Label4", "nrows"}, {"Label5", "ncols"}, {"Label6", "ng_x"}, {"Label7", "ng_y"}};
+    for (auto [label_name, field_name] : rows) {
+        QLineEdit* display = field(d, field_name);
+        QLabel* label = child<QLabel>(d, label_name);
+        const int frame_and_margins = 8;
+        EXPECT_LE(display->fontMetrics().horizontalAdvance(display->text()) + frame_and_margins,
+                  display->width()) << field_name;
+        EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width()) << label_name;
+        EXPECT_LT(label->geometry().right(), display->geometry().left()) << label_name;
+        EXPECT_LE(display->geometry().right(), d->width()) << field_name;
+    }
+}
+
 TEST_F(album_name_dialog, without_an_album_window_the_layout_reads_empty) {
     get_zaduv_name* d = get_zaduv_name::instance();
     EXPECT_EQ(field(d, "zaduv_name")->text(), "zaduv");
@@ -137,6 +158,19 @@ TEST_F(album_name_dialog, shown_modally_and_answered) {
     });
     EXPECT_EQ(get_zaduv_name::instance()->exec(), QDialog::Accepted);
     EXPECT_EQ(Module1::user_input, "Album~~");
+}
+
+// "OK" leads the tab order; the album name field must still be where typing goes.
+TEST_F(album_name_dialog, typing_at_once_replaces_the_album_name) {
+    when_dialog_shown("get_zaduv_name", [](QDialog* d) {
+        QWidget* focused = d->focusWidget();
+        EXPECT_EQ(focused, d->findChild<QLineEdit*>("zaduv_name"));
+        if (!focused) return d->reject();
+        QTest::keyClicks(focused, "Wedding");
+        QTest::keyClick(focused, Qt::Key_Return);  // the default button, "OK"
+    });
+    get_zaduv_name::instance()->exec();
+    EXPECT_EQ(Module1::user_input, "Wedding~~");
 }
 
 }  // namespace
