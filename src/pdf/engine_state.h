@@ -96,6 +96,9 @@ struct output_document {
     std::vector<std::function<void()>> before_write;
     std::shared_ptr<void> text_state;
     std::shared_ptr<void> image_state;
+    // Output page -> (import handle, page index) for pages import_pdf_page copied whole; nothing
+    // draws on them afterwards, so a render may read them straight from their file.
+    std::map<QPDFObjGen, std::pair<int, int>> imported_pages;
 };
 
 struct import_file {

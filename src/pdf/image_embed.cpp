@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <mutex>
 #include <stdexcept>
@@ -9,12 +10,14 @@
 #include <vector>
 
 #include <Magick++.h>
+#include <malloc.h>
 #include <qpdf/Pl_Buffer.hh>
 #include <qpdf/Pl_Flate.hh>
 
 #include "pdf/image_jpeg.h"
 
-// The stream data of the images, kept out of memory until the document is written.
+// The stream data of the images, kept out of memory until the document is written: in an
+// anonymous spill file, or, for a JPEG file that passes through, in that file itself.
 class spill_file : public QPDFObjectHandle::StreamDataProvider {
 public:
     spill_file() : file_(std::tmpfile()) {
@@ -27,15 +30,23 @@ public:
         const long offset = std::ftell(file_);
         if (offset < 0 || std::fwrite(data.data(), 1, data.size(), file_) != data.size())
             throw std::runtime_error("image data cannot be stored");
-        places_[stream.getObjGen()] = {offset, data.size()};
+        places_[stream.getObjGen()] = {{}, offset, data.size()};
+    }
+
+    void refer(QPDFObjectHandle stream, const std::filesystem::path& file, std::size_t length) {
+        places_[stream.getObjGen()] = {file, 0, length};
     }
 
     void provideStreamData(QPDFObjGen const& object, Pipeline* pipeline) override {
-        const auto [offset, length] = places_.at(object);
-        std::vector<unsigned char> chunk(std::min<std::size_t>(length, 1 << 20));
-        std::fseek(file_, offset, SEEK_SET);
-        for (std::size_t left = length; left > 0;) {
-            const std::size_t n = std::fread(chunk.data(), 1, std::min(left, chunk.size()), file_);
+        const place& where = places_.at(object);
+        std::unique_ptr<std::FILE, int (*)(std::FILE*)> own(nullptr, std::fclose);
+        if (!where.file.empty()) own.reset(std::fopen(where.file.c_str(), "rb"));
+        std::FILE* from = where.file.empty() ? file_ : own.get();
+        if (!from || std::fseek(from, where.offset, SEEK_SET) != 0)
+            throw std::runtime_error("image data cannot be read back");
+        std::vector<unsigned char> chunk(std::min<std::size_t>(where.length, 1 << 20));
+        for (std::size_t left = where.length; left > 0;) {
+            const std::size_t n = std::fread(chunk.data(), 1, std::min(left, chunk.size()), from);
             if (n == 0) throw std::runtime_error("image data cannot be read back");
             pipeline->write(chunk.data(), n);
             left -= n;
@@ -44,8 +55,13 @@ public:
     }
 
 private:
+    struct place {
+        std::filesystem::path file;  // empty: the spill file
+        long offset = 0;
+        std::size_t length = 0;
+    };
     std::FILE* file_;
-    std::map<QPDFObjGen, std::pair<long, std::size_t>> places_;
+    std::map<QPDFObjGen, place> places_;
 };
 
 namespace {
@@ -195,6 +211,17 @@ source_facts survey(const std::string& bytes, int index) {
     return facts;
 }
 
+// qpdf holds each stream's data in a fresh buffer while it writes it. With glibc's defaults a
+// buffer of a photo's size is mapped and unmapped every time, and faulting its pages in again
+// costs more than copying them; above these thresholds the heap keeps and reuses that memory.
+void keep_large_buffers_on_the_heap() {
+    static std::once_flag set;
+    std::call_once(set, [] {
+        mallopt(M_MMAP_THRESHOLD, 64 << 20);
+        mallopt(M_TRIM_THRESHOLD, 128 << 20);
+    });
+}
+
 }  // namespace
 
 std::pair<int, int> limited_pixel_size(int width_px, int height_px, double width_pt, double height_pt,
@@ -202,12 +229,14 @@ std::pair<int, int> limited_pixel_size(int width_px, int height_px, double width
     return {limited_axis(width_px, width_pt, options), limited_axis(height_px, height_pt, options)};
 }
 
-image_store::image_store(QPDF& pdf) : pdf_(pdf), spill_(std::make_shared<spill_file>()) {}
+image_store::image_store(QPDF& pdf) : pdf_(pdf), spill_(std::make_shared<spill_file>()) {
+    keep_large_buffers_on_the_heap();
+}
 
 image_store::~image_store() = default;
 
 QPDFObjectHandle image_store::image_for(const std::string& bytes, int index, double width_pt, double height_pt,
-                                        const image_options& options) {
+                                        const image_options& options, const std::filesystem::path& origin) {
     const source_facts source = survey(bytes, index);
     const auto [width, height] = limited_pixel_size(source.width, source.height, width_pt, height_pt, options);
     const bool unscaled = width == source.width && height == source.height;
@@ -220,8 +249,9 @@ QPDFObjectHandle image_store::image_for(const std::string& bytes, int index, dou
     QPDFObjectHandle image;
     if (passes_through) {
         const auto& jpeg = *source.jpeg;
-        image = new_image(bytes, "/DCTDecode", width, height, jpeg.components, jpeg.components == 4 && jpeg.adobe_marker,
-                          jpeg.icc_profile, options);
+        image = new_image(origin.empty() ? bytes : std::string(), "/DCTDecode", width, height, jpeg.components,
+                          jpeg.components == 4 && jpeg.adobe_marker, jpeg.icc_profile, options);
+        if (!origin.empty()) spill_->refer(image, origin, bytes.size());
     } else {
         const pixel_data pixels = decode_pixels(bytes, index, width, height);
         const std::string data = as_jpeg ? jpeg_of(pixels, options.jpeg_quality) : flate(pixels.samples);
@@ -249,7 +279,7 @@ QPDFObjectHandle image_store::new_image(const std::string& data, const std::stri
     auto stream = QPDFObjectHandle::newStream(&pdf_);
     stream.replaceDict(dict);
     stream.replaceStreamData(spill_, QPDFObjectHandle::newName(filter), QPDFObjectHandle::newNull());
-    spill_->keep(stream, data);
+    if (!data.empty()) spill_->keep(stream, data);
     return stream;
 }
 

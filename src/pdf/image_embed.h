@@ -3,9 +3,11 @@
 //
 // A JPEG that needs no resampling passes through byte for byte; anything else is decoded with
 // GraphicsMagick. Every image keeps its own colour model (grey, RGB or CMYK) and ICC profile.
-// Stream data waits in an anonymous spill file until the document is written, so memory stays
-// flat however many images a document holds; identical images are stored once.
+// Stream data waits in an anonymous spill file (or in the JPEG file it came from) until the
+// document is written, so memory stays flat however many images a document holds; identical
+// images are stored once.
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -33,9 +35,11 @@ public:
     explicit image_store(QPDF& pdf);
     ~image_store();
     // The image XObject for frame `index` (1-based) of `bytes` drawn `width_pt` × `height_pt`.
+    // `origin`, the file the bytes were read from, lets a JPEG that passes through be copied
+    // from there when the document is written, so it must stay unchanged until then.
     // Throws std::runtime_error with the reason when the bytes are no image it can read.
     QPDFObjectHandle image_for(const std::string& bytes, int index, double width_pt, double height_pt,
-                               const image_options& options);
+                               const image_options& options, const std::filesystem::path& origin = {});
 
 private:
     using cache_key = std::tuple<std::size_t, std::size_t, int, int, int, int, std::uint32_t>;

@@ -127,6 +127,7 @@ int pdf_engine::import_pdf_page(int page, double, double) {
         auto source = d_->current_input_page(page);
         d_->end_page();
         copy_pages(*d_, document, file, {source}, QPDFObjectHandle::newNull());
+        document.imported_pages[document.pdf->getAllPages().back().getObjGen()] = {d_->current_import, page - 1};
         return static_cast<int>(document.pdf->getAllPages().size());
     });
 }

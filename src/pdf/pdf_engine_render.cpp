@@ -20,13 +20,53 @@ render_settings settings_for(int resolution, int width, int height, int pixel_fo
     return {resolution, *colour, render_jpeg_quality};
 }
 
-// One MuPDF context for the program; the engine's lock already serialises calls on one engine,
-// this one serialises engines.
-page_renderer& shared_renderer(std::unique_lock<std::mutex>& lock) {
-    static std::mutex mutex;
-    static page_renderer renderer;
-    lock = std::unique_lock(mutex);
-    return renderer;
+// One MuPDF context for the program, with the import files it has opened for rendering.
+class rendering {
+public:
+    static rendering& shared() {
+        static rendering instance;
+        return instance;
+    }
+    std::unique_lock<std::mutex> lock() { return std::unique_lock(mutex_); }
+    page_renderer& renderer() { return renderer_; }
+
+    // The import file opened for drawing, once per import; null when MuPDF cannot open it alone
+    // (a user password, say).
+    render_document* source(const import_file& file) {
+        std::erase_if(sources_, [](const auto& entry) { return entry.second.pdf.expired(); });
+        auto& cached = sources_[file.pdf.get()];
+        if (!cached.document) {
+            std::string ignored;
+            cached = {file.pdf, renderer_.open_file(file.path, ignored)};
+        }
+        return cached.document.get();
+    }
+
+private:
+    struct cached_source {
+        std::weak_ptr<QPDF> pdf;
+        std::unique_ptr<render_document> document;
+    };
+    std::mutex mutex_;
+    page_renderer renderer_;
+    std::map<const QPDF*, cached_source> sources_;
+};
+
+struct import_page {
+    const import_file* file = nullptr;
+    int index = 0;
+};
+
+// The import page that an unchanged imported output page copies, if the page is one.
+std::optional<import_page> unchanged_import(pdf_engine::impl& d, int page) {
+    auto& document = d.require_document();
+    const auto& pages = document.pdf->getAllPages();
+    if (page < 1 || page > static_cast<int>(pages.size())) return std::nullopt;
+    const auto copied = document.imported_pages.find(pages[page - 1].getObjGen());
+    if (copied == document.imported_pages.end()) return std::nullopt;
+    const auto file = d.imports.find(copied->second.first);
+    if (file == d.imports.end()) return std::nullopt;
+    return import_page{&file->second, copied->second.second};
 }
 
 }  // namespace
@@ -35,13 +75,18 @@ bool pdf_engine::render_page_to_image(int page, const std::filesystem::path& fil
                                       int height, int /*flags*/, int pixel_format, int /*filter*/, int format) {
     return d_->guarded(false, [&] {
         const auto settings = settings_for(resolution, width, height, pixel_format, format);
-        write_document_fonts(d_->require_document());
-        auto bytes = d_->document_bytes();
-        std::unique_lock<std::mutex> lock;
-        auto& renderer = shared_renderer(lock);
+        auto& shared = rendering::shared();
         std::string error;
-        auto document = renderer.open_memory(std::move(bytes), error);
-        if (!document || !renderer.render_to_jpeg(*document, page, settings, file, error))
+        const auto imported = unchanged_import(*d_, page);
+        auto lock = shared.lock();
+        if (render_document* source = imported ? shared.source(*imported->file) : nullptr) {
+            if (!shared.renderer().render_to_jpeg(*source, imported->index + 1, settings, file, error))
+                throw std::runtime_error(error);
+            return true;
+        }
+        write_document_fonts(d_->require_document());
+        auto document = shared.renderer().open_memory(d_->document_bytes(), error);
+        if (!document || !shared.renderer().render_to_jpeg(*document, page, settings, file, error))
             throw std::runtime_error(error);
         return true;
     });

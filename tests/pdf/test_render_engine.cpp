@@ -57,6 +57,30 @@ TEST_F(engine_render, pages_of_an_import_file_render_one_by_one) {
     EXPECT_NE(pdf_test::mark_quadrant(ours, whole), "");
 }
 
+TEST_F(engine_render, imports_mupdf_cannot_open_alone_render_through_the_document_copy) {
+    struct source_case { const char* name; pdf_test::fixture_options options; const char* password; bool close_import; };
+    const source_case cases[] = {
+        {"user password", {pdf_test::protection::user_password, false}, "user", false},
+        {"owner password only", {pdf_test::protection::owner_password, false}, "", false},
+        {"import file closed", {}, "", true},
+    };
+    for (const auto& c : cases) {
+        pdf_test::write_fixture(file("in.pdf"), {{{0, 0, 144, 72}, {}, {}, 0}}, c.options);
+        pdf_engine e;
+        ASSERT_TRUE(e.create_new_pdf()) << c.name;
+        ASSERT_GE(e.open_import_file(file("in.pdf"), 0, c.password), 0) << c.name << ": " << e.last_error();
+        ASSERT_EQ(e.import_pdf_page(1, 1.0, 1.0), 1) << c.name;
+        if (c.close_import) {
+            ASSERT_TRUE(e.close_import_file());
+        }
+        ASSERT_TRUE(e.render_page_to_image(1, file("out.jpg"), 144, 0, 0, 0, pixel_rgb, 0, format_jpeg))
+            << c.name << ": " << e.last_error();
+        EXPECT_EQ(jpeg_width(file("out.jpg")), 288u) << c.name;
+        const auto ours = read_rgb_jpeg(file("out.jpg"));
+        EXPECT_EQ(pdf_test::mark_quadrant(ours, {0, 0, 287, 143}), "top-left") << c.name;
+    }
+}
+
 TEST_F(engine_render, refused_renders_return_false_and_write_nothing) {
     pdf_test::write_fixture(file("in.pdf"), {{}});
     struct refusal { const char* name; int page, resolution, width, pixel_format, format; };
