@@ -1,0 +1,229 @@
+#include "pdftools/pdf_jpeg.h"
+
+#include <QButtonGroup>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStandardPaths>
+#include <QTabWidget>
+#include <QUrl>
+
+#include "pdftools/pdf_drop_button.h"
+#include "pdftools/pdf_jpeg_names.h"
+#include "pdftools/window_parts.h"
+#include "shared/file_types1.h"
+#include "shared/module1.h"
+#include "shared/module_windows.h"
+#include "widgets/page_list.h"
+#include "widgets/select_on_focus.h"
+
+namespace {
+
+const QString idle_caption = QStringLiteral("Convert Pages to JPEG");
+const QString busy_caption = QStringLiteral("Converting Pages to JPEG");
+const QString resolution_message =
+    QStringLiteral("JPEG Resolution must be a whole number from 1 to ") + QString::number(max_resolution_dpi);
+
+void open_in_default_application(const QFileInfo& file) {
+    QDesktopServices::openUrl(QUrl::fromLocalFile(file.absoluteFilePath()));
+}
+
+// Empty when the user cancels.
+QFileInfo choose_destination_folder(QWidget* parent, const QFileInfo& first_pdf) {
+    QFileDialog dialog(parent, "Destination Folder Selection", first_pdf.absolutePath());
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    dialog.setLabelText(QFileDialog::Accept, "Select as Destination Folder");
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    return QFileInfo(dialog.selectedFiles().first());
+}
+
+}  // namespace
+
+pdf_jpeg* pdf_jpeg::instance() {
+    if (!open_) open_ = new pdf_jpeg;
+    return open_;
+}
+
+pdf_jpeg::pdf_jpeg() {
+    if (!open_result) open_result = open_in_default_application;
+    build_controls();
+    Event_Open();
+}
+
+void pdf_jpeg::build_controls() {
+    frame_ = build_module_frame(this, "pdf_jpeg", "Duplicate Page", "PDF TO JPEG");
+    QWidget* tab = frame_.tab;
+
+    add_label(tab, "Label12", "Convert pages to JPEG", QRect(200, 20, 400, 22), Qt::AlignHCenter);
+    pg_no_ = new page_list(tab);
+    pg_no_->setObjectName("pg_no");
+    pg_no_->setGeometry(250, 48, 300, 24);
+    select_all_on_focus(pg_no_);
+    add_label(tab, "Label14", "e.g. 1,5-7,10 or Odd or Even or blank for all pages", QRect(150, 76, 500, 18),
+              Qt::AlignHCenter, 10);
+    build_settings(tab);
+    build_folder_choice(tab);
+
+    pdf_file_ = add_pdf_file_field(tab, QRect(140, 222, 120, 24), QRect(270, 222, 330, 24));
+
+    action_button_ = new pdf_drop_button(idle_caption, tab);
+    action_button_->setObjectName("action_button");
+    action_button_->setGeometry(202, 262, 396, 78);
+    progress_ = new QProgressBar(action_button_);
+    progress_->setObjectName("progress");
+    progress_->setGeometry(10, 60, 376, 12);
+    progress_->setTextVisible(false);
+    add_label(tab, "Label11", "Drop pdf files into the above button or Click the button to select pdf files",
+              QRect(100, 348, 600, 20), Qt::AlignHCenter, 11);
+
+    connect(action_button_, &QPushButton::clicked, this, &pdf_jpeg::action_button_Action);
+    connect(action_button_, &pdf_drop_button::pdfs_dropped, this, &pdf_jpeg::take_files);
+}
+
+void pdf_jpeg::build_settings(QWidget* tab) {
+    add_label(tab, "Label15", "JPEG Resolution", QRect(200, 110, 140, 24), Qt::AlignRight);
+    jpeg_res_ = new QLineEdit("200", tab);
+    jpeg_res_->setObjectName("jpeg_res");
+    jpeg_res_->setGeometry(350, 110, 80, 24);
+    jpeg_res_->setAlignment(Qt::AlignRight);
+    add_label(tab, "Label16", "Color Space", QRect(200, 145, 140, 24), Qt::AlignRight);
+    cspace_ = new QComboBox(tab);
+    cspace_->setObjectName("cspace");
+    cspace_->setGeometry(350, 145, 120, 24);
+    cspace_->addItems({"RGB", "CMYK", "GRAY"});
+}
+
+void pdf_jpeg::build_folder_choice(QWidget* tab) {
+    const QStringList captions = {"Current Folder", "Default Folder", "Select Folder"};
+    auto* group = new QButtonGroup(this);
+    for (int index = 0; index < 3; ++index) {
+        folder_choice_[index] = new QRadioButton(captions.at(index), tab);
+        folder_choice_[index]->setObjectName("folder_choice_" + QString::number(index));
+        folder_choice_[index]->setGeometry(170 + 160 * index, 185, 150, 24);
+        group->addButton(folder_choice_[index], index);
+    }
+    connect(group, &QButtonGroup::idClicked, this, &pdf_jpeg::folder_choice_Action);
+}
+
+void pdf_jpeg::Event_Open() {
+    open_module_frame(frame_);
+    progress_->setVisible(false);
+    pg_no_->clear();
+    folder_choice_[1]->setChecked(true);
+    fc_ = 1;
+}
+
+void pdf_jpeg::Event_Close() { remove_open_window("pdf_jpeg"); }
+
+void pdf_jpeg::closeEvent(QCloseEvent* event) {
+    // The job runs inside a handler of this window: stop it, and close once it has returned.
+    if (busy_) {
+        close_requested_ = true;
+        if (job_) job_->cancel();
+        event->ignore();
+        return;
+    }
+    Event_Close();
+    QWidget::closeEvent(event);
+}
+
+void pdf_jpeg::folder_choice_Action(int index) { fc_ = index; }
+
+void pdf_jpeg::action_button_Action() {
+    const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    QFileDialog dialog(this, "Select PDF files to duplicate pages", desktop);
+    dialog.setFileMode(QFileDialog::ExistingFiles);
+    dialog.setNameFilters(FileTypes1::name_filters(FileTypes1::Pdf().Name));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+    QList<QFileInfo> pdfs;
+    for (const QString& file : dialog.selectedFiles()) pdfs << QFileInfo(file);
+    take_files(pdfs);
+}
+
+// From the first file taken to the closing message nothing may start a second job: the
+// window yields to events all along.
+void pdf_jpeg::take_files(const QList<QFileInfo>& pdfs) {
+    if (busy_) return;
+    set_busy(true);
+    Module1::files.clear();
+    for (const QFileInfo& pdf : pdfs) {
+        Module1::files << pdf;
+        yield_to_events();
+    }
+    if (!close_requested_) do_action();
+    set_busy(false);
+    if (close_requested_) close();
+}
+
+void pdf_jpeg::set_busy(bool busy) {
+    busy_ = busy;
+    action_button_->setEnabled(!busy);
+}
+
+void pdf_jpeg::do_action() {
+    if (Module1::files.isEmpty()) return;
+    const std::optional<pdf_jpeg_settings> settings = settings_for_job();
+    if (!settings) return;
+    run_job(*settings);
+    if (close_requested_) return;
+    const QString message = closing_message(last_result_);
+    if (!message.isEmpty()) Module1::message(message);
+    if (Module1::view_imposed && last_result_.last_written().exists()) open_result(last_result_.last_written());
+}
+
+// Empty, after telling the user why, when nothing may start.
+std::optional<pdf_jpeg_settings> pdf_jpeg::settings_for_job() {
+    const std::optional<int> resolution = parse_resolution(jpeg_res_->text());
+    if (!resolution) {
+        Module1::message(resolution_message);
+        return std::nullopt;
+    }
+    pdf_jpeg_settings settings;
+    settings.page_selection = pg_no_->text();
+    settings.resolution_dpi = *resolution;
+    settings.cspace = cspace_->currentText();
+    settings.fc = static_cast<destination>(fc_);
+    if (settings.fc == destination::select_folder) {
+        settings.chosen_folder = choose_destination_folder(this, Module1::files.first());
+        if (settings.chosen_folder.filePath().isEmpty()) return std::nullopt;
+    }
+    return settings;
+}
+
+void pdf_jpeg::run_job(const pdf_jpeg_settings& settings) {
+    pdf_jpeg_job job(shared_engine(), settings, Module1::files);
+    job.on_progress([this](const pdf_jpeg_progress& progress) { show_progress(progress); });
+    job_ = &job;
+    last_result_ = job.run();
+    job_ = nullptr;
+    pdf_file_->clear();
+}
+
+void pdf_jpeg::show_progress(const pdf_jpeg_progress& progress) {
+    using step = pdf_jpeg_progress::step;
+    switch (progress.at) {
+        case step::pdf_begun: pdf_file_->setText(progress.pdf.fileName()); break;
+        case step::pages_counted:
+            progress_->setMaximum(progress.page_count);
+            progress_->setVisible(true);
+            action_button_->setText(busy_caption);
+            break;
+        case step::page_reached: progress_->setValue(progress.page); break;
+        case step::pdf_ended: end_job_display(); break;
+    }
+    yield_to_events();
+}
+
+void pdf_jpeg::end_job_display() {
+    action_button_->setText(idle_caption);
+    action_button_->set_caption_color(Qt::black);
+    progress_->setValue(0);
+    progress_->setVisible(false);
+}

@@ -1,0 +1,172 @@
+#include "pdftools/pdf_jpeg_job.h"
+
+#include <QDir>
+#include <QStringList>
+#include <filesystem>
+
+#include "pdf/pdf_engine.h"
+#include "pdftools/pdf_jpeg_names.h"
+#include "shared/module1.h"
+#include "widgets/page_selection.h"
+
+namespace {
+
+constexpr int jpeg_format = 1;
+
+std::filesystem::path engine_path(const QFileInfo& file) { return file.filesystemAbsoluteFilePath(); }
+
+QString native_path(const QFileInfo& file) { return QDir::toNativeSeparators(file.absoluteFilePath()); }
+
+QFileInfo folder_for(const QFileInfo& pdf, const pdf_jpeg_settings& settings) {
+    switch (settings.fc) {
+        case destination::current_folder: return QFileInfo(pdf.absolutePath());
+        case destination::default_folder: return QFileInfo(pdf.dir(), jpegs_folder_name(pdf));
+        case destination::select_folder: return settings.chosen_folder;
+    }
+    return {};
+}
+
+QString page_errors(const QList<int>& pages) {
+    QStringList errors;
+    for (int page : pages) errors << "Page " + QString::number(page) + " Error";
+    return errors.join(", ");
+}
+
+QString problem_line(const pdf_jpeg_file_result& file) {
+    const QString name = file.pdf.fileName();
+    switch (file.outcome) {
+        case pdf_outcome::unreadable: return "Unable to read PDF " + name;
+        case pdf_outcome::folder_failed:
+        case pdf_outcome::stopped: return file.problem;
+        case pdf_outcome::converted:
+            if (file.selected_pages == 0) return "No page selected in " + name;
+            if (!file.failed_pages.isEmpty()) return name + " : " + page_errors(file.failed_pages);
+            return {};
+        case pdf_outcome::skipped:
+        case pdf_outcome::cancelled: return {};
+    }
+    return {};
+}
+
+}  // namespace
+
+QFileInfo pdf_jpeg_result::last_written() const {
+    for (auto file = files.rbegin(); file != files.rend(); ++file)
+        if (!file->written.isEmpty()) return file->written.last();
+    return {};
+}
+
+pdf_jpeg_job::pdf_jpeg_job(pdf_engine& engine, pdf_jpeg_settings settings, QList<QFileInfo> pdfs)
+    : engine_(engine), settings_(std::move(settings)), pdfs_(std::move(pdfs)) {}
+
+pdf_jpeg_result pdf_jpeg_job::run() {
+    pdf_jpeg_result result;
+    for (const QFileInfo& pdf : pdfs_) {
+        if (cancel_requested_) break;
+        report(pdf_jpeg_progress::step::pdf_begun, pdf);
+        result.files.push_back(write_pdf(pdf));
+        report(pdf_jpeg_progress::step::pdf_ended, pdf);
+    }
+    result.cancelled = cancel_requested_;
+    return result;
+}
+
+pdf_jpeg_file_result pdf_jpeg_job::write_pdf(const QFileInfo& pdf) {
+    pdf_jpeg_file_result result;
+    result.pdf = pdf;
+    result.folder = folder_for(pdf, settings_);
+    if (!prepare_folder(result)) return result;
+
+    engine_.create_new_pdf();
+    const int page_count = engine_.open_import_file(engine_path(pdf), 0, "") < 0 ? 0 : engine_.get_in_page_count();
+    if (page_count < 1)
+        result.outcome = pdf_outcome::unreadable;
+    else
+        convert_pages(result, page_count);
+    engine_.close_file();
+    engine_.free_pdf();
+    return result;
+}
+
+// Only a "JPEGS from" folder is prepared: an existing one is replaced after the question.
+bool pdf_jpeg_job::prepare_folder(pdf_jpeg_file_result& result) {
+    if (settings_.fc != destination::default_folder) return true;
+    const QFileInfo& folder = result.folder;
+    const QString path = native_path(folder);
+    if (folder.exists()) {
+        if (!Module1::confirm("Over write " + path + " ?")) {
+            result.outcome = pdf_outcome::skipped;
+            return false;
+        }
+        if (!Module1::del_folder(folder)) {
+            result.outcome = pdf_outcome::folder_failed;
+            result.problem = "Unable to delete " + path;
+            return false;
+        }
+    }
+    if (!QDir().mkpath(folder.absoluteFilePath())) {
+        result.outcome = pdf_outcome::folder_failed;
+        result.problem = "Unable to create " + path;
+        return false;
+    }
+    return true;
+}
+
+void pdf_jpeg_job::convert_pages(pdf_jpeg_file_result& result, int page_count) {
+    const std::vector<int> pages = selected_pages(expand_page_selection(settings_.page_selection, page_count), page_count);
+    result.selected_pages = static_cast<int>(pages.size());
+    report(pdf_jpeg_progress::step::pages_counted, result.pdf, 0, page_count);
+    auto next_selected = pages.begin();
+    for (int page = 1; page <= page_count; ++page) {
+        // The bar counts every page of the PDF, selected or not.
+        report(pdf_jpeg_progress::step::page_reached, result.pdf, page, page_count);
+        if (cancel_requested_) {
+            result.outcome = pdf_outcome::cancelled;
+            return;
+        }
+        if (next_selected == pages.end() || *next_selected != page) continue;
+        ++next_selected;
+        const QFileInfo jpeg(QDir(result.folder.absoluteFilePath()), jpeg_file_name(result.pdf, page, page_count));
+        if (!replace_old_jpeg(jpeg, result)) return;
+        render_page(page, jpeg, result);
+    }
+}
+
+bool pdf_jpeg_job::replace_old_jpeg(const QFileInfo& jpeg, pdf_jpeg_file_result& result) {
+    std::error_code error;
+    const std::filesystem::path path = engine_path(jpeg);
+    if (!std::filesystem::exists(path, error) || std::filesystem::remove(path, error)) return true;
+    result.outcome = pdf_outcome::stopped;
+    result.problem =
+        "Unable to delete existing " + jpeg.fileName() + "\n" + "I/O Error Code : " + QString::number(error.value());
+    return false;
+}
+
+void pdf_jpeg_job::render_page(int page, const QFileInfo& jpeg, pdf_jpeg_file_result& result) {
+    // The in-memory document is empty before each import, so the page is always page 1.
+    const bool rendered = engine_.import_pdf_page(page, 1.0, 1.0) >= 0 &&
+                          engine_.render_page_to_image(1, engine_path(jpeg), settings_.resolution_dpi, 0, 0, 0,
+                                                       pixel_format_for(settings_.cspace).value_or(-1), 0, jpeg_format);
+    engine_.delete_page(1);
+    if (rendered)
+        result.written << jpeg;
+    else
+        result.failed_pages << page;
+}
+
+void pdf_jpeg_job::report(pdf_jpeg_progress::step at, const QFileInfo& pdf, int page, int page_count) {
+    if (progress_) progress_({at, pdf, page, page_count});
+}
+
+QString closing_message(const pdf_jpeg_result& result) {
+    if (result.cancelled) return {};
+    QStringList problems;
+    bool converted = false;
+    for (const pdf_jpeg_file_result& file : result.files) {
+        converted = converted || file.outcome == pdf_outcome::converted;
+        const QString line = problem_line(file);
+        if (!line.isEmpty()) problems << line;
+    }
+    if (!problems.isEmpty()) return problems.join('\n');
+    return converted ? QStringLiteral("PDF converted to JPEGS") : QString();
+}

@@ -1,0 +1,88 @@
+#pragma once
+// Renders the chosen pages of PDF files to numbered JPEG files, one page at a time through
+// the engine: import the page into an empty in-memory document, render it, delete it.
+#include <QFileInfo>
+#include <QList>
+#include <QString>
+#include <atomic>
+#include <functional>
+#include <vector>
+
+class pdf_engine;
+
+enum class destination { current_folder = 0, default_folder = 1, select_folder = 2 };
+
+struct pdf_jpeg_settings {
+    QString page_selection;  // as typed: "1,3-5", "Odd", "Even", empty for all pages
+    int resolution_dpi = 200;
+    QString cspace = "RGB";  // "RGB", "CMYK" or "GRAY"
+    destination fc = destination::default_folder;
+    QFileInfo chosen_folder;  // the folder for every PDF when fc is select_folder
+};
+
+enum class pdf_outcome {
+    converted,      // the page loop ran to its end (pages may still have failed)
+    skipped,        // the user kept an existing "JPEGS from" folder
+    unreadable,     // the engine could not open the PDF or it has no pages
+    folder_failed,  // the output folder could not be replaced or created
+    stopped,        // an existing JPEG could not be deleted; pages before it stay written
+    cancelled,
+};
+
+struct pdf_jpeg_file_result {
+    QFileInfo pdf;
+    QFileInfo folder;
+    pdf_outcome outcome = pdf_outcome::converted;
+    int selected_pages = 0;
+    QList<int> failed_pages;
+    QList<QFileInfo> written;
+    QString problem;  // the system's message for a folder or deletion failure
+};
+
+struct pdf_jpeg_result {
+    std::vector<pdf_jpeg_file_result> files;  // one per PDF reached, in the job's order
+    bool cancelled = false;
+    QFileInfo last_written() const;
+};
+
+struct pdf_jpeg_progress {
+    enum class step { pdf_begun, pages_counted, page_reached, pdf_ended };
+    step at = step::pdf_begun;
+    QFileInfo pdf;
+    int page = 0;
+    int page_count = 0;
+};
+
+class pdf_jpeg_job {
+public:
+    using progress_callback = std::function<void(const pdf_jpeg_progress&)>;
+
+    pdf_jpeg_job(pdf_engine& engine, pdf_jpeg_settings settings, QList<QFileInfo> pdfs);
+
+    // Called on the job's thread at each step; a window repaints and yields here.
+    void on_progress(progress_callback callback) { progress_ = std::move(callback); }
+    // Safe from any thread or from inside the progress callback; the job stops at the next page.
+    void cancel() { cancel_requested_ = true; }
+
+    // Asks "Over write <folder> ?" through Module1::confirm for an existing "JPEGS from" folder.
+    pdf_jpeg_result run();
+
+private:
+    pdf_jpeg_file_result write_pdf(const QFileInfo& pdf);
+    bool prepare_folder(pdf_jpeg_file_result& result);
+    void convert_pages(pdf_jpeg_file_result& result, int page_count);
+    bool replace_old_jpeg(const QFileInfo& jpeg, pdf_jpeg_file_result& result);
+    void render_page(int page, const QFileInfo& jpeg, pdf_jpeg_file_result& result);
+    void report(pdf_jpeg_progress::step at, const QFileInfo& pdf, int page = 0, int page_count = 0);
+
+    pdf_engine& engine_;
+    const pdf_jpeg_settings settings_;
+    const QList<QFileInfo> pdfs_;
+    progress_callback progress_;
+    std::atomic<bool> cancel_requested_ = false;
+};
+
+// The one message that closes a job: "PDF converted to JPEGS" when every PDF that was not
+// skipped converted all its selected pages, else a line for each problem; empty when every
+// PDF was skipped or the job was cancelled.
+QString closing_message(const pdf_jpeg_result& result);

@@ -1,0 +1,50 @@
+#include "pdftools/pdf_jpeg_names.h"
+
+#include <QRegularExpression>
+
+#include "shared/module1.h"
+
+namespace {
+
+QString pdf_name_stem(const QString& name) {
+    const qsizetype at = name.indexOf(".pdf", 0, Qt::CaseInsensitive);
+    return at < 0 ? name : name.left(at);
+}
+
+// The page number written over a mask of zeros as long as the page count has digits.
+QString padded_page_number(int page, int page_count) {
+    const QString mask = Module1::replicate("0", static_cast<int>(QString::number(page_count).size()));
+    const QString digits = QString::number(page);
+    return digits.size() >= mask.size() ? digits : mask.left(mask.size() - digits.size()) + digits;
+}
+
+}  // namespace
+
+QString jpegs_folder_name(const QFileInfo& pdf) { return "JPEGS from " + pdf.completeBaseName(); }
+
+QString jpeg_file_name(const QFileInfo& pdf, int page, int page_count) {
+    return pdf_name_stem(pdf.fileName()) + "_" + padded_page_number(page, page_count) + ".jpg";
+}
+
+std::optional<int> parse_resolution(const QString& typed) {
+    static const QRegularExpression whole_number(QStringLiteral("^\\d{1,9}$"));
+    const QString text = typed.trimmed();
+    if (!whole_number.match(text).hasMatch()) return std::nullopt;
+    const int dpi = text.toInt();
+    if (dpi < 1 || dpi > max_resolution_dpi) return std::nullopt;
+    return dpi;
+}
+
+std::vector<int> selected_pages(const QString& expanded_selection, int page_count) {
+    std::vector<int> pages;
+    for (int page = 1; page <= page_count; ++page)
+        if (expanded_selection.contains("," + QString::number(page) + ",")) pages.push_back(page);
+    return pages;
+}
+
+std::optional<int> pixel_format_for(const QString& cspace) {
+    if (cspace == "RGB") return 2;
+    if (cspace == "CMYK") return 9;
+    if (cspace == "GRAY") return 1;
+    return std::nullopt;
+}

@@ -1,0 +1,3 @@
+#pragma once
+// Makes the launcher open the "PDF INFO" and "PDF to JPEG" windows.
+void register_pdftools_windows();

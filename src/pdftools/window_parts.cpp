@@ -1,0 +1,89 @@
+#include "pdftools/window_parts.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+
+#include "shared/module1.h"
+#include "shared/module_windows.h"
+
+namespace {
+
+constexpr int window_width = 900;
+constexpr int window_height = 600;
+const QRect tab_panel_geometry(50, 40, 800, 525);
+const QRect help_button_geometry(770, 8, 80, 26);
+const QRect copyright_geometry(450, 570, 400, 20);
+const QRect canvas_geometry(740, 5, 50, 50);
+
+QLabel* add_logo(QWidget* tab) {
+    auto* canvas = new QLabel(tab);
+    canvas->setObjectName("Canvas1");
+    canvas->setGeometry(canvas_geometry);
+    canvas->setAttribute(Qt::WA_TranslucentBackground);
+    canvas->setScaledContents(true);
+    return canvas;
+}
+
+}  // namespace
+
+module_frame build_module_frame(QWidget* window, const QString& class_name, const QString& title,
+                                const QString& tab_caption) {
+    window->setObjectName(class_name);
+    window->setWindowTitle(title);
+    window->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                           Qt::WindowMinimizeButtonHint);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->setFixedSize(window_width, window_height);
+
+    module_frame frame{};
+    frame.tab_panel = new QTabWidget(window);
+    frame.tab_panel->setObjectName("TabPanel1");
+    frame.tab_panel->setGeometry(tab_panel_geometry);
+    frame.tab = new QWidget;
+    frame.tab_panel->addTab(frame.tab, tab_caption);
+    frame.canvas = add_logo(frame.tab);
+
+    frame.help_button = new QPushButton("HELP", window);
+    frame.help_button->setObjectName("help_button");
+    frame.help_button->setGeometry(help_button_geometry);
+    frame.copyright_label = add_label(window, "copyright_label", QString(), copyright_geometry, Qt::AlignRight);
+    return frame;
+}
+
+void open_module_frame(const module_frame& frame) {
+    frame.copyright_label->setText(Module1::copyright);
+    frame.canvas->setPixmap(VintrelZADUVSmall());
+}
+
+QLabel* add_label(QWidget* parent, const QString& name, const QString& text, const QRect& geometry,
+                  Qt::Alignment alignment, int point_size) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setGeometry(geometry);
+    label->setAlignment(alignment | Qt::AlignVCenter);
+    if (point_size > 0) {
+        QFont font = label->font();
+        font.setPointSize(point_size);
+        label->setFont(font);
+    }
+    return label;
+}
+
+QLineEdit* add_pdf_file_field(QWidget* tab, const QRect& label_geometry, const QRect& field_geometry) {
+    add_label(tab, "Label1", "PDF Filename", label_geometry, Qt::AlignRight);
+    auto* field = new QLineEdit(tab);
+    field->setObjectName("pdf_file");
+    field->setGeometry(field_geometry);
+    field->setEnabled(false);
+    return field;
+}
+
+pdf_engine& shared_engine() {
+    if (!Module1::pdfo) Module1::pdfo = std::make_unique<pdf_engine>();
+    return *Module1::pdfo;
+}
+
+void yield_to_events() { QCoreApplication::processEvents(); }

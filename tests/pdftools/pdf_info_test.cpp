@@ -1,0 +1,268 @@
+#include <QApplication>
+#include <QCoreApplication>
+#include <QTest>
+#include <QTimer>
+#include <QDragEnterEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTextEdit>
+#include <QUrl>
+#include <gtest/gtest.h>
+
+#include "common/recording_answerer.h"
+#include "pdftools/drag_events.h"
+#include "pdftools/fixture_pdfs.h"
+#include "pdftools/pdf_drop_button.h"
+#include "pdftools/pdf_info.h"
+#include "pdftools/pdf_info_analysis.h"
+#include "shared/module1.h"
+#include "texts/help_windows.h"
+
+namespace {
+
+// ---- The report text -------------------------------------------------------------------
+
+struct report_case {
+    const char* name;
+    const char* unit;
+    std::vector<page_measure> pages;
+    const char* report;
+};
+
+const report_case report_cases[] = {
+    {"three A4 pages, mm", "mm", {{595.28, 841.89, 0}, {595.28, 841.89, 0}, {595.28, 841.89, 0}},
+     "Page Size : 210.000 x 297.000 mm\r\rPage Count : 3"},
+    {"letter in inches", "in", {{612, 792, 0}}, "Page Size : 8.500 x 11.000 in\r\rPage Count : 1"},
+    {"letter in millimetres", "mm", {{612, 792, 0}}, "Page Size : 215.900 x 279.400 mm\r\rPage Count : 1"},
+    {"one page is always uniform", "cm", {{595.28, 841.89, 90}}, "Page Size : 21.000 x 29.700 cm\r\rPage Count : 1"},
+    {"same size, turned", "mm", {{612, 792, 0}, {612, 792, 90}},
+     "Paper Size - Min. : 215.900 x 279.400 mm     Max. : 215.900 x 279.400 mm\r"
+     "Page Count : 2     Different Page Orientation\r\r"
+     "Page\tSize & Orientation\r"
+     "1\t\t215.900 x 279.400\t0\r"
+     "2\t\t215.900 x 279.400\t90\r"},
+    {"portrait then landscape: extremes per dimension", "in", {{595, 842, 0}, {842, 595, 0}},
+     "Paper Size - Min. : 8.260 x 8.260 in     Max. : 11.690 x 11.690 in\r"
+     "Page Count : 2\r\r"
+     "Page\tSize\r"
+     "1\t\t8.260 x 11.690\r"
+     "2\t\t11.690 x 8.260\r"},
+    {"a tenth of a point is another size", "in", {{612, 792, 0}, {612.1, 792, 0}},
+     "Paper Size - Min. : 8.500 x 11.000 in     Max. : 8.500 x 11.000 in\r"
+     "Page Count : 2\r\r"
+     "Page\tSize\r"
+     "1\t\t8.500 x 11.000\r"
+     "2\t\t8.500 x 11.000\r"},
+    {"unknown unit", "pt", {{612, 792, 0}}, "Page Size : 0.000 x 0.000 pt\r\rPage Count : 1"},
+};
+
+class pdf_info_report_text : public ::testing::TestWithParam<report_case> {};
+
+TEST_P(pdf_info_report_text, reads_as_written) {
+    const report_case& c = GetParam();
+    Module1::pref_unit = c.unit;
+    EXPECT_EQ(pdf_info_report(summarize_pages(c.pages)), QString(c.report)) << c.name;
+    Module1::pref_unit = "mm";
+}
+
+INSTANTIATE_TEST_SUITE_P(cases, pdf_info_report_text, ::testing::ValuesIn(report_cases));
+
+// ---- The analysis through the engine on real files -------------------------------------
+
+class pdf_info_files : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        if (!Module1::pdfo) Module1::pdfo = std::make_unique<pdf_engine>();
+        Module1::pref_unit = "mm";
+    }
+    std::filesystem::path file(const char* name) const { return dir.filePath(name).toStdString(); }
+
+    QTemporaryDir dir;
+};
+
+std::vector<fixture_page> mixed_document() {
+    fixture_page a4;                            // 595.28 x 841.89
+    fixture_page turned = a4;
+    turned.rotate = 90;
+    fixture_page landscape{842, 595, 270, {}, {}};
+    fixture_page cropped{600, 800, 0, std::vector<double>{50, 50, 550, 750}, {}};
+    return {a4, turned, landscape, cropped};
+}
+
+TEST_F(pdf_info_files, measures_visible_size_and_turn_of_every_page) {
+    write_fixture_pdf(file("mixed.pdf"), mixed_document());
+    const pdf_info_analysis analysis = analyze_pdf(*Module1::pdfo, file("mixed.pdf"));
+    ASSERT_TRUE(analysis.readable) << analysis.error;
+    const pdf_info_results& r = analysis.results;
+    EXPECT_EQ(r.page_count, 4);
+    // The crop box is what shows; /Rotate never swaps width and height.
+    EXPECT_EQ(r.pg_w, (QList<double>{595.28, 595.28, 842, 500}));
+    EXPECT_EQ(r.pg_h, (QList<double>{841.89, 841.89, 595, 700}));
+    EXPECT_EQ(r.pg_r, (QList<double>{0, 90, 270, 0}));
+    EXPECT_TRUE(r.diff_rot);
+    EXPECT_TRUE(r.diff_size);
+    EXPECT_EQ(pdf_info_report(r),
+              "Paper Size - Min. : 176.390 x 209.900 mm     Max. : 297.040 x 297.000 mm\r"
+              "Page Count : 4     Different Page Orientation\r\r"
+              "Page\tSize & Orientation\r"
+              "1\t\t210.000 x 297.000\t0\r"
+              "2\t\t210.000 x 297.000\t90\r"
+              "3\t\t297.040 x 209.900\t270\r"
+              "4\t\t176.390 x 246.940\t0\r");
+}
+
+TEST_F(pdf_info_files, owner_password_alone_does_not_stop_reading) {
+    write_fixture_pdf(file("owner.pdf"), uniform_pages(2), protection::owner_password);
+    const pdf_info_analysis analysis = analyze_pdf(*Module1::pdfo, file("owner.pdf"));
+    ASSERT_TRUE(analysis.readable) << analysis.error;
+    EXPECT_EQ(pdf_info_report(analysis.results), "Page Size : 210.000 x 297.000 mm\r\rPage Count : 2");
+}
+
+struct unreadable_case {
+    const char* name;
+    void (*make)(const std::filesystem::path&);
+};
+
+const unreadable_case unreadable_cases[] = {
+    {"user password", [](const std::filesystem::path& f) { write_fixture_pdf(f, uniform_pages(1), protection::user_password); }},
+    {"damaged", write_damaged_pdf},
+    {"not a PDF", [](const std::filesystem::path& f) { write_text_file(f, "plain words, no PDF"); }},
+    {"missing", [](const std::filesystem::path&) {}},
+    {"no pages", [](const std::filesystem::path& f) { write_fixture_pdf(f, {}); }},
+};
+
+TEST_F(pdf_info_files, unreadable_files_are_reported_as_such) {
+    for (const unreadable_case& c : unreadable_cases) {
+        const auto path = file("bad.pdf");
+        std::filesystem::remove(path);
+        c.make(path);
+        EXPECT_FALSE(analyze_pdf(*Module1::pdfo, path).readable) << c.name;
+    }
+    // The engine is left ready for the next file.
+    write_fixture_pdf(file("good.pdf"), uniform_pages(1));
+    EXPECT_TRUE(analyze_pdf(*Module1::pdfo, file("good.pdf")).readable);
+}
+
+// ---- The window ------------------------------------------------------------------------
+
+class pdf_info_window : public pdf_info_files {
+protected:
+    void SetUp() override {
+        pdf_info_files::SetUp();
+        Module1::copyright = "notice";
+        Module1::openwindows = {"pdf_info"};
+        window = pdf_info::instance();
+    }
+    void TearDown() override {
+        if (window) window->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    QPointer<pdf_info> window;
+};
+
+TEST_F(pdf_info_window, opens_empty_and_closing_releases_its_name) {
+    EXPECT_EQ(window->windowTitle(), "PDF Information");
+    EXPECT_EQ(window->objectName(), "pdf_info");
+    EXPECT_TRUE(window->pdf_file()->text().isEmpty());
+    EXPECT_FALSE(window->pdf_file()->isEnabled());
+    EXPECT_TRUE(window->content()->toPlainText().isEmpty());
+    EXPECT_EQ(window->action_button()->text(), "Analyze PDF");
+    EXPECT_EQ(window->action_button()->caption_color(), QColor(Qt::black));
+    EXPECT_EQ(window->copyright_label()->text(), "notice");
+    EXPECT_EQ(pdf_info::instance(), window.data());
+
+    help_pdf_info::instance()->show();
+    window->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(window.isNull());
+    EXPECT_FALSE(Module1::openwindows.contains("pdf_info"));
+    EXPECT_FALSE(help_pdf_info::is_open());
+}
+
+TEST_F(pdf_info_window, unreadable_file_never_shows_the_previous_sizes) {
+    write_fixture_pdf(file("good.pdf"), uniform_pages(3));
+    window->take_file(QFileInfo(dir.filePath("good.pdf")));
+    EXPECT_EQ(window->content()->toPlainText(), "Page Size : 210.000 x 297.000 mm\n\nPage Count : 3");
+    EXPECT_EQ(window->pdf_file()->text(), "good.pdf");
+
+    write_text_file(file("notes.txt"), "not a PDF");
+    window->take_file(QFileInfo(dir.filePath("notes.txt")));
+    EXPECT_EQ(window->content()->toPlainText(), "Unable to read PDF");
+    EXPECT_EQ(window->results().page_count, 0);
+    EXPECT_EQ(window->results().max_wd, 0);
+    EXPECT_TRUE(window->results().pg_w.isEmpty());
+    EXPECT_TRUE(window->action_button()->isEnabled());
+}
+
+TEST_F(pdf_info_window, uniform_report_after_a_mixed_one_stays_left_aligned) {
+    write_fixture_pdf(file("mixed.pdf"), mixed_document());
+    write_fixture_pdf(file("uniform.pdf"), uniform_pages(1));
+    window->take_file(QFileInfo(dir.filePath("uniform.pdf")));
+    EXPECT_EQ(window->content()->alignment(), Qt::AlignHCenter);
+    window->take_file(QFileInfo(dir.filePath("mixed.pdf")));
+    window->take_file(QFileInfo(dir.filePath("uniform.pdf")));
+    EXPECT_EQ(window->content()->alignment(), Qt::AlignLeft);
+}
+
+struct drag_case {
+    const char* file;
+    QColor caption;
+};
+
+const drag_case drag_cases[] = {
+    {"/tmp/some.dir/Report.PDF", QColor(0, 255, 0)},
+    {"/tmp/a.pdf.copy.pdf", QColor(0, 255, 0)},
+    {"/tmp/picture.jpg", QColor(255, 0, 0)},
+    {"/tmp/no_extension", QColor(255, 0, 0)},
+};
+
+TEST_F(pdf_info_window, drag_colours_the_caption_and_leaving_restores_black) {
+    for (const drag_case& c : drag_cases) {
+        send_drag(window->action_button(), {QUrl::fromLocalFile(c.file)}, false);
+        EXPECT_EQ(window->action_button()->caption_color(), c.caption) << c.file;
+        QDragLeaveEvent leave;
+        QCoreApplication::sendEvent(window->action_button(), &leave);
+        EXPECT_EQ(window->action_button()->caption_color(), QColor(Qt::black));
+    }
+}
+
+TEST_F(pdf_info_window, a_drop_of_several_files_analyses_the_first) {
+    write_fixture_pdf(file("first.pdf"), uniform_pages(2));
+    write_fixture_pdf(file("second.pdf"), uniform_pages(5));
+    send_drag(window->action_button(),
+              {QUrl::fromLocalFile(dir.filePath("first.pdf")), QUrl::fromLocalFile(dir.filePath("second.pdf"))}, true);
+    EXPECT_EQ(window->pdf_file()->text(), "first.pdf");
+    EXPECT_EQ(window->results().page_count, 2);
+    EXPECT_EQ(window->action_button()->caption_color(), QColor(Qt::black));
+}
+
+TEST_F(pdf_info_window, help_shows_modally) {
+    window->show();
+    bool help_was_modal = false;
+    QTimer::singleShot(0, [&] {
+        help_was_modal = QApplication::activeModalWidget() == help_pdf_info::instance();
+        help_pdf_info::instance()->close();
+    });
+    QTest::mouseClick(window->help_button(), Qt::LeftButton);
+    EXPECT_TRUE(help_was_modal);
+}
+
+TEST_F(pdf_info_window, closing_during_an_analysis_waits_for_its_end) {
+    write_fixture_pdf(file("long.pdf"), uniform_pages(40, 72, 72));
+    bool buttons_enabled = true;
+    QTimer::singleShot(0, window, [&] {
+        buttons_enabled = window->action_button()->isEnabled() || window->PushButton16()->isEnabled();
+        window->close();
+    });
+    window->take_file(QFileInfo(dir.filePath("long.pdf")));
+    EXPECT_FALSE(buttons_enabled);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(window.isNull());
+    EXPECT_FALSE(Module1::openwindows.contains("pdf_info"));
+}
+
+}  // namespace

@@ -1,0 +1,241 @@
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "common/recording_answerer.h"
+#include "pdf/pdf_engine.h"
+#include "pdftools/fixture_pdfs.h"
+#include "pdftools/pdf_jpeg_job.h"
+
+namespace {
+
+constexpr int low_dpi = 10;  // keeps renders tiny where the pixels do not matter
+
+class pdf_jpeg_job_files : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
+
+    QFileInfo pdf(const QString& name, const std::vector<fixture_page>& pages) {
+        const QString path = dir.filePath(name);
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        write_fixture_pdf(path.toStdString(), pages);
+        return QFileInfo(path);
+    }
+    pdf_jpeg_result run(const pdf_jpeg_settings& settings, const QList<QFileInfo>& pdfs) {
+        pdf_jpeg_job job(engine, settings, pdfs);
+        return job.run();
+    }
+    QStringList jpegs_in(const QString& folder) const {
+        return QDir(dir.filePath(folder)).entryList({"*.jpg"}, QDir::Files, QDir::Name);
+    }
+
+    pdf_engine engine;
+    QTemporaryDir dir;
+};
+
+pdf_jpeg_settings settings_with(const QString& selection, int dpi = low_dpi, const QString& cspace = "RGB",
+                                destination fc = destination::default_folder) {
+    pdf_jpeg_settings settings;
+    settings.page_selection = selection;
+    settings.resolution_dpi = dpi;
+    settings.cspace = cspace;
+    settings.fc = fc;
+    return settings;
+}
+
+// "width height colour-model" as GraphicsMagick reads the file back; the model is the one the
+// JPEG stores (RGB, CMYK or GRAYSCALE).
+QString identify(const QFileInfo& jpeg) {
+    return run_tool("gm", {"identify", "-format", "%w %h %[JPEG-Colorspace-Name]", jpeg.absoluteFilePath()});
+}
+
+struct selection_case {
+    const char* typed;
+    QStringList files;
+};
+
+const selection_case selection_cases[] = {
+    {"1,3-5,9", {"doc_1.jpg", "doc_3.jpg", "doc_4.jpg", "doc_5.jpg"}},
+    {"Even", {"doc_2.jpg", "doc_4.jpg", "doc_6.jpg"}},
+    {"", {"doc_1.jpg", "doc_2.jpg", "doc_3.jpg", "doc_4.jpg", "doc_5.jpg", "doc_6.jpg"}},
+};
+
+TEST_F(pdf_jpeg_job_files, selection_gives_exactly_those_files) {
+    const QFileInfo six = pdf("doc.pdf", uniform_pages(6, 72, 72));
+    scoped_answerer answers;  // each run replaces the folder of the run before
+    for (const selection_case& c : selection_cases) {
+        const pdf_jpeg_result result = run(settings_with(c.typed), {six});
+        EXPECT_EQ(jpegs_in("JPEGS from doc"), c.files) << c.typed;
+        ASSERT_EQ(result.files.size(), 1u);
+        EXPECT_EQ(result.files[0].outcome, pdf_outcome::converted);
+        EXPECT_EQ(closing_message(result), "PDF converted to JPEGS");
+    }
+}
+
+TEST_F(pdf_jpeg_job_files, progress_counts_every_page_and_names_each_pdf) {
+    const QFileInfo five = pdf("five.pdf", uniform_pages(5, 72, 72));
+    pdf_jpeg_job job(engine, settings_with("Odd"), {five});
+    QList<int> pages_reached;
+    int page_count = 0;
+    job.on_progress([&](const pdf_jpeg_progress& p) {
+        if (p.at == pdf_jpeg_progress::step::page_reached) pages_reached << p.page;
+        if (p.at == pdf_jpeg_progress::step::pages_counted) page_count = p.page_count;
+    });
+    job.run();
+    EXPECT_EQ(page_count, 5);
+    EXPECT_EQ(pages_reached, (QList<int>{1, 2, 3, 4, 5}));
+    EXPECT_EQ(jpegs_in("JPEGS from five"), (QStringList{"five_1.jpg", "five_3.jpg", "five_5.jpg"}));
+}
+
+struct size_case {
+    const char* name;
+    fixture_page page;
+    int dpi;
+    const char* identified;
+};
+
+const size_case size_cases[] = {
+    {"A4 at 200 dpi", fixture_page{}, 200, "1654 2339 RGB"},
+    {"turned a quarter", fixture_page{595.28, 841.89, 90, {}, {}}, 72, "842 596 RGB"},  // part pixels count whole
+    {"crop box is the page", fixture_page{600, 800, 0, std::vector<double>{50, 50, 550, 750}, {}}, 72, "500 700 RGB"},
+};
+
+TEST_F(pdf_jpeg_job_files, pixel_size_follows_page_and_resolution) {
+    for (const size_case& c : size_cases) {
+        const QFileInfo one = pdf(QString(c.name) + "/page.pdf", {c.page});
+        const pdf_jpeg_result result = run(settings_with("", c.dpi, "RGB", destination::current_folder), {one});
+        ASSERT_EQ(result.files.at(0).written.size(), 1) << c.name;
+        EXPECT_EQ(identify(result.files[0].written[0]), c.identified) << c.name;
+    }
+}
+
+TEST_F(pdf_jpeg_job_files, colour_space_of_the_written_jpegs) {
+    const QFileInfo one = pdf("colour.pdf", uniform_pages(1, 72, 72, cmyk_fill("0.2 0.4 0.6 0.1", 72, 72)));
+    const std::pair<const char*, const char*> spaces[] = {{"RGB", "RGB"}, {"CMYK", "CMYK"}, {"GRAY", "GRAYSCALE"}};
+    for (const auto& [cspace, identified] : spaces) {
+        const pdf_jpeg_result result = run(settings_with("", 36, cspace, destination::current_folder), {one});
+        ASSERT_EQ(result.files.at(0).written.size(), 1) << cspace;
+        EXPECT_EQ(identify(result.files[0].written[0]), QString("36 36 ") + identified) << cspace;
+    }
+}
+
+// GraphicsMagick's own reading of the middle pixel as raw 8-bit C, M, Y and K.
+QList<int> cmyk_values(const QFileInfo& jpeg) {
+    QProcess gm;
+    gm.start("gm", {"convert", jpeg.absoluteFilePath(), "-crop", "1x1+18+18", "-depth", "8", "cmyk:-"});
+    gm.waitForFinished();
+    QList<int> values;
+    for (char byte : gm.readAllStandardOutput()) values << static_cast<unsigned char>(byte);
+    return values;
+}
+
+TEST_F(pdf_jpeg_job_files, cmyk_values_read_back_as_filled) {
+    const QFileInfo one = pdf("cmyk.pdf", uniform_pages(1, 72, 72, cmyk_fill("0.2 0.4 0.6 0.1", 72, 72)));
+    const pdf_jpeg_result result = run(settings_with("", 36, "CMYK", destination::current_folder), {one});
+    ASSERT_EQ(result.files.at(0).written.size(), 1);
+    const QList<int> cmyk = cmyk_values(result.files[0].written[0]);
+    ASSERT_EQ(cmyk.size(), 4);
+    const int expected[] = {51, 102, 153, 26};  // 0.2 0.4 0.6 0.1 of 255
+    for (int i = 0; i < 4; ++i) EXPECT_NEAR(cmyk[i], expected[i], 6) << "channel " << i;
+}
+
+TEST_F(pdf_jpeg_job_files, existing_folder_replaced_on_yes_kept_on_no) {
+    const QFileInfo two = pdf("doc.pdf", uniform_pages(2, 72, 72));
+    const QString folder = dir.filePath("JPEGS from doc");
+    QDir().mkpath(folder);
+    write_text_file((folder + "/keep.txt").toStdString(), "old");
+
+    scoped_answerer answers;
+    answers.log->answers = {false, true};
+    pdf_jpeg_result kept = run(settings_with(""), {two});
+    EXPECT_EQ(answers.log->questions, QStringList{"Over write " + QDir::toNativeSeparators(folder) + " ?"});
+    EXPECT_TRUE(QFileInfo::exists(folder + "/keep.txt"));
+    EXPECT_TRUE(jpegs_in("JPEGS from doc").isEmpty());
+    EXPECT_EQ(kept.files.at(0).outcome, pdf_outcome::skipped);
+    EXPECT_EQ(closing_message(kept), QString());
+
+    pdf_jpeg_result replaced = run(settings_with(""), {two});
+    EXPECT_FALSE(QFileInfo::exists(folder + "/keep.txt"));
+    EXPECT_EQ(jpegs_in("JPEGS from doc"), (QStringList{"doc_1.jpg", "doc_2.jpg"}));
+    EXPECT_EQ(closing_message(replaced), "PDF converted to JPEGS");
+}
+
+TEST_F(pdf_jpeg_job_files, current_folder_replaces_an_older_jpeg_without_asking) {
+    const QFileInfo one = pdf("doc.pdf", uniform_pages(1, 72, 72));
+    write_text_file(dir.filePath("doc_1.jpg").toStdString(), "an older file");
+    scoped_answerer answers;
+    run(settings_with("", low_dpi, "RGB", destination::current_folder), {one});
+    EXPECT_TRUE(answers.log->questions.isEmpty());
+    EXPECT_EQ(identify(QFileInfo(dir.filePath("doc_1.jpg"))), "10 10 RGB");
+}
+
+TEST_F(pdf_jpeg_job_files, chosen_folder_takes_every_pdf_and_same_names_replace) {
+    const QFileInfo first = pdf("a/doc.pdf", uniform_pages(1, 72, 72));
+    const QFileInfo second = pdf("b/doc.pdf", uniform_pages(2, 144, 144));
+    QDir().mkpath(dir.filePath("out"));
+    pdf_jpeg_settings settings = settings_with("", low_dpi, "RGB", destination::select_folder);
+    settings.chosen_folder = QFileInfo(dir.filePath("out"));
+    run(settings, {first, second});
+    EXPECT_EQ(jpegs_in("out"), (QStringList{"doc_1.jpg", "doc_2.jpg"}));
+    EXPECT_EQ(identify(QFileInfo(dir.filePath("out/doc_1.jpg"))), "20 20 RGB");
+}
+
+TEST_F(pdf_jpeg_job_files, problems_are_told_once_at_the_end) {
+    const QFileInfo good = pdf("good.pdf", uniform_pages(2, 72, 72));
+    const QFileInfo none = pdf("short.pdf", uniform_pages(2, 72, 72));
+    // A page too large to render at the resolution fails; the page before it is written.
+    const QFileInfo big = pdf("big.pdf", {fixture_page{30, 30, 0, {}, {}}, fixture_page{5000, 5000, 0, {}, {}}});
+    const QFileInfo broken(dir.filePath("broken.pdf"));
+    write_damaged_pdf(broken.absoluteFilePath().toStdString());
+
+    pdf_jpeg_settings settings = settings_with("1,2", 2400, "RGB", destination::current_folder);
+    const pdf_jpeg_result result = run(settings_with("", low_dpi, "RGB", destination::current_folder), {good});
+    EXPECT_EQ(closing_message(result), "PDF converted to JPEGS");
+
+    const pdf_jpeg_result failed = run(settings, {big, broken});
+    EXPECT_EQ(failed.files.at(0).written.size(), 1);
+    EXPECT_EQ(failed.files.at(1).outcome, pdf_outcome::unreadable);
+    EXPECT_EQ(closing_message(failed), "big.pdf : Page 2 Error\nUnable to read PDF broken.pdf");
+
+    const pdf_jpeg_result unselected = run(settings_with("7", low_dpi, "RGB", destination::current_folder), {none});
+    EXPECT_EQ(closing_message(unselected), "No page selected in short.pdf");
+}
+
+TEST_F(pdf_jpeg_job_files, folder_that_cannot_be_made_stops_that_pdf_only) {
+    // "JPEGS from " makes this name longer than a folder name may be.
+    const QFileInfo long_name = pdf(QString(246, 'x') + ".pdf", uniform_pages(1, 72, 72));
+    const QFileInfo good = pdf("good.pdf", uniform_pages(1, 72, 72));
+    scoped_answerer answers;
+    const pdf_jpeg_result result = run(settings_with(""), {long_name, good});
+    EXPECT_EQ(result.files.at(0).outcome, pdf_outcome::folder_failed);
+    EXPECT_TRUE(closing_message(result).startsWith("Unable to create "));
+    EXPECT_EQ(jpegs_in("JPEGS from good"), QStringList{"good_1.jpg"});
+}
+
+TEST_F(pdf_jpeg_job_files, old_jpeg_that_cannot_be_deleted_stops_that_pdf) {
+    const QFileInfo three = pdf("doc.pdf", uniform_pages(3, 72, 72));
+    // A folder in the way of page 2's file cannot be removed as a file.
+    QDir().mkpath(dir.filePath("doc_2.jpg/inside"));
+    const pdf_jpeg_result result = run(settings_with("", low_dpi, "RGB", destination::current_folder), {three});
+    EXPECT_EQ(result.files.at(0).outcome, pdf_outcome::stopped);
+    EXPECT_EQ(result.files.at(0).written.size(), 1);  // page 1 stays
+    EXPECT_TRUE(closing_message(result).startsWith("Unable to delete existing doc_2.jpg\nI/O Error Code : "));
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("doc_3.jpg")));
+}
+
+TEST_F(pdf_jpeg_job_files, cancel_stops_at_the_next_page_without_a_message) {
+    const QFileInfo four = pdf("doc.pdf", uniform_pages(4, 72, 72));
+    pdf_jpeg_job job(engine, settings_with("", low_dpi, "RGB", destination::current_folder), {four, four});
+    job.on_progress([&](const pdf_jpeg_progress& p) {
+        if (p.at == pdf_jpeg_progress::step::page_reached && p.page == 2) job.cancel();
+    });
+    const pdf_jpeg_result result = job.run();
+    EXPECT_TRUE(result.cancelled);
+    ASSERT_EQ(result.files.size(), 1u);
+    EXPECT_EQ(result.files[0].outcome, pdf_outcome::cancelled);
+    EXPECT_EQ(closing_message(result), QString());
+    EXPECT_EQ(QDir(dir.path()).entryList({"*.jpg"}), QStringList{"doc_1.jpg"});
+}
+
+}  // namespace

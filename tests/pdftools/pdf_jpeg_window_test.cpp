@@ -1,0 +1,183 @@
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QDropEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QProgressBar>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QUrl>
+#include <gtest/gtest.h>
+
+#include "common/recording_answerer.h"
+#include "pdftools/drag_events.h"
+#include "pdftools/fixture_pdfs.h"
+#include "pdftools/pdf_drop_button.h"
+#include "pdftools/pdf_jpeg.h"
+#include "pdftools/pdftools_windows.h"
+#include "shared/module_windows.h"
+#include "shared/module1.h"
+#include "widgets/page_list.h"
+
+namespace {
+
+class pdf_jpeg_window : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        if (!Module1::pdfo) Module1::pdfo = std::make_unique<pdf_engine>();
+        Module1::copyright = "notice";
+        Module1::openwindows = {"pdf_jpeg"};
+        Module1::view_imposed = false;
+        Module1::files.clear();
+        pdf_jpeg::open_result = [this](const QFileInfo& file) { opened << file.fileName(); };
+        window = pdf_jpeg::instance();
+        window->jpeg_res()->setText("10");
+    }
+    void TearDown() override {
+        close_window();
+        Module1::view_imposed = false;
+    }
+    void close_window() {
+        if (window) window->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    QFileInfo pdf(const QString& name, int pages) {
+        write_fixture_pdf(dir.filePath(name).toStdString(), uniform_pages(pages, 72, 72));
+        return QFileInfo(dir.filePath(name));
+    }
+    QStringList jpegs_in(const QString& folder) const {
+        return QDir(dir.filePath(folder)).entryList({"*.jpg"}, QDir::Files, QDir::Name);
+    }
+
+    QTemporaryDir dir;
+    QPointer<pdf_jpeg> window;
+    QStringList opened;
+    scoped_answerer answers;
+};
+
+TEST_F(pdf_jpeg_window, opens_with_its_defaults_every_time) {
+    window->jpeg_res()->setText("300");
+    window->cspace()->setCurrentText("GRAY");
+    close_window();
+    EXPECT_FALSE(Module1::openwindows.contains("pdf_jpeg"));
+
+    window = pdf_jpeg::instance();
+    EXPECT_EQ(window->windowTitle(), "Duplicate Page");
+    EXPECT_EQ(window->objectName(), "pdf_jpeg");
+    EXPECT_TRUE(window->pg_no()->text().isEmpty());
+    EXPECT_EQ(window->jpeg_res()->text(), "200");
+    EXPECT_EQ(window->cspace()->currentText(), "RGB");
+    EXPECT_TRUE(window->folder_choice(1)->isChecked());
+    EXPECT_EQ(window->fc(), 1);
+    EXPECT_TRUE(window->pdf_file()->text().isEmpty());
+    EXPECT_FALSE(window->pdf_file()->isEnabled());
+    EXPECT_TRUE(window->progress()->isHidden());
+    EXPECT_EQ(window->action_button()->text(), "Convert Pages to JPEG");
+    EXPECT_EQ(window->action_button()->caption_color(), QColor(Qt::black));
+    EXPECT_EQ(window->copyright_label()->text(), "notice");
+}
+
+TEST_F(pdf_jpeg_window, folder_choice_sets_fc) {
+    window->show();
+    for (int index : {0, 2, 1}) {
+        QTest::mouseClick(window->folder_choice(index), Qt::LeftButton);
+        EXPECT_EQ(window->fc(), index);
+    }
+    EXPECT_EQ(window->findChild<QRadioButton*>("folder_choice_2")->text(), "Select Folder");
+}
+
+TEST_F(pdf_jpeg_window, bad_resolution_starts_nothing) {
+    const QFileInfo doc = pdf("doc.pdf", 1);
+    for (const char* typed : {"-200", "0", "5000", "abc"}) {
+        window->jpeg_res()->setText(typed);
+        window->take_files({doc});
+    }
+    EXPECT_EQ(answers.log->messages.size(), 4);
+    EXPECT_EQ(answers.log->messages.first(), "JPEG Resolution must be a whole number from 1 to 2400");
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("JPEGS from doc")));
+}
+
+TEST_F(pdf_jpeg_window, a_running_job_refuses_a_second_start_and_ends_with_one_message) {
+    const QFileInfo first = pdf("first.pdf", 3);
+    const QFileInfo second = pdf("second.pdf", 2);
+    const QFileInfo intruder = pdf("intruder.pdf", 1);
+    bool button_enabled = true;
+    bool progress_shown = false;
+    QTimer watch;  // ticks at every yield; acts once the job is converting
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (window->action_button()->text() != "Converting Pages to JPEG") return;
+        watch.stop();
+        button_enabled = window->action_button()->isEnabled();
+        progress_shown = !window->progress()->isHidden();  // the window itself is not on screen
+        window->take_files({intruder});
+    });
+    watch.start(0);
+    window->take_files({first, second});
+
+    EXPECT_FALSE(watch.isActive());
+    EXPECT_FALSE(button_enabled);
+    EXPECT_TRUE(progress_shown);
+    EXPECT_EQ(jpegs_in("JPEGS from first"), (QStringList{"first_1.jpg", "first_2.jpg", "first_3.jpg"}));
+    EXPECT_EQ(jpegs_in("JPEGS from second"), (QStringList{"second_1.jpg", "second_2.jpg"}));
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("JPEGS from intruder")));
+    EXPECT_EQ(answers.log->messages, QStringList{"PDF converted to JPEGS"});
+    EXPECT_TRUE(window->action_button()->isEnabled());
+    EXPECT_EQ(window->action_button()->text(), "Convert Pages to JPEG");
+    EXPECT_TRUE(window->progress()->isHidden());
+    EXPECT_TRUE(window->pdf_file()->text().isEmpty());
+    EXPECT_TRUE(opened.isEmpty());
+}
+
+TEST_F(pdf_jpeg_window, a_drop_converts_its_pdfs_and_opens_the_last_jpeg_when_asked) {
+    Module1::view_imposed = true;
+    const QFileInfo doc = pdf("doc.pdf", 2);
+    window->pg_no()->setText("1");
+    // Only files of the PDF type are taken from a drop.
+    send_drag(window->action_button(),
+              {QUrl::fromLocalFile(doc.absoluteFilePath()), QUrl::fromLocalFile(dir.filePath("photo.jpg"))}, true);
+
+    EXPECT_EQ(Module1::files, QList<QFileInfo>{doc});
+    EXPECT_EQ(jpegs_in("JPEGS from doc"), QStringList{"doc_1.jpg"});
+    EXPECT_EQ(opened, QStringList{"doc_1.jpg"});
+}
+
+TEST_F(pdf_jpeg_window, nothing_is_opened_when_no_page_was_written) {
+    Module1::view_imposed = true;
+    window->pg_no()->setText("7");
+    window->take_files({pdf("doc.pdf", 2)});
+    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_EQ(answers.log->messages, QStringList{"No page selected in doc.pdf"});
+}
+
+TEST_F(pdf_jpeg_window, closing_during_a_job_stops_it_and_then_closes) {
+    const QFileInfo doc = pdf("doc.pdf", 6);
+    QTimer::singleShot(0, window, [&] { window->close(); });
+    window->take_files({doc});
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(window.isNull());
+    EXPECT_FALSE(Module1::openwindows.contains("pdf_jpeg"));
+    EXPECT_TRUE(answers.log->messages.isEmpty());
+    EXPECT_LT(jpegs_in("JPEGS from doc").size(), 6);
+}
+
+TEST(pdftools_windows, launcher_reaches_both_single_instances) {
+    register_pdftools_windows();
+    for (const char* name : {"pdf_info", "pdf_jpeg"}) {
+        const module_opener open = registered_module_window(name);
+        ASSERT_TRUE(open) << name;
+        QWidget* window = open();
+        EXPECT_EQ(window->objectName(), name);
+        EXPECT_EQ(open(), window);
+        window->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    register_module_window("pdf_info", {});
+    register_module_window("pdf_jpeg", {});
+}
+
+}  // namespace
