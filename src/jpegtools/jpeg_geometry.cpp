@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 #include <algorithm>
+#include <limits>
 
 #include "shared/module1.h"
 
@@ -61,7 +62,10 @@ QStringList output_names(const QString& input_file_name, int parts) {
 }
 
 int whole_value(const QString& text) {
-    return static_cast<int>(Module1::val(text));
+    // A number beyond the whole numbers' range is held at its nearest end, not wrapped.
+    const double value = std::clamp(Module1::val(text), double(std::numeric_limits<int>::min()),
+                                     double(std::numeric_limits<int>::max()));
+    return static_cast<int>(value);
 }
 
 page_numbering number_pages(const QStringList& split_texts) {

@@ -2,6 +2,7 @@
 
 #include <Magick++.h>
 #include <QDir>
+#include <limits>
 
 #include "jpegtools/jpeg_jpeg_job.h"
 
@@ -27,7 +28,8 @@ int pixels_per_inch(Magick::Image& header, double resolution, const char* exif_t
     const Magick::ResolutionType units = header.resolutionUnits();
     if (units == Magick::PixelsPerCentimeterResolution) resolution *= 2.54;
     else if (units != Magick::PixelsPerInchResolution) resolution = exif_pixels_per_inch(header, exif_tag);
-    const int whole = qRound(resolution);
+    // An absurd recorded value must not overflow: it counts as none.
+    const int whole = resolution < std::numeric_limits<int>::max() ? qRound(resolution) : 0;
     return whole > 0 ? whole : 72;
 }
 

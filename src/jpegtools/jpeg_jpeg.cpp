@@ -4,6 +4,7 @@
 #include <QDragEnterEvent>
 #include <QFileDialog>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QPainter>
 #include <QPointer>
@@ -155,7 +156,9 @@ jpeg_jpeg::~jpeg_jpeg() {
 }
 
 void jpeg_jpeg::build_controls() {
-    copyright_label_ = place<QLabel>(this, "copyright_label", {705, 560, 141, 20}, "");
+    // The notice is longer than the label's own 141 points: it grows to the left, under the
+    // tab panel, so that its right edge stays put and no word is cut off.
+    copyright_label_ = place<QLabel>(this, "copyright_label", {46, 560, 800, 20}, "");
     copyright_label_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     help_button_ = place<QPushButton>(this, "help_button", {785, 19, 50, 20}, "HELP");
     TabPanel1_ = place<QTabWidget>(this, "TabPanel1", {46, 23, 800, 525});
@@ -168,7 +171,9 @@ void jpeg_jpeg::build_controls() {
     auto on_tab = [&](QRect r) { return r.translated(-tab_origin); };
 
     action_button_ = place<QPushButton>(tab, "action_button", on_tab({249, 427, 396, 78}), "Convert JPEG to JPEG");
-    progress_ = place<QProgressBar>(action_button_, "progress", QRect(260 - 249, 477 - 427, 374, 20));
+    // Over the button rather than its child: the button is disabled during a job, and a child
+    // would grey out the very bar that follows it.
+    progress_ = place<QProgressBar>(tab, "progress", on_tab({260, 477, 374, 20}));
     progress_->setRange(0, 100);
     PushButton19_ = place<QPushButton>(tab, "PushButton19", on_tab({221, 108, 134, 20}), "Select JPEG folder");
     PushButton4_ = place<QPushButton>(tab, "PushButton4", on_tab({367, 108, 134, 20}), "Select JPEG files");
@@ -537,4 +542,10 @@ void jpeg_jpeg::done(int result) {
 void jpeg_jpeg::closeEvent(QCloseEvent* event) {
     Event_Close();
     QDialog::closeEvent(event);
+}
+
+// A document window, not a dialog: Escape typed in a field neither closes it nor ends its job.
+void jpeg_jpeg::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) return;
+    QDialog::keyPressEvent(event);
 }

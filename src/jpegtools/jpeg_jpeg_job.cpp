@@ -34,6 +34,18 @@ void undo_orientation(Magick::Image& image) {
     }
 }
 
+// GraphicsMagick turns a CMYK image by other than right angles into one labelled RGB whose
+// pixels still hold the inks, which would be written as an RGB JPEG of false colours. The label
+// is put back, and the corners that the turn opens are filled with no ink (paper white).
+void rotate_keeping_colour_space(Magick::Image& image, double degrees) {
+    const Magick::ColorspaceType colour_space = image.colorSpace();
+    if (colour_space == Magick::CMYKColorspace) image.backgroundColor(Magick::Color(0, 0, 0, 0));
+    image.rotate(degrees);
+    if (image.colorSpace() == colour_space) return;
+    image.modifyImage();
+    image.image()->colorspace = colour_space;
+}
+
 bool swaps_sides(Magick::OrientationType orientation) {
     return orientation >= Magick::LeftTopOrientation;
 }
@@ -127,7 +139,7 @@ void jpeg_jpeg_job::convert(int i, jpeg_jpeg_result& result) {
     image.quality(static_cast<unsigned>(settings.m_max_quality));
     image.resolutionUnits(Magick::PixelsPerInchResolution);
     image.density(Magick::Geometry(settings.m_max_res, settings.m_max_res));
-    if (const int rot = settings.m_rot.value(i)) image.rotate(rot);
+    if (const int rot = settings.m_rot.value(i)) rotate_keeping_colour_space(image, rot);
     const Magick::Blob empty;
     for (const char* profile : {"EXIF", "IPTC", "XMP"}) image.profile(profile, empty);
 
@@ -177,6 +189,9 @@ std::optional<QString> number_refusal(const jpeg_jpeg_settings& settings,
         if (res < 1) continue;  // the worker reports such a file as failed
         const QSize size = resampled_size(pixels.value(i), settings.m_max_res, res);
         const int smaller_side = std::min(size.width(), size.height());
+        if (smaller_side < 1)
+            return files[i].fileName() + " would be less than one pixel at " +
+                   QString::number(settings.m_max_res) + " ppi";
         const int parts = settings.m_parts.value(i);
         if (parts < 1 || parts > smaller_side)
             return "Split of " + files[i].fileName() + " must be from 1 to " +

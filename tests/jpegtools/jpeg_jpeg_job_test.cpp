@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <Magick++.h>
 #include <QDir>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -74,6 +76,26 @@ TEST(jpeg_jpeg_job, every_camera_orientation_comes_out_upright_without_its_tag) 
     }
 }
 
+TEST(jpeg_jpeg_job, odd_exif_is_written_as_it_stands) {
+    // Orientation values outside 1 to 8 and an EXIF segment of junk: not turned, not refused.
+    const QByteArray upright = oriented_jpeg(QSize(64, 48), 1, 300);
+    const QByteArray junk = QByteArray("\xff\xe1\x00\x1c" "Exif\0\0", 10) + QByteArray(20, '\xa5');
+    struct Case { const char* why; QByteArray jpeg; };
+    const Case cases[] = {{"orientation 0", with_orientation(upright, 0)},
+                          {"orientation 9", with_orientation(upright, 9)},
+                          {"junk EXIF", upright.left(2) + junk + upright.mid(2)}};
+    for (const Case& c : cases) {
+        job_folder f;
+        const QFileInfo in = f.add("odd.jpg", c.jpeg);
+        const jpeg_jpeg_result result = run_job(settings_for(f, 1, 300, 300), {in});
+        ASSERT_EQ(result.written, 1) << c.why;
+        const QImage image = read_with_qt(f.out("odd.jpg"));
+        ASSERT_EQ(image.size(), QSize(64, 48)) << c.why;
+        EXPECT_TRUE(near(image.pixelColor(12, 10), Qt::red)) << c.why;
+        EXPECT_TRUE(near(image.pixelColor(52, 10), Qt::blue)) << c.why;
+    }
+}
+
 TEST(jpeg_jpeg_job, turns_then_resamples_to_the_maximum_resolution) {
     // A 400 x 300 camera file with orientation 6 at 300 ppi, written at 200 ppi.
     job_folder f;
@@ -102,6 +124,65 @@ TEST(jpeg_jpeg_job, removes_exif_iptc_and_xmp_and_keeps_the_colour_profile) {
     ASSERT_EQ(run_job(settings_for(f, 1, 200, 200), {in}).written, 1);
     const QStringList after = gm_profiles(f.out("meta.jpg"));
     EXPECT_EQ(after, QStringList{"COLOR"}) << after.join(",").toStdString();   // the ICC profile
+}
+
+namespace {
+
+// Ink of one pixel, C M Y K from 0 to 255, read back by GraphicsMagick's command.
+QList<int> cmyk_at(const QString& path, int x, int y) {
+    QProcess gm;
+    gm.start("gm", {"convert", path, "-crop", QString("1x1+%1+%2").arg(x).arg(y), "-depth", "8", "cmyk:-"});
+    gm.waitForFinished();
+    QList<int> ink;
+    for (char c : gm.readAllStandardOutput()) ink << uchar(c);
+    return ink;
+}
+
+// 64 x 48 at 100 ppi: left half black ink only, right half no ink at all.
+QByteArray print_jpeg(const char* kind) {
+    ensure_magick();
+    Magick::Image image(Magick::Geometry(64, 48), Magick::Color("white"));
+    image.fillColor("black");
+    image.draw(Magick::DrawableRectangle(0, 0, 31, 47));
+    if (QByteArray(kind) == "cmyk") image.colorSpace(Magick::CMYKColorspace);
+    if (QByteArray(kind) == "grey") image.type(Magick::GrayscaleType);
+    if (QByteArray(kind) == "progressive") image.interlaceType(Magick::LineInterlace);
+    image.magick("JPEG");
+    image.resolutionUnits(Magick::PixelsPerInchResolution);
+    image.density(Magick::Geometry(100, 100));
+    Magick::Blob blob;
+    image.write(&blob);
+    return QByteArray(static_cast<const char*>(blob.data()), static_cast<qsizetype>(blob.length()));
+}
+
+}  // namespace
+
+TEST(jpeg_jpeg_job, print_shop_inputs_keep_their_colour_space) {
+    // Doubled to 200 ppi and turned 30 degrees: the corners the turn opens must carry no ink.
+    struct Case { const char* kind; const char* colour_space; };
+    const Case cases[] = {{"cmyk", "CMYK"}, {"grey", "GRAYSCALE"}, {"progressive", "RGB"}};
+    for (const Case& c : cases) {
+        job_folder f;
+        const QFileInfo in = f.add("print.jpg", print_jpeg(c.kind));
+        ASSERT_EQ(gm_identify(in.filePath(), "%[JPEG-Colorspace-Name]"), c.colour_space) << c.kind;
+        jpeg_jpeg_settings s = settings_for(f, 1, 100, 200);
+        s.m_rot = {30};
+        ASSERT_EQ(run_job(s, {in}).written, 1) << c.kind;
+        const QString out = f.out("print.jpg");
+        EXPECT_EQ(gm_identify(out, "%[JPEG-Colorspace-Name]"), c.colour_space) << c.kind;
+        const QStringList wh = gm_identify(out, "%w %h").split(' ');
+        ASSERT_EQ(wh.size(), 2) << c.kind;
+        const int w = wh[0].toInt(), h = wh[1].toInt();
+        const QList<int> corner = cmyk_at(out, 1, 1);
+        const QList<int> ink = cmyk_at(out, w / 2 - 12, h / 2);    // inside the black half
+        const QList<int> paper = cmyk_at(out, w / 2 + 12, h / 2);  // inside the white half
+        ASSERT_EQ(corner.size(), 4) << c.kind;
+        for (int channel = 0; channel < 4; ++channel) {
+            EXPECT_LT(corner[channel], 30) << c.kind << " corner, channel " << channel;
+            EXPECT_LT(paper[channel], 30) << c.kind << " paper, channel " << channel;
+        }
+        EXPECT_GT(ink[3], 200) << c.kind << ": black ink";
+    }
 }
 
 TEST(jpeg_jpeg_job, split_parts_overlap_by_the_length_typed) {
@@ -196,6 +277,7 @@ TEST(job_refusal, numbers_out_of_range_stop_the_start) {
         {"split 0", 200, 90, 0, "Split of a.jpg must be from 1 to 20"},
         {"more parts than pixels", 200, 90, 21, "Split of a.jpg must be from 1 to 20"},
         {"all in range", 2400, 100, 20, nullptr},
+        {"nothing left at that resolution", 9, 90, 1, "a.jpg would be less than one pixel at 9 ppi"},
     };
     job_folder f;
     const QFileInfo in(f.dir.filePath("a.jpg"));

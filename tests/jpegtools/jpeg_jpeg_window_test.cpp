@@ -83,6 +83,25 @@ TEST_F(jpeg_window, opens_with_its_defaults_and_names) {
         EXPECT_NE(fresh.findChild<QObject*>(name), nullptr) << name;
 }
 
+TEST_F(jpeg_window, the_notice_line_shows_the_whole_notice) {
+    const QString before = Module1::copyright;
+    Module1::copyright = "Vintrel ZADUV Utilities. Free software under the GNU AGPL, version 3 or later.";
+    jpeg_jpeg fresh;
+    const QLabel* label = fresh.copyright_label();
+    EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width());
+    EXPECT_EQ(label->geometry().right(), 845);   // its right edge where the layout puts it
+    Module1::copyright = before;
+}
+
+TEST_F(jpeg_window, escape_in_a_field_keeps_the_window_open) {
+    window->show();
+    take_three();
+    QTest::keyClick(window->max_res(), Qt::Key_Escape);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(Module1::openwindows, QStringList{"jpeg_jpeg"});
+    EXPECT_EQ(window->file_list()->rowCount(), 3);
+}
+
 TEST_F(jpeg_window, start_with_an_empty_list_asks_for_jpegs) {
     window->action_button_Action();
     EXPECT_EQ(answers.log->messages, QStringList{"Please select JPEGS to convert"});
@@ -252,6 +271,7 @@ TEST_F(jpeg_window, a_job_runs_on_the_worker_and_reports_what_it_wrote) {
     ASSERT_TRUE(window->job_running());
     EXPECT_FALSE(window->action_button()->isEnabled());
     EXPECT_FALSE(window->PushButton5()->isEnabled());
+    EXPECT_TRUE(window->progress()->isEnabled());   // the bar stays live over the disabled button
     window->PushButton5_Action();   // refused while the job runs
     EXPECT_EQ(window->file_list()->rowCount(), 3);
     EXPECT_EQ(window->snapshot.m_max_res, 200);
