@@ -72,7 +72,9 @@ page_numbering number_pages(const QStringList& split_texts) {
     page_numbering numbering;
     for (const QString& split : split_texts) {
         QString pages;
-        for (int j = 1; j <= Module1::val(split); ++j) {
+        const double parts = std::min(Module1::val(split),
+                                      double(max_numbered_images - numbering.total_pages));
+        for (int j = 1; j <= parts; ++j) {
             if (!pages.isEmpty()) pages += ",";
             pages += QString::number(++numbering.total_pages);
         }

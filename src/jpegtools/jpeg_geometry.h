@@ -22,7 +22,10 @@ QRect part_geometry(QSize image, int parts, int j, double overlap, bool side_by_
 QStringList output_names(const QString& input_file_name, int parts);
 
 // Output image numbers of each row, counted on over the whole list; a row whose Split value
-// is below 1 gets none (nullopt: its Pages text stays as it was).
+// is below 1 gets none (nullopt: its Pages text stays as it was). Numbering stops at
+// max_numbered_images: the list is renumbered on every keystroke, and a Split typed as
+// 99999999 (refused at the job's start anyway) must not freeze the window.
+inline constexpr int max_numbered_images = 100000;
 struct page_numbering {
     std::vector<std::optional<QString>> pages;
     int total_pages = 0;

@@ -60,6 +60,13 @@ TEST(number_pages, numbers_run_on_from_row_to_row) {
     EXPECT_EQ(n.total_pages, 4);
 }
 
+TEST(number_pages, a_huge_split_stops_at_the_numbering_bound) {
+    const page_numbering n = number_pages({"99999999", "2"});
+    EXPECT_EQ(n.total_pages, max_numbered_images);
+    EXPECT_TRUE(n.pages[0]->endsWith("," + QString::number(max_numbered_images)));
+    EXPECT_FALSE(n.pages[1].has_value());   // nothing left to number
+}
+
 TEST(split_total, a_negative_split_lowers_the_total) {
     EXPECT_EQ(split_total({"2", "2", "2"}), 6);
     EXPECT_EQ(split_total({"2", "-1", "2.5"}), 3);   // 2, 1, then 3.5 truncated
