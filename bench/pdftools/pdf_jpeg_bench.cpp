@@ -2,10 +2,10 @@
 // Prints each time and the ratio pdftoppm / ours: 1.00 or more means at least as fast.
 #include <QCoreApplication>
 #include <QDir>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <random>
 #include <sstream>
 
@@ -74,11 +74,10 @@ double our_seconds(pdf_engine& engine, const QFileInfo& pdf, const QString& cspa
 
 double pdftoppm_seconds(const QFileInfo& pdf, const char* format, const QString& folder) {
     QDir().mkpath(folder);
-    const QString command = QString("pdftoppm -r %1 %2 '%3' '%4/page'")
-                                .arg(resolution_dpi)
-                                .arg(format, pdf.absoluteFilePath(), folder);
+    const QStringList arguments = {"-r", QString::number(resolution_dpi), format, pdf.absoluteFilePath(),
+                                   folder + "/page"};
     return seconds([&] {
-        if (std::system(command.toLocal8Bit().constData()) != 0) std::fprintf(stderr, "pdftoppm failed\n");
+        if (QProcess::execute("pdftoppm", arguments) != 0) std::fprintf(stderr, "pdftoppm failed\n");
     });
 }
 

@@ -52,6 +52,9 @@ void pdf_info::build_controls() {
     content_->setReadOnly(true);
     content_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     content_->setFocusPolicy(Qt::NoFocus);
+    // The table head has one TAB after "Page", each row two after its number: stops a little
+    // narrower than "Page" put the sizes under "Size".
+    content_->setTabStopDistance(content_->fontMetrics().horizontalAdvance("Page") - 1);
 
     connect(frame_.help_button, &QPushButton::clicked, this, &pdf_info::help_button_Action);
     connect(PushButton16_, &QPushButton::clicked, this, &pdf_info::PushButton16_Action);

@@ -175,7 +175,7 @@ void pdf_jpeg::do_action() {
     if (close_requested_) return;
     const QString message = closing_message(last_result_);
     if (!message.isEmpty()) Module1::message(message);
-    if (Module1::view_imposed && last_result_.last_written().exists()) open_result(last_result_.last_written());
+    if (Module1::view_imposed && QFileInfo::exists(last_result_.pdf_out.filePath())) open_result(last_result_.pdf_out);
 }
 
 // Empty, after telling the user why, when nothing may start.

@@ -50,12 +50,6 @@ QString problem_line(const pdf_jpeg_file_result& file) {
 
 }  // namespace
 
-QFileInfo pdf_jpeg_result::last_written() const {
-    for (auto file = files.rbegin(); file != files.rend(); ++file)
-        if (!file->written.isEmpty()) return file->written.last();
-    return {};
-}
-
 pdf_jpeg_job::pdf_jpeg_job(pdf_engine& engine, pdf_jpeg_settings settings, QList<QFileInfo> pdfs)
     : engine_(engine), settings_(std::move(settings)), pdfs_(std::move(pdfs)) {}
 
@@ -68,6 +62,7 @@ pdf_jpeg_result pdf_jpeg_job::run() {
         report(pdf_jpeg_progress::step::pdf_ended, pdf);
     }
     result.cancelled = cancel_requested_;
+    result.pdf_out = pdf_out_;
     return result;
 }
 
@@ -77,6 +72,7 @@ pdf_jpeg_file_result pdf_jpeg_job::write_pdf(const QFileInfo& pdf) {
     result.folder = folder_for(pdf, settings_);
     if (!prepare_folder(result)) return result;
 
+    pdf_out_ = QFileInfo();
     engine_.create_new_pdf();
     const int page_count = engine_.open_import_file(engine_path(pdf), 0, "") < 0 ? 0 : engine_.get_in_page_count();
     if (page_count < 1)
@@ -126,9 +122,9 @@ void pdf_jpeg_job::convert_pages(pdf_jpeg_file_result& result, int page_count) {
         }
         if (next_selected == pages.end() || *next_selected != page) continue;
         ++next_selected;
-        const QFileInfo jpeg(QDir(result.folder.absoluteFilePath()), jpeg_file_name(result.pdf, page, page_count));
-        if (!replace_old_jpeg(jpeg, result)) return;
-        render_page(page, jpeg, result);
+        pdf_out_ = QFileInfo(QDir(result.folder.absoluteFilePath()), jpeg_file_name(result.pdf, page, page_count));
+        if (!replace_old_jpeg(pdf_out_, result)) return;
+        render_page(page, pdf_out_, result);
     }
 }
 
@@ -161,12 +157,11 @@ void pdf_jpeg_job::report(pdf_jpeg_progress::step at, const QFileInfo& pdf, int 
 QString closing_message(const pdf_jpeg_result& result) {
     if (result.cancelled) return {};
     QStringList problems;
-    bool converted = false;
     for (const pdf_jpeg_file_result& file : result.files) {
-        converted = converted || file.outcome == pdf_outcome::converted;
         const QString line = problem_line(file);
         if (!line.isEmpty()) problems << line;
     }
     if (!problems.isEmpty()) return problems.join('\n');
-    return converted ? QStringLiteral("PDF converted to JPEGS") : QString();
+    const bool last_converted = !result.files.empty() && result.files.back().outcome == pdf_outcome::converted;
+    return last_converted ? QStringLiteral("PDF converted to JPEGS") : QString();
 }

@@ -42,7 +42,10 @@ struct pdf_jpeg_file_result {
 struct pdf_jpeg_result {
     std::vector<pdf_jpeg_file_result> files;  // one per PDF reached, in the job's order
     bool cancelled = false;
-    QFileInfo last_written() const;
+    // The last JPEG the job tried to write: cleared when a PDF's pages are begun, so a last PDF
+    // that writes no page leaves nothing to open; a PDF skipped before its pages keeps the one
+    // before.
+    QFileInfo pdf_out;
 };
 
 struct pdf_jpeg_progress {
@@ -80,9 +83,10 @@ private:
     const QList<QFileInfo> pdfs_;
     progress_callback progress_;
     std::atomic<bool> cancel_requested_ = false;
+    QFileInfo pdf_out_;
 };
 
-// The one message that closes a job: "PDF converted to JPEGS" when every PDF that was not
-// skipped converted all its selected pages, else a line for each problem; empty when every
-// PDF was skipped or the job was cancelled.
+// The one message that closes a job: a line for each problem; else "PDF converted to JPEGS"
+// when the last PDF converted all its selected pages; empty when the last PDF was skipped at
+// the folder question (the user has just answered) or the job was cancelled.
 QString closing_message(const pdf_jpeg_result& result);

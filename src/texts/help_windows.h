@@ -19,6 +19,7 @@ protected:
 
 private:
     void Event_Open();
+    void place_copyright_label();
 
     QPlainTextEdit* text_area_;
     QLabel* copyright_label_;

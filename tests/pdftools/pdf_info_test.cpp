@@ -7,7 +7,11 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QUrl>
 #include <gtest/gtest.h>
@@ -15,6 +19,7 @@
 #include "common/recording_answerer.h"
 #include "pdftools/drag_events.h"
 #include "pdftools/fixture_pdfs.h"
+#include "pdftools/named_controls.h"
 #include "pdftools/pdf_drop_button.h"
 #include "pdftools/pdf_info.h"
 #include "pdftools/pdf_info_analysis.h"
@@ -183,6 +188,21 @@ TEST_F(pdf_info_window, opens_empty_and_closing_releases_its_name) {
     EXPECT_FALSE(help_pdf_info::is_open());
 }
 
+TEST_F(pdf_info_window, controls_carry_their_names_and_captions) {
+    const std::vector<named_control> controls = {
+        {"help_button", "HELP"},    {"TabPanel1", nullptr},     {"Label1", "PDF Filename"},
+        {"pdf_file", nullptr},      {"PushButton16", "Select"}, {"action_button", "Analyze PDF"},
+        {"Label11", "Drop pdf files in the above box or Select pdf files"},
+        {"Label14", "PDF Properties"}, {"content", nullptr},    {"Canvas1", nullptr},
+        {"copyright_label", "notice"},
+    };
+    expect_named_controls(window, controls);
+    EXPECT_EQ(window->TabPanel1()->tabText(0), "PDF INFO");
+    EXPECT_EQ(window->size(), QSize(900, 600));
+    EXPECT_EQ(window->action_button()->size(), QSize(396, 78));
+    EXPECT_EQ(window->content()->size(), QSize(500, 165));
+}
+
 TEST_F(pdf_info_window, unreadable_file_never_shows_the_previous_sizes) {
     write_fixture_pdf(file("good.pdf"), uniform_pages(3));
     window->take_file(QFileInfo(dir.filePath("good.pdf")));
@@ -206,6 +226,32 @@ TEST_F(pdf_info_window, uniform_report_after_a_mixed_one_stays_left_aligned) {
     window->take_file(QFileInfo(dir.filePath("mixed.pdf")));
     window->take_file(QFileInfo(dir.filePath("uniform.pdf")));
     EXPECT_EQ(window->content()->alignment(), Qt::AlignLeft);
+}
+
+// Each row's size starts where the head's "Size" does.
+TEST_F(pdf_info_window, page_table_sizes_stand_under_their_head) {
+    write_fixture_pdf(file("mixed.pdf"), mixed_document());
+    window->take_file(QFileInfo(dir.filePath("mixed.pdf")));
+    QTextDocument* report = window->content()->document();
+    const auto x_at = [&](int block, int position) {
+        QTextCursor cursor(report->findBlockByNumber(block));
+        cursor.setPosition(cursor.block().position() + position);
+        return window->content()->cursorRect(cursor).left();
+    };
+    ASSERT_TRUE(report->findBlockByNumber(3).text().startsWith("Page\tSize"));
+    const int head = x_at(3, 5);  // after "Page" and its TAB
+    EXPECT_EQ(x_at(4, 3), head);  // after "1" and two TABs
+    EXPECT_EQ(x_at(7, 3), head);
+}
+
+TEST_F(pdf_info_window, notice_line_shows_whole) {
+    window->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    Module1::copyright = "Vintrel ZADUV Utilities. Free software under the GNU AGPL, version 3 or later.";
+    window = pdf_info::instance();
+    const QLabel* label = window->copyright_label();
+    EXPECT_GE(label->contentsRect().width(), label->fontMetrics().horizontalAdvance(label->text()));
+    EXPECT_LE(label->geometry().right(), window->width());
 }
 
 struct drag_case {

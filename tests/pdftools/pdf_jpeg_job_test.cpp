@@ -161,6 +161,35 @@ TEST_F(pdf_jpeg_job_files, existing_folder_replaced_on_yes_kept_on_no) {
     EXPECT_EQ(closing_message(replaced), "PDF converted to JPEGS");
 }
 
+// The user has just answered "No" for the last PDF: no closing line follows, and the file
+// to open afterwards stays the last one tried before it.
+TEST_F(pdf_jpeg_job_files, last_pdf_skipped_at_the_question_ends_without_a_message) {
+    const QFileInfo first = pdf("first.pdf", uniform_pages(2, 72, 72));
+    const QFileInfo second = pdf("second.pdf", uniform_pages(1, 72, 72));
+    const QFileInfo third = pdf("third.pdf", uniform_pages(1, 72, 72));
+    QDir().mkpath(dir.filePath("JPEGS from third"));
+    scoped_answerer answers;
+    answers.log->answers = {false};
+    const pdf_jpeg_result result = run(settings_with(""), {first, second, third});
+    EXPECT_EQ(jpegs_in("JPEGS from first"), (QStringList{"first_1.jpg", "first_2.jpg"}));
+    EXPECT_EQ(jpegs_in("JPEGS from second"), QStringList{"second_1.jpg"});
+    EXPECT_EQ(result.files.at(2).outcome, pdf_outcome::skipped);
+    EXPECT_EQ(closing_message(result), QString());
+    EXPECT_EQ(result.pdf_out.fileName(), "second_1.jpg");
+
+    answers.log->answers = {false};
+    EXPECT_EQ(closing_message(run(settings_with(""), {third, first})), "PDF converted to JPEGS");
+}
+
+// A last PDF that writes no page leaves nothing to open, whatever the PDFs before it wrote.
+TEST_F(pdf_jpeg_job_files, file_to_open_is_the_last_one_tried) {
+    const QFileInfo three = pdf("three.pdf", uniform_pages(3, 72, 72));
+    const QFileInfo two = pdf("two.pdf", uniform_pages(2, 72, 72));
+    const pdf_jpeg_settings third_page = settings_with("3", low_dpi, "RGB", destination::current_folder);
+    EXPECT_EQ(run(third_page, {two, three}).pdf_out.fileName(), "three_3.jpg");
+    EXPECT_TRUE(run(third_page, {three, two}).pdf_out.filePath().isEmpty());
+}
+
 TEST_F(pdf_jpeg_job_files, current_folder_replaces_an_older_jpeg_without_asking) {
     const QFileInfo one = pdf("doc.pdf", uniform_pages(1, 72, 72));
     write_text_file(dir.filePath("doc_1.jpg").toStdString(), "an older file");

@@ -7,6 +7,7 @@
 #include <QMimeData>
 #include <QProgressBar>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -16,6 +17,7 @@
 #include "common/recording_answerer.h"
 #include "pdftools/drag_events.h"
 #include "pdftools/fixture_pdfs.h"
+#include "pdftools/named_controls.h"
 #include "pdftools/pdf_drop_button.h"
 #include "pdftools/pdf_jpeg.h"
 #include "pdftools/pdftools_windows.h"
@@ -80,6 +82,40 @@ TEST_F(pdf_jpeg_window, opens_with_its_defaults_every_time) {
     EXPECT_EQ(window->action_button()->text(), "Convert Pages to JPEG");
     EXPECT_EQ(window->action_button()->caption_color(), QColor(Qt::black));
     EXPECT_EQ(window->copyright_label()->text(), "notice");
+}
+
+TEST_F(pdf_jpeg_window, controls_carry_their_names_and_captions) {
+    const std::vector<named_control> controls = {
+        {"help_button", "HELP"},
+        {"TabPanel1", nullptr},
+        {"Canvas1", nullptr},
+        {"Label12", "Convert pages to JPEG"},
+        {"pg_no", ""},
+        {"Label14", "e.g. 1,5-7,10 or Odd or Even or blank for all pages"},
+        {"Label15", "JPEG Resolution"},
+        {"jpeg_res", "200"},
+        {"Label16", "Color Space"},
+        {"cspace", nullptr},
+        {"folder_choice_0", "Current Folder"},
+        {"folder_choice_1", "Default Folder"},
+        {"folder_choice_2", "Select Folder"},
+        {"Label1", "PDF Filename"},
+        {"pdf_file", ""},
+        {"action_button", "Convert Pages to JPEG"},
+        {"progress", nullptr},
+        {"Label11", "Drop pdf files into the above button or Click the button to select pdf files"},
+        {"copyright_label", "notice"},
+    };
+    close_window();
+    window = pdf_jpeg::instance();
+    expect_named_controls(window, controls);
+    EXPECT_EQ(window->TabPanel1()->tabText(0), "PDF TO JPEG");
+    EXPECT_EQ(window->size(), QSize(900, 600));
+    EXPECT_EQ(window->action_button()->size(), QSize(396, 78));
+    EXPECT_EQ(window->progress()->parentWidget(), window->action_button());
+    QStringList items;
+    for (int i = 0; i < window->cspace()->count(); ++i) items << window->cspace()->itemText(i);
+    EXPECT_EQ(items, (QStringList{"RGB", "CMYK", "GRAY"}));
 }
 
 TEST_F(pdf_jpeg_window, folder_choice_sets_fc) {

@@ -65,8 +65,28 @@ TEST_P(help_windows, shows_title_text_and_notice) {
     ASSERT_EQ(lines.size(), c.line_count);
     EXPECT_EQ(lines.front(), "USES :");
     EXPECT_EQ(lines.at(c.probe_line - 1), QString::fromUtf8(c.probe_text));
+    EXPECT_EQ(w->findChild<QPlainTextEdit*>("TextArea1"), w->TextArea1());
+    EXPECT_EQ(w->TextArea1()->geometry(), QRect(20, 14, 560, 366));
     EXPECT_EQ(w->findChild<QLabel*>("copyright_label")->text(), "(c) test notice");
     close_and_settle(c);
+}
+
+// The label sits under the text area's right end; a notice longer than its 141 pixels grows
+// leftwards instead of being cut.
+TEST_P(help_windows, notice_shows_whole_under_the_text_area) {
+    const help_case& c = GetParam();
+    const char* program_notice = "Vintrel ZADUV Utilities. Free software under the GNU AGPL, version 3 or later.";
+    for (const char* notice : {"(c)", program_notice}) {
+        Module1::copyright = notice;
+        help_window* w = c.open();
+        const QLabel* label = w->copyright_label();
+        const QRect text_area = w->TextArea1()->geometry();
+        EXPECT_EQ(label->geometry().right(), text_area.right()) << notice;
+        EXPECT_EQ(label->geometry().top(), text_area.bottom() + 1) << notice;
+        EXPECT_GE(label->width(), 141) << notice;
+        EXPECT_GE(label->contentsRect().width(), label->fontMetrics().horizontalAdvance(label->text())) << notice;
+        close_and_settle(c);
+    }
 }
 
 TEST_P(help_windows, typing_changes_nothing) {
