@@ -22,8 +22,9 @@ QString launcher_title(const QString& product_name, const app_version& version, 
     return product_name + kind + version_text(version) + build_type;
 }
 
+// Short enough for the smallest notice label of the program (141 points, in the help windows).
 QString maker_notice() {
-    return QStringLiteral("Vintrel ZADUV Utilities. Free software under the GNU AGPL, version 3 or later.");
+    return QStringLiteral("\u00A9 Vintrel ZADUV");
 }
 
 QString settings_folder_path(const QString& product_name) {

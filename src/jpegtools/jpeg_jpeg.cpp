@@ -158,7 +158,7 @@ jpeg_jpeg::~jpeg_jpeg() {
 void jpeg_jpeg::build_controls() {
     // The notice is longer than the label's own 141 points: it grows to the left, under the
     // tab panel, so that its right edge stays put and no word is cut off.
-    copyright_label_ = place<QLabel>(this, "copyright_label", {46, 560, 800, 20}, "");
+    copyright_label_ = place<QLabel>(this, "copyright_label", {705, 560, 141, 20}, "");
     copyright_label_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     help_button_ = place<QPushButton>(this, "help_button", {785, 19, 50, 20}, "HELP");
     TabPanel1_ = place<QTabWidget>(this, "TabPanel1", {46, 23, 800, 525});

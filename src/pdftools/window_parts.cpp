@@ -16,7 +16,7 @@ constexpr int window_height = 600;
 const QRect tab_panel_geometry(50, 40, 800, 525);
 const QRect help_button_geometry(770, 8, 80, 26);
 // Under the whole tab panel, right-aligned: the notice line is longer than a corner holds.
-const QRect copyright_geometry(50, 570, 800, 20);
+const QRect copyright_geometry(450, 570, 400, 20);
 const QRect canvas_geometry(740, 5, 50, 50);
 
 QLabel* add_logo(QWidget* tab) {

@@ -2,7 +2,6 @@
 
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <algorithm>
 
 #include "shared/module1.h"
 #include "texts/help_texts.h"
@@ -38,23 +37,14 @@ help_window::help_window(const QString& class_name, const QString& title, const 
     copyright_label_->setObjectName("copyright_label");
     copyright_label_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     copyright_label_->setTextInteractionFlags(Qt::NoTextInteraction);
+    copyright_label_->setGeometry(text_area_geometry.right() + 1 - label_width, text_area_geometry.bottom() + 1,
+                                  label_width, label_height);
 
     Event_Open();
 }
 
 void help_window::Event_Open() {
     copyright_label_->setText(Module1::copyright);
-    place_copyright_label();
-}
-
-// Under the text area's right end; a notice too long for the corner grows leftwards rather
-// than being cut.
-void help_window::place_copyright_label() {
-    const int text_width = copyright_label_->fontMetrics().horizontalAdvance(copyright_label_->text()) +
-                           2 * copyright_label_->margin() + 2;
-    const int width = std::clamp(text_width, label_width, text_area_geometry.width());
-    copyright_label_->setGeometry(text_area_geometry.right() + 1 - width, text_area_geometry.bottom() + 1, width,
-                                  label_height);
 }
 
 help_single::help_single() : single_help_window("help_single", "SINGLE COPY - Help", help_single_lines()) {}

@@ -19,7 +19,6 @@ protected:
 
 private:
     void Event_Open();
-    void place_copyright_label();
 
     QPlainTextEdit* text_area_;
     QLabel* copyright_label_;

@@ -115,6 +115,13 @@ TEST_F(start_up, titles_the_launcher_and_its_tab) {
     EXPECT_TRUE(launcher.ignore_bookmarks()->isHidden());
 }
 
+TEST_F(start_up, the_notice_fits_the_smallest_notice_label) {
+    // The help windows give the notice 141 x 20 in the system font; every other label is wider.
+    QLabel label(maker_notice());
+    label.setGeometry(0, 0, 141, 20);
+    EXPECT_LE(label.fontMetrics().horizontalAdvance(label.text()), label.contentsRect().width());
+}
+
 TEST_F(start_up, a_settings_folder_that_cannot_be_made_ends_the_program) {
     struct Case { const char* blocked; const char* why; };
     const Case cases[] = {

@@ -14,6 +14,8 @@ inline void expect_named_controls(const QWidget* window, const std::vector<named
     for (const auto& [name, caption] : controls) {
         const QWidget* control = window->findChild<QWidget*>(name);
         ASSERT_NE(control, nullptr) << name;
-        if (caption) EXPECT_EQ(control->property("text").toString(), caption) << name;
+        if (caption) {
+            EXPECT_EQ(control->property("text").toString(), caption) << name;
+        }
     }
 }
