@@ -26,7 +26,8 @@
 //   state of text and images can hang on `doc->text_state` / `doc->image_state`; work that must
 //   happen before the document is written (font subsets) goes into `doc->before_write`, which
 //   runs after the open page has ended. `doc->min_version` raises the written PDF version.
-// - Import files: `imports` (handle -> QPDF + path), `current_import` (-1 = none), or
+// - Import files: `imports` (handle -> QPDF + path, and what the renderer opened of it),
+//   `current_import` (-1 = none), or
 //   `current_import_file()`, which throws when there is none.
 #include <qpdf/PDFVersion.hh>
 #include <qpdf/QPDF.hh>
@@ -104,6 +105,12 @@ struct output_document {
 struct import_file {
     std::shared_ptr<QPDF> pdf;
     std::filesystem::path path;
+    // The file as the renderer opened it for drawing, on the first render of one of its pages;
+    // it closes with the import file.
+    std::shared_ptr<void> render_source;
+    // Page index -> the page as a form in this file, made once: every output document that
+    // imports the page as a template copies the same form.
+    std::map<int, QPDFObjectHandle> page_forms;
 };
 
 // Settings of inserted images; they persist on the object.

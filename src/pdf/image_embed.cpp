@@ -30,15 +30,16 @@ public:
         const long offset = std::ftell(file_);
         if (offset < 0 || std::fwrite(data.data(), 1, data.size(), file_) != data.size())
             throw std::runtime_error("image data cannot be stored");
-        places_[stream.getObjGen()] = {{}, offset, data.size()};
+        places_[stream.getObjGen()] = {{}, offset, data.size(), {}};
     }
 
     void refer(QPDFObjectHandle stream, const std::filesystem::path& file, std::size_t length) {
-        places_[stream.getObjGen()] = {file, 0, length};
+        places_[stream.getObjGen()] = {file, 0, length, std::filesystem::last_write_time(file)};
     }
 
     void provideStreamData(QPDFObjGen const& object, Pipeline* pipeline) override {
         const place& where = places_.at(object);
+        if (!where.file.empty()) expect_unchanged(where);
         std::unique_ptr<std::FILE, int (*)(std::FILE*)> own(nullptr, std::fclose);
         if (!where.file.empty()) own.reset(std::fopen(where.file.c_str(), "rb"));
         std::FILE* from = where.file.empty() ? file_ : own.get();
@@ -59,7 +60,18 @@ private:
         std::filesystem::path file;  // empty: the spill file
         long offset = 0;
         std::size_t length = 0;
+        std::filesystem::file_time_type modified;  // of `file` when the picture was placed
     };
+
+    // The image dictionary describes the file as it was placed; other bytes would make a
+    // complete-looking PDF with a broken picture, so the write fails instead.
+    static void expect_unchanged(const place& where) {
+        std::error_code unreadable;
+        if (std::filesystem::file_size(where.file, unreadable) != where.length ||
+            std::filesystem::last_write_time(where.file, unreadable) != where.modified || unreadable)
+            throw std::runtime_error("the picture " + where.file.string() + " changed before the PDF was written");
+    }
+
     std::FILE* file_;
     std::map<QPDFObjGen, place> places_;
 };
@@ -211,9 +223,12 @@ source_facts survey(const std::string& bytes, int index) {
     return facts;
 }
 
-// qpdf holds each stream's data in a fresh buffer while it writes it. With glibc's defaults a
-// buffer of a photo's size is mapped and unmapped every time, and faulting its pages in again
-// costs more than copying them; above these thresholds the heap keeps and reuses that memory.
+// qpdf holds each stream's data in fresh buffers while it writes it (growing one, then copying
+// it), some tens of MB per photo. With glibc's defaults that memory goes back to the system
+// after every image and is faulted in again for the next: writing 50 photos of 24 Mpx took 4x
+// as long as with these thresholds, under which the heap keeps and reuses it. The setting is
+// process-wide and made once, on the first image: the price is that up to 128 MB of freed heap
+// stays with the program instead of returning to the system.
 void keep_large_buffers_on_the_heap() {
     static std::once_flag set;
     std::call_once(set, [] {

@@ -12,6 +12,7 @@
 namespace {
 
 constexpr unsigned char marker_soi = 0xD8;
+constexpr unsigned char marker_sof0 = 0xC0, marker_sof1 = 0xC1, marker_sof2 = 0xC2;
 constexpr unsigned char marker_sos = 0xDA;
 constexpr unsigned char marker_app2 = 0xE2;
 constexpr unsigned char marker_app14 = 0xEE;
@@ -24,6 +25,11 @@ int read_u16(std::string_view bytes, std::size_t at) {
 // SOF0..SOF15 except DHT (C4), JPG (C8) and DAC (CC), which share the range.
 bool is_frame_header(unsigned char marker) {
     return marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+}
+
+// Lossless, hierarchical and arithmetic-coded JPEG are outside what DCTDecode reads.
+bool is_huffman_dct(unsigned char marker) {
+    return marker == marker_sof0 || marker == marker_sof1 || marker == marker_sof2;
 }
 
 bool has_no_length(unsigned char marker) {
@@ -123,13 +129,16 @@ std::optional<jpeg_facts> read_jpeg_facts(std::string_view bytes) {
         const int length = read_u16(bytes, at);
         if (length < 2 || at + length > bytes.size()) return std::nullopt;
         const std::string_view segment = bytes.substr(at + 2, length - 2);
-        if (is_frame_header(marker)) read_frame_header(segment, facts);
+        if (is_frame_header(marker)) {
+            read_frame_header(segment, facts);
+            facts.frame_marker = marker;
+        }
         if (marker == marker_app14 && segment.starts_with("Adobe")) facts.adobe_marker = true;
         if (marker == marker_app2 && segment.size() > icc_tag.size() + 2 && segment.starts_with(icc_tag))
             icc_chunks[static_cast<unsigned char>(segment[icc_tag.size()])] = segment.substr(icc_tag.size() + 2);
         at += length;
     }
-    const bool usable = facts.width > 0 && facts.height > 0 && facts.bits == 8 &&
+    const bool usable = is_huffman_dct(facts.frame_marker) && facts.width > 0 && facts.height > 0 && facts.bits == 8 &&
                         (facts.components == 1 || facts.components == 3 || facts.components == 4);
     if (!usable) return std::nullopt;
     facts.icc_profile = join_icc_chunks(icc_chunks);

@@ -12,13 +12,15 @@ struct jpeg_facts {
     int height = 0;
     int components = 0;         // 1 grey, 3 RGB (or YCbCr), 4 CMYK (or YCCK)
     int bits = 0;
+    unsigned char frame_marker = 0;  // SOF0..SOF15: the coding process
     bool adobe_marker = false;  // APP14 "Adobe": CMYK samples are stored inverted
     std::string icc_profile;    // APP2 ICC_PROFILE chunks joined in sequence order; empty when none
 };
 
 bool is_jpeg(std::string_view bytes);
 
-// Reads the markers up to the first frame header; nullopt when the data is not a usable JPEG.
+// Reads the markers up to the first frame header; nullopt when the data is not a JPEG that PDF's
+// DCTDecode reads: 8-bit Huffman-coded baseline, extended or progressive.
 std::optional<jpeg_facts> read_jpeg_facts(std::string_view bytes);
 
 // Rows of 8-bit samples, `components` per pixel (1 grey, 3 RGB, 4 CMYK with 0 = no ink).

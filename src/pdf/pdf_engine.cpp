@@ -2,11 +2,17 @@
 #include "pdf/pdf_engine.h"
 
 #include <qpdf/Buffer.hh>
+#include <qpdf/Pipeline.hh>
 #include <qpdf/QPDFWriter.hh>
 #include <unistd.h>
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <functional>
+#include <string_view>
 
 #include "pdf/engine_state.h"
 
@@ -34,18 +40,80 @@ std::string closing_operators(std::size_t open_saves) {
     return closing;
 }
 
+// What qpdf writes for a fixed /ID; the file's own digest replaces it once the file is complete.
+constexpr std::string_view placeholder_id_hex = "31415926535897932384626433832795";
+
+// Writes to a file and keeps a digest of every byte written, for the document's /ID. qpdf's own
+// reproducible /ID runs MD5 over the whole file, which costs as much again as writing an album
+// full of photos; this digest is nearly free and still gives equal files equal IDs.
+class digesting_file : public Pipeline {
+public:
+    explicit digesting_file(std::FILE* file) : Pipeline("output file", nullptr), file_(file) {}
+
+    void write(unsigned char const* data, size_t length) override {
+        if (std::fwrite(data, 1, length, file_) != length) throw std::runtime_error("the PDF file cannot be written");
+        const auto chunk = std::hash<std::string_view>{}({reinterpret_cast<const char*>(data), length});
+        low_ = (low_ ^ chunk) * 0x100000001B3ull;
+        high_ = std::rotl(high_, 23) ^ (chunk + length);
+    }
+    void finish() override {
+        if (std::fflush(file_) != 0) throw std::runtime_error("the PDF file cannot be written");
+    }
+    std::string hex_digest() const {
+        char text[33];
+        std::snprintf(text, sizeof text, "%016llX%016llX", static_cast<unsigned long long>(high_),
+                      static_cast<unsigned long long>(low_));
+        return text;
+    }
+
+private:
+    std::FILE* file_;
+    std::uint64_t low_ = 0xCBF29CE484222325ull;
+    std::uint64_t high_ = 0;
+};
+
+// A new file's /ID holds the same value twice; qpdf writes it in the trailer at the very end.
+void stamp_document_id(std::FILE* file, const std::string& id_hex) {
+    constexpr long trailer_reach = 4096;
+    if (std::fseek(file, 0, SEEK_END) != 0) throw std::runtime_error("the PDF file cannot be read back");
+    const long start = std::max(0L, std::ftell(file) - trailer_reach);
+    std::string tail(trailer_reach, '\0');
+    if (std::fseek(file, start, SEEK_SET) != 0) throw std::runtime_error("the PDF file cannot be read back");
+    tail.resize(std::fread(tail.data(), 1, tail.size(), file));
+    const std::string placeholder = "/ID [<" + std::string(placeholder_id_hex) + "><" + std::string(placeholder_id_hex) + ">]";
+    const auto at = tail.rfind(placeholder);
+    if (at == std::string::npos) throw std::runtime_error("the PDF file has no document ID");
+    const std::string stamped = "/ID [<" + id_hex + "><" + id_hex + ">]";
+    if (std::fseek(file, start + static_cast<long>(at), SEEK_SET) != 0 ||
+        std::fwrite(stamped.data(), 1, stamped.size(), file) != stamped.size())
+        throw std::runtime_error("the PDF file cannot be written");
+}
+
+void write_with_document_id(QPDF& pdf, std::FILE* file, const PDFVersion& min_version) {
+    digesting_file output(file);
+    QPDFWriter writer(pdf);
+    writer.setOutputPipeline(&output);
+    writer.setStaticID(true);
+    writer.setMinimumPDFVersion(min_version);
+    writer.write();
+    stamp_document_id(file, output.hex_digest());
+}
+
 // A failed write leaves no half file, and the target (which may also be an input of this run)
 // stays intact until the new file is complete.
 void write_through_temporary(QPDF& pdf, const std::filesystem::path& target, const PDFVersion& min_version) {
     auto temporary = target;
     temporary += ".tmp-" + std::to_string(::getpid());
     try {
-        {
-            QPDFWriter writer(pdf, temporary.string().c_str());
-            writer.setDeterministicID(true);
-            writer.setMinimumPDFVersion(min_version);
-            writer.write();
+        std::FILE* file = std::fopen(temporary.c_str(), "wb+");
+        if (!file) throw std::runtime_error("cannot write " + temporary.string());
+        try {
+            write_with_document_id(pdf, file, min_version);
+        } catch (...) {
+            std::fclose(file);
+            throw;
         }
+        if (std::fclose(file) != 0) throw std::runtime_error("cannot write " + temporary.string());
         std::filesystem::rename(temporary, target);
     } catch (...) {
         std::error_code ignored;
@@ -217,7 +285,7 @@ bool pdf_engine::delete_page(int page) {
         const auto& pages = document.pdf->getAllPages();
         if (page < 1 || page > static_cast<int>(pages.size())) throw std::out_of_range("no such page");
         auto doomed = pages[page - 1];
-        if (document.page && document.page->page.getObjGen() == doomed.getObjGen()) document.page.reset();
+        if (document.page && document.page->page.getObjGen() == doomed.getObjGen()) d_->end_page();
         document.pdf->removePage(doomed);
         return true;
     });

@@ -20,40 +20,46 @@ render_settings settings_for(int resolution, int width, int height, int pixel_fo
     return {resolution, *colour, render_jpeg_quality};
 }
 
-// One MuPDF context for the program, with the import files it has opened for rendering.
+// One MuPDF context for the program. Import files opened for drawing keep it alive, so that
+// one closing after the program's statics are gone can still be let go under its lock.
 class rendering {
 public:
-    static rendering& shared() {
-        static rendering instance;
+    static std::shared_ptr<rendering> shared() {
+        static const auto instance = std::make_shared<rendering>();
         return instance;
     }
     std::unique_lock<std::mutex> lock() { return std::unique_lock(mutex_); }
     page_renderer& renderer() { return renderer_; }
 
-    // The import file opened for drawing, once per import; null when MuPDF cannot open it alone
-    // (a user password, say).
-    render_document* source(const import_file& file) {
-        std::erase_if(sources_, [](const auto& entry) { return entry.second.pdf.expired(); });
-        auto& cached = sources_[file.pdf.get()];
-        if (!cached.document) {
-            std::string ignored;
-            cached = {file.pdf, renderer_.open_file(file.path, ignored)};
-        }
-        return cached.document.get();
-    }
-
 private:
-    struct cached_source {
-        std::weak_ptr<QPDF> pdf;
-        std::unique_ptr<render_document> document;
-    };
     std::mutex mutex_;
     page_renderer renderer_;
-    std::map<const QPDF*, cached_source> sources_;
 };
 
+// An import file as MuPDF reads it; null when MuPDF cannot open it alone (a user password, say).
+struct render_source {
+    std::shared_ptr<rendering> owner;
+    std::unique_ptr<render_document> document;
+    ~render_source() {
+        auto lock = owner->lock();
+        document.reset();
+    }
+};
+
+// Opened once per import file, with the rendering lock held.
+render_document* source_for_drawing(const std::shared_ptr<rendering>& shared, import_file& file) {
+    if (!file.render_source) {
+        std::string ignored;
+        auto source = std::make_shared<render_source>();
+        source->document = shared->renderer().open_file(file.path, ignored);
+        source->owner = shared;
+        file.render_source = std::move(source);
+    }
+    return std::static_pointer_cast<render_source>(file.render_source)->document.get();
+}
+
 struct import_page {
-    const import_file* file = nullptr;
+    import_file* file = nullptr;
     int index = 0;
 };
 
@@ -75,18 +81,18 @@ bool pdf_engine::render_page_to_image(int page, const std::filesystem::path& fil
                                       int height, int /*flags*/, int pixel_format, int /*filter*/, int format) {
     return d_->guarded(false, [&] {
         const auto settings = settings_for(resolution, width, height, pixel_format, format);
-        auto& shared = rendering::shared();
+        const auto shared = rendering::shared();
         std::string error;
         const auto imported = unchanged_import(*d_, page);
-        auto lock = shared.lock();
-        if (render_document* source = imported ? shared.source(*imported->file) : nullptr) {
-            if (!shared.renderer().render_to_jpeg(*source, imported->index + 1, settings, file, error))
+        auto lock = shared->lock();
+        if (render_document* source = imported ? source_for_drawing(shared, *imported->file) : nullptr) {
+            if (!shared->renderer().render_to_jpeg(*source, imported->index + 1, settings, file, error))
                 throw std::runtime_error(error);
             return true;
         }
         write_document_fonts(d_->require_document());
-        auto document = shared.renderer().open_memory(d_->document_bytes(), error);
-        if (!document || !shared.renderer().render_to_jpeg(*document, page, settings, file, error))
+        auto document = shared->renderer().open_memory(d_->document_bytes(), error);
+        if (!document || !shared->renderer().render_to_jpeg(*document, page, settings, file, error))
             throw std::runtime_error(error);
         return true;
     });

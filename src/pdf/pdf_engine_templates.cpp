@@ -58,8 +58,11 @@ template_entry page_form(pdf_engine::impl& d, int page) {
     if (auto it = document.page_forms.find(key); it != document.page_forms.end()) return it->second;
     auto source_page = d.current_input_page(page);
     auto box = visible_box(source_page);
-    auto form = QPDFPageObjectHelper(source_page).getFormXObjectForPage(false);
-    form.getDict().replaceKey("/BBox", box_array(box));
+    auto& form = file.page_forms[page];
+    if (!form.isInitialized()) {
+        form = QPDFPageObjectHelper(source_page).getFormXObjectForPage(false);
+        form.getDict().replaceKey("/BBox", box_array(box));
+    }
     d.copying_from(file.pdf);
     template_entry entry{document.pdf->copyForeignObject(form), box, page_rotation(source_page)};
     document.page_forms.emplace(key, entry);

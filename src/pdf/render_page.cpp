@@ -220,7 +220,12 @@ std::optional<render_colour> render_colour_from_pixel_format(int pixel_format) {
 render_document::render_document(std::shared_ptr<fz_context> context, fz_document* document, std::string bytes)
     : context_(std::move(context)), document_(document), bytes_(std::move(bytes)) {}
 
-render_document::~render_document() { fz_drop_document(context_.get(), document_); }
+// MuPDF's store keeps what it decoded of a document (pictures above all), up to 256 MB, even
+// after the document is gone. Documents are drawn one at a time, so the cache goes with each.
+render_document::~render_document() {
+    fz_drop_document(context_.get(), document_);
+    fz_empty_store(context_.get());
+}
 
 int render_document::page_count() const { return try_count_pages(context_.get(), document_); }
 

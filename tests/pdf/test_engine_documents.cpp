@@ -149,6 +149,19 @@ TEST_F(documents, delete_page_empties_the_document_again) {
     EXPECT_DOUBLE_EQ(boxes[0].urx, 200);
 }
 
+// As at every page end, the graphics states the page left saved are given back.
+TEST_F(documents, deleting_the_open_page_restores_the_state_it_left_saved) {
+    pdf_engine e;
+    ASSERT_TRUE(e.create_new_pdf());
+    ASSERT_TRUE(e.append());
+    ASSERT_TRUE(e.save_graphic_state());
+    ASSERT_TRUE(e.set_color_space(1));
+    ASSERT_TRUE(e.delete_page(1));
+    EXPECT_EQ(e.get_color_space(), 0);
+    ASSERT_TRUE(e.append());
+    EXPECT_FALSE(e.restore_graphic_state()) << "a new page has nothing saved";
+}
+
 TEST_F(documents, an_existing_target_is_replaced_only_by_a_complete_file) {
     auto out = file("out.pdf");
     { std::ofstream(out) << "old"; }
@@ -183,6 +196,28 @@ TEST_F(documents, output_is_byte_for_byte_reproducible) {
     write(file("a.pdf"));
     write(file("b.pdf"));
     EXPECT_EQ(read_all(file("a.pdf")), read_all(file("b.pdf")));
+}
+
+// A file written first carries the same identifier twice; different documents get different ones.
+TEST_F(documents, the_document_id_repeats_one_value_that_differs_between_documents) {
+    auto write = [&](const std::filesystem::path& out, double side) {
+        pdf_engine e;
+        e.create_new_pdf(out);
+        e.append();
+        e.rectangle(10, 10, side, side, 3);
+        EXPECT_TRUE(e.close_file()) << e.last_error();
+        EXPECT_TRUE(pdf_test::qpdf_check_clean(out));
+        QPDF pdf;
+        pdf.processFile(out.string().c_str());
+        auto id = pdf.getTrailer().getKey("/ID");
+        EXPECT_EQ(id.getArrayNItems(), 2);
+        EXPECT_EQ(id.getArrayItem(0).getStringValue(), id.getArrayItem(1).getStringValue());
+        return id.getArrayItem(0).getStringValue();
+    };
+    const auto first = write(file("a.pdf"), 50);
+    EXPECT_EQ(first.size(), 16u);
+    EXPECT_NE(first, write(file("b.pdf"), 60));
+    EXPECT_EQ(first, write(file("c.pdf"), 50));
 }
 
 }  // namespace

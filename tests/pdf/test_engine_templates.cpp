@@ -2,6 +2,8 @@
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFWriter.hh>
 
+#include <malloc.h>
+
 #include <functional>
 
 #include "pdf_test_support.h"
@@ -218,6 +220,31 @@ TEST_F(templates, a_page_with_an_empty_contents_array_imports_as_a_blank_templat
         EXPECT_TRUE(e.place_template_ex(t, 0, 0, 50, 50));
     });
     EXPECT_TRUE(pdf_test::box_of(img, pdf_test::is_inked).empty());
+}
+
+// Joining writes one output per page file with the join page's file kept open for the whole
+// job: the engine's memory must not grow with every output.
+TEST_F(templates, a_file_kept_open_across_many_documents_does_not_grow_with_them) {
+    auto in = file("in.pdf");
+    pdf_test::write_fixture(in, {{}});
+    pdf_engine e;
+    e.set_use_global_imp_files(true);
+    const int join = e.open_import_file(in, 0, "");
+    ASSERT_GE(join, 0);
+    auto write_outputs = [&](int count) {
+        for (int i = 0; i < count; ++i) {
+            e.create_new_pdf(file("out.pdf"));
+            e.re_open_import_file(join);
+            e.append();
+            EXPECT_TRUE(e.place_template_ex(e.import_page(1), 0, 0, 100, 100)) << e.last_error();
+            EXPECT_TRUE(e.close_file());
+        }
+    };
+    write_outputs(20);
+    const auto in_use_before = mallinfo2().uordblks;
+    write_outputs(200);
+    EXPECT_LT(mallinfo2().uordblks, in_use_before + 64 * 1024);
+    EXPECT_TRUE(pdf_test::qpdf_check_clean(file("out.pdf")));
 }
 
 }  // namespace

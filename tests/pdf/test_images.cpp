@@ -2,6 +2,13 @@
 // pdftoppm and GraphicsMagick.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include <jpeglib.h>
+
 #include "pdf/image_embed.h"
 #include "pdf/image_jpeg.h"
 #include "pdf/test_render_fixtures.h"
@@ -160,6 +167,45 @@ TEST_F(image_test, jpegs_within_the_limit_pass_through_byte_for_byte) {
         EXPECT_EQ(images[0].getDict().hasKey("/Decode"), c.decode_array) << c.name;
         EXPECT_NE(qpdf_check().find("No syntax or stream encoding errors"), std::string::npos) << c.name;
     }
+}
+
+// A solid RGB picture written with arithmetic coding, which PDF readers need not decode.
+std::string arithmetic_coded_jpeg(int width, int height, const std::array<unsigned char, 3>& colour) {
+    jpeg_compress_struct info;
+    jpeg_error_mgr errors;
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    unsigned char* data = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&info, &data, &size);
+    info.image_width = width;
+    info.image_height = height;
+    info.input_components = 3;
+    info.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&info);
+    info.arith_code = TRUE;
+    jpeg_start_compress(&info, TRUE);
+    std::vector<unsigned char> row;
+    for (int x = 0; x < width; ++x) row.insert(row.end(), colour.begin(), colour.end());
+    JSAMPROW rows[] = {row.data()};
+    while (info.next_scanline < info.image_height) jpeg_write_scanlines(&info, rows, 1);
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    std::string bytes(reinterpret_cast<const char*>(data), size);
+    std::free(data);
+    return bytes;
+}
+
+TEST_F(image_test, a_jpeg_coded_beyond_what_pdf_reads_is_re_encoded) {
+    const std::string arithmetic = arithmetic_coded_jpeg(40, 40, {255, 0, 0});
+    ASSERT_FALSE(read_jpeg_facts(arithmetic));
+    auto images = write_pdf({{arithmetic}});
+    ASSERT_EQ(images.size(), 1u);
+    EXPECT_EQ(images[0].getDict().getKey("/Filter").getName(), "/DCTDecode");
+    const auto stored = read_jpeg_facts(raw_data(images[0]));
+    ASSERT_TRUE(stored) << "stored as baseline or progressive JPEG";
+    EXPECT_EQ(stored->width, 40);
+    EXPECT_TRUE(near(rendered_rgb(36, 36), {255, 0, 0, 0}));
 }
 
 TEST_F(image_test, icc_profile_is_carried_unless_flag_16) {

@@ -74,4 +74,27 @@ TEST_F(engine_images, failures_leave_the_page_and_the_document_usable) {
     EXPECT_TRUE(is_red(finish(e).at(10, 90)));
 }
 
+// A picture file is read again when the PDF is written; one changed in between must not reach
+// the album under the description of the old one.
+TEST_F(engine_images, a_picture_file_changed_before_the_pdf_is_written_fails_the_write) {
+    fixture::start_magick();
+    const std::string replacements[] = {
+        fixture::encoded_image(Magick::Image(Magick::Geometry(80, 40), Magick::Color("green")), "JPEG"),
+        std::string(halves_jpeg("red", "blue").size(), 'x'),  // same length, other bytes
+    };
+    for (const auto& replacement : replacements) {
+        fixture::write_file(file("background.jpg"), halves_jpeg("red", "blue"));
+        // Older than the rewrite below, however coarse the file system's clock.
+        std::filesystem::last_write_time(file("background.jpg"),
+                                         std::filesystem::file_time_type::clock::now() - std::chrono::seconds(5));
+        pdf_engine e;
+        start(e);
+        ASSERT_TRUE(e.insert_image_file(file("background.jpg"), 0, 0, 100, 50)) << e.last_error();
+        fixture::write_file(file("background.jpg"), replacement);
+        EXPECT_FALSE(e.close_file());
+        EXPECT_NE(e.last_error().find("background.jpg"), std::string::npos) << e.last_error();
+        EXPECT_FALSE(std::filesystem::exists(file("album.pdf")));
+    }
+}
+
 }  // namespace

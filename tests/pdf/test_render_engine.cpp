@@ -1,4 +1,6 @@
 // render_page_to_image on the engine, as the PDF-to-JPEG job calls it: one imported page at a time.
+#include <malloc.h>
+
 #include "pdf/test_render_fixtures.h"
 #include "pdf_test_support.h"
 
@@ -79,6 +81,65 @@ TEST_F(engine_render, imports_mupdf_cannot_open_alone_render_through_the_documen
         const auto ours = read_rgb_jpeg(file("out.jpg"));
         EXPECT_EQ(pdf_test::mark_quadrant(ours, {0, 0, 287, 143}), "top-left") << c.name;
     }
+}
+
+// Descriptors of this process that read `file`: MuPDF and qpdf each keep an import file open.
+int descriptors_open_on(const std::filesystem::path& file) {
+    const auto wanted = std::filesystem::canonical(file);
+    int open = 0;
+    for (const auto& fd : std::filesystem::directory_iterator("/proc/self/fd")) {
+        std::error_code unreadable;
+        if (std::filesystem::read_symlink(fd.path(), unreadable) == wanted) ++open;
+    }
+    return open;
+}
+
+// The one engine of a run renders the pages of many files; each is let go when the job closes it.
+TEST_F(engine_render, the_renderer_lets_go_of_an_import_file_when_it_is_closed) {
+    pdf_test::write_fixture(file("in.pdf"), {{}});
+    pdf_engine e;
+    for (const bool closed_by_free_pdf : {false, true}) {
+        ASSERT_TRUE(e.create_new_pdf());
+        const int handle = e.open_import_file(file("in.pdf"), 0, "");
+        ASSERT_GE(handle, 0);
+        ASSERT_TRUE(render_imported(e, 1, 36, pixel_rgb, file("out.jpg"))) << e.last_error();
+        if (closed_by_free_pdf) {
+            EXPECT_TRUE(e.close_file());
+            EXPECT_TRUE(e.free_pdf());
+        } else {
+            EXPECT_TRUE(e.close_import_file_ex(handle));
+            EXPECT_TRUE(e.close_file());
+        }
+        EXPECT_EQ(descriptors_open_on(file("in.pdf")), 0) << (closed_by_free_pdf ? "free_pdf" : "closed by handle");
+    }
+}
+
+// What the renderer keeps of a file's pictures to draw its next page is dropped with the file:
+// a run that converts many files holds no more memory afterwards than after the first.
+TEST_F(engine_render, pictures_cached_for_a_file_go_with_it) {
+    fixture::start_magick();
+    for (int n = 0; n < 4; ++n) {
+        pdf_engine writer;
+        const auto picture = file("picture.jpg");
+        fixture::write_file(picture, fixture::encoded_image(Magick::Image(Magick::Geometry(1200, 900),
+                                                                          Magick::Color(n % 2 ? "red" : "blue")), "JPEG"));
+        ASSERT_TRUE(writer.create_new_pdf(file("in" + std::to_string(n) + ".pdf")));
+        ASSERT_TRUE(writer.append());
+        ASSERT_TRUE(writer.insert_image_file(picture, 0, 0, 595, 842)) << writer.last_error();
+        ASSERT_TRUE(writer.close_file());
+    }
+    pdf_engine e;
+    auto convert = [&](int n) {
+        ASSERT_TRUE(e.create_new_pdf());
+        ASSERT_GE(e.open_import_file(file("in" + std::to_string(n) + ".pdf"), 0, ""), 0);
+        ASSERT_TRUE(render_imported(e, 1, 72, pixel_rgb, file("out.jpg"))) << e.last_error();
+        EXPECT_TRUE(e.close_file());
+        EXPECT_TRUE(e.free_pdf());
+    };
+    convert(0);
+    const auto in_use_after_one = mallinfo2().uordblks;
+    for (int n = 1; n < 4; ++n) convert(n);
+    EXPECT_LT(mallinfo2().uordblks, in_use_after_one + 1024 * 1024);
 }
 
 TEST_F(engine_render, refused_renders_return_false_and_write_nothing) {
