@@ -19,6 +19,7 @@
 #include "jpegtools/jpeg_fixtures.h"
 #include "jpegtools/jpeg_geometry.h"
 #include "jpegtools/jpeg_jpeg_job.h"
+#include "pdf/magick_start.h"
 
 extern char** environ;
 

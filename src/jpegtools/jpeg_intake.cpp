@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "jpegtools/jpeg_jpeg_job.h"
+#include "pdf/magick_start.h"
 
 namespace {
 

@@ -5,15 +5,10 @@
 #include <QFile>
 #include <QHash>
 #include <QSaveFile>
-#include <mutex>
 #include <stdexcept>
 
 #include "jpegtools/jpeg_geometry.h"
-
-void ensure_magick() {
-    static std::once_flag once;
-    std::call_once(once, [] { Magick::InitializeMagick(nullptr); });
-}
+#include "pdf/magick_start.h"
 
 namespace {
 

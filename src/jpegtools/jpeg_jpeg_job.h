@@ -67,5 +67,3 @@ private:
     std::atomic<bool> cancel_job{false};
 };
 
-// GraphicsMagick is initialised once per process, before its first use.
-void ensure_magick();

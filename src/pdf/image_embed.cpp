@@ -15,6 +15,7 @@
 #include <qpdf/Pl_Flate.hh>
 
 #include "pdf/image_jpeg.h"
+#include "pdf/magick_start.h"
 
 // The stream data of the images, kept out of memory until the document is written: in an
 // anonymous spill file, or, for a JPEG file that passes through, in that file itself.
@@ -88,11 +89,6 @@ struct pixel_data {
     std::string icc_profile;
 };
 
-void start_magick() {
-    static std::once_flag started;
-    std::call_once(started, [] { Magick::InitializeMagick(nullptr); });
-}
-
 // GraphicsMagick reports recoverable oddities (unknown TIFF tags, say) as exceptions after it
 // has done the work; they are no reason to refuse an image.
 template <class F>
@@ -104,7 +100,7 @@ void tolerating_warnings(F&& step) {
 }
 
 Magick::Image read_frame(const std::string& bytes, int index, bool header_only) {
-    start_magick();
+    ensure_magick();
     Magick::Image image;
     image.subImage(static_cast<unsigned>(std::max(index, 1) - 1));
     image.subRange(1);

@@ -1,5 +1,7 @@
 #include "jpegtools/jpeg_fixtures.h"
 
+#include "pdf/magick_start.h"
+
 #include <Magick++.h>
 #include <QFile>
 #include <QProcess>

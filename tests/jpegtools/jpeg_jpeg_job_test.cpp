@@ -8,6 +8,7 @@
 
 #include "jpegtools/jpeg_fixtures.h"
 #include "jpegtools/jpeg_jpeg_job.h"
+#include "pdf/magick_start.h"
 
 namespace {
 
