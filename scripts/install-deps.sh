@@ -13,6 +13,7 @@ packages=(
   libgtest-dev
   poppler-utils mupdf-tools
   fonts-dejavu-core fonts-urw-base35 fonts-wqy-microhei
+  xvfb
 )
 missing=()
 for p in "${packages[@]}"; do
