@@ -59,7 +59,7 @@ int pdf_engine::open_import_file(const std::filesystem::path& file, int /*passwo
         pdf->setSuppressWarnings(true);
         pdf->processFile(file.string().c_str(), password.c_str());
         auto handle = d_->next_import_handle++;
-        d_->imports.emplace(handle, import_file{pdf, file});
+        d_->imports.emplace(handle, import_file{pdf, file, {}, {}});
         d_->current_import = handle;
         return handle;
     });
