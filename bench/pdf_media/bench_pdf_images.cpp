@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "pdf/magick_start.h"
 #include "pdf/pdf_engine.h"
 
 namespace {
@@ -87,7 +88,7 @@ double insert_images(const std::vector<std::filesystem::path>& files, const std:
 }  // namespace
 
 int main() {
-    Magick::InitializeMagick(nullptr);
+    ensure_magick();
     char pattern[] = "/tmp/bench-pdf-images-XXXXXX";
     const std::filesystem::path folder = mkdtemp(pattern);
     const std::string jpeg = photo_like_jpeg();

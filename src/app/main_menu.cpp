@@ -17,6 +17,7 @@
 #include "shared/menu_bar1.h"
 #include "shared/module1.h"
 #include "shared/module_windows.h"
+#include "widgets/place_control.h"
 
 namespace {
 
@@ -78,17 +79,8 @@ void show_until_closed(QWidget* window) {
     until_closed.exec();
 }
 
-QLabel* new_label(const QString& name, const QString& text, const QRect& place, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
-    label->setGeometry(place);
-    return label;
-}
-
-QCheckBox* new_hidden_check_box(const QString& name, const QString& caption, const QRect& place, QWidget* parent) {
-    auto* box = new QCheckBox(caption, parent);
-    box->setObjectName(name);
-    box->setGeometry(place);
+QCheckBox* new_hidden_check_box(const QString& name, const QString& caption, const QRect& geometry, QWidget* parent) {
+    auto* box = place<QCheckBox>(parent, name, geometry, caption);
     box->hide();
     return box;
 }
@@ -117,21 +109,17 @@ void main_menu::build_controls() {
     setCentralWidget(content);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
-    menu_panel_ = new QTabWidget(content);
-    menu_panel_->setObjectName(QStringLiteral("menu_panel"));
-    menu_panel_->setGeometry(20, 45, 860, 505);
+    menu_panel_ = place<QTabWidget>(content, QStringLiteral("menu_panel"), {20, 45, 860, 505});
     auto* tab = new QWidget;
     menu_panel_->addTab(tab, QString());
 
     build_module_buttons(tab);
-    Canvas1_ = new_label(QStringLiteral("Canvas1"), QString(), {403, 15, 50, 50}, tab);
+    Canvas1_ = place<QLabel>(tab, QStringLiteral("Canvas1"), {403, 15, 50, 50});
     Canvas1_->setScaledContents(true);
-    unit_menu_ = new QComboBox(tab);
-    unit_menu_->setObjectName(QStringLiteral("unit_menu"));
+    unit_menu_ = place<QComboBox>(tab, QStringLiteral("unit_menu"), {70, 15, 80, 26});
     unit_menu_->addItems(unit_rows);
-    unit_menu_->setGeometry(70, 15, 80, 26);
     connect(unit_menu_, &QComboBox::currentIndexChanged, this, &main_menu::unit_menu_Change);
-    new_label(QStringLiteral("Label1"), QStringLiteral("Units"), {10, 17, 55, 22}, tab)
+    place<QLabel>(tab, QStringLiteral("Label1"), {10, 17, 55, 22}, QStringLiteral("Units"))
         ->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     view_imposed_pdf_ = new_hidden_check_box(QStringLiteral("view_imposed_pdf"), QStringLiteral("View Imposed PDF"),
                                              {160, 10, 150, 20}, tab);
@@ -139,16 +127,14 @@ void main_menu::build_controls() {
     ignore_bookmarks_ = new_hidden_check_box(QStringLiteral("ignore_bookmarks"), QStringLiteral("Ignore Bookmarks"),
                                              {160, 32, 150, 20}, tab);
 
-    new_label(QStringLiteral("build_date"), QString(), {680, 556, 200, 18}, content);  // nothing ever fills it
-    PushButton1_ = new QPushButton(QStringLiteral("QUIT"), content);
-    PushButton1_->setObjectName(QStringLiteral("PushButton1"));
-    PushButton1_->setGeometry(800, 8, 80, 32);
+    place<QLabel>(content, QStringLiteral("build_date"), {680, 556, 200, 18});  // nothing ever fills it
+    PushButton1_ = place<QPushButton>(content, QStringLiteral("PushButton1"), {800, 8, 80, 32}, QStringLiteral("QUIT"));
     PushButton1_->setAutoDefault(false);
     QFont bold = PushButton1_->font();
     bold.setBold(true);
     PushButton1_->setFont(bold);
     connect(PushButton1_, &QPushButton::clicked, this, &main_menu::PushButton1_Action);
-    copyright_label_ = new_label(QStringLiteral("copyright_label"), QString(), {20, 576, 860, 18}, content);
+    copyright_label_ = place<QLabel>(content, QStringLiteral("copyright_label"), {20, 576, 860, 18});
     copyright_label_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 }
 
@@ -210,8 +196,7 @@ void main_menu::locate_settings_files(const QString& settings_folder) {
 // The engine is made here, before the launcher is shown, so that no module can reach it before
 // it exists; the start document stays open for import on it, as the warm-up left it.
 void main_menu::warm_up_engine() {
-    if (!Module1::pdfo) Module1::pdfo = std::make_unique<pdf_engine>();
-    Module1::pdfo->open_import_file(Module1::start_pdf_folder.filesystemFilePath(), 0, std::string());
+    Module1::engine().open_import_file(Module1::start_pdf_folder.filesystemFilePath(), 0, std::string());
 }
 
 void main_menu::read_preferences_file() {

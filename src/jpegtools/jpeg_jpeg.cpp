@@ -5,7 +5,6 @@
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QMimeData>
 #include <QPainter>
 #include <QPointer>
 #include <QStandardPaths>
@@ -16,16 +15,16 @@
 #include "shared/file_types1.h"
 #include "shared/module1.h"
 #include "shared/module_windows.h"
+#include "widgets/dropped_files.h"
+#include "widgets/place_control.h"
 
 namespace {
 
 enum column { name_col = 0, width_col = 1, height_col = 2, res_col = 3, split_col = 4, pages_col = 5,
               rot_col = 6, path_col = 10, column_count = 12 };
 
-const QString jpeg_type = "image/jpeg";
-
 bool is_jpeg(const QFileInfo& file) {
-    return file.isFile() && FileTypes1::is_member(file, jpeg_type);
+    return file.isFile() && FileTypes1::is_member(file, FileTypes1::Jpeg().Name);
 }
 
 QList<QFileInfo> jpeg_files_in(const QStringList& paths) {
@@ -33,21 +32,6 @@ QList<QFileInfo> jpeg_files_in(const QStringList& paths) {
     for (const QString& path : paths)
         if (is_jpeg(QFileInfo(path))) files << QFileInfo(path);
     return files;
-}
-
-QStringList local_paths(const QMimeData* mime) {
-    QStringList paths;
-    for (const QUrl& url : mime->urls())
-        if (url.isLocalFile()) paths << url.toLocalFile();
-    return paths;
-}
-
-template <class W, class... Args>
-W* place(QWidget* parent, const char* name, QRect rect, Args&&... args) {
-    auto* w = new W(std::forward<Args>(args)..., parent);
-    w->setObjectName(name);
-    w->setGeometry(rect);
-    return w;
 }
 
 void set_text_colour(QWidget* w, QColor colour) {
@@ -101,7 +85,7 @@ public:
 // ---- file list drops --------------------------------------------------------------------
 
 void jpeg_file_list::dragEnterEvent(QDragEnterEvent* event) {
-    if (!drops_refused && !jpeg_files_in(local_paths(event->mimeData())).isEmpty())
+    if (!drops_refused && !jpeg_files_in(dropped_local_files(event->mimeData())).isEmpty())
         event->acceptProposedAction();
     else
         event->ignore();
@@ -114,7 +98,7 @@ void jpeg_file_list::dragMoveEvent(QDragMoveEvent* event) {
 
 void jpeg_file_list::dropEvent(QDropEvent* event) {
     event->acceptProposedAction();
-    if (on_drop) on_drop(local_paths(event->mimeData()));
+    if (on_drop) on_drop(dropped_local_files(event->mimeData()));
 }
 
 // ---- worker ---------------------------------------------------------------------------------
@@ -332,7 +316,7 @@ void jpeg_jpeg::PushButton4_Action() {
     file_list_->setRowCount(0);
     const QStringList paths = QFileDialog::getOpenFileNames(
         this, "Select JPEG files to convert to PDF", last_folder,
-        FileTypes1::name_filters(jpeg_type).join(";;"));
+        FileTypes1::name_filters(FileTypes1::Jpeg().Name).join(";;"));
     if (!paths.isEmpty()) take_chosen_files(paths);
 }
 

@@ -4,7 +4,6 @@
 #include <qpdf/Buffer.hh>
 #include <qpdf/Pipeline.hh>
 #include <qpdf/QPDFWriter.hh>
-#include <unistd.h>
 
 #include <algorithm>
 #include <bit>
@@ -15,6 +14,7 @@
 #include <string_view>
 
 #include "pdf/engine_state.h"
+#include "pdf/replace_file.h"
 
 namespace {
 
@@ -97,29 +97,6 @@ void write_with_document_id(QPDF& pdf, std::FILE* file, const PDFVersion& min_ve
     writer.setMinimumPDFVersion(min_version);
     writer.write();
     stamp_document_id(file, output.hex_digest());
-}
-
-// A failed write leaves no half file, and the target (which may also be an input of this run)
-// stays intact until the new file is complete.
-void write_through_temporary(QPDF& pdf, const std::filesystem::path& target, const PDFVersion& min_version) {
-    auto temporary = target;
-    temporary += ".tmp-" + std::to_string(::getpid());
-    try {
-        std::FILE* file = std::fopen(temporary.c_str(), "wb+");
-        if (!file) throw std::runtime_error("cannot write " + temporary.string());
-        try {
-            write_with_document_id(pdf, file, min_version);
-        } catch (...) {
-            std::fclose(file);
-            throw;
-        }
-        if (std::fclose(file) != 0) throw std::runtime_error("cannot write " + temporary.string());
-        std::filesystem::rename(temporary, target);
-    } catch (...) {
-        std::error_code ignored;
-        std::filesystem::remove(temporary, ignored);
-        throw;
-    }
 }
 
 bool set_media_side(pdf_engine::impl& d, int index, double side_pt) {
@@ -297,7 +274,10 @@ bool pdf_engine::close_file() {
         try {
             d_->end_page();
             for (auto& step : document.before_write) step();
-            if (!document.target.empty()) write_through_temporary(*document.pdf, document.target, document.min_version);
+            if (!document.target.empty())
+                write_replacing(document.target, [&document](std::FILE* file) {
+                    write_with_document_id(*document.pdf, file, document.min_version);
+                });
         } catch (...) {
             drop_document(*d_, false);
             throw;

@@ -1,16 +1,15 @@
 #include "pdf/render_page.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <mutex>
 #include <system_error>
 #include <thread>
 #include <vector>
 
 #include <mupdf/fitz.h>
-#include <unistd.h>
 
 #include "pdf/image_jpeg.h"
+#include "pdf/replace_file.h"
 
 // Every fz_try below sits in a function whose frame holds no object with a destructor:
 // MuPDF leaves it by longjmp.
@@ -202,9 +201,6 @@ std::shared_ptr<fz_context> make_context() {
     });
 }
 
-std::filesystem::path temporary_beside(const std::filesystem::path& target) {
-    return target.parent_path() / ("." + target.filename().string() + "." + std::to_string(::getpid()) + ".part");
-}
 
 }  // namespace
 
@@ -282,22 +278,4 @@ bool page_renderer::render_to_jpeg(render_document& document, int page, const re
     }
     drop_recorded(ctx, &recorded);
     return encoded && write_file_replacing(jpeg, *encoded, error);
-}
-
-bool write_file_replacing(const std::filesystem::path& target, const std::string& bytes, std::string& error) {
-    const std::filesystem::path temporary = temporary_beside(target);
-    std::FILE* file = std::fopen(temporary.c_str(), "wb");
-    if (!file) {
-        error = "cannot write " + temporary.string();
-        return false;
-    }
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    const bool closed = std::fclose(file) == 0;
-    std::error_code renamed;
-    if (written && closed) std::filesystem::rename(temporary, target, renamed);
-    if (written && closed && !renamed) return true;
-    std::error_code ignored;
-    std::filesystem::remove(temporary, ignored);
-    error = "cannot write " + target.string();
-    return false;
 }

@@ -54,6 +54,3 @@ public:
 private:
     std::shared_ptr<fz_context> context_;
 };
-
-// Writes `bytes` to a temporary name beside `target`, then renames it over `target`.
-bool write_file_replacing(const std::filesystem::path& target, const std::string& bytes, std::string& error);

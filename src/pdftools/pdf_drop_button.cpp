@@ -1,17 +1,15 @@
 #include "pdftools/pdf_drop_button.h"
 
 #include <QDragEnterEvent>
-#include <QMimeData>
-#include <QUrl>
 
 #include "shared/file_types1.h"
+#include "widgets/dropped_files.h"
 
 namespace {
 
 QList<QFileInfo> dragged_files(const QMimeData* data) {
     QList<QFileInfo> files;
-    for (const QUrl& url : data->urls())
-        if (url.isLocalFile()) files << QFileInfo(url.toLocalFile());
+    for (const QString& path : dropped_local_files(data)) files << QFileInfo(path);
     return files;
 }
 

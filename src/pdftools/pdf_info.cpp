@@ -17,6 +17,7 @@
 #include "shared/module1.h"
 #include "shared/module_windows.h"
 #include "texts/help_windows.h"
+#include "widgets/place_control.h"
 
 pdf_info* pdf_info::instance() {
     if (!open_) open_ = new pdf_info;
@@ -34,21 +35,15 @@ void pdf_info::build_controls() {
 
     pdf_file_ = add_pdf_file_field(tab, QRect(120, 60, 120, 24), QRect(250, 60, 320, 24));
     Label1_ = tab->findChild<QLabel*>("Label1");
-    PushButton16_ = new QPushButton("Select", tab);
-    PushButton16_->setObjectName("PushButton16");
-    PushButton16_->setGeometry(580, 58, 90, 28);
+    PushButton16_ = place<QPushButton>(tab, "PushButton16", QRect(580, 58, 90, 28), "Select");
 
-    action_button_ = new pdf_drop_button("Analyze PDF", tab);
-    action_button_->setObjectName("action_button");
-    action_button_->setGeometry(202, 100, 396, 78);
+    action_button_ = place<pdf_drop_button>(tab, "action_button", QRect(202, 100, 396, 78), "Analyze PDF");
     action_button_->setFocusPolicy(Qt::NoFocus);
     Label11_ = add_label(tab, "Label11", "Drop pdf files in the above box or Select pdf files", QRect(150, 184, 500, 20),
                          Qt::AlignHCenter, 10);
     Label14_ = add_label(tab, "Label14", "PDF Properties", QRect(150, 220, 500, 20), Qt::AlignHCenter, 10);
 
-    content_ = new QTextEdit(tab);
-    content_->setObjectName("content");
-    content_->setGeometry(150, 245, 500, 165);
+    content_ = place<QTextEdit>(tab, "content", QRect(150, 245, 500, 165));
     content_->setReadOnly(true);
     content_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     content_->setFocusPolicy(Qt::NoFocus);
@@ -115,7 +110,7 @@ bool pdf_info::analyze() {
     results_ = pdf_info_results();
     set_busy(true);
     const pdf_info_analysis analysis =
-        analyze_pdf(shared_engine(), pdf_in_.filesystemAbsoluteFilePath(), yield_to_events);
+        analyze_pdf(Module1::engine(), pdf_in_.filesystemAbsoluteFilePath(), yield_to_events);
     set_busy(false);
     if (analysis.readable) {
         results_ = analysis.results;

@@ -21,6 +21,7 @@
 #include "shared/module1.h"
 #include "shared/module_windows.h"
 #include "widgets/page_list.h"
+#include "widgets/place_control.h"
 #include "widgets/select_on_focus.h"
 
 namespace {
@@ -62,9 +63,7 @@ void pdf_jpeg::build_controls() {
     QWidget* tab = frame_.tab;
 
     add_label(tab, "Label12", "Convert pages to JPEG", QRect(200, 20, 400, 22), Qt::AlignHCenter);
-    pg_no_ = new page_list(tab);
-    pg_no_->setObjectName("pg_no");
-    pg_no_->setGeometry(250, 48, 300, 24);
+    pg_no_ = place<page_list>(tab, "pg_no", QRect(250, 48, 300, 24));
     select_all_on_focus(pg_no_);
     add_label(tab, "Label14", "e.g. 1,5-7,10 or Odd or Even or blank for all pages", QRect(150, 76, 500, 18),
               Qt::AlignHCenter, 10);
@@ -73,12 +72,8 @@ void pdf_jpeg::build_controls() {
 
     pdf_file_ = add_pdf_file_field(tab, QRect(140, 222, 120, 24), QRect(270, 222, 330, 24));
 
-    action_button_ = new pdf_drop_button(idle_caption, tab);
-    action_button_->setObjectName("action_button");
-    action_button_->setGeometry(202, 262, 396, 78);
-    progress_ = new QProgressBar(action_button_);
-    progress_->setObjectName("progress");
-    progress_->setGeometry(10, 60, 376, 12);
+    action_button_ = place<pdf_drop_button>(tab, "action_button", QRect(202, 262, 396, 78), idle_caption);
+    progress_ = place<QProgressBar>(action_button_, "progress", QRect(10, 60, 376, 12));
     progress_->setTextVisible(false);
     add_label(tab, "Label11", "Drop pdf files into the above button or Click the button to select pdf files",
               QRect(100, 348, 600, 20), Qt::AlignHCenter, 11);
@@ -89,14 +84,10 @@ void pdf_jpeg::build_controls() {
 
 void pdf_jpeg::build_settings(QWidget* tab) {
     add_label(tab, "Label15", "JPEG Resolution", QRect(200, 110, 140, 24), Qt::AlignRight);
-    jpeg_res_ = new QLineEdit("200", tab);
-    jpeg_res_->setObjectName("jpeg_res");
-    jpeg_res_->setGeometry(350, 110, 80, 24);
+    jpeg_res_ = place<QLineEdit>(tab, "jpeg_res", QRect(350, 110, 80, 24), "200");
     jpeg_res_->setAlignment(Qt::AlignRight);
     add_label(tab, "Label16", "Color Space", QRect(200, 145, 140, 24), Qt::AlignRight);
-    cspace_ = new QComboBox(tab);
-    cspace_->setObjectName("cspace");
-    cspace_->setGeometry(350, 145, 120, 24);
+    cspace_ = place<QComboBox>(tab, "cspace", QRect(350, 145, 120, 24));
     cspace_->addItems({"RGB", "CMYK", "GRAY"});
 }
 
@@ -104,9 +95,8 @@ void pdf_jpeg::build_folder_choice(QWidget* tab) {
     const QStringList captions = {"Current Folder", "Default Folder", "Select Folder"};
     auto* group = new QButtonGroup(this);
     for (int index = 0; index < 3; ++index) {
-        folder_choice_[index] = new QRadioButton(captions.at(index), tab);
-        folder_choice_[index]->setObjectName("folder_choice_" + QString::number(index));
-        folder_choice_[index]->setGeometry(170 + 160 * index, 185, 150, 24);
+        folder_choice_[index] = place<QRadioButton>(tab, "folder_choice_" + QString::number(index),
+                                                    QRect(170 + 160 * index, 185, 150, 24), captions.at(index));
         group->addButton(folder_choice_[index], index);
     }
     connect(group, &QButtonGroup::idClicked, this, &pdf_jpeg::folder_choice_Action);
@@ -198,7 +188,7 @@ std::optional<pdf_jpeg_settings> pdf_jpeg::settings_for_job() {
 }
 
 void pdf_jpeg::run_job(const pdf_jpeg_settings& settings) {
-    pdf_jpeg_job job(shared_engine(), settings, Module1::files);
+    pdf_jpeg_job job(Module1::engine(), settings, Module1::files);
     job.on_progress([this](const pdf_jpeg_progress& progress) { show_progress(progress); });
     job_ = &job;
     last_result_ = job.run();

@@ -8,6 +8,7 @@
 
 #include "shared/module1.h"
 #include "shared/module_windows.h"
+#include "widgets/place_control.h"
 
 namespace {
 
@@ -20,9 +21,7 @@ const QRect copyright_geometry(450, 570, 400, 20);
 const QRect canvas_geometry(740, 5, 50, 50);
 
 QLabel* add_logo(QWidget* tab) {
-    auto* canvas = new QLabel(tab);
-    canvas->setObjectName("Canvas1");
-    canvas->setGeometry(canvas_geometry);
+    auto* canvas = place<QLabel>(tab, "Canvas1", canvas_geometry);
     canvas->setAttribute(Qt::WA_TranslucentBackground);
     canvas->setScaledContents(true);
     return canvas;
@@ -40,16 +39,12 @@ module_frame build_module_frame(QWidget* window, const QString& class_name, cons
     window->setFixedSize(window_width, window_height);
 
     module_frame frame{};
-    frame.tab_panel = new QTabWidget(window);
-    frame.tab_panel->setObjectName("TabPanel1");
-    frame.tab_panel->setGeometry(tab_panel_geometry);
+    frame.tab_panel = place<QTabWidget>(window, "TabPanel1", tab_panel_geometry);
     frame.tab = new QWidget;
     frame.tab_panel->addTab(frame.tab, tab_caption);
     frame.canvas = add_logo(frame.tab);
 
-    frame.help_button = new QPushButton("HELP", window);
-    frame.help_button->setObjectName("help_button");
-    frame.help_button->setGeometry(help_button_geometry);
+    frame.help_button = place<QPushButton>(window, "help_button", help_button_geometry, "HELP");
     frame.copyright_label = add_label(window, "copyright_label", QString(), copyright_geometry, Qt::AlignRight);
     return frame;
 }
@@ -61,9 +56,7 @@ void open_module_frame(const module_frame& frame) {
 
 QLabel* add_label(QWidget* parent, const QString& name, const QString& text, const QRect& geometry,
                   Qt::Alignment alignment, int point_size) {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
-    label->setGeometry(geometry);
+    auto* label = place<QLabel>(parent, name, geometry, text);
     label->setAlignment(alignment | Qt::AlignVCenter);
     if (point_size > 0) {
         QFont font = label->font();
@@ -75,16 +68,9 @@ QLabel* add_label(QWidget* parent, const QString& name, const QString& text, con
 
 QLineEdit* add_pdf_file_field(QWidget* tab, const QRect& label_geometry, const QRect& field_geometry) {
     add_label(tab, "Label1", "PDF Filename", label_geometry, Qt::AlignRight);
-    auto* field = new QLineEdit(tab);
-    field->setObjectName("pdf_file");
-    field->setGeometry(field_geometry);
+    auto* field = place<QLineEdit>(tab, "pdf_file", field_geometry);
     field->setEnabled(false);
     return field;
-}
-
-pdf_engine& shared_engine() {
-    if (!Module1::pdfo) Module1::pdfo = std::make_unique<pdf_engine>();
-    return *Module1::pdfo;
 }
 
 void yield_to_events() { QCoreApplication::processEvents(); }

@@ -9,7 +9,6 @@ class QLineEdit;
 class QPushButton;
 class QTabWidget;
 class QWidget;
-class pdf_engine;
 
 struct module_frame {
     QTabWidget* tab_panel;
@@ -30,9 +29,6 @@ QLabel* add_label(QWidget* parent, const QString& name, const QString& text, con
 
 // "PDF Filename" (Label1) and the display-only field pdf_file that names the file in work.
 QLineEdit* add_pdf_file_field(QWidget* tab, const QRect& label_geometry, const QRect& field_geometry);
-
-// The program's one engine; start-up creates it before any module opens.
-pdf_engine& shared_engine();
 
 // Lets queued events and repaints through during a long loop on the user-interface thread.
 void yield_to_events();

@@ -73,6 +73,8 @@ extern const QString startpdf;
 
 // The one PDF engine of the run; empty until start-up creates it.
 inline std::unique_ptr<pdf_engine> pdfo;
+// `pdfo`, made on first use (start-up makes it before any module opens; tests may not).
+pdf_engine& engine();
 
 // Work lists of the folder-tree deletion.
 inline QList<QFileInfo> mf;

@@ -5,6 +5,7 @@
 #include "shared/module1.h"
 
 namespace Module1 {
+
 namespace {
 
 const char* const registration_color = "1 1 1 1";
@@ -83,6 +84,11 @@ void cmyk_strip(double x, double y, double angle, double margin) {
     }
     pdfo->set_color_space(saved_space);
     pdfo->restore_graphic_state();
+}
+
+pdf_engine& engine() {
+    if (!pdfo) pdfo = std::make_unique<pdf_engine>();
+    return *pdfo;
 }
 
 }  // namespace Module1

@@ -6,6 +6,7 @@
 
 #include "shared/module1.h"
 #include "widgets/album_name_check.h"
+#include "widgets/place_control.h"
 
 std::function<get_zaduv_name::album_layout()> get_zaduv_name::read_album_layout;
 
@@ -22,29 +23,22 @@ QFont bold_14(QWidget* widget) {
 }
 
 QLabel* add_label(QWidget* parent, const char* name, const char* caption, Qt::Alignment alignment,
-                  const QRect& place) {
-    auto* label = new QLabel(caption, parent);
-    label->setObjectName(name);
+                  const QRect& geometry) {
+    auto* label = place<QLabel>(parent, name, geometry, caption);
     label->setFont(bold_14(label));
     label->setAlignment(alignment | Qt::AlignVCenter);
-    label->setGeometry(place);
     return label;
 }
 
 QLineEdit* add_entry(QWidget* parent, const char* name, int top) {
-    auto* field = new QLineEdit(parent);
-    field->setObjectName(name);
-    field->setGeometry(entry_left, top, entry_width, 22);
-    return field;
+    return place<QLineEdit>(parent, name, QRect(entry_left, top, entry_width, 22));
 }
 
-QLineEdit* add_display(QWidget* parent, const char* name, const QRect& place) {
-    auto* field = new QLineEdit(parent);
-    field->setObjectName(name);
+QLineEdit* add_display(QWidget* parent, const char* name, const QRect& geometry) {
+    auto* field = place<QLineEdit>(parent, name, geometry);
     field->setReadOnly(true);
     field->setFont(bold_14(field));
     field->setAlignment(Qt::AlignRight);
-    field->setGeometry(place);
     return field;
 }
 

@@ -3,6 +3,8 @@
 #include <QKeyEvent>
 #include <QPushButton>
 
+#include "widgets/place_control.h"
+
 plain_dialog::plain_dialog(const char* name, const char* title, Qt::WindowFlags title_bar_buttons) {
     setObjectName(name);
     setWindowTitle(title);
@@ -18,11 +20,9 @@ void plain_dialog::keyPressEvent(QKeyEvent* event) {
     QDialog::keyPressEvent(event);
 }
 
-QPushButton* plain_dialog::add_button(const char* name, const char* caption, const QRect& place) {
-    auto* button = new QPushButton(caption, this);
-    button->setObjectName(name);
+QPushButton* plain_dialog::add_button(const char* name, const char* caption, const QRect& geometry) {
+    auto* button = place<QPushButton>(this, name, geometry, caption);
     // QDialog makes every button an auto-default one, which Return would press on focus.
     button->setAutoDefault(false);
-    button->setGeometry(place);
     return button;
 }

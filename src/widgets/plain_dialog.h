@@ -15,7 +15,7 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     // A push button of this dialog; none is the default until it is made so.
-    QPushButton* add_button(const char* name, const char* caption, const QRect& place);
+    QPushButton* add_button(const char* name, const char* caption, const QRect& geometry);
 };
 
 // The live instance of a dialog class, created (and so filled from the globals) when there is

@@ -7,7 +7,8 @@
 #include <QSize>
 #include <QString>
 #include <QStringList>
-#include <ostream>
+
+#include "common/qt_print.h"  // readable test failures
 
 // Upright picture: red block top left, blue block top right, the rest white.
 QColor upright_mark_at(QSize upright, int x, int y);
@@ -32,6 +33,3 @@ void write_file(const QString& path, const QByteArray& bytes);
 QImage read_with_qt(const QString& path);
 QString gm_identify(const QString& path, const QString& format);
 QStringList gm_profiles(const QString& path);
-
-// Readable test failures.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <set>
 #include <sstream>
 
@@ -46,22 +47,6 @@ void add_link_and_field(QPDF& pdf, oh page) {
     acroform.replaceKey("/Fields", oh::newArray({field_ref}));
     pdf.getRoot().replaceKey("/AcroForm", pdf.makeIndirectObject(acroform));
 }
-
-std::string run(const std::string& command, int& exit_code) {
-    std::string output;
-    auto pipe = popen((command + " 2>&1").c_str(), "r");
-    if (!pipe) {
-        exit_code = -1;
-        return output;
-    }
-    char chunk[4096];
-    while (auto n = std::fread(chunk, 1, sizeof chunk, pipe)) output.append(chunk, n);
-    auto status = pclose(pipe);
-    exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return output;
-}
-
-std::string quoted(const std::filesystem::path& p) { return "'" + p.string() + "'"; }
 
 bool is_path_construction(const std::string& op) {
     static const std::set<std::string> ops{"m", "l", "c", "v", "y", "h", "re", "W", "W*"};
@@ -144,6 +129,27 @@ struct content_checker {
 };
 
 }  // namespace
+
+std::string run(const std::string& command, int& exit_code) {
+    std::string output;
+    auto pipe = popen((command + " 2>&1").c_str(), "r");
+    if (!pipe) {
+        exit_code = -1;
+        return output;
+    }
+    char chunk[4096];
+    while (auto n = std::fread(chunk, 1, sizeof chunk, pipe)) output.append(chunk, n);
+    auto status = pclose(pipe);
+    exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return output;
+}
+
+std::string quoted(const std::filesystem::path& p) { return "'" + p.string() + "'"; }
+
+std::string read_file(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
 
 void write_fixture(const std::filesystem::path& file, const std::vector<fixture_page>& pages,
                    const fixture_options& options) {

@@ -34,6 +34,13 @@ struct fixture_options {
 void write_fixture(const std::filesystem::path& file, const std::vector<fixture_page>& pages,
                    const fixture_options& options = {});
 
+// Output of a shell command (an independent tool: qpdf, gm, pdffonts, pdftotext, pdftoppm), its
+// error output included; exit_code is its exit status, -1 when it did not run to its end.
+std::string run(const std::string& command, int& exit_code);
+std::string quoted(const std::filesystem::path& p);  // for the shell
+
+std::string read_file(const std::filesystem::path& file);  // the whole file; empty when unreadable
+
 // `qpdf --check` passes without errors or warnings.
 ::testing::AssertionResult qpdf_check_clean(const std::filesystem::path& file);
 

@@ -9,6 +9,7 @@
 namespace {
 
 using pdf_test::pdf_files;
+using pdf_test::read_file;
 
 std::vector<QPDFObjectHandle::Rectangle> media_boxes(const std::filesystem::path& file) {
     QPDF pdf;
@@ -16,11 +17,6 @@ std::vector<QPDFObjectHandle::Rectangle> media_boxes(const std::filesystem::path
     std::vector<QPDFObjectHandle::Rectangle> boxes;
     for (auto page : pdf.getAllPages()) boxes.push_back(page.getKey("/MediaBox").getArrayAsRectangle());
     return boxes;
-}
-
-std::string read_all(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
 }
 
 std::vector<std::filesystem::path> folder_entries(const std::filesystem::path& dir) {
@@ -168,7 +164,7 @@ TEST_F(documents, an_existing_target_is_replaced_only_by_a_complete_file) {
     pdf_engine e;
     ASSERT_TRUE(e.create_new_pdf(out));
     ASSERT_TRUE(e.append());
-    EXPECT_EQ(read_all(out), "old") << "nothing touches the target before close_file";
+    EXPECT_EQ(read_file(out), "old") << "nothing touches the target before close_file";
     ASSERT_TRUE(e.close_file());
     EXPECT_TRUE(pdf_test::qpdf_check_clean(out));
     EXPECT_EQ(folder_entries(dir_), std::vector<std::filesystem::path>{"out.pdf"}) << "no temporary file left";
@@ -195,7 +191,7 @@ TEST_F(documents, output_is_byte_for_byte_reproducible) {
     };
     write(file("a.pdf"));
     write(file("b.pdf"));
-    EXPECT_EQ(read_all(file("a.pdf")), read_all(file("b.pdf")));
+    EXPECT_EQ(read_file(file("a.pdf")), read_file(file("b.pdf")));
 }
 
 // A file written first carries the same identifier twice; different documents get different ones.

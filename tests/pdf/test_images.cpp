@@ -16,7 +16,7 @@
 namespace {
 
 Magick::Image solid(int width, int height, const char* colour) {
-    fixture::start_magick();
+    ensure_magick();
     return Magick::Image(Magick::Geometry(width, height), Magick::Color(colour));
 }
 
@@ -145,9 +145,9 @@ TEST(image_resolution_limit, axes_above_the_limit_come_down_to_it_and_never_go_u
 TEST_F(image_test, jpegs_within_the_limit_pass_through_byte_for_byte) {
     auto progressive = solid(40, 40, "blue");
     progressive.interlaceType(Magick::LineInterlace);
+    const std::string profile = fixture::read_file(MEDIA_TEST_DATA "/images_srgb.icc");
     auto tagged = solid(40, 40, "green");
-    tagged.iccColorProfile(Magick::Blob(fixture::read_file(MEDIA_TEST_DATA "/images_srgb.icc").data(),
-                                        fixture::read_file(MEDIA_TEST_DATA "/images_srgb.icc").size()));
+    tagged.iccColorProfile(Magick::Blob(profile.data(), profile.size()));
     auto grey = solid(40, 40, "gray50");
     grey.type(Magick::GrayscaleType);
     struct pass_case { const char* name; std::string bytes; const char* space; bool decode_array; };

@@ -8,7 +8,7 @@ using pdf_test::pdf_files;
 using pdf_test::rgb;
 
 std::string halves_jpeg(const char* left, const char* right) {
-    fixture::start_magick();
+    ensure_magick();
     Magick::Image image(Magick::Geometry(40, 20), Magick::Color(left));
     image.fillColor(Magick::Color(right));
     image.draw(Magick::DrawableRectangle(20, 0, 40, 20));
@@ -77,7 +77,7 @@ TEST_F(engine_images, failures_leave_the_page_and_the_document_usable) {
 // A picture file is read again when the PDF is written; one changed in between must not reach
 // the album under the description of the old one.
 TEST_F(engine_images, a_picture_file_changed_before_the_pdf_is_written_fails_the_write) {
-    fixture::start_magick();
+    ensure_magick();
     const std::string replacements[] = {
         fixture::encoded_image(Magick::Image(Magick::Geometry(80, 40), Magick::Color("green")), "JPEG"),
         std::string(halves_jpeg("red", "blue").size(), 'x'),  // same length, other bytes

@@ -14,7 +14,7 @@ struct jpeg_read_back {
 };
 
 jpeg_read_back read_back(const std::filesystem::path& file) {
-    fixture::start_magick();
+    ensure_magick();
     jpeg_read_back back;
     back.image.read(file.string());
     back.width = back.image.columns();

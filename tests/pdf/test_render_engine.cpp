@@ -21,7 +21,7 @@ protected:
     }
     // An RGB JPEG as the shared checks read pages.
     pdf_test::image read_rgb_jpeg(const std::filesystem::path& jpeg) {
-        fixture::start_magick();
+        ensure_magick();
         Magick::Image back(jpeg.string());
         pdf_test::image img{static_cast<int>(back.columns()), static_cast<int>(back.rows()), {}};
         img.pixels.resize(static_cast<std::size_t>(img.width) * img.height * 3);
@@ -117,7 +117,7 @@ TEST_F(engine_render, the_renderer_lets_go_of_an_import_file_when_it_is_closed) 
 // What the renderer keeps of a file's pictures to draw its next page is dropped with the file:
 // a run that converts many files holds no more memory afterwards than after the first.
 TEST_F(engine_render, pictures_cached_for_a_file_go_with_it) {
-    fixture::start_magick();
+    ensure_magick();
     for (int n = 0; n < 4; ++n) {
         pdf_engine writer;
         const auto picture = file("picture.jpg");
@@ -176,7 +176,7 @@ TEST_F(engine_render, a_page_being_drawn_renders_with_what_is_on_it_so_far) {
     e.save_graphic_state();   // left open: the render closes it in its copy only
     e.rectangle(0, 0, 50, 100, 3);
     ASSERT_TRUE(e.render_page_to_image(1, file("drawn.jpg"), 72, 0, 0, 0, pixel_cmyk, 0, format_jpeg)) << e.last_error();
-    fixture::start_magick();
+    ensure_magick();
     Magick::Image back(file("drawn.jpg").string());
     auto eight = [](Magick::Quantum q) { return static_cast<int>(q * 255.0 / MaxRGB + 0.5); };
     const Magick::PixelPacket* inked = back.getConstPixels(25, 50, 1, 1);

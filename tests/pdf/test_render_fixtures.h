@@ -6,14 +6,14 @@
 #include <qpdf/QPDFWriter.hh>
 
 #include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "pdf/magick_start.h"
+#include "pdf/pdf_test_support.h"
 
 namespace fixture {
 
@@ -53,22 +53,15 @@ inline void write_file(const std::filesystem::path& file, const std::string& byt
     std::ofstream(file, std::ios::binary) << bytes;
 }
 
-inline std::string read_file(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
+using pdf_test::read_file;
 
-// Output of a shell command (the independent tools: gm, qpdf, pdffonts, pdftotext, pdftoppm).
+// Output of a shell command whose exit status does not matter.
 inline std::string run(const std::string& command) {
-    std::string out;
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen((command + " 2>&1").c_str(), "r"), pclose);
-    if (!pipe) return out;
-    char chunk[4096];
-    while (std::size_t n = std::fread(chunk, 1, sizeof chunk, pipe.get())) out.append(chunk, n);
-    return out;
+    int exit_code = 0;
+    return pdf_test::run(command, exit_code);
 }
 
-inline std::string quoted(const std::filesystem::path& p) { return "'" + p.string() + "'"; }
+using pdf_test::quoted;
 
 // A fresh folder per test, removed afterwards.
 struct scratch_folder {
@@ -80,17 +73,9 @@ struct scratch_folder {
     ~scratch_folder() { std::filesystem::remove_all(path); }
 };
 
-inline void start_magick() {
-    static const bool started = [] {
-        Magick::InitializeMagick(nullptr);
-        return true;
-    }();
-    (void)started;
-}
-
 // An image of solid colour in `magick` format ("JPEG", "PNG", "TIFF").
 inline std::string encoded_image(Magick::Image image, const std::string& magick) {
-    start_magick();
+    ensure_magick();
     image.magick(magick);
     Magick::Blob blob;
     image.write(&blob);

@@ -3,10 +3,11 @@
 #include <QString>
 #include <QStringList>
 #include <filesystem>
-#include <ostream>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "common/qt_print.h"  // readable test failures
 
 struct fixture_page {
     double width_pt = 595.28;
@@ -34,6 +35,3 @@ void write_text_file(const std::filesystem::path& file, const std::string& text)
 
 // The output of a command line, run without a shell; empty when it fails.
 QString run_tool(const QString& program, const QStringList& arguments);
-
-// Readable QString values in test failure output.
-inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }

@@ -16,6 +16,7 @@
 #include <QUrl>
 #include <gtest/gtest.h>
 
+#include "common/close_window.h"
 #include "common/recording_answerer.h"
 #include "pdftools/drag_events.h"
 #include "pdftools/fixture_pdfs.h"
@@ -162,10 +163,7 @@ protected:
         Module1::openwindows = {"pdf_info"};
         window = pdf_info::instance();
     }
-    void TearDown() override {
-        if (window) window->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
+    void TearDown() override { close_and_flush(window); }
     QPointer<pdf_info> window;
 };
 
@@ -181,8 +179,7 @@ TEST_F(pdf_info_window, opens_empty_and_closing_releases_its_name) {
     EXPECT_EQ(pdf_info::instance(), window.data());
 
     help_pdf_info::instance()->show();
-    window->close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    close_and_flush(window);
     EXPECT_TRUE(window.isNull());
     EXPECT_FALSE(Module1::openwindows.contains("pdf_info"));
     EXPECT_FALSE(help_pdf_info::is_open());
@@ -245,8 +242,7 @@ TEST_F(pdf_info_window, page_table_sizes_stand_under_their_head) {
 }
 
 TEST_F(pdf_info_window, notice_line_shows_the_program_notice_at_the_bottom_right) {
-    window->close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    close_and_flush(window);
     Module1::copyright = "(c) notice";
     window = pdf_info::instance();
     const QLabel* label = window->copyright_label();
@@ -306,7 +302,7 @@ TEST_F(pdf_info_window, closing_during_an_analysis_waits_for_its_end) {
     });
     window->take_file(QFileInfo(dir.filePath("long.pdf")));
     EXPECT_FALSE(buttons_enabled);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    flush_deferred_deletes();
     EXPECT_TRUE(window.isNull());
     EXPECT_FALSE(Module1::openwindows.contains("pdf_info"));
 }

@@ -1,5 +1,4 @@
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QDir>
 #include <QDropEvent>
 #include <QLabel>
@@ -14,6 +13,7 @@
 #include <QUrl>
 #include <gtest/gtest.h>
 
+#include "common/close_window.h"
 #include "common/recording_answerer.h"
 #include "pdftools/drag_events.h"
 #include "pdftools/fixture_pdfs.h"
@@ -41,12 +41,8 @@ protected:
         window->jpeg_res()->setText("10");
     }
     void TearDown() override {
-        close_window();
+        close_and_flush(window);
         Module1::view_imposed = false;
-    }
-    void close_window() {
-        if (window) window->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     QFileInfo pdf(const QString& name, int pages) {
         write_fixture_pdf(dir.filePath(name).toStdString(), uniform_pages(pages, 72, 72));
@@ -65,7 +61,7 @@ protected:
 TEST_F(pdf_jpeg_window, opens_with_its_defaults_every_time) {
     window->jpeg_res()->setText("300");
     window->cspace()->setCurrentText("GRAY");
-    close_window();
+    close_and_flush(window);
     EXPECT_FALSE(Module1::openwindows.contains("pdf_jpeg"));
 
     window = pdf_jpeg::instance();
@@ -106,7 +102,7 @@ TEST_F(pdf_jpeg_window, controls_carry_their_names_and_captions) {
         {"Label11", "Drop pdf files into the above button or Click the button to select pdf files"},
         {"copyright_label", "notice"},
     };
-    close_window();
+    close_and_flush(window);
     window = pdf_jpeg::instance();
     expect_named_controls(window, controls);
     EXPECT_EQ(window->TabPanel1()->tabText(0), "PDF TO JPEG");
@@ -194,7 +190,7 @@ TEST_F(pdf_jpeg_window, closing_during_a_job_stops_it_and_then_closes) {
     const QFileInfo doc = pdf("doc.pdf", 6);
     QTimer::singleShot(0, window, [&] { window->close(); });
     window->take_files({doc});
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    flush_deferred_deletes();
     EXPECT_TRUE(window.isNull());
     EXPECT_FALSE(Module1::openwindows.contains("pdf_jpeg"));
     EXPECT_TRUE(answers.log->messages.isEmpty());
@@ -209,8 +205,7 @@ TEST(pdftools_windows, launcher_reaches_both_single_instances) {
         QWidget* window = open();
         EXPECT_EQ(window->objectName(), name);
         EXPECT_EQ(open(), window);
-        window->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        close_and_flush(window);
     }
     register_module_window("pdf_info", {});
     register_module_window("pdf_jpeg", {});

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "shared/qt_print.h"
+#include "common/qt_print.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "shared/qt_print.h"
+#include "common/qt_print.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -8,9 +8,9 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QThread>
-#include <QTimer>
 #include <functional>
 
+#include "common/modal_driver.h"
 #include "common/recording_answerer.h"
 #include "shared/module1.h"
 
@@ -73,15 +73,8 @@ TEST(questions, from_a_worker_are_answered_on_the_ui_thread) {
 
 // Waits for the next message box on the UI thread and hands it to the user's action.
 void when_a_box_shows(std::function<void(QMessageBox&)> action) {
-    auto* timer = new QTimer;
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, action] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible()) return;
-        timer->stop();
-        timer->deleteLater();
-        action(*box);
-    });
-    timer->start(10);
+    when_modal_shown<QMessageBox>([](QMessageBox* box) { return box->isVisible(); },
+                                  [action](QMessageBox* box) { action(*box); });
 }
 
 QStringList captions(const QMessageBox& box) {

@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include "common/close_window.h"
 #include "shared/module1.h"
 #include "texts/help_windows.h"
 
@@ -49,7 +50,7 @@ class help_windows : public ::testing::TestWithParam<help_case> {};
 
 void close_and_settle(const help_case& c) {
     c.close_if_open();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    flush_deferred_deletes();
 }
 
 TEST_P(help_windows, shows_title_text_and_notice) {
@@ -118,7 +119,7 @@ TEST_P(help_windows, shows_modally_until_closed) {
     });
     w->exec();
     EXPECT_TRUE(was_modal);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    flush_deferred_deletes();
     EXPECT_FALSE(c.is_open());
 }
 
