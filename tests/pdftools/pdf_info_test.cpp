@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include "common/close_window.h"
+#include "common/comma_locale.h"
 #include "common/recording_answerer.h"
 #include "pdftools/drag_events.h"
 #include "pdftools/fixture_pdfs.h"
@@ -119,6 +120,16 @@ TEST_F(pdf_info_files, measures_visible_size_and_turn_of_every_page) {
               "2\t\t210.000 x 297.000\t90\r"
               "3\t\t297.040 x 209.900\t270\r"
               "4\t\t176.390 x 246.940\t0\r");
+}
+
+// As in a German user's program: the page boxes keep their fractions (595 x 841 would be 209.900 x 296.690).
+TEST_F(pdf_info_files, a4_measures_as_a4_under_a_comma_locale) {
+    write_fixture_pdf(file("a4.pdf"), uniform_pages(1));
+    const comma_decimal_locale german;
+    ASSERT_TRUE(german.ready());
+    const pdf_info_analysis analysis = analyze_pdf(*Module1::pdfo, file("a4.pdf"));
+    ASSERT_TRUE(analysis.readable) << analysis.error;
+    EXPECT_EQ(pdf_info_report(analysis.results), "Page Size : 210.000 x 297.000 mm\r\rPage Count : 1");
 }
 
 TEST_F(pdf_info_files, owner_password_alone_does_not_stop_reading) {

@@ -3,6 +3,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "common/comma_locale.h"
 #include "common/recording_answerer.h"
 #include "pdf/pdf_engine.h"
 #include "pdftools/fixture_pdfs.h"
@@ -130,14 +131,30 @@ QList<int> cmyk_values(const QFileInfo& jpeg) {
     return values;
 }
 
+const char* const fill_inks = "0.2 0.4 0.6 0.1";
+
+void expect_fill_inks(const QFileInfo& jpeg) {
+    const QList<int> cmyk = cmyk_values(jpeg);
+    ASSERT_EQ(cmyk.size(), 4);
+    const int expected[] = {51, 102, 153, 26};  // fill_inks of 255
+    for (int i = 0; i < 4; ++i) EXPECT_NEAR(cmyk[i], expected[i], 6) << "channel " << i;
+}
+
 TEST_F(pdf_jpeg_job_files, cmyk_values_read_back_as_filled) {
-    const QFileInfo one = pdf("cmyk.pdf", uniform_pages(1, 72, 72, cmyk_fill("0.2 0.4 0.6 0.1", 72, 72)));
+    const QFileInfo one = pdf("cmyk.pdf", uniform_pages(1, 72, 72, cmyk_fill(fill_inks, 72, 72)));
     const pdf_jpeg_result result = run(settings_with("", 36, "CMYK", destination::current_folder), {one});
     ASSERT_EQ(result.files.at(0).written.size(), 1);
-    const QList<int> cmyk = cmyk_values(result.files[0].written[0]);
-    ASSERT_EQ(cmyk.size(), 4);
-    const int expected[] = {51, 102, 153, 26};  // 0.2 0.4 0.6 0.1 of 255
-    for (int i = 0; i < 4; ++i) EXPECT_NEAR(cmyk[i], expected[i], 6) << "channel " << i;
+    expect_fill_inks(result.files[0].written[0]);
+}
+
+TEST_F(pdf_jpeg_job_files, a4_converts_alike_under_a_comma_locale) {
+    const QFileInfo a4 = pdf("a4.pdf", uniform_pages(1, 595.28, 841.89, cmyk_fill(fill_inks, 595.28, 841.89)));
+    const comma_decimal_locale german;
+    ASSERT_TRUE(german.ready());
+    const pdf_jpeg_result result = run(settings_with("", 200, "CMYK", destination::current_folder), {a4});
+    ASSERT_EQ(result.files.at(0).written.size(), 1);
+    EXPECT_EQ(identify(result.files[0].written[0]), "1654 2339 CMYK");
+    expect_fill_inks(result.files[0].written[0]);
 }
 
 TEST_F(pdf_jpeg_job_files, existing_folder_replaced_on_yes_kept_on_no) {
