@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "jpegtools/jpeg_geometry.h"
+#include "pdf/c_locale_scope.h"
 #include "pdf/magick_start.h"
 
 namespace {
@@ -87,6 +88,7 @@ jpeg_jpeg_job::jpeg_jpeg_job(jpeg_jpeg_settings settings_, QList<QFileInfo> file
 
 jpeg_jpeg_result jpeg_jpeg_job::run(const std::function<void(int)>& progress) {
     ensure_magick();
+    const c_locale_scope c_numbers;
     jpeg_jpeg_result result;
     for (int i = 0; i < files.size(); ++i) {
         if (cancel_job) break;
