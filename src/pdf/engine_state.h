@@ -12,11 +12,12 @@
 //           return true;
 //       });
 //   }
-// - `guarded` locks `mutex`, runs the body under the C locale (c_locale_scope: qpdf, GraphicsMagick
-//   and the font libraries convert numbers through it), catches every exception into
-//   `last_error` and returns the failure value instead. Every public method of pdf_engine goes through it exactly once; last_error()
-//   is the one public call that does not lock. The mutex is recursive, so calling another public
-//   method from inside is harmless, but prefer the helpers here, which never lock.
+// - `guarded` locks `mutex`, runs the body under a C locale for the calling thread
+//   (c_locale_scope: qpdf and GraphicsMagick convert numbers through the C library), catches
+//   every exception into `last_error` and returns the failure value instead. Every public method
+//   of pdf_engine goes through it exactly once; last_error() is the one public call that does not
+//   lock. The mutex is recursive, so calling another public method from inside is harmless, but
+//   prefer the helpers here, which never lock.
 // - Content: `append_operators("BT ... ET")` adds operators to the open page (a line end is added).
 //   Numbers go through `pdf_number`, which never writes exponent notation nor a decimal comma.
 // - Resources: `add_page_resource(resource_kind::font, indirect_font)` returns the name to use in

@@ -9,7 +9,7 @@
 void ensure_magick() {
     static std::once_flag started;
     std::call_once(started, [] {
-        const c_locale_scope c_numbers;  // it reads its configuration files
+        const c_locale_scope c_numbers;  // like every GraphicsMagick call: it converts through the C library
         Magick::InitializeMagick(nullptr);
     });
 }

@@ -44,7 +44,8 @@ inline void compile(const std::filesystem::path& folder) {
     const std::string command = "localedef -c -i de_DE -f UTF-8 '" + scratch + "/" + name + "' >/dev/null 2>&1";
     (void)std::system(command.c_str());  // warnings give a non-zero status; loading it decides
     std::error_code ignored;
-    if (std::filesystem::exists(std::filesystem::path(scratch) / name)) std::filesystem::rename(scratch, folder, ignored);
+    if (std::filesystem::exists(std::filesystem::path(scratch) / name))
+        std::filesystem::rename(scratch, folder, ignored);
     std::filesystem::remove_all(scratch, ignored);
 }
 
