@@ -37,13 +37,6 @@ QStringList list_names(const QString& value) {
 
 QString stored_size(const QString& value) { return value.isEmpty() ? QString() : Module1::convert_units(value); }
 
-QStringList text_lines(const QString& text) {
-    static const QRegularExpression line_end(QStringLiteral("\r\n|\r|\n"));
-    QStringList lines = text.split(line_end);
-    if (!lines.isEmpty() && lines.back().isEmpty()) lines.removeLast();  // after the last line end
-    return lines;
-}
-
 // Consecutive template lines of one name (letter case ignored) form one template.
 class template_grouping {
 public:
@@ -123,6 +116,13 @@ void note_names(QStringList& problems, const QString& list, const QStringList& n
 
 }  // namespace
 
+QStringList settings_text_lines(const QString& text) {
+    static const QRegularExpression line_end(QStringLiteral("\r\n|\r|\n"));
+    QStringList lines = text.split(line_end);
+    if (!lines.isEmpty() && lines.back().isEmpty()) lines.removeLast();
+    return lines;
+}
+
 QString defaults_text(const zaduv_defaults& d, const QStringList& template_blocks, const QString& unit,
                       defaults_form form) {
     const bool settings = form == defaults_form::settings_file;
@@ -157,7 +157,7 @@ QStringList unstorable_values(const zaduv_defaults& d) {
 defaults_read read_defaults_text(const QString& text, defaults_form form) {
     defaults_read read;
     template_grouping templates(read);
-    for (const QString& line : text_lines(text))
+    for (const QString& line : settings_text_lines(text))
         if (!apply_key_line(split_key_line(line), form, read)) templates.add(template_line(line, form));
     templates.finish();
     return read;

@@ -15,6 +15,10 @@ enum class defaults_form {
     export_file,    // the export: no logo or default-page lines, "Desc" after the lists
 };
 
+// The lines of a settings text: a carriage return, a line feed or both end a line; nothing
+// follows the last line end.
+QStringList settings_text_lines(const QString& text);
+
 // The DEFAULTS tab's values and the description template, as their fields show them.
 struct zaduv_defaults {
     QString co_name;
