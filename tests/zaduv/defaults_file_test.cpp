@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "common/comma_locale.h"
 #include "shared/module1.h"
 #include "zaduv/zaduv_defaults_file.h"
 
@@ -80,6 +81,17 @@ TEST_F(defaults_file, both_forms_give_back_what_they_store) {
     EXPECT_EQ(read_defaults_text(defaults_text(sample(), {}, "mm", defaults_form::settings_file),
                                  defaults_form::settings_file).default_file_front,
               "/photos/front.jpg");
+}
+
+TEST_F(defaults_file, a_comma_decimal_locale_changes_nothing) {
+    const comma_decimal_locale german;
+    ASSERT_TRUE(german.ready());
+    Module1::pref_unit = "cm";
+    const QString text = defaults_text(sample(), {}, "mm", defaults_form::settings_file);
+    EXPECT_TRUE(text.contains("bc_w~30.00mm\n"));
+    const defaults_read read = read_defaults_text(text, defaults_form::settings_file);
+    EXPECT_EQ(read.bc_w, "3.00");
+    EXPECT_EQ(read.bc_h, "1.00");
 }
 
 TEST_F(defaults_file, sizes_are_read_into_the_current_unit) {
