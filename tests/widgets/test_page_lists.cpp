@@ -154,6 +154,58 @@ TEST(page_selection, page_list_only_keys_put_in_all_and_others) {
     }
 }
 
+// A letter with Ctrl, Alt or Meta is a shortcut, never a keyword: Ctrl+A must not turn the
+// typed pages into "All" and so convert every page.
+struct modified_key_case {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    const char* shown;        // the field's text after "1,3" and the key
+    const char* selected;     // what the key left selected
+};
+
+const modified_key_case modified_keys[] = {
+    {Qt::Key_A, Qt::ControlModifier, "1,3", "1,3"},           // select all, as a line edit does
+    {Qt::Key_O, Qt::ControlModifier, "1,3", ""},
+    {Qt::Key_E, Qt::ControlModifier, "1,3", ""},
+    {Qt::Key_R, Qt::ControlModifier, "1,3", ""},
+    {Qt::Key_B, Qt::ControlModifier | Qt::ShiftModifier, "1,3", ""},
+    {Qt::Key_A, Qt::AltModifier, "1,3", ""},
+    {Qt::Key_O, Qt::MetaModifier, "1,3", ""},
+    {Qt::Key_E, Qt::ShiftModifier, "Even", ""},               // Shift alone still types the letter
+    {Qt::Key_O, Qt::KeypadModifier, "Odd", ""},
+};
+
+TEST(page_selection, page_list_keywords_need_the_plain_letter) {
+    for (const auto& c : modified_keys) {
+        page_list field;
+        QTest::keyClicks(&field, "1,3");
+        QTest::keyClick(&field, c.key, c.modifiers);
+        EXPECT_EQ(field.text(), c.shown) << QKeySequence(c.key | c.modifiers).toString().toStdString();
+        EXPECT_EQ(field.selectedText(), c.selected)
+            << QKeySequence(c.key | c.modifiers).toString().toStdString();
+    }
+}
+
+TEST(page_selection, page_list_only_keywords_need_the_plain_letter) {
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        const char* shown;
+    } cases[] = {
+        {Qt::Key_A, Qt::ControlModifier, "2-4"},
+        {Qt::Key_O, Qt::ControlModifier, "2-4"},
+        {Qt::Key_A, Qt::AltModifier, "2-4"},
+        {Qt::Key_O, Qt::MetaModifier, "2-4"},
+        {Qt::Key_A, Qt::NoModifier, "All"},
+    };
+    for (const auto& c : cases) {
+        page_list_only field;
+        QTest::keyClicks(&field, "2-4");
+        QTest::keyClick(&field, c.key, c.modifiers);
+        EXPECT_EQ(field.text(), c.shown) << QKeySequence(c.key | c.modifiers).toString().toStdString();
+    }
+}
+
 TEST(page_selection, a_keyword_key_is_a_change_of_the_text) {
     page_list field;
     QStringList seen;
