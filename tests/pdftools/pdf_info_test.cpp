@@ -155,7 +155,7 @@ TEST_F(pdf_info_files, unreadable_files_are_reported_as_such) {
             << c.name;
         reasons << QString::fromStdString(analysis.error);
     }
-    EXPECT_TRUE(reasons[0].contains("password")) << "user password: " << reasons[0];
+    EXPECT_TRUE(reasons[0].contains("password")) << "user password: " << reasons[0].toStdString();
     EXPECT_NE(reasons[0], reasons[1]) << "an encrypted file reads unlike a damaged one";
     EXPECT_EQ(reasons[4], "The PDF has no pages");
     // The engine is left ready for the next file.
@@ -172,7 +172,7 @@ TEST_F(pdf_info_files, what_qpdf_repaired_stands_under_the_report) {
     ASSERT_LE(analysis.warnings.size(), 5u) << "a small repair shows every warning";
     QStringList warnings;
     for (const std::string& warning : analysis.warnings) warnings << QString::fromStdString(warning);
-    EXPECT_TRUE(warnings.join(' ').contains("reconstruct")) << warnings.join('\n');
+    EXPECT_TRUE(warnings.join(' ').contains("reconstruct")) << warnings.join('\n').toStdString();
     EXPECT_EQ(analysis_text(analysis, "repaired.pdf"),
               "Page Size : 210.000 x 297.000 mm\r\rPage Count : 2\r\r"
               "repaired.pdf was damaged and repaired on reading:\r" + warnings.join('\r'));

@@ -310,16 +310,16 @@ TEST_F(pdf_jpeg_job_files, encrypted_and_damaged_pdfs_give_different_reasons) {
     ASSERT_EQ(result.files.size(), 2u);
     QStringList second_lines;
     for (const pdf_jpeg_file_result& file : result.files) {
-        EXPECT_EQ(file.outcome, pdf_outcome::unreadable) << file.pdf.fileName();
+        EXPECT_EQ(file.outcome, pdf_outcome::unreadable) << file.pdf.fileName().toStdString();
         pdf_jpeg_result alone;
         alone.files = {file};
         const QStringList lines = closing_message(alone).split('\n');
-        ASSERT_EQ(lines.size(), 2) << closing_message(alone);
+        ASSERT_EQ(lines.size(), 2) << closing_message(alone).toStdString();
         EXPECT_EQ(lines[0], "Unable to read PDF " + file.pdf.fileName());
         second_lines << lines[1];
     }
-    EXPECT_TRUE(second_lines[0].contains("password")) << second_lines[0];
-    EXPECT_FALSE(second_lines[1].contains("password")) << second_lines[1];
+    EXPECT_TRUE(second_lines[0].contains("password")) << second_lines[0].toStdString();
+    EXPECT_FALSE(second_lines[1].contains("password")) << second_lines[1].toStdString();
     EXPECT_FALSE(second_lines[1].isEmpty());
 }
 
@@ -333,7 +333,7 @@ TEST_F(pdf_jpeg_job_files, a_repaired_pdf_keeps_qpdf_warnings_with_its_result) {
     EXPECT_TRUE(result.files[0].repair_warnings.empty());
     EXPECT_FALSE(result.files[1].repair_warnings.empty());
     EXPECT_TRUE(closing_message(result).contains("\nrepaired.pdf was damaged and repaired on reading:\n"))
-        << closing_message(result);
+        << closing_message(result).toStdString();
 }
 
 TEST_F(pdf_jpeg_job_files, folder_that_cannot_be_made_stops_that_pdf_only) {

@@ -96,7 +96,7 @@ TEST(file_types, every_member_has_its_own_entry_after_the_one_taking_all) {
     EXPECT_TRUE(everything[0].contains(QStringLiteral("*.java")));
     EXPECT_TRUE(everything[2].startsWith(QStringLiteral("Text files (*.asc *.ASC ")));
     EXPECT_TRUE(everything[3].startsWith(QStringLiteral("Template files (")));
-    for (const QString& filter : everything) EXPECT_FALSE(filter.contains(QLatin1Char('/'))) << filter;
+    for (const QString& filter : everything) EXPECT_FALSE(filter.contains(QLatin1Char('/'))) << filter.toStdString();
 }
 
 }  // namespace
