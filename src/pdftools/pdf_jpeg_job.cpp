@@ -187,7 +187,8 @@ void pdf_jpeg_job::report(pdf_jpeg_progress::step at, const QFileInfo& pdf, int 
 QString closing_message(const pdf_jpeg_result& result) {
     if (result.cancelled) return {};
     QStringList paragraphs{outcome_message(result)};
-    for (const pdf_jpeg_file_result& file : result.files) paragraphs << repair_note(file.pdf.fileName(), file.repair_warnings);
+    for (const pdf_jpeg_file_result& file : result.files)
+        paragraphs << repair_note(file.pdf.fileName(), file.repair_warnings);
     paragraphs.removeAll(QString());
     return paragraphs.join('\n');
 }
