@@ -79,8 +79,12 @@ QString job_summary(const jpeg_jpeg_result& result) {
     QString text = QString::number(result.written) + " New Jpegs saved in New_Jpegs folder";
     if (result.failed.isEmpty()) return text;
     QStringList names;
-    for (const jpeg_jpeg_failure& failure : result.failed) names << failure.file;
-    return text + "\nUnable to convert " + names.join(", ");
+    QStringList reasons;
+    for (const jpeg_jpeg_failure& failure : result.failed) {
+        names << failure.file;
+        reasons << failure.file + " : " + failure.reason;
+    }
+    return text + "\nUnable to convert " + names.join(", ") + "\n" + reasons.join('\n');
 }
 
 jpeg_jpeg_job::jpeg_jpeg_job(jpeg_jpeg_settings settings_, QList<QFileInfo> files_)

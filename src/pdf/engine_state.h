@@ -114,6 +114,8 @@ struct import_file {
     // Page index -> the page as a form in this file, made once: every output document that
     // imports the page as a template copies the same form.
     std::map<int, QPDFObjectHandle> page_forms;
+    // qpdf's warnings taken from `pdf` so far: qpdf hands each one out only once.
+    std::vector<std::string> warnings;
 };
 
 // Settings of inserted images; they persist on the object.

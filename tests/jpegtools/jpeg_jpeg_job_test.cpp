@@ -252,8 +252,11 @@ TEST(jpeg_jpeg_job, counts_what_it_wrote_and_names_what_failed) {
     EXPECT_EQ(result.failed[0].file, "broken.jpg");
     EXPECT_EQ(result.failed[1].file, "gone.jpg");
     EXPECT_FALSE(result.failed[0].reason.isEmpty());
+    EXPECT_NE(result.failed[0].reason, result.failed[1].reason) << "a damaged file reads unlike a missing one";
+    // The system's message stays as it was; each reason follows on its own line.
     EXPECT_EQ(job_summary(result),
-              "2 New Jpegs saved in New_Jpegs folder\nUnable to convert broken.jpg, gone.jpg");
+              "2 New Jpegs saved in New_Jpegs folder\nUnable to convert broken.jpg, gone.jpg\n"
+              "broken.jpg : " + result.failed[0].reason + "\ngone.jpg : " + result.failed[1].reason);
     EXPECT_EQ(f.written(), (QStringList{"good_1.jpg", "good_2.jpg"}));
 }
 
