@@ -166,14 +166,16 @@ private:
         open_file file(where.file);
         const auto [stamp, head] = file.stamp_and_head();
         if (stamp != where.stamp) changed(where);
-        pipeline->write(reinterpret_cast<const unsigned char*>(head.data()), head.size());
-        block_.resize(block_length);
-        for (std::size_t left = where.length - head.size(); left > 0;) {
-            const std::size_t n = file.read(block_.data(), std::min(left, block_.size()));
-            if (n == 0) changed(where);
-            pipeline->write(reinterpret_cast<const unsigned char*>(block_.data()), n);
-            left -= n;
+        // In one piece: qpdf's buffer for the stream then takes its size at once instead of
+        // doubling (and copying) its way up to it.
+        if (picture_capacity_ < where.length) {
+            picture_.reset(new char[where.length]);
+            picture_capacity_ = where.length;
         }
+        std::copy(head.begin(), head.end(), picture_.get());
+        const std::size_t rest = where.length - head.size();
+        if (file.read(picture_.get() + head.size(), rest) != rest) changed(where);
+        pipeline->write(reinterpret_cast<const unsigned char*>(picture_.get()), where.length);
     }
 
     [[noreturn]] static void changed(const place& where) {
@@ -183,6 +185,8 @@ private:
     std::FILE* file_;
     std::map<QPDFObjGen, place> places_;
     std::string block_;
+    std::unique_ptr<char[]> picture_;
+    std::size_t picture_capacity_ = 0;
 };
 
 namespace {

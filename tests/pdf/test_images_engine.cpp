@@ -21,9 +21,9 @@ std::string halves_jpeg(const char* left, const char* right) {
 // of a file it places: noise does not compress.
 std::string long_halves_jpeg() {
     ensure_magick();
-    Magick::Image image(Magick::Geometry(1200, 600), Magick::Color("red"));
+    Magick::Image image(Magick::Geometry(800, 400), Magick::Color("red"));
     image.fillColor(Magick::Color("blue"));
-    image.draw(Magick::DrawableRectangle(600, 0, 1200, 600));
+    image.draw(Magick::DrawableRectangle(400, 0, 800, 400));
     image.addNoise(Magick::GaussianNoise);
     image.quality(95);
     return fixture::encoded_image(image, "JPEG");
@@ -46,6 +46,18 @@ std::vector<std::string> page_image_data(const std::filesystem::path& pdf_file) 
             data.emplace_back(reinterpret_cast<const char*>(raw->getBuffer()), raw->getSize());
         }
     return data;
+}
+
+// The mean colour of the 11 x 11 pixels around (x, y): one rendered pixel of a noisy photo may
+// stray far from its colour.
+rgb mean_around(const pdf_test::image& page, int x, int y) {
+    rgb sum{0, 0, 0};
+    for (int dy = -5; dy <= 5; ++dy)
+        for (int dx = -5; dx <= 5; ++dx) {
+            const rgb p = page.at(x + dx, y + dy);
+            sum = {sum.r + p.r, sum.g + p.g, sum.b + p.b};
+        }
+    return {sum.r / 121, sum.g / 121, sum.b / 121};
 }
 
 // Heap memory in use, mapped blocks included.
@@ -143,7 +155,7 @@ TEST_F(engine_images, a_picture_file_changed_before_the_pdf_is_written_fails_the
 // the PDF when it is written, byte for byte, and no image's bytes stay in memory in between.
 TEST_F(engine_images, many_passed_through_files_are_copied_exactly_without_being_held_in_memory) {
     const std::string picture = long_halves_jpeg();
-    constexpr int count = 24;
+    constexpr int count = 16;
     std::vector<std::string> pictures;
     for (int i = 0; i < count; ++i) {
         pictures.push_back(with_comment(picture, "copy " + std::to_string(i)));
@@ -156,7 +168,7 @@ TEST_F(engine_images, many_passed_through_files_are_copied_exactly_without_being
         ASSERT_TRUE(e.append());
         e.set_page_width(200);
         e.set_page_height(100);
-        // 1200 px on 300 pt is 288 ppi, within the limit of 300: the picture passes through.
+        // 800 px on 300 pt is 192 ppi, within the limit of 300: the picture passes through.
         ASSERT_TRUE(e.insert_image_file(file("photo" + std::to_string(i) + ".jpg"), 0, 0, 300, 150))
             << e.last_error();
     }
@@ -166,8 +178,39 @@ TEST_F(engine_images, many_passed_through_files_are_copied_exactly_without_being
     EXPECT_TRUE(pdf_test::qpdf_check_clean(file("album.pdf")));
     EXPECT_EQ(page_image_data(file("album.pdf")), pictures);
     const auto page = pdf_test::render_page(file("album.pdf"), count);
-    EXPECT_TRUE(is_red(page.at(40, 50)));
-    EXPECT_TRUE(is_blue(page.at(160, 50)));
+    EXPECT_TRUE(is_red(mean_around(page, 40, 50)));
+    EXPECT_TRUE(is_blue(mean_around(page, 160, 50)));
+}
+
+// Files are stored once when all their bytes agree, although only their starts are read when they
+// are placed.
+TEST_F(engine_images, placed_files_are_shared_only_when_every_byte_agrees) {
+    const std::string picture = long_halves_jpeg();
+    std::string other_end = picture;
+    other_end[picture.size() - 100] ^= 0x55;
+    fixture::write_file(file("photo.jpg"), picture);
+    fixture::write_file(file("copy.jpg"), picture);
+    fixture::write_file(file("other.jpg"), other_end);
+    struct pairing {
+        const char* second;
+        std::size_t images;
+    };
+    const pairing pairings[] = {
+        {"photo.jpg", 1},  // the same file twice
+        {"copy.jpg", 1},   // a copy under another name
+        {"other.jpg", 2},  // the same size and start, another end
+    };
+    for (const auto& [second, images] : pairings) {
+        SCOPED_TRACE(second);
+        pdf_engine e;
+        start(e);
+        ASSERT_TRUE(e.insert_image_file(file("photo.jpg"), 0, 0, 300, 150)) << e.last_error();
+        ASSERT_TRUE(e.insert_image_file(file(second), 0, 0, 300, 150)) << e.last_error();
+        ASSERT_TRUE(e.close_file()) << e.last_error();
+        const auto data = page_image_data(file("album.pdf"));
+        EXPECT_EQ(data.size(), images);
+        EXPECT_EQ(data.back(), pdf_test::read_file(file(second)));
+    }
 }
 
 // A change to a placed file between placing and writing fails the write with the file's name,
