@@ -214,8 +214,9 @@ TEST_F(engine_images, placed_files_are_shared_only_when_every_byte_agrees) {
 }
 
 // A change to a placed file between placing and writing fails the write with the file's name,
-// leaving no PDF and no temporary file; the change may lie beyond the bytes read when placing.
-TEST_F(engine_images, a_placed_file_changed_removed_or_cut_short_fails_the_write_and_leaves_nothing) {
+// leaving the old PDF as it was and no temporary file; the change may lie beyond the bytes read
+// when placing.
+TEST_F(engine_images, a_placed_file_changed_removed_or_cut_short_fails_the_write_and_keeps_the_old_pdf) {
     const std::string picture = long_halves_jpeg();
     std::string tail_changed = picture;
     tail_changed[picture.size() - 100] ^= 0x55;
@@ -245,12 +246,14 @@ TEST_F(engine_images, a_placed_file_changed_removed_or_cut_short_fails_the_write
         if (replacement) fixture::write_file(file("photo.jpg"), *replacement);
         else std::filesystem::remove(file("photo.jpg"));
         if (keep_time) std::filesystem::last_write_time(file("photo.jpg"), placed_time);
+        fixture::write_file(file("album.pdf"), "the album written before");
         EXPECT_FALSE(e.close_file());
         EXPECT_NE(e.last_error().find("photo.jpg"), std::string::npos) << e.last_error();
+        EXPECT_EQ(pdf_test::read_file(file("album.pdf")), "the album written before");
         std::vector<std::string> left;
         for (const auto& entry : std::filesystem::directory_iterator(dir_))
             if (entry.path().filename() != "photo.jpg") left.push_back(entry.path().filename());
-        EXPECT_EQ(left, std::vector<std::string>{});
+        EXPECT_EQ(left, std::vector<std::string>{"album.pdf"});
     }
 }
 
