@@ -143,8 +143,8 @@ std::optional<jpeg_facts> read_jpeg_facts(std::string_view bytes) {
             icc_chunks[static_cast<unsigned char>(segment[icc_tag.size()])] = segment.substr(icc_tag.size() + 2);
         at += length;
     }
-    const bool usable = scan_reached && is_huffman_dct(facts.frame_marker) && facts.width > 0 && facts.height > 0 && facts.bits == 8 &&
-                        (facts.components == 1 || facts.components == 3 || facts.components == 4);
+    const bool usable = scan_reached && is_huffman_dct(facts.frame_marker) && facts.width > 0 && facts.height > 0 &&
+                        facts.bits == 8 && (facts.components == 1 || facts.components == 3 || facts.components == 4);
     if (!usable) return std::nullopt;
     facts.icc_profile = join_icc_chunks(icc_chunks);
     return facts;
