@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -113,15 +114,13 @@ measured run_side(const char* mode, const std::filesystem::path& folder, int cou
                     const_cast<char*>(count_text.c_str()), nullptr};
     const auto start = std::chrono::steady_clock::now();
     pid_t child = 0;
-    if (posix_spawn(&child, self.c_str(), nullptr, nullptr, argv, environ) != 0) std::exit(1);
+    if (posix_spawn(&child, self.c_str(), nullptr, nullptr, argv, environ) != 0)
+        throw std::runtime_error(std::string("the ") + mode + " run did not start");
     int status = 0;
     rusage usage{};
     wait4(child, &status, 0, &usage);
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        std::fprintf(stderr, "the %s run failed\n", mode);
-        std::exit(1);
-    }
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw std::runtime_error(std::string("the ") + mode + " run failed");
     return {wall, seconds(usage.ru_utime) + seconds(usage.ru_stime), usage.ru_maxrss / 1024};
 }
 
@@ -135,10 +134,8 @@ std::uintmax_t bytes_of_pictures(const std::filesystem::path& folder, int count)
 void check_outputs(const std::filesystem::path& folder, int count) {
     const std::uintmax_t total = bytes_of_pictures(folder, count);
     if (std::filesystem::file_size(folder / "copy.bin") != total ||
-        std::filesystem::file_size(folder / "album.pdf") <= total) {
-        std::fprintf(stderr, "an output is short\n");
-        std::exit(1);
-    }
+        std::filesystem::file_size(folder / "album.pdf") <= total)
+        throw std::runtime_error("an output is short");
 }
 
 double median(std::vector<double> values) {
@@ -172,17 +169,8 @@ int make_pictures(const std::filesystem::path& folder) {
     return 0;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    if (argc == 4) {
-        const std::string mode = argv[1];
-        const int count = std::atoi(argv[3]);
-        if (mode == "make") return make_pictures(argv[2]);
-        return mode == "ours" ? insert_into_pdf(argv[2], count) : copy_into_one_file(argv[2], count);
-    }
-    char pattern[] = "/tmp/bench-pdf-images-XXXXXX";
-    const std::filesystem::path folder = mkdtemp(pattern);
+// Pictures made, a warm-up, then the pairs; prints the comparison.
+void compare(const std::filesystem::path& folder) {
     // In a process of its own: a child's peak memory starts from its parent's.
     run_side("make", folder, 0);
     std::printf("%d JPEGs of %d x %d px (%ju MiB in all) placed without resampling, against copying their bytes\n"
@@ -213,6 +201,26 @@ int main(int argc, char** argv) {
     const measured ten = run_side("ours", folder, 10);
     std::printf("  peak memory of ours with 10 images: %ld MiB, with %d: %ld MiB (should not grow)\n", ten.peak_mib,
                 image_count, ours.back().peak_mib);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 4) {
+        const std::string mode = argv[1];
+        const int count = std::atoi(argv[3]);
+        if (mode == "make") return make_pictures(argv[2]);
+        return mode == "ours" ? insert_into_pdf(argv[2], count) : copy_into_one_file(argv[2], count);
+    }
+    char pattern[] = "/tmp/bench-pdf-images-XXXXXX";
+    const std::filesystem::path folder = mkdtemp(pattern);
+    try {
+        compare(folder);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        std::filesystem::remove_all(folder);
+        return 1;
+    }
     std::filesystem::remove_all(folder);
     return 0;
 }
