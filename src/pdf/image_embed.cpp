@@ -1,5 +1,12 @@
 #include "pdf/image_embed.h"
 
+#include <fcntl.h>
+#include <malloc.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -7,15 +14,103 @@
 #include <mutex>
 #include <stdexcept>
 #include <string_view>
-#include <vector>
+#include <system_error>
+#include <utility>
 
 #include <Magick++.h>
-#include <malloc.h>
 #include <qpdf/Pl_Buffer.hh>
 #include <qpdf/Pl_Flate.hh>
 
 #include "pdf/image_jpeg.h"
 #include "pdf/magick_start.h"
+
+namespace {
+
+// A picture's first bytes: enough for the markers of nearly every JPEG, ICC profile and EXIF
+// thumbnail included, and the part that differs between two photos of the same size.
+constexpr std::size_t head_length = 256 << 10;
+constexpr std::size_t block_length = 1 << 20;
+
+// Thrown while qpdf writes: qpdf wraps a std::runtime_error from a stream into its own message
+// about object numbers, and this one reaches the user as it is.
+class picture_error : public std::exception {
+public:
+    explicit picture_error(std::string message) : message_(std::move(message)) {}
+    const char* what() const noexcept override { return message_.c_str(); }
+
+private:
+    std::string message_;
+};
+
+// Read with the system's calls: stdio would copy every byte once more through its own buffer.
+class open_file {
+public:
+    explicit open_file(const std::filesystem::path& path) : path_(path), fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {
+        if (fd_ < 0) fail();
+    }
+    ~open_file() { ::close(fd_); }
+    open_file(const open_file&) = delete;
+    open_file& operator=(const open_file&) = delete;
+
+    // Fills `into` with up to `length` bytes; fewer only at the end of the file.
+    std::size_t read(char* into, std::size_t length) {
+        std::size_t done = 0;
+        while (done < length) {
+            const ssize_t n = ::read(fd_, into + done, length - done);
+            if (n == 0) break;
+            if (n < 0 && errno != EINTR) fail();
+            if (n > 0) done += static_cast<std::size_t>(n);
+        }
+        return done;
+    }
+
+    // The size and modification time now, and the hash of the first bytes, read from the start.
+    std::pair<file_stamp, std::string> stamp_and_head() {
+        struct stat status {};
+        if (::fstat(fd_, &status) != 0) fail();
+        std::string head(std::min<std::uintmax_t>(status.st_size, head_length), '\0');
+        head.resize(read(head.data(), head.size()));
+        const file_stamp stamp{static_cast<std::uintmax_t>(status.st_size), status.st_mtim.tv_sec,
+                               status.st_mtim.tv_nsec, std::hash<std::string_view>{}(head)};
+        return {stamp, std::move(head)};
+    }
+
+    // What is left after the head.
+    void read_rest(std::string& bytes, std::uintmax_t size) {
+        const std::size_t at = bytes.size();
+        bytes.resize(size);
+        bytes.resize(at + read(bytes.data() + at, bytes.size() - at));
+    }
+
+private:
+    [[noreturn]] void fail() const {
+        throw picture_error("cannot read " + path_.string() + ": " + std::system_category().message(errno));
+    }
+
+    std::filesystem::path path_;
+    int fd_;
+};
+
+std::size_t add_block(std::size_t hash, std::string_view block) {
+    return (hash ^ std::hash<std::string_view>{}(block)) * 0x100000001B3ull;
+}
+
+// A hash of all the bytes, taken block by block so that a file hashes as it reads.
+std::size_t content_hash(std::string_view bytes) {
+    std::size_t hash = 0;
+    for (std::size_t at = 0; at < bytes.size(); at += block_length) hash = add_block(hash, bytes.substr(at, block_length));
+    return hash;
+}
+
+std::size_t content_hash(const std::filesystem::path& path) {
+    open_file file(path);
+    std::string block(block_length, '\0');
+    std::size_t hash = 0;
+    for (std::size_t n; (n = file.read(block.data(), block.size())) > 0;) hash = add_block(hash, {block.data(), n});
+    return hash;
+}
+
+}  // namespace
 
 // The stream data of the images, kept out of memory until the document is written: in an
 // anonymous spill file, or, for a JPEG file that passes through, in that file itself.
@@ -26,7 +121,7 @@ public:
     }
     ~spill_file() override { std::fclose(file_); }
 
-    void keep(QPDFObjectHandle stream, const std::string& data) {
+    void keep(QPDFObjectHandle stream, std::string_view data) {
         if (std::fseek(file_, 0, SEEK_END) != 0) throw std::runtime_error("image data cannot be stored");
         const long offset = std::ftell(file_);
         if (offset < 0 || std::fwrite(data.data(), 1, data.size(), file_) != data.size())
@@ -34,25 +129,14 @@ public:
         places_[stream.getObjGen()] = {{}, offset, data.size(), {}};
     }
 
-    void refer(QPDFObjectHandle stream, const std::filesystem::path& file, std::size_t length) {
-        places_[stream.getObjGen()] = {file, 0, length, std::filesystem::last_write_time(file)};
+    void refer(QPDFObjectHandle stream, const std::filesystem::path& file, const file_stamp& stamp) {
+        places_[stream.getObjGen()] = {file, 0, stamp.size, stamp};
     }
 
     void provideStreamData(QPDFObjGen const& object, Pipeline* pipeline) override {
         const place& where = places_.at(object);
-        if (!where.file.empty()) expect_unchanged(where);
-        std::unique_ptr<std::FILE, int (*)(std::FILE*)> own(nullptr, std::fclose);
-        if (!where.file.empty()) own.reset(std::fopen(where.file.c_str(), "rb"));
-        std::FILE* from = where.file.empty() ? file_ : own.get();
-        if (!from || std::fseek(from, where.offset, SEEK_SET) != 0)
-            throw std::runtime_error("image data cannot be read back");
-        std::vector<unsigned char> chunk(std::min<std::size_t>(where.length, 1 << 20));
-        for (std::size_t left = where.length; left > 0;) {
-            const std::size_t n = std::fread(chunk.data(), 1, std::min(left, chunk.size()), from);
-            if (n == 0) throw std::runtime_error("image data cannot be read back");
-            pipeline->write(chunk.data(), n);
-            left -= n;
-        }
+        if (where.file.empty()) copy_spilled(where, pipeline);
+        else copy_file(where, pipeline);
         pipeline->finish();
     }
 
@@ -61,20 +145,48 @@ private:
         std::filesystem::path file;  // empty: the spill file
         long offset = 0;
         std::size_t length = 0;
-        std::filesystem::file_time_type modified;  // of `file` when the picture was placed
+        file_stamp stamp;  // of `file` when the picture was placed
     };
 
+    void copy_spilled(const place& where, Pipeline* pipeline) {
+        if (std::fseek(file_, where.offset, SEEK_SET) != 0) throw std::runtime_error("image data cannot be read back");
+        block_.resize(block_length);
+        for (std::size_t left = where.length; left > 0;) {
+            const std::size_t n = std::fread(block_.data(), 1, std::min(left, block_.size()), file_);
+            if (n == 0) throw std::runtime_error("image data cannot be read back");
+            pipeline->write(reinterpret_cast<const unsigned char*>(block_.data()), n);
+            left -= n;
+        }
+    }
+
     // The image dictionary describes the file as it was placed; other bytes would make a
-    // complete-looking PDF with a broken picture, so the write fails instead.
-    static void expect_unchanged(const place& where) {
-        std::error_code unreadable;
-        if (std::filesystem::file_size(where.file, unreadable) != where.length ||
-            std::filesystem::last_write_time(where.file, unreadable) != where.modified || unreadable)
-            throw std::runtime_error("the picture " + where.file.string() + " changed before the PDF was written");
+    // complete-looking PDF with a broken picture, so the write fails instead. Checking the head
+    // before any byte goes out catches a replacement that kept the size and the time.
+    void copy_file(const place& where, Pipeline* pipeline) {
+        open_file file(where.file);
+        const auto [stamp, head] = file.stamp_and_head();
+        if (stamp != where.stamp) changed(where);
+        // In one piece: qpdf's buffer for the stream then takes its size at once instead of
+        // doubling (and copying) its way up to it.
+        if (picture_capacity_ < where.length) {
+            picture_.reset(new char[where.length]);
+            picture_capacity_ = where.length;
+        }
+        std::copy(head.begin(), head.end(), picture_.get());
+        const std::size_t rest = where.length - head.size();
+        if (file.read(picture_.get() + head.size(), rest) != rest) changed(where);
+        pipeline->write(reinterpret_cast<const unsigned char*>(picture_.get()), where.length);
+    }
+
+    [[noreturn]] static void changed(const place& where) {
+        throw picture_error("the picture " + where.file.string() + " changed before the PDF was written");
     }
 
     std::FILE* file_;
     std::map<QPDFObjGen, place> places_;
+    std::string block_;
+    std::unique_ptr<char[]> picture_;
+    std::size_t picture_capacity_ = 0;
 };
 
 namespace {
@@ -99,7 +211,7 @@ void tolerating_warnings(F&& step) {
     }
 }
 
-Magick::Image read_frame(const std::string& bytes, int index, bool header_only) {
+Magick::Image read_frame(std::string_view bytes, int index, bool header_only) {
     ensure_magick();
     Magick::Image image;
     image.subImage(static_cast<unsigned>(std::max(index, 1) - 1));
@@ -143,7 +255,7 @@ void flatten_alpha(const std::string& with_alpha, int components, std::string& o
     }
 }
 
-pixel_data decode_pixels(const std::string& bytes, int index, int width, int height) {
+pixel_data decode_pixels(std::string_view bytes, int index, int width, int height) {
     Magick::Image image = read_frame(bytes, index, false);
     pixel_data pixels;
     pixels.icc_profile = icc_profile_of(image);
@@ -205,7 +317,7 @@ struct source_facts {
     std::optional<jpeg_facts> jpeg;  // set when the bytes may pass through as they are
 };
 
-source_facts survey(const std::string& bytes, int index) {
+source_facts survey(std::string_view bytes, int index) {
     source_facts facts;
     if (is_jpeg(bytes)) facts.jpeg = read_jpeg_facts(bytes);
     if (facts.jpeg) {
@@ -217,6 +329,13 @@ source_facts survey(const std::string& bytes, int index) {
     facts.width = static_cast<int>(header.columns());
     facts.height = static_cast<int>(header.rows());
     return facts;
+}
+
+// Whether a file's first bytes show a JPEG that passes through, so the rest need not be read.
+bool passes_through_unread(std::string_view head, double width_pt, double height_pt, const image_options& options) {
+    const auto jpeg = read_jpeg_facts(head);
+    return jpeg && limited_pixel_size(jpeg->width, jpeg->height, width_pt, height_pt, options) ==
+                       std::pair{jpeg->width, jpeg->height};
 }
 
 // qpdf holds each stream's data in fresh buffers while it writes it (growing one, then copying
@@ -246,23 +365,49 @@ image_store::image_store(QPDF& pdf) : pdf_(pdf), spill_(std::make_shared<spill_f
 
 image_store::~image_store() = default;
 
+// A picture's bytes as far as they were read: all of them, or the head of a file whose JPEG
+// passes through.
+struct image_store::source {
+    std::string_view bytes;
+    std::uintmax_t size = 0;
+    std::filesystem::path file;  // empty for bytes from memory
+    std::optional<file_stamp> stamp;
+    bool whole() const { return bytes.size() == size; }
+};
+
 QPDFObjectHandle image_store::image_for(const std::string& bytes, int index, double width_pt, double height_pt,
-                                        const image_options& options, const std::filesystem::path& origin) {
+                                        const image_options& options) {
+    return image_of({bytes, bytes.size(), {}, {}}, index, width_pt, height_pt, options);
+}
+
+QPDFObjectHandle image_store::image_from_file(const std::filesystem::path& file, double width_pt, double height_pt,
+                                              const image_options& options) {
+    open_file opened(file);
+    auto [stamp, bytes] = opened.stamp_and_head();
+    if (bytes.size() < stamp.size && !passes_through_unread(bytes, width_pt, height_pt, options))
+        opened.read_rest(bytes, stamp.size);
+    return image_of({bytes, stamp.size, file, stamp}, 1, width_pt, height_pt, options);
+}
+
+QPDFObjectHandle image_store::image_of(const source& picture, int index, double width_pt, double height_pt,
+                                       const image_options& options) {
+    const std::string_view bytes = picture.bytes;
     const source_facts source = survey(bytes, index);
     const auto [width, height] = limited_pixel_size(source.width, source.height, width_pt, height_pt, options);
     const bool unscaled = width == source.width && height == source.height;
     const bool passes_through = source.jpeg && unscaled;
     const bool as_jpeg = !unscaled || is_jpeg(bytes);
-    const cache_key key{std::hash<std::string>{}(bytes), bytes.size(), index, width, height,
+    const cache_key key{picture.size, std::hash<std::string_view>{}(bytes.substr(0, head_length)), index, width, height,
                         passes_through || !as_jpeg ? 0 : options.jpeg_quality, options.gstate_flags & gstate_no_icc};
-    if (const auto known = images_.find(key); known != images_.end()) return known->second;
+    if (const auto known = made_before(key, picture)) return *known;
 
     QPDFObjectHandle image;
     if (passes_through) {
         const auto& jpeg = *source.jpeg;
-        image = new_image(origin.empty() ? bytes : std::string(), "/DCTDecode", width, height, jpeg.components,
-                          jpeg.components == 4 && jpeg.adobe_marker, jpeg.icc_profile, options);
-        if (!origin.empty()) spill_->refer(image, origin, bytes.size());
+        // From a file the bytes are copied when the document is written.
+        image = new_image(picture.file.empty() ? bytes : std::string_view(), "/DCTDecode", width, height,
+                          jpeg.components, jpeg.components == 4 && jpeg.adobe_marker, jpeg.icc_profile, options);
+        if (!picture.file.empty()) spill_->refer(image, picture.file, *picture.stamp);
     } else {
         const pixel_data pixels = decode_pixels(bytes, index, width, height);
         const std::string data = as_jpeg ? jpeg_of(pixels, options.jpeg_quality) : flate(pixels.samples);
@@ -270,11 +415,33 @@ QPDFObjectHandle image_store::image_for(const std::string& bytes, int index, dou
         image = new_image(data, as_jpeg ? "/DCTDecode" : "/FlateDecode", pixels.width, pixels.height,
                           pixels.components, as_jpeg && pixels.components == 4, pixels.icc_profile, options);
     }
-    images_.emplace(key, image);
+    // Bytes in memory are gone after this call; a file's are hashed only if another picture
+    // of its size and head comes along.
+    std::optional<std::size_t> hash;
+    if (picture.whole()) hash = content_hash(bytes);
+    images_.emplace(key, made_image{image, hash, picture.file, picture.stamp});
     return image;
 }
 
-QPDFObjectHandle image_store::new_image(const std::string& data, const std::string& filter, int width, int height,
+std::optional<QPDFObjectHandle> image_store::made_before(const cache_key& key, const source& picture) {
+    const auto [first, last] = images_.equal_range(key);
+    std::optional<std::size_t> wanted;
+    for (auto made = first; made != last; ++made) {
+        auto& earlier = made->second;
+        if (!picture.file.empty() && earlier.file == picture.file && earlier.stamp == picture.stamp)
+            return earlier.image;
+        if (!wanted) wanted = picture.whole() ? content_hash(picture.bytes) : content_hash(picture.file);
+        try {
+            if (!earlier.content_hash) earlier.content_hash = content_hash(earlier.file);
+        } catch (const picture_error&) {
+            continue;  // gone or unreadable: writing the document fails on it anyway
+        }
+        if (earlier.content_hash == wanted) return earlier.image;
+    }
+    return std::nullopt;
+}
+
+QPDFObjectHandle image_store::new_image(std::string_view data, const std::string& filter, int width, int height,
                                         int components, bool inverted_cmyk, const std::string& icc_profile,
                                         const image_options& options) {
     auto dict = QPDFObjectHandle::newDictionary();
@@ -290,6 +457,9 @@ QPDFObjectHandle image_store::new_image(const std::string& data, const std::stri
     auto stream = QPDFObjectHandle::newStream(&pdf_);
     stream.replaceDict(dict);
     stream.replaceStreamData(spill_, QPDFObjectHandle::newName(filter), QPDFObjectHandle::newNull());
+    // Left to itself qpdf asks for the data twice when it writes: once trying to decode it, once
+    // taking it as it is, which the image data always is.
+    stream.setFilterOnWrite(false);
     if (!data.empty()) spill_->keep(stream, data);
     return stream;
 }

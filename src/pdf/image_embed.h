@@ -10,7 +10,9 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <tuple>
 
 #include <qpdf/QPDF.hh>
@@ -28,6 +30,15 @@ struct image_options {
 std::pair<int, int> limited_pixel_size(int width_px, int height_px, double width_pt, double height_pt,
                                        const image_options& options);
 
+// What a picture file was when it was placed: a later write checks it is still the same.
+struct file_stamp {
+    std::uintmax_t size = 0;
+    std::int64_t modified_s = 0;
+    std::int64_t modified_ns = 0;
+    std::size_t head_hash = 0;  // of the first bytes, up to a few hundred KiB
+    bool operator==(const file_stamp&) const = default;
+};
+
 class spill_file;
 
 class image_store {
@@ -35,21 +46,38 @@ public:
     explicit image_store(QPDF& pdf);
     ~image_store();
     // The image XObject for frame `index` (1-based) of `bytes` drawn `width_pt` × `height_pt`.
-    // `origin`, the file the bytes were read from, lets a JPEG that passes through be copied
-    // from there when the document is written, so it must stay unchanged until then.
     // Throws std::runtime_error with the reason when the bytes are no image it can read.
     QPDFObjectHandle image_for(const std::string& bytes, int index, double width_pt, double height_pt,
-                               const image_options& options, const std::filesystem::path& origin = {});
+                               const image_options& options);
+    // The same for the first frame of a picture file. A JPEG that passes through is read here
+    // only as far as its markers and copied from the file when the document is written, so the
+    // file must stay unchanged until then: the write fails when its size, modification time or
+    // first bytes differ from what they were here. Throws with the system's reason when the file
+    // cannot be read.
+    QPDFObjectHandle image_from_file(const std::filesystem::path& file, double width_pt, double height_pt,
+                                     const image_options& options);
 
 private:
+    struct source;
+    // Identical images need equal sizes and first bytes, and then equal hashes of all bytes.
     using cache_key = std::tuple<std::size_t, std::size_t, int, int, int, int, std::uint32_t>;
+    struct made_image {
+        QPDFObjectHandle image;
+        std::optional<std::size_t> content_hash;  // for a file source: hashed when first needed
+        std::filesystem::path file;
+        std::optional<file_stamp> stamp;
+    };
+
+    QPDFObjectHandle image_of(const source& picture, int index, double width_pt, double height_pt,
+                              const image_options& options);
+    std::optional<QPDFObjectHandle> made_before(const cache_key& key, const source& picture);
     QPDFObjectHandle icc_stream(const std::string& profile, int components);
-    QPDFObjectHandle new_image(const std::string& data, const std::string& filter, int width, int height,
+    QPDFObjectHandle new_image(std::string_view data, const std::string& filter, int width, int height,
                                int components, bool inverted_cmyk, const std::string& icc_profile,
                                const image_options& options);
 
     QPDF& pdf_;
     std::shared_ptr<spill_file> spill_;
-    std::map<cache_key, QPDFObjectHandle> images_;
+    std::multimap<cache_key, made_image> images_;
     std::map<std::pair<std::size_t, std::size_t>, QPDFObjectHandle> profiles_;
 };

@@ -119,13 +119,18 @@ std::optional<jpeg_facts> read_jpeg_facts(std::string_view bytes) {
     jpeg_facts facts;
     std::map<int, std::string_view> icc_chunks;
     std::size_t at = 2;
+    bool scan_reached = false;
     while (at + 1 < bytes.size()) {
         if (static_cast<unsigned char>(bytes[at]) != 0xFF) return std::nullopt;
         const auto marker = static_cast<unsigned char>(bytes[at + 1]);
         at += 2;
         if (marker == 0xFF) { --at; continue; }  // fill byte
         if (has_no_length(marker)) continue;
-        if (marker == marker_sos || at + 2 > bytes.size()) break;
+        if (marker == marker_sos) {
+            scan_reached = true;
+            break;
+        }
+        if (at + 2 > bytes.size()) break;
         const int length = read_u16(bytes, at);
         if (length < 2 || at + length > bytes.size()) return std::nullopt;
         const std::string_view segment = bytes.substr(at + 2, length - 2);
@@ -138,8 +143,8 @@ std::optional<jpeg_facts> read_jpeg_facts(std::string_view bytes) {
             icc_chunks[static_cast<unsigned char>(segment[icc_tag.size()])] = segment.substr(icc_tag.size() + 2);
         at += length;
     }
-    const bool usable = is_huffman_dct(facts.frame_marker) && facts.width > 0 && facts.height > 0 && facts.bits == 8 &&
-                        (facts.components == 1 || facts.components == 3 || facts.components == 4);
+    const bool usable = scan_reached && is_huffman_dct(facts.frame_marker) && facts.width > 0 && facts.height > 0 &&
+                        facts.bits == 8 && (facts.components == 1 || facts.components == 3 || facts.components == 4);
     if (!usable) return std::nullopt;
     facts.icc_profile = join_icc_chunks(icc_chunks);
     return facts;

@@ -19,8 +19,9 @@ struct jpeg_facts {
 
 bool is_jpeg(std::string_view bytes);
 
-// Reads the markers up to the first frame header; nullopt when the data is not a JPEG that PDF's
-// DCTDecode reads: 8-bit Huffman-coded baseline, extended or progressive.
+// Reads the markers up to the first scan; nullopt when the data is not a JPEG that PDF's
+// DCTDecode reads (8-bit Huffman-coded baseline, extended or progressive) or ends before its
+// first scan, so the start of a file tells whether the whole may pass through.
 std::optional<jpeg_facts> read_jpeg_facts(std::string_view bytes);
 
 // Rows of 8-bit samples, `components` per pixel (1 grey, 3 RGB, 4 CMYK with 0 = no ink).

@@ -52,11 +52,17 @@ class digesting_file : public Pipeline {
 public:
     explicit digesting_file(std::FILE* file) : Pipeline("output file", nullptr), file_(file) {}
 
+    // In pieces that stay in the processor's cache between the digest and the copy to the
+    // file: qpdf hands over an image's data in one piece of tens of MB.
     void write(unsigned char const* data, size_t length) override {
-        if (std::fwrite(data, 1, length, file_) != length) throw std::runtime_error("the PDF file cannot be written");
-        const auto chunk = std::hash<std::string_view>{}({reinterpret_cast<const char*>(data), length});
-        low_ = (low_ ^ chunk) * 0x100000001B3ull;
-        high_ = std::rotl(high_, 23) ^ (chunk + length);
+        constexpr size_t piece_length = 256 << 10;
+        for (size_t at = 0; at < length; at += piece_length) {
+            const size_t n = std::min(piece_length, length - at);
+            const auto chunk = std::hash<std::string_view>{}({reinterpret_cast<const char*>(data) + at, n});
+            low_ = (low_ ^ chunk) * 0x100000001B3ull;
+            high_ = std::rotl(high_, 23) ^ (chunk + n);
+            if (std::fwrite(data + at, 1, n, file_) != n) throw std::runtime_error("the PDF file cannot be written");
+        }
     }
     void finish() override {
         if (std::fflush(file_) != 0) throw std::runtime_error("the PDF file cannot be written");

@@ -1,6 +1,4 @@
 // Images: the settings that shape them and their placement on the open page.
-#include <fstream>
-
 #include "pdf/engine_state.h"
 #include "pdf/image_embed.h"
 
@@ -16,22 +14,15 @@ image_options options_of(const image_settings& settings) {
 }
 
 // The image fills the box (x, y, w, h) whatever its proportions; a negative w or h mirrors it.
-void place_image(pdf_engine::impl& d, double x, double y, double w, double h, const std::string& bytes, int index,
-                 const std::filesystem::path& origin = {}) {
+// `make(store, options)` gives the image XObject.
+template <class Make>
+void place_image(pdf_engine::impl& d, double x, double y, double w, double h, Make&& make) {
     auto& document = d.require_document();
     d.require_page();
-    auto image = images_of(document).image_for(bytes, index, w, h, options_of(d.images), origin);
+    auto image = make(images_of(document), options_of(d.images));
     const auto name = d.add_page_resource(resource_kind::xobject, image);
     d.end_pending_path();
     d.append_operators("q " + pdf_matrix{w, 0, 0, h, x, y}.operators() + " " + name + " Do Q");
-}
-
-std::string read_whole_file(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary | std::ios::ate);
-    const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
-    std::string bytes(size > 0 ? static_cast<std::size_t>(size) : 0, '\0');
-    if (size < 0 || !in.seekg(0).read(bytes.data(), size)) throw std::runtime_error("cannot read " + file.string());
-    return bytes;
 }
 
 }  // namespace
@@ -78,7 +69,9 @@ bool pdf_engine::set_use_transparency(bool on) {
 
 bool pdf_engine::insert_image_from_buffer(double x, double y, double w, double h, const std::string& bytes, int index) {
     return d_->guarded(false, [&] {
-        place_image(*d_, x, y, w, h, bytes, index);
+        place_image(*d_, x, y, w, h, [&](image_store& store, const image_options& options) {
+            return store.image_for(bytes, index, w, h, options);
+        });
         return true;
     });
 }
@@ -86,7 +79,9 @@ bool pdf_engine::insert_image_from_buffer(double x, double y, double w, double h
 bool pdf_engine::insert_image_file(const std::filesystem::path& file, double x, double y, double w, double h) {
     return d_->guarded(false, [&] {
         // A picture file that passes through is copied from the file when the document is written.
-        place_image(*d_, x, y, w, h, read_whole_file(file), 1, std::filesystem::absolute(file));
+        place_image(*d_, x, y, w, h, [&](image_store& store, const image_options& options) {
+            return store.image_from_file(std::filesystem::absolute(file), w, h, options);
+        });
         return true;
     });
 }

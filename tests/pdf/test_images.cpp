@@ -196,6 +196,17 @@ std::string arithmetic_coded_jpeg(int width, int height, const std::array<unsign
     return bytes;
 }
 
+// The start of a file is judged without the rest only when it reaches the first scan: the
+// markers before it may still hold the ICC profile or the Adobe marker.
+TEST(jpeg_facts, bytes_that_end_before_the_first_scan_tell_nothing) {
+    const std::string whole = jpeg(solid(8, 8, "red"));
+    const std::size_t scan = whole.find("\xFF\xDA");
+    ASSERT_NE(scan, std::string::npos);
+    EXPECT_TRUE(read_jpeg_facts(whole));
+    EXPECT_TRUE(read_jpeg_facts(whole.substr(0, scan + 2)));
+    EXPECT_FALSE(read_jpeg_facts(whole.substr(0, scan)));  // every segment before the scan complete
+}
+
 TEST_F(image_test, a_jpeg_coded_beyond_what_pdf_reads_is_re_encoded) {
     const std::string arithmetic = arithmetic_coded_jpeg(40, 40, {255, 0, 0});
     ASSERT_FALSE(read_jpeg_facts(arithmetic));

@@ -1,4 +1,6 @@
 // Images placed through the engine as the album writers do, checked with qpdf and pdftoppm.
+#include <malloc.h>
+
 #include "pdf/test_render_fixtures.h"
 #include "pdf_test_support.h"
 
@@ -15,6 +17,55 @@ std::string halves_jpeg(const char* left, const char* right) {
     return fixture::encoded_image(image, "JPEG");
 }
 
+// A photo-like JPEG, red left and blue right, far longer than the first bytes the engine reads
+// of a file it places: noise does not compress.
+std::string long_halves_jpeg() {
+    ensure_magick();
+    Magick::Image image(Magick::Geometry(800, 400), Magick::Color("red"));
+    image.fillColor(Magick::Color("blue"));
+    image.draw(Magick::DrawableRectangle(400, 0, 800, 400));
+    image.addNoise(Magick::GaussianNoise);
+    image.quality(95);
+    return fixture::encoded_image(image, "JPEG");
+}
+
+// The same picture with a comment segment after SOI, so that every copy is another file.
+std::string with_comment(const std::string& jpeg, const std::string& comment) {
+    const auto length = static_cast<char>(comment.size() + 2);
+    return jpeg.substr(0, 2) + std::string("\xFF\xFE\x00", 3) + length + comment + jpeg.substr(2);
+}
+
+// The raw data of the image on each page, as qpdf reads it back.
+std::vector<std::string> page_image_data(const std::filesystem::path& pdf_file) {
+    QPDF written;
+    written.processFile(pdf_file.c_str());
+    std::vector<std::string> data;
+    for (auto page : written.getAllPages())
+        for (auto& [name, image] : page.getKey("/Resources").getKey("/XObject").ditems()) {
+            const auto raw = image.getRawStreamData();
+            data.emplace_back(reinterpret_cast<const char*>(raw->getBuffer()), raw->getSize());
+        }
+    return data;
+}
+
+// The mean colour of the 11 x 11 pixels around (x, y): one rendered pixel of a noisy photo may
+// stray far from its colour.
+rgb mean_around(const pdf_test::image& page, int x, int y) {
+    rgb sum{0, 0, 0};
+    for (int dy = -5; dy <= 5; ++dy)
+        for (int dx = -5; dx <= 5; ++dx) {
+            const rgb p = page.at(x + dx, y + dy);
+            sum = {sum.r + p.r, sum.g + p.g, sum.b + p.b};
+        }
+    return {sum.r / 121, sum.g / 121, sum.b / 121};
+}
+
+// Heap memory in use, mapped blocks included.
+std::size_t heap_in_use() {
+    const auto info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
 bool is_red(rgb p) { return p.r > 200 && p.g < 60 && p.b < 60; }
 bool is_blue(rgb p) { return p.r < 60 && p.g < 60 && p.b > 200; }
 bool is_white(rgb p) { return p.r > 240 && p.g > 240 && p.b > 240; }
@@ -23,15 +74,18 @@ class engine_images : public pdf_files {
 protected:
     // A 200 x 100 page set up like an album group.
     void start(pdf_engine& e) {
+        set_up_document(e);
+        ASSERT_TRUE(e.append());
+        e.set_page_width(200);
+        e.set_page_height(100);
+    }
+    void set_up_document(pdf_engine& e) {
         ASSERT_TRUE(e.create_new_pdf(file("album.pdf")));
         ASSERT_TRUE(e.set_save_new_image_format(true));
         ASSERT_TRUE(e.set_jpeg_quality(80));
         ASSERT_TRUE(e.set_resolution(300));
         ASSERT_TRUE(e.set_gstate_flags(8, true));
         ASSERT_TRUE(e.set_use_transparency(false));
-        ASSERT_TRUE(e.append());
-        e.set_page_width(200);
-        e.set_page_height(100);
     }
     pdf_test::image finish(pdf_engine& e) {
         EXPECT_TRUE(e.close_file()) << e.last_error();
@@ -94,6 +148,112 @@ TEST_F(engine_images, a_picture_file_changed_before_the_pdf_is_written_fails_the
         EXPECT_FALSE(e.close_file());
         EXPECT_NE(e.last_error().find("background.jpg"), std::string::npos) << e.last_error();
         EXPECT_FALSE(std::filesystem::exists(file("album.pdf")));
+    }
+}
+
+// A picture file is read only as far as its markers when it is placed; the rest is copied into
+// the PDF when it is written, byte for byte, and no image's bytes stay in memory in between.
+TEST_F(engine_images, many_passed_through_files_are_copied_exactly_without_being_held_in_memory) {
+    const std::string picture = long_halves_jpeg();
+    constexpr int count = 16;
+    std::vector<std::string> pictures;
+    for (int i = 0; i < count; ++i) {
+        pictures.push_back(with_comment(picture, "copy " + std::to_string(i)));
+        fixture::write_file(file("photo" + std::to_string(i) + ".jpg"), pictures.back());
+    }
+    pdf_engine e;
+    set_up_document(e);
+    const std::size_t before = heap_in_use();
+    for (int i = 0; i < count; ++i) {
+        ASSERT_TRUE(e.append());
+        e.set_page_width(200);
+        e.set_page_height(100);
+        // 800 px on 300 pt is 192 ppi, within the limit of 300: the picture passes through.
+        ASSERT_TRUE(e.insert_image_file(file("photo" + std::to_string(i) + ".jpg"), 0, 0, 300, 150))
+            << e.last_error();
+    }
+    const std::size_t held = heap_in_use() - std::min(before, heap_in_use());
+    EXPECT_LT(held, picture.size() * count / 8) << "bytes held after placing " << count << " pictures";
+    ASSERT_TRUE(e.close_file()) << e.last_error();
+    EXPECT_TRUE(pdf_test::qpdf_check_clean(file("album.pdf")));
+    EXPECT_EQ(page_image_data(file("album.pdf")), pictures);
+    const auto page = pdf_test::render_page(file("album.pdf"), count);
+    EXPECT_TRUE(is_red(mean_around(page, 40, 50)));
+    EXPECT_TRUE(is_blue(mean_around(page, 160, 50)));
+}
+
+// Files are stored once when all their bytes agree, although only their starts are read when they
+// are placed.
+TEST_F(engine_images, placed_files_are_shared_only_when_every_byte_agrees) {
+    const std::string picture = long_halves_jpeg();
+    std::string other_end = picture;
+    other_end[picture.size() - 100] ^= 0x55;
+    fixture::write_file(file("photo.jpg"), picture);
+    fixture::write_file(file("copy.jpg"), picture);
+    fixture::write_file(file("other.jpg"), other_end);
+    struct pairing {
+        const char* second;
+        std::size_t images;
+    };
+    const pairing pairings[] = {
+        {"photo.jpg", 1},  // the same file twice
+        {"copy.jpg", 1},   // a copy under another name
+        {"other.jpg", 2},  // the same size and start, another end
+    };
+    for (const auto& [second, images] : pairings) {
+        SCOPED_TRACE(second);
+        pdf_engine e;
+        start(e);
+        ASSERT_TRUE(e.insert_image_file(file("photo.jpg"), 0, 0, 300, 150)) << e.last_error();
+        ASSERT_TRUE(e.insert_image_file(file(second), 0, 0, 300, 150)) << e.last_error();
+        ASSERT_TRUE(e.close_file()) << e.last_error();
+        const auto data = page_image_data(file("album.pdf"));
+        EXPECT_EQ(data.size(), images);
+        EXPECT_EQ(data.back(), pdf_test::read_file(file(second)));
+    }
+}
+
+// A change to a placed file between placing and writing fails the write with the file's name,
+// leaving the old PDF as it was and no temporary file; the change may lie beyond the bytes read
+// when placing.
+TEST_F(engine_images, a_placed_file_changed_removed_or_cut_short_fails_the_write_and_keeps_the_old_pdf) {
+    const std::string picture = long_halves_jpeg();
+    std::string tail_changed = picture;
+    tail_changed[picture.size() - 100] ^= 0x55;
+    std::string head_changed = picture;
+    head_changed[picture.size() / 8] ^= 0x55;
+    struct change {
+        const char* name;
+        std::optional<std::string> replacement;  // none: the file is removed
+        bool keep_time;                          // the old modification time set back
+    };
+    const change changes[] = {
+        {"same size, other bytes near the end", tail_changed, false},
+        {"same size and time, other bytes near the start", head_changed, true},
+        {"cut short", picture.substr(0, picture.size() / 2), false},
+        {"grown", picture + picture, false},
+        {"removed", std::nullopt, false},
+    };
+    for (const auto& [name, replacement, keep_time] : changes) {
+        SCOPED_TRACE(name);
+        fixture::write_file(file("photo.jpg"), picture);
+        // Older than the rewrite below, however coarse the file system's clock.
+        const auto placed_time = std::filesystem::file_time_type::clock::now() - std::chrono::seconds(5);
+        std::filesystem::last_write_time(file("photo.jpg"), placed_time);
+        pdf_engine e;
+        start(e);
+        ASSERT_TRUE(e.insert_image_file(file("photo.jpg"), 0, 0, 300, 150)) << e.last_error();
+        if (replacement) fixture::write_file(file("photo.jpg"), *replacement);
+        else std::filesystem::remove(file("photo.jpg"));
+        if (keep_time) std::filesystem::last_write_time(file("photo.jpg"), placed_time);
+        fixture::write_file(file("album.pdf"), "the album written before");
+        EXPECT_FALSE(e.close_file());
+        EXPECT_NE(e.last_error().find("photo.jpg"), std::string::npos) << e.last_error();
+        EXPECT_EQ(pdf_test::read_file(file("album.pdf")), "the album written before");
+        std::vector<std::string> left;
+        for (const auto& entry : std::filesystem::directory_iterator(dir_))
+            if (entry.path().filename() != "photo.jpg") left.push_back(entry.path().filename());
+        EXPECT_EQ(left, std::vector<std::string>{"album.pdf"});
     }
 }
 
