@@ -26,8 +26,7 @@ pdf_info_analysis unreadable(pdf_engine& engine) {
 
 }  // namespace
 
-pdf_info_analysis analyze_pdf(pdf_engine& engine, const std::filesystem::path& pdf,
-                              const std::function<void()>& between_pages) {
+pdf_info_analysis analyze_pdf(pdf_engine& engine, const std::filesystem::path& pdf) {
     engine.set_import_flags(import_everything);
     engine.set_use_global_imp_files(true);
     if (engine.open_import_file(pdf, 0, "") < 0) return unreadable(engine);
@@ -40,7 +39,6 @@ pdf_info_analysis analyze_pdf(pdf_engine& engine, const std::filesystem::path& p
         const std::optional<page_measure> measure = measure_page(engine, page);
         if (!measure) return unreadable(engine);
         pages.push_back(*measure);
-        if (between_pages) between_pages();
     }
     engine.close_file();
     engine.free_pdf();

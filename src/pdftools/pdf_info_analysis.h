@@ -2,7 +2,6 @@
 // Measures every page of a PDF through the engine, for the PDF INFO report.
 #include <QString>
 #include <filesystem>
-#include <functional>
 
 #include "pdftools/pdf_info_report.h"
 
@@ -17,6 +16,4 @@ struct pdf_info_analysis {
 // The message shown in place of a report for a file that is not readable.
 inline const QString unreadable_pdf_message = QStringLiteral("Unable to read PDF");
 
-// between_pages runs after each page is measured, so a window can stay responsive.
-pdf_info_analysis analyze_pdf(pdf_engine& engine, const std::filesystem::path& pdf,
-                              const std::function<void()>& between_pages = {});
+pdf_info_analysis analyze_pdf(pdf_engine& engine, const std::filesystem::path& pdf);
