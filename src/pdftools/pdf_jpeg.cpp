@@ -14,6 +14,7 @@
 #include <QTabWidget>
 #include <QUrl>
 
+#include "pdf/pdf_engine.h"
 #include "pdftools/pdf_drop_button.h"
 #include "pdftools/pdf_jpeg_names.h"
 #include "pdftools/window_parts.h"
@@ -44,6 +45,14 @@ QFileInfo choose_destination_folder(QWidget* parent, const QFileInfo& first_pdf)
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
     return QFileInfo(dialog.selectedFiles().first());
 }
+
+// A job with an engine of its own: no other window's job can change its open document.
+struct conversion {
+    conversion(const pdf_jpeg_settings& settings, const QList<QFileInfo>& pdfs) : job(engine, settings, pdfs) {}
+    pdf_engine engine;
+    pdf_jpeg_job job;
+    pdf_jpeg_result result;
+};
 
 }  // namespace
 
@@ -177,18 +186,6 @@ std::optional<pdf_jpeg_settings> pdf_jpeg::settings_for_job(const QFileInfo& fir
     }
     return settings;
 }
-
-namespace {
-
-// A job with an engine of its own: no other window's job can change its open document.
-struct conversion {
-    conversion(const pdf_jpeg_settings& settings, const QList<QFileInfo>& pdfs) : job(engine, settings, pdfs) {}
-    pdf_engine engine;
-    pdf_jpeg_job job;
-    pdf_jpeg_result result;
-};
-
-}  // namespace
 
 void pdf_jpeg::start_job(const pdf_jpeg_settings& settings, const QList<QFileInfo>& pdfs) {
     auto task = std::make_shared<conversion>(settings, pdfs);

@@ -13,7 +13,6 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 #include <QUrl>
 #include <gtest/gtest.h>
 
@@ -158,18 +157,18 @@ TEST_F(pdf_jpeg_window, a_running_job_refuses_a_second_start_and_ends_with_one_m
     const QFileInfo intruder = pdf("intruder.pdf", 1);
     bool button_enabled = true;
     bool progress_shown = false;
-    QTimer watch;  // ticks at every yield; acts once the job is converting
-    QObject::connect(&watch, &QTimer::timeout, [&] {
-        if (window->action_button()->text() != "Converting Pages to JPEG") return;
-        watch.stop();
+    bool acted = false;
+    // Acts at the first page shown while the job converts.
+    QObject::connect(window->progress(), &QProgressBar::valueChanged, window, [&](int page) {
+        if (acted || page < 1 || window->action_button()->text() != "Converting Pages to JPEG") return;
+        acted = true;
         button_enabled = window->action_button()->isEnabled();
         progress_shown = !window->progress()->isHidden();  // the window itself is not on screen
         window->take_files({intruder});
     });
-    watch.start(0);
     convert({first, second});
 
-    EXPECT_FALSE(watch.isActive());
+    EXPECT_TRUE(acted);
     EXPECT_FALSE(button_enabled);
     EXPECT_TRUE(progress_shown);
     EXPECT_EQ(jpegs_in("JPEGS from first"), (QStringList{"first_1.jpg", "first_2.jpg", "first_3.jpg"}));
