@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "common/recording_answerer.h"
+#include "common/run_on_worker.h"
 #include "shared/module1.h"
 
 namespace {
@@ -37,17 +38,6 @@ public:
     void tell(const QString&) override { threads << QThread::currentThread(); }
     QList<QThread*> threads;
 };
-
-// Runs the work on a new thread while this thread keeps serving events, as the UI thread does.
-void run_on_worker(const std::function<void()>& work) {
-    QThread* worker = QThread::create(work);
-    QEventLoop loop;
-    QObject::connect(worker, &QThread::finished, &loop, &QEventLoop::quit);
-    worker->start();
-    loop.exec();
-    worker->wait();
-    delete worker;
-}
 
 TEST(questions, from_a_worker_are_answered_on_the_ui_thread) {
     auto answerer = std::make_unique<thread_noting_answerer>();
@@ -98,27 +88,26 @@ TEST(questions, a_declined_worker_gets_no_and_goes_on) {
     waiting_answerer* waiting = answerer.get();
     auto previous = Module1::set_answerer(std::move(answerer));
     QList<bool> answers;
-    QThread* worker = QThread::create([&] {
-        answers << Module1::confirm(QStringLiteral("Over write /tmp/New_Jpegs ?"));
-        answers << Module1::clarification(QStringLiteral("Again ?"));
-        Module1::message(QStringLiteral("Unable to delete /tmp/New_Jpegs"));
-    });
-    waiting->on_question = [worker] { Module1::decline_questions(worker); };
-    QEventLoop loop;
-    QObject::connect(worker, &QThread::finished, &loop, &QEventLoop::quit);
-    worker->start();
-    loop.exec();
-    worker->wait();
+    const QThread* declined = nullptr;
+    run_on_worker(
+        [&] {
+            answers << Module1::confirm(QStringLiteral("Over write /tmp/New_Jpegs ?"));
+            answers << Module1::clarification(QStringLiteral("Again ?"));
+            Module1::message(QStringLiteral("Unable to delete /tmp/New_Jpegs"));
+        },
+        [&](QThread* worker) {
+            declined = worker;
+            waiting->on_question = [worker] { Module1::decline_questions(worker); };
+        });
     EXPECT_EQ(answers, (QList<bool>{false, false}));
     EXPECT_EQ(waiting->asked, QStringList{"Over write /tmp/New_Jpegs ?"});
     EXPECT_TRUE(waiting->taken_down);
     EXPECT_TRUE(waiting->told.isEmpty());
 
-    Module1::resume_questions(worker);
+    Module1::resume_questions(declined);  // forgets the finished worker
     waiting->on_question = [] {};
     run_on_worker([] { Module1::message(QStringLiteral("Not a Directory")); });
     EXPECT_EQ(waiting->told, QStringList{"Not a Directory"});
-    delete worker;
     Module1::set_answerer(std::move(previous));
 }
 

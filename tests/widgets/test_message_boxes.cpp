@@ -12,6 +12,7 @@
 #include <functional>
 
 #include "common/modal_driver.h"
+#include "common/run_on_worker.h"
 #include "shared/module1.h"
 #include "widgets/message_boxes.h"
 
@@ -26,17 +27,6 @@ protected:
 private:
     std::unique_ptr<Module1::answerer> previous_;
 };
-
-// Runs the work on a new thread while this thread keeps serving events, as the UI thread does.
-void run_on_worker(const std::function<void()>& work) {
-    QThread* worker = QThread::create(work);
-    QEventLoop loop;
-    QObject::connect(worker, &QThread::finished, &loop, &QEventLoop::quit);
-    worker->start();
-    loop.exec();
-    worker->wait();
-    delete worker;
-}
 
 // Waits for the next message box on the UI thread and hands it to the user's action.
 void when_a_box_shows(std::function<void(QMessageBox&)> action) {
@@ -108,21 +98,16 @@ TEST_F(message_boxes, a_workers_question_is_shown_on_the_ui_thread) {
 // The worker's window closes while its question is open: the worker gets "No" and the box goes.
 TEST_F(message_boxes, a_declined_question_takes_its_box_down) {
     QPointer<QMessageBox> shown;
-    QThread* worker = nullptr;
+    const QThread* declined = nullptr;
     bool answer = true;
-    worker = QThread::create([&] { answer = Module1::confirm(QStringLiteral("Over write /tmp/out ?")); });
     when_modal_shown<QMessageBox>([](QMessageBox* box) { return box->isVisible(); },
                                   [&](QMessageBox* box) {
                                       shown = box;
-                                      Module1::decline_questions(worker);
+                                      Module1::decline_questions(declined);
                                   });
-    QEventLoop loop;
-    QObject::connect(worker, &QThread::finished, &loop, &QEventLoop::quit);
-    worker->start();
-    loop.exec();
-    worker->wait();
-    Module1::resume_questions(worker);
-    delete worker;
+    run_on_worker([&] { answer = Module1::confirm(QStringLiteral("Over write /tmp/out ?")); },
+                  [&](QThread* worker) { declined = worker; });
+    Module1::resume_questions(declined);  // forgets the finished worker
     EXPECT_FALSE(answer);
     EXPECT_TRUE(shown.isNull() || !shown->isVisible());
 }
