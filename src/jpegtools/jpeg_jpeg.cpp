@@ -439,11 +439,10 @@ void jpeg_jpeg::do_action() {
     progress_->setValue(0);
     progress_->show();
     thread_timer_->start();
-    start_worker(files);
+    start_worker(runner, files);
 }
 
-void jpeg_jpeg::start_worker(const QList<QFileInfo>& files) {
-    job_runner* runner = snapshot.side_by_side ? write_zaduv_ : write_zaduv_ver_;
+void jpeg_jpeg::start_worker(job_runner* runner, const QList<QFileInfo>& files) {
     auto job = std::make_shared<jpeg_jpeg_job>(snapshot, files);
     auto folder = std::make_shared<output_folder>();
     auto result = std::make_shared<jpeg_jpeg_result>();

@@ -125,7 +125,7 @@ private:
     QString split_text_for_intake() const;
     void take_files(const QList<QFileInfo>& files);
     QList<QSize> row_pixels() const;
-    void start_worker(const QList<QFileInfo>& files);
+    void start_worker(job_runner* runner, const QList<QFileInfo>& files);
     void end_job(const output_folder& folder, const jpeg_jpeg_result& result);
     void set_job_controls_enabled(bool enabled);
     void stop_job();
