@@ -7,10 +7,12 @@
 #include "app/start_up.h"
 #include "jpegtools/jpegtools_windows.h"
 #include "pdftools/pdftools_windows.h"
+#include "widgets/message_boxes.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationVersion(version_text(this_build()));
+    Module1::set_answerer(std::make_unique<message_box_answerer>());
     register_jpeg_jpeg_window();
     register_pdftools_windows();
     main_menu launcher;

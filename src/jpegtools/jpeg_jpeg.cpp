@@ -101,22 +101,6 @@ void jpeg_file_list::dropEvent(QDropEvent* event) {
     if (on_drop) on_drop(dropped_local_files(event->mimeData()));
 }
 
-// ---- worker ---------------------------------------------------------------------------------
-
-void jpeg_worker::prepare(std::unique_ptr<jpeg_jpeg_job> job, std::atomic<int>* pv) {
-    job_ = std::move(job);
-    pv_ = pv;
-    result_ = {};
-}
-
-void jpeg_worker::cancel() {
-    if (job_) job_->cancel();
-}
-
-void jpeg_worker::run() {
-    result_ = job_->run([this](int file_number) { *pv_ = file_number; });
-}
-
 // ---- window ---------------------------------------------------------------------------------
 
 jpeg_jpeg* jpeg_jpeg::instance() {
@@ -198,9 +182,9 @@ void jpeg_jpeg::build_controls() {
     thread_timer_ = new QTimer(this);
     thread_timer_->setObjectName("thread_timer");
     thread_timer_->setInterval(1000);
-    write_zaduv_ = new jpeg_worker(this);
+    write_zaduv_ = new job_runner(this);
     write_zaduv_->setObjectName("write_zaduv");
-    write_zaduv_ver_ = new jpeg_worker(this);
+    write_zaduv_ver_ = new job_runner(this);
     write_zaduv_ver_->setObjectName("write_zaduv_ver");
 
     connect(action_button_, &QPushButton::clicked, this, [this] { action_button_Action(); });
@@ -424,7 +408,13 @@ QList<QSize> jpeg_jpeg::row_pixels() const {
     return pixels;
 }
 
+// Every input is disabled and the file list copied before anything is asked or deleted; the
+// output folder is prepared on the worker, so that a close during its question answers "No".
 void jpeg_jpeg::do_action() {
+    job_runner* runner = hor_ver_->currentText() == "Hor" ? write_zaduv_ : write_zaduv_ver_;
+    if (!runner->claim()) return;
+    set_job_controls_enabled(false);
+    const QList<QFileInfo> files = Module1::files;
     snapshot = jpeg_jpeg_settings{};
     snapshot.m_max_quality = whole_value(max_quality_->text());
     snapshot.m_max_res = whole_value(max_res_->text());
@@ -436,66 +426,60 @@ void jpeg_jpeg::do_action() {
     }
     if (!parent_folder.isEmpty()) snapshot.nf = QDir(parent_folder).filePath("New_Jpegs");
     snapshot.pref_unit = Module1::pref_unit;
-    snapshot.side_by_side = hor_ver_->currentText() == "Hor";
+    snapshot.side_by_side = runner == write_zaduv_;
 
-    if (const auto refusal = job_refusal(snapshot, Module1::files, row_pixels())) {
+    if (const auto refusal = job_refusal(snapshot, files, row_pixels())) {
         Module1::message(*refusal);
+        set_job_controls_enabled(true);
+        runner->release();
         return;
     }
-    if (!prepare_output_folder()) return;
     pv = 0;
     progress_->setMaximum(file_list_->rowCount());
     progress_->setValue(0);
     progress_->show();
     thread_timer_->start();
-    start_worker();
+    start_worker(runner, files);
 }
 
-bool jpeg_jpeg::prepare_output_folder() {
-    const QFileInfo nf(snapshot.nf);
-    const QString path = QDir::toNativeSeparators(nf.absoluteFilePath());
-    if (nf.exists()) {
-        if (!Module1::confirm("Over write " + path + " ?")) return false;
-        if (!Module1::del_folder(nf)) {
-            Module1::message("Unable to delete " + path);
-            return false;
-        }
-    }
-    if (!QDir().mkdir(nf.absoluteFilePath())) {
-        Module1::message("Unable to create " + path);
-        return false;
-    }
-    return true;
-}
-
-void jpeg_jpeg::start_worker() {
-    running_worker_ = snapshot.side_by_side ? write_zaduv_ : write_zaduv_ver_;
-    running_worker_->prepare(std::make_unique<jpeg_jpeg_job>(snapshot, Module1::files), &pv);
-    set_job_controls_enabled(false);
+void jpeg_jpeg::start_worker(job_runner* runner, const QList<QFileInfo>& files) {
+    auto job = std::make_shared<jpeg_jpeg_job>(snapshot, files);
+    auto folder = std::make_shared<output_folder>();
+    auto result = std::make_shared<jpeg_jpeg_result>();
+    auto work = [job, folder, result, nf = QFileInfo(snapshot.nf), pv = &pv] {
+        *folder = prepare_output_folder(nf);
+        if (folder->outcome != folder_outcome::ready) return;
+        *result = job->run([pv](int file_number) {
+            *pv = file_number;
+            if (on_file_begun) on_file_begun(file_number);
+        });
+    };
     // "HIGH" updates the window more often by giving the worker the lower priority.
-    running_worker_->start(update_frequency_->currentText() == "HIGH" ? QThread::LowPriority
-                                                                      : QThread::NormalPriority);
+    runner->start({work, [job] { job->cancel(); }, [this, folder, result] { end_job(*folder, *result); }},
+                  update_frequency_->currentText() == "HIGH" ? QThread::LowPriority : QThread::NormalPriority);
 }
 
 bool jpeg_jpeg::job_running() const {
-    return running_worker_ != nullptr;
+    return write_zaduv_->busy() || write_zaduv_ver_->busy();
 }
 
 void jpeg_jpeg::set_job_controls_enabled(bool enabled) {
-    const QList<QWidget*> job_inputs{action_button_, PushButton4_, PushButton19_,
-                                     PushButton5_, PushButton1_, split_jpeg_};
+    const QList<QWidget*> job_inputs{action_button_, PushButton4_, PushButton19_, PushButton5_, PushButton1_,
+                                     split_jpeg_, hor_ver_, extend_image_, max_res_, max_quality_};
     for (QWidget* control : job_inputs) control->setEnabled(enabled);
     file_list_->drops_refused = !enabled;
 }
 
 void jpeg_jpeg::thread_timer_Action() {
     progress_->setValue(pv);
-    if (!running_worker_ || !running_worker_->isFinished()) return;
+}
+
+// A kept folder ends the job without a word: the user has just answered.
+void jpeg_jpeg::end_job(const output_folder& folder, const jpeg_jpeg_result& result) {
     thread_timer_->stop();
-    const jpeg_jpeg_result result = running_worker_->result();
-    running_worker_ = nullptr;
     set_job_controls_enabled(true);
-    Module1::message(job_summary(result));
+    if (folder.outcome == folder_outcome::failed) Module1::message(folder.problem);
+    if (folder.outcome == folder_outcome::ready) Module1::message(job_summary(result));
     progress_->setValue(0);
     progress_->hide();
 }
@@ -503,28 +487,30 @@ void jpeg_jpeg::thread_timer_Action() {
 // Closing during a job stops it after the file part in hand; what is written stays whole.
 void jpeg_jpeg::stop_job() {
     thread_timer_->stop();
-    for (jpeg_worker* worker : {write_zaduv_, write_zaduv_ver_}) {
-        worker->cancel();
-        worker->wait();
-    }
-    running_worker_ = nullptr;
+    write_zaduv_->stop();
+    write_zaduv_ver_->stop();
 }
 
-void jpeg_jpeg::Event_Close() {
-    if (closed_) return;
+// False while a handler of the window is on the stack: the runner closes the window after it.
+bool jpeg_jpeg::Event_Close() {
+    if (closed_) return true;
+    if (!write_zaduv_->close_now() || !write_zaduv_ver_->close_now()) return false;
     closed_ = true;
     stop_job();
     remove_open_window("jpeg_jpeg");
+    return true;
 }
 
 // A dialog closes through done() when shown and through its close event when not.
 void jpeg_jpeg::done(int result) {
-    Event_Close();
-    QDialog::done(result);
+    if (Event_Close()) QDialog::done(result);
 }
 
 void jpeg_jpeg::closeEvent(QCloseEvent* event) {
-    Event_Close();
+    if (!Event_Close()) {
+        event->ignore();
+        return;
+    }
     QDialog::closeEvent(event);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The "JPEG to JPEG" window: the list of JPEG files, the quality settings and the job control.
-// The job runs on a worker thread; a timer on the user-interface thread follows its progress.
+// The job runs on a worker thread through a job runner; a timer on the user-interface thread
+// follows its progress.
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
@@ -11,13 +12,14 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
-#include <QThread>
 #include <QTimer>
 #include <atomic>
 #include <functional>
 #include <memory>
 
 #include "jpegtools/jpeg_jpeg_job.h"
+#include "shared/output_folder.h"
+#include "widgets/job_runner.h"
 
 // The file list: takes dropped files of the JPEG type.
 class jpeg_file_list : public QTableWidget {
@@ -30,23 +32,6 @@ protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
-};
-
-// Runs one job; the window reads the result once the run has ended.
-class jpeg_worker : public QThread {
-public:
-    using QThread::QThread;
-    void prepare(std::unique_ptr<jpeg_jpeg_job> job, std::atomic<int>* pv);
-    void cancel();
-    const jpeg_jpeg_result& result() const { return result_; }
-
-protected:
-    void run() override;
-
-private:
-    std::unique_ptr<jpeg_jpeg_job> job_;
-    std::atomic<int>* pv_ = nullptr;
-    jpeg_jpeg_result result_;
 };
 
 class jpeg_jpeg : public QDialog {
@@ -82,8 +67,13 @@ public:
     QLabel* Label46() const { return Label46_; }
     QComboBox* update_frequency() const { return update_frequency_; }
     QTimer* thread_timer() const { return thread_timer_; }
-    jpeg_worker* write_zaduv() const { return write_zaduv_; }
-    jpeg_worker* write_zaduv_ver() const { return write_zaduv_ver_; }
+    // One runner for each direction of the parts, as the window has always had one worker each.
+    job_runner* write_zaduv() const { return write_zaduv_; }
+    job_runner* write_zaduv_ver() const { return write_zaduv_ver_; }
+
+    // Called on the worker as the job begins each file (from 1), once the progress value holds
+    // it; replaceable so that tests can act at a known point of a job.
+    static inline std::function<void(int file_number)> on_file_begun;
 
     // Opening, job control and numbering.
     void Event_Open();
@@ -135,11 +125,11 @@ private:
     QString split_text_for_intake() const;
     void take_files(const QList<QFileInfo>& files);
     QList<QSize> row_pixels() const;
-    bool prepare_output_folder();
-    void start_worker();
+    void start_worker(job_runner* runner, const QList<QFileInfo>& files);
+    void end_job(const output_folder& folder, const jpeg_jpeg_result& result);
     void set_job_controls_enabled(bool enabled);
     void stop_job();
-    void Event_Close();
+    bool Event_Close();
 
     QLabel* copyright_label_ = nullptr;
     QPushButton* help_button_ = nullptr;
@@ -165,8 +155,7 @@ private:
     QLabel* Label46_ = nullptr;
     QComboBox* update_frequency_ = nullptr;
     QTimer* thread_timer_ = nullptr;
-    jpeg_worker* write_zaduv_ = nullptr;
-    jpeg_worker* write_zaduv_ver_ = nullptr;
-    jpeg_worker* running_worker_ = nullptr;
+    job_runner* write_zaduv_ = nullptr;
+    job_runner* write_zaduv_ver_ = nullptr;
     bool closed_ = false;
 };

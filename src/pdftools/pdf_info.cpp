@@ -11,7 +11,6 @@
 #include <QTextEdit>
 
 #include "pdftools/pdf_drop_button.h"
-#include "pdftools/pdf_info_analysis.h"
 #include "pdftools/window_parts.h"
 #include "shared/file_types1.h"
 #include "shared/module1.h"
@@ -51,6 +50,7 @@ void pdf_info::build_controls() {
     // narrower than "Page" put the sizes under "Size".
     content_->setTabStopDistance(content_->fontMetrics().horizontalAdvance("Page") - 1);
 
+    runner_ = new job_runner(this);
     connect(frame_.help_button, &QPushButton::clicked, this, &pdf_info::help_button_Action);
     connect(PushButton16_, &QPushButton::clicked, this, &pdf_info::PushButton16_Action);
     connect(action_button_, &pdf_drop_button::pdfs_dropped, this, &pdf_info::action_button_DropObject);
@@ -66,10 +66,9 @@ void pdf_info::Event_Close() {
     help_pdf_info::close_if_open();
 }
 
+// A close during an analysis waits for its end: measuring has no step to stop at.
 void pdf_info::closeEvent(QCloseEvent* event) {
-    // The analysis runs inside a handler of this window: it must end before the window goes.
-    if (busy_) {
-        close_requested_ = true;
+    if (!runner_->close_now()) {
         event->ignore();
         return;
     }
@@ -94,28 +93,36 @@ void pdf_info::PushButton16_Action() {
 
 // Only the first file of a drop is analysed.
 void pdf_info::action_button_DropObject(const QList<QFileInfo>& files) {
-    if (busy_) return;
+    if (runner_->busy()) return;
     content_->setVisible(true);
     content_->clear();
     take_file(files.first());
 }
 
 void pdf_info::take_file(const QFileInfo& file) {
+    if (runner_->busy()) return;
     pdf_in_ = file;
     pdf_file_->setText(file.fileName());
     analyze();
 }
 
-bool pdf_info::analyze() {
+// The program's one engine measures on the runner's worker; the window's close waits for it.
+void pdf_info::analyze() {
+    if (!runner_->claim()) return;
+    set_inputs_enabled(false);
     results_ = pdf_info_results();
-    set_busy(true);
-    const pdf_info_analysis analysis =
-        analyze_pdf(Module1::engine(), pdf_in_.filesystemAbsoluteFilePath(), yield_to_events);
-    set_busy(false);
+    auto analysis = std::make_shared<pdf_info_analysis>();
+    runner_->start({[analysis, engine = &Module1::engine(), pdf = pdf_in_.filesystemAbsoluteFilePath()] {
+                        *analysis = analyze_pdf(*engine, pdf);
+                    },
+                    {},
+                    [this, analysis] { show_analysis(*analysis); }});
+}
+
+void pdf_info::show_analysis(const pdf_info_analysis& analysis) {
+    set_inputs_enabled(true);
     if (analysis.readable) results_ = analysis.results;
     display_pages(analysis_text(analysis, pdf_in_.fileName()));
-    if (close_requested_) close();
-    return analysis.readable;
 }
 
 // A page table reads better left-aligned; once a window has shown one it stays so.
@@ -133,9 +140,8 @@ void pdf_info::show_text(const QString& text) {
     everything.mergeBlockFormat(format);
 }
 
-// Nothing may start a second analysis on the engine while one runs.
-void pdf_info::set_busy(bool busy) {
-    busy_ = busy;
-    action_button_->setEnabled(!busy);
-    PushButton16_->setEnabled(!busy);
+// Nothing may start a second analysis while one runs.
+void pdf_info::set_inputs_enabled(bool enabled) {
+    action_button_->setEnabled(enabled);
+    PushButton16_->setEnabled(enabled);
 }

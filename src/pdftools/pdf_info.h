@@ -5,8 +5,10 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "pdftools/pdf_info_analysis.h"
 #include "pdftools/pdf_info_report.h"
 #include "pdftools/window_parts.h"
+#include "widgets/job_runner.h"
 
 class QLabel;
 class QLineEdit;
@@ -36,12 +38,15 @@ public:
     const QFileInfo& pdf_in() const { return pdf_in_; }
     const pdf_info_results& results() const { return results_; }
 
+    // Measures on a worker; idle() once the report is written.
+    job_runner* runner() const { return runner_; }
+
     // What "Select" and a drop do once they hold a file: name it and report on it.
     void take_file(const QFileInfo& file);
-    // Measures pdf_in and writes the report; false (with a message in place of the report)
-    // when the file cannot be read.
-    bool analyze();
-    // Shows the report (or the message) of results; a mixed report turns the text left-aligned.
+    // Starts measuring pdf_in; the report, or a message in its place when the file cannot be
+    // read, is written when the measuring ends.
+    void analyze();
+    // Shows the report (or the message); a mixed report turns the text left-aligned.
     void display_pages(const QString& text);
 
 protected:
@@ -55,7 +60,8 @@ private:
     void help_button_Action();
     void PushButton16_Action();
     void action_button_DropObject(const QList<QFileInfo>& files);
-    void set_busy(bool busy);
+    void set_inputs_enabled(bool enabled);
+    void show_analysis(const pdf_info_analysis& analysis);
     void show_text(const QString& text);
 
     module_frame frame_;
@@ -70,8 +76,7 @@ private:
     QFileInfo pdf_in_;
     pdf_info_results results_;
     Qt::Alignment report_alignment_ = Qt::AlignHCenter;
-    bool busy_ = false;
-    bool close_requested_ = false;
+    job_runner* runner_;
 
     static inline QPointer<pdf_info> open_;
 };

@@ -27,8 +27,7 @@ pdf_info_analysis unreadable(pdf_engine& engine, std::string reason) {
 
 }  // namespace
 
-pdf_info_analysis analyze_pdf(pdf_engine& engine, const std::filesystem::path& pdf,
-                              const std::function<void()>& between_pages) {
+pdf_info_analysis analyze_pdf(pdf_engine& engine, const std::filesystem::path& pdf) {
     engine.set_import_flags(import_everything);
     engine.set_use_global_imp_files(true);
     if (engine.open_import_file(pdf, 0, "") < 0) return unreadable(engine, engine.last_error());
@@ -41,7 +40,6 @@ pdf_info_analysis analyze_pdf(pdf_engine& engine, const std::filesystem::path& p
         const std::optional<page_measure> measure = measure_page(engine, page);
         if (!measure) return unreadable(engine, engine.last_error());
         pages.push_back(*measure);
-        if (between_pages) between_pages();
     }
     std::vector<std::string> warnings = engine.get_in_warnings();
     engine.close_file();

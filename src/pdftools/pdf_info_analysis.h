@@ -2,7 +2,6 @@
 // Measures every page of a PDF through the engine, for the PDF INFO report.
 #include <QString>
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,6 +23,4 @@ inline const QString unreadable_pdf_message = QStringLiteral("Unable to read PDF
 // reason on the line under it. Lines end in "\r", as in the report.
 QString analysis_text(const pdf_info_analysis& analysis, const QString& pdf_name);
 
-// between_pages runs after each page is measured, so a window can stay responsive.
-pdf_info_analysis analyze_pdf(pdf_engine& engine, const std::filesystem::path& pdf,
-                              const std::function<void()>& between_pages = {});
+pdf_info_analysis analyze_pdf(pdf_engine& engine, const std::filesystem::path& pdf);

@@ -14,6 +14,7 @@
 #include <QTabWidget>
 #include <QUrl>
 
+#include "pdf/pdf_engine.h"
 #include "pdftools/pdf_drop_button.h"
 #include "pdftools/pdf_jpeg_names.h"
 #include "pdftools/window_parts.h"
@@ -44,6 +45,15 @@ QFileInfo choose_destination_folder(QWidget* parent, const QFileInfo& first_pdf)
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
     return QFileInfo(dialog.selectedFiles().first());
 }
+
+// The job and its result, shared by the worker and the window's end of the job. The program's one
+// engine serves it: one module window is open at a time, and its close waits for the worker.
+struct conversion {
+    conversion(const pdf_jpeg_settings& settings, const QList<QFileInfo>& pdfs)
+        : job(Module1::engine(), settings, pdfs) {}
+    pdf_jpeg_job job;
+    pdf_jpeg_result result;
+};
 
 }  // namespace
 
@@ -78,6 +88,7 @@ void pdf_jpeg::build_controls() {
     add_label(tab, "Label11", "Drop pdf files into the above button or Click the button to select pdf files",
               QRect(100, 348, 600, 20), Qt::AlignHCenter, 11);
 
+    runner_ = new job_runner(this);
     connect(action_button_, &QPushButton::clicked, this, &pdf_jpeg::action_button_Action);
     connect(action_button_, &pdf_drop_button::pdfs_dropped, this, &pdf_jpeg::take_files);
 }
@@ -113,10 +124,7 @@ void pdf_jpeg::Event_Open() {
 void pdf_jpeg::Event_Close() { remove_open_window("pdf_jpeg"); }
 
 void pdf_jpeg::closeEvent(QCloseEvent* event) {
-    // The job runs inside a handler of this window: stop it, and close once it has returned.
-    if (busy_) {
-        close_requested_ = true;
-        if (job_) job_->cancel();
+    if (!runner_->close_now()) {
         event->ignore();
         return;
     }
@@ -137,39 +145,32 @@ void pdf_jpeg::action_button_Action() {
     take_files(pdfs);
 }
 
-// From the first file taken to the closing message nothing may start a second job: the
-// window yields to events all along.
+// From the first file taken to the closing message nothing may start a second job.
 void pdf_jpeg::take_files(const QList<QFileInfo>& pdfs) {
-    if (busy_) return;
-    set_busy(true);
-    Module1::files.clear();
-    for (const QFileInfo& pdf : pdfs) {
-        Module1::files << pdf;
-        yield_to_events();
+    if (!runner_->claim()) return;
+    set_inputs_enabled(false);
+    Module1::files = pdfs;
+    do_action(pdfs);
+}
+
+void pdf_jpeg::set_inputs_enabled(bool enabled) {
+    const QList<QWidget*> job_inputs{action_button_, pg_no_, jpeg_res_, cspace_,
+                                     folder_choice_[0], folder_choice_[1], folder_choice_[2]};
+    for (QWidget* control : job_inputs) control->setEnabled(enabled);
+}
+
+void pdf_jpeg::do_action(const QList<QFileInfo>& pdfs) {
+    const std::optional<pdf_jpeg_settings> settings = pdfs.isEmpty() ? std::nullopt : settings_for_job(pdfs.first());
+    if (!settings) {
+        set_inputs_enabled(true);
+        runner_->release();
+        return;
     }
-    if (!close_requested_) do_action();
-    set_busy(false);
-    if (close_requested_) close();
-}
-
-void pdf_jpeg::set_busy(bool busy) {
-    busy_ = busy;
-    action_button_->setEnabled(!busy);
-}
-
-void pdf_jpeg::do_action() {
-    if (Module1::files.isEmpty()) return;
-    const std::optional<pdf_jpeg_settings> settings = settings_for_job();
-    if (!settings) return;
-    run_job(*settings);
-    if (close_requested_) return;
-    const QString message = closing_message(last_result_);
-    if (!message.isEmpty()) Module1::message(message);
-    if (Module1::view_imposed && QFileInfo::exists(last_result_.pdf_out.filePath())) open_result(last_result_.pdf_out);
+    start_job(*settings, pdfs);
 }
 
 // Empty, after telling the user why, when nothing may start.
-std::optional<pdf_jpeg_settings> pdf_jpeg::settings_for_job() {
+std::optional<pdf_jpeg_settings> pdf_jpeg::settings_for_job(const QFileInfo& first_pdf) {
     const std::optional<int> resolution = parse_resolution(jpeg_res_->text());
     if (!resolution) {
         Module1::message(resolution_message);
@@ -181,19 +182,28 @@ std::optional<pdf_jpeg_settings> pdf_jpeg::settings_for_job() {
     settings.cspace = cspace_->currentText();
     settings.fc = static_cast<destination>(fc_);
     if (settings.fc == destination::select_folder) {
-        settings.chosen_folder = choose_destination_folder(this, Module1::files.first());
+        settings.chosen_folder = choose_destination_folder(this, first_pdf);
         if (settings.chosen_folder.filePath().isEmpty()) return std::nullopt;
     }
     return settings;
 }
 
-void pdf_jpeg::run_job(const pdf_jpeg_settings& settings) {
-    pdf_jpeg_job job(Module1::engine(), settings, Module1::files);
-    job.on_progress([this](const pdf_jpeg_progress& progress) { show_progress(progress); });
-    job_ = &job;
-    last_result_ = job.run();
-    job_ = nullptr;
+void pdf_jpeg::start_job(const pdf_jpeg_settings& settings, const QList<QFileInfo>& pdfs) {
+    auto task = std::make_shared<conversion>(settings, pdfs);
+    task->job.on_progress([this](const pdf_jpeg_progress& progress) {
+        runner_->relay([this, progress] { show_progress(progress); });
+    });
+    runner_->start({[task] { task->result = task->job.run(); },
+                    [task] { task->job.cancel(); },
+                    [this, task] { end_job(task->result); }});
+}
+
+void pdf_jpeg::end_job(const pdf_jpeg_result& result) {
     pdf_file_->clear();
+    const QString message = closing_message(result);
+    if (!message.isEmpty()) Module1::message(message);
+    if (Module1::view_imposed && QFileInfo::exists(result.pdf_out.filePath())) open_result(result.pdf_out);
+    set_inputs_enabled(true);
 }
 
 void pdf_jpeg::show_progress(const pdf_jpeg_progress& progress) {
@@ -208,7 +218,6 @@ void pdf_jpeg::show_progress(const pdf_jpeg_progress& progress) {
         case step::page_reached: progress_->setValue(progress.page); break;
         case step::pdf_ended: end_job_display(); break;
     }
-    yield_to_events();
 }
 
 void pdf_jpeg::end_job_display() {

@@ -9,6 +9,7 @@
 
 #include "pdftools/pdf_jpeg_job.h"
 #include "pdftools/window_parts.h"
+#include "widgets/job_runner.h"
 
 class QComboBox;
 class QLabel;
@@ -44,8 +45,11 @@ public:
 
     int fc() const { return fc_; }
 
-    // What the file dialog and a drop do once they hold files: list them and convert them.
-    // Refused while a job runs.
+    // Runs the conversions on a worker; idle() once a job's end has been shown.
+    job_runner* runner() const { return runner_; }
+
+    // What the file dialog and a drop do once they hold files: list them and start converting
+    // them. Refused while a job runs.
     void take_files(const QList<QFileInfo>& pdfs);
 
 protected:
@@ -60,12 +64,13 @@ private:
     void Event_Close();
     void action_button_Action();
     void folder_choice_Action(int index);
-    void do_action();
-    void set_busy(bool busy);
-    std::optional<pdf_jpeg_settings> settings_for_job();
-    void run_job(const pdf_jpeg_settings& settings);
+    void do_action(const QList<QFileInfo>& pdfs);
+    void set_inputs_enabled(bool enabled);
+    std::optional<pdf_jpeg_settings> settings_for_job(const QFileInfo& first_pdf);
+    void start_job(const pdf_jpeg_settings& settings, const QList<QFileInfo>& pdfs);
     void show_progress(const pdf_jpeg_progress& progress);
     void end_job_display();
+    void end_job(const pdf_jpeg_result& result);
 
     module_frame frame_;
     page_list* pg_no_;
@@ -76,11 +81,9 @@ private:
     pdf_drop_button* action_button_;
     QProgressBar* progress_;
 
+    job_runner* runner_;
+
     int fc_ = 0;
-    pdf_jpeg_job* job_ = nullptr;
-    pdf_jpeg_result last_result_;
-    bool busy_ = false;
-    bool close_requested_ = false;
 
     static inline QPointer<pdf_jpeg> open_;
 };

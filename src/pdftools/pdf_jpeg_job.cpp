@@ -9,6 +9,7 @@
 #include "pdftools/pdf_jpeg_names.h"
 #include "pdftools/read_notes.h"
 #include "shared/module1.h"
+#include "shared/output_folder.h"
 #include "widgets/page_selection.h"
 
 namespace {
@@ -16,8 +17,6 @@ namespace {
 constexpr int jpeg_format = 1;
 
 std::filesystem::path engine_path(const QFileInfo& file) { return file.filesystemAbsoluteFilePath(); }
-
-QString native_path(const QFileInfo& file) { return QDir::toNativeSeparators(file.absoluteFilePath()); }
 
 QFileInfo folder_for(const QFileInfo& pdf, const pdf_jpeg_settings& settings) {
     switch (settings.fc) {
@@ -117,25 +116,16 @@ pdf_jpeg_file_result pdf_jpeg_job::write_pdf(const QFileInfo& pdf) {
 // Only a "JPEGS from" folder is prepared: an existing one is replaced after the question.
 bool pdf_jpeg_job::prepare_folder(pdf_jpeg_file_result& result) {
     if (settings_.fc != destination::default_folder) return true;
-    const QFileInfo& folder = result.folder;
-    const QString path = native_path(folder);
-    if (folder.exists()) {
-        if (!Module1::confirm("Over write " + path + " ?")) {
-            result.outcome = pdf_outcome::skipped;
-            return false;
-        }
-        if (!Module1::del_folder(folder)) {
+    const output_folder folder = prepare_output_folder(result.folder);
+    switch (folder.outcome) {
+        case folder_outcome::ready: return true;
+        case folder_outcome::kept: result.outcome = pdf_outcome::skipped; break;
+        case folder_outcome::failed:
             result.outcome = pdf_outcome::folder_failed;
-            result.problem = "Unable to delete " + path;
-            return false;
-        }
+            result.problem = folder.problem;
+            break;
     }
-    if (!QDir().mkpath(folder.absoluteFilePath())) {
-        result.outcome = pdf_outcome::folder_failed;
-        result.problem = "Unable to create " + path;
-        return false;
-    }
-    return true;
+    return false;
 }
 
 void pdf_jpeg_job::convert_pages(pdf_jpeg_file_result& result, int page_count) {

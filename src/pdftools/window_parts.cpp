@@ -1,6 +1,5 @@
 #include "pdftools/window_parts.h"
 
-#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -72,5 +71,3 @@ QLineEdit* add_pdf_file_field(QWidget* tab, const QRect& label_geometry, const Q
     field->setEnabled(false);
     return field;
 }
-
-void yield_to_events() { QCoreApplication::processEvents(); }

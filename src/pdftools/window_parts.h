@@ -29,6 +29,3 @@ QLabel* add_label(QWidget* parent, const QString& name, const QString& text, con
 
 // "PDF Filename" (Label1) and the display-only field pdf_file that names the file in work.
 QLineEdit* add_pdf_file_field(QWidget* tab, const QRect& label_geometry, const QRect& field_geometry);
-
-// Lets queued events and repaints through during a long loop on the user-interface thread.
-void yield_to_events();

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <optional>
 
 #include "pdf/pdf_engine.h"
 #include "shared/questions.h"
@@ -109,8 +110,11 @@ QString current_date_string();
 QString date_string(const QDate& day);
 int lcm(int a, int b);
 
-// Folder deletion and listing.
+// Folder deletion and listing. del_folder tells its failure itself; delete_folder_tree returns it
+// ("<entry>: <the system's message>", or "Not a Directory") and leaves mf and md alone, so a worker
+// may call it.
 bool del_folder(const QFileInfo& folder);
+std::optional<QString> delete_folder_tree(const QFileInfo& folder);
 void get_folder_list(const QFileInfo& folder);
 
 // Sheet and plate presets file.

@@ -1,6 +1,9 @@
 // Folder-tree deletion and the sheet and plate presets file.
 #include <QDir>
 #include <QFile>
+#include <filesystem>
+#include <optional>
+#include <system_error>
 
 #include "shared/module1.h"
 
@@ -11,21 +14,55 @@ namespace {
 // A link is an entry of its own: following it would reach, and delete, what lies outside.
 bool is_real_folder(const QFileInfo& entry) { return entry.isDir() && !entry.isSymLink(); }
 
-bool remove_entry(const QFileInfo& entry, bool is_folder) {
-    const QString path = entry.absoluteFilePath();
-    return is_folder ? QDir().rmdir(path) : QFile::remove(path);
+struct failed_entry {
+    QFileInfo entry;
+    QString reason;  // the system's message
+};
+
+// A link goes as itself; a folder only once it is empty.
+std::optional<failed_entry> remove_entry(const QFileInfo& entry) {
+    std::error_code error;
+    std::filesystem::remove(entry.filesystemAbsoluteFilePath(), error);
+    if (!error) return std::nullopt;
+    return failed_entry{entry, QString::fromStdString(error.message())};
 }
 
-// Deletes from the last entry to the first; false, after the message, at the first failure.
-bool remove_in_reverse(const QList<QFileInfo>& entries, bool are_folders) {
+// Deletes from the last entry to the first, stopping at the first failure.
+std::optional<failed_entry> remove_in_reverse(const QList<QFileInfo>& entries) {
     for (auto it = entries.crbegin(); it != entries.crend(); ++it) {
-        if (!remove_entry(*it, are_folders)) {
-            message(QStringLiteral("Aborting process. Unable to delete ") + it->fileName());
-            return false;
+        if (auto failed = remove_entry(*it)) return failed;
+        yield_to_framework();
+    }
+    return std::nullopt;
+}
+
+// Files go before any folder, and each folder after the folders inside it.
+std::optional<failed_entry> remove_listed(const QList<QFileInfo>& files, const QList<QFileInfo>& folders) {
+    if (auto failed = remove_in_reverse(files)) return failed;
+    return remove_in_reverse(folders);
+}
+
+// Appends folder (a real folder) to folders, then what lies in it, each folder before the
+// folders inside it.
+void list_tree(const QFileInfo& folder, QList<QFileInfo>& files, QList<QFileInfo>& folders) {
+    folders << folder;
+    const QDir dir(folder.absoluteFilePath());
+    const QFileInfoList entries = dir.entryInfoList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);
+    for (const QFileInfo& entry : entries) {
+        if (is_real_folder(entry)) {
+            list_tree(entry, files, folders);
+        } else {
+            files << entry;
         }
         yield_to_framework();
     }
-    return true;
+}
+
+QFileInfo refreshed(const QFileInfo& folder) {
+    QFileInfo current = folder;
+    current.refresh();  // the caller's reference may predate the folder
+    return current;
 }
 
 struct preset_reader {
@@ -59,24 +96,12 @@ struct preset_reader {
 }  // namespace
 
 void get_folder_list(const QFileInfo& folder) {
-    QFileInfo current = folder;
-    current.refresh();  // the caller's reference may predate the folder
+    const QFileInfo current = refreshed(folder);
     if (!is_real_folder(current)) {
         message(QStringLiteral("Not a Directory"));
         return;
     }
-    md << current;
-    const QDir dir(current.absoluteFilePath());
-    const QFileInfoList entries = dir.entryInfoList(
-        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);
-    for (const QFileInfo& entry : entries) {
-        if (is_real_folder(entry)) {
-            get_folder_list(entry);
-        } else {
-            mf << entry;
-        }
-        yield_to_framework();
-    }
+    list_tree(current, mf, md);
 }
 
 bool del_folder(const QFileInfo& folder) {
@@ -84,7 +109,20 @@ bool del_folder(const QFileInfo& folder) {
     md.clear();
     get_folder_list(folder);
     if (md.isEmpty()) return false;  // not a folder: reported, nothing deleted
-    return remove_in_reverse(mf, false) && remove_in_reverse(md, true);
+    const std::optional<failed_entry> failed = remove_listed(mf, md);
+    if (failed) message(QStringLiteral("Aborting process. Unable to delete ") + failed->entry.fileName());
+    return !failed;
+}
+
+std::optional<QString> delete_folder_tree(const QFileInfo& folder) {
+    const QFileInfo current = refreshed(folder);
+    if (!is_real_folder(current)) return QStringLiteral("Not a Directory");
+    QList<QFileInfo> files;
+    QList<QFileInfo> folders;
+    list_tree(current, files, folders);
+    const std::optional<failed_entry> failed = remove_listed(files, folders);
+    if (!failed) return std::nullopt;
+    return failed->entry.fileName() + QStringLiteral(": ") + failed->reason;
 }
 
 void scan_defaults() {

@@ -1,10 +1,14 @@
 #pragma once
 // The one layer through which the program asks Yes/No questions and shows messages.
-// By default a modal QMessageBox; tests install an answerer that replies and records.
-// Safe from any thread: a worker's question is asked on the user-interface thread and
-// the worker blocks until it is answered.
+// The program installs the message boxes at start (widgets/message_boxes.h); tests install an
+// answerer that replies and records. Safe from any thread: a worker's question is asked on the
+// user-interface thread and the worker waits until it is answered, or until its window closes
+// and declines every question of that worker (decline_questions).
 #include <QString>
+#include <functional>
 #include <memory>
+
+class QThread;
 
 namespace Module1 {
 
@@ -16,10 +20,26 @@ public:
     virtual void tell(const QString& message) = 0;
 };
 
-// Replaces the answerer; nullptr restores the message boxes. Returns the previous one.
+// Replaces the answerer; nullptr leaves none (every question "No", every message to the log).
+// Returns the previous one.
 std::unique_ptr<answerer> set_answerer(std::unique_ptr<answerer> replacement);
 
 // The plain message box with one "OK" button.
 void message(const QString& text);
+
+// Runs show on the user-interface thread and, called from a worker, waits until it has run.
+// False when the worker's window declined it first: show may then still be running, so it
+// must own what it touches (capture by value). The way questions and a worker's forms are shown.
+bool show_for_worker(std::function<void()> show);
+
+// Called by whatever show_for_worker is showing (a message box, a form), on the user-interface
+// thread: close() takes it down when its worker's window declines it.
+void when_declined(std::function<void()> close);
+
+// For a window that closes while its worker runs (user-interface thread): the worker's open
+// question is answered "No" and its box closed, every later one is answered "No" at once and
+// every message dropped, until resume_questions(worker).
+void decline_questions(const QThread* worker);
+void resume_questions(const QThread* worker);
 
 }  // namespace Module1

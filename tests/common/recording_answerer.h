@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <deque>
+#include <functional>
 #include <memory>
 
 #include "shared/questions.h"
@@ -14,12 +15,14 @@ public:
         QStringList messages;
         std::deque<bool> answers;   // popped per question; empty -> default_answer
         bool default_answer = true;
+        std::function<void()> before_answer;  // what the user does while the question is open
     };
 
     explicit recording_answerer(std::shared_ptr<log> l) : log_(std::move(l)) {}
 
     bool ask(const QString& question) override {
         log_->questions << question;
+        if (log_->before_answer) log_->before_answer();
         if (log_->answers.empty()) return log_->default_answer;
         const bool a = log_->answers.front();
         log_->answers.pop_front();

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QSemaphore>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -293,8 +294,9 @@ TEST_F(jpeg_window, existing_new_jpegs_is_replaced_only_on_yes) {
     const QString keep = add("New_Jpegs/keep.txt", "mine");
     answers.log->answers = {false};
     window->action_button_Action();
+    wait_for_job_end();
     EXPECT_EQ(answers.log->questions, QStringList{"Over write " + QDir::toNativeSeparators(new_jpegs()) + " ?"});
-    EXPECT_FALSE(window->job_running());
+    EXPECT_TRUE(answers.log->messages.isEmpty());
     EXPECT_TRUE(QFileInfo::exists(keep));
 
     answers.log->answers = {true};
@@ -340,16 +342,50 @@ TEST_F(jpeg_window, closing_during_a_job_leaves_only_whole_files) {
     QStringList paths;
     for (int i = 1; i <= 6; ++i) paths << add(QString("p%1.jpg").arg(i), plain_jpeg(QSize(2000, 1500), 200));
     window->take_chosen_files(paths);
+    QSemaphore second_file_begun;
+    jpeg_jpeg::on_file_begun = [&](int file_number) {
+        if (file_number != 2) return;
+        window->write_zaduv()->cancel();
+        second_file_begun.release();
+    };
     window->action_button_Action();
     ASSERT_TRUE(window->job_running());
-    QTest::qWait(150);
+    ASSERT_TRUE(second_file_begun.tryAcquire(1, 60000));
     window->close();
+    jpeg_jpeg::on_file_begun = nullptr;
     EXPECT_FALSE(window->job_running());
     EXPECT_TRUE(Module1::openwindows.isEmpty());
+    EXPECT_TRUE(answers.log->messages.isEmpty());
     const QStringList written = QDir(new_jpegs()).entryList(QDir::Files | QDir::Hidden);
     EXPECT_LT(written.size(), 6);
     for (const QString& name : written)
         EXPECT_EQ(gm_identify(QDir(new_jpegs()).filePath(name), "%w %h"), "2000 1500") << name.toStdString();
+}
+
+// The user clicks and drops while the job asks about New_Jpegs: the job converts what was listed
+// when it started, and the list stays as it was.
+TEST_F(jpeg_window, clicks_and_drops_during_the_question_change_nothing) {
+    take_three();
+    add("New_Jpegs/old.jpg", plain_jpeg(QSize(32, 32), 100));
+    const QString late = add("late/d.jpg", plain_jpeg(QSize(32, 32), 100));
+    QStringList rows_seen;
+    answers.log->before_answer = [&] {
+        window->file_list_DropObject({late});
+        QTest::mouseClick(window->PushButton5(), Qt::LeftButton);
+        window->PushButton5_Action();
+        window->file_list_CellClick(0, 0);
+        window->PushButton1_Action();
+        QTest::mouseClick(window->split_jpeg(), Qt::LeftButton);
+        rows_seen = column_texts(0);
+    };
+    window->action_button_Action();
+    wait_for_job_end();
+    EXPECT_EQ(answers.log->questions.size(), 1);
+    EXPECT_EQ(rows_seen, (QStringList{"a.jpg", "b.jpg", "c.jpg"}));
+    EXPECT_EQ(column_texts(0), (QStringList{"a.jpg", "b.jpg", "c.jpg"}));
+    EXPECT_EQ(Module1::files.size(), 3);
+    EXPECT_EQ(QDir(new_jpegs()).entryList(QDir::Files), (QStringList{"a.jpg", "b.jpg", "c.jpg"}));
+    EXPECT_EQ(answers.log->messages, QStringList{"3 New Jpegs saved in New_Jpegs folder"});
 }
 
 TEST(jpeg_jpeg_registry, the_launcher_opens_the_single_window) {
@@ -372,8 +408,9 @@ TEST_F(jpeg_window, a_file_named_new_jpegs_stops_the_start) {
     add("New_Jpegs", "a file, not a folder");
     answers.log->answers = {true};
     window->action_button_Action();
-    ASSERT_FALSE(answers.log->messages.isEmpty());
-    EXPECT_EQ(answers.log->messages.last(), "Unable to delete " + QDir::toNativeSeparators(new_jpegs()));
-    EXPECT_FALSE(window->job_running());
+    wait_for_job_end();
+    // One failure, one message: the folder, then why.
+    EXPECT_EQ(answers.log->messages,
+              QStringList{"Unable to delete " + QDir::toNativeSeparators(new_jpegs()) + "\nNot a Directory"});
     EXPECT_TRUE(QFileInfo(new_jpegs()).isFile());
 }

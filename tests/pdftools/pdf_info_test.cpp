@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTextBlock>
@@ -27,6 +28,7 @@
 #include "pdftools/pdf_info_analysis.h"
 #include "shared/module1.h"
 #include "texts/help_windows.h"
+#include "widgets/job_runner.h"
 
 namespace {
 
@@ -205,6 +207,14 @@ protected:
         window = pdf_info::instance();
     }
     void TearDown() override { close_and_flush(window); }
+    // Takes the file as "Select" would and lets the analysis run to its end.
+    void take(const QString& name) {
+        QSignalSpy idle(window->runner(), &job_runner::idle);
+        window->take_file(QFileInfo(dir.filePath(name)));
+        if (window->runner()->busy()) {
+            ASSERT_TRUE(idle.wait(60000));
+        }
+    }
     QPointer<pdf_info> window;
 };
 
@@ -243,13 +253,14 @@ TEST_F(pdf_info_window, controls_carry_their_names_and_captions) {
 
 TEST_F(pdf_info_window, unreadable_file_never_shows_the_previous_sizes) {
     write_fixture_pdf(file("good.pdf"), uniform_pages(3));
-    window->take_file(QFileInfo(dir.filePath("good.pdf")));
+    take("good.pdf");
     EXPECT_EQ(window->content()->toPlainText(), "Page Size : 210.000 x 297.000 mm\n\nPage Count : 3");
     EXPECT_EQ(window->pdf_file()->text(), "good.pdf");
 
     write_text_file(file("notes.txt"), "not a PDF");
-    window->take_file(QFileInfo(dir.filePath("notes.txt")));
-    const QStringList lines = window->content()->toPlainText().split('\n');
+    take("notes.txt");
+    const QStringList lines = window->content()->toPlainText().split('
+');
     ASSERT_EQ(lines.size(), 2);
     EXPECT_EQ(lines[0], "Unable to read PDF");
     EXPECT_FALSE(lines[1].isEmpty()) << "the reason stands under the message";
@@ -262,17 +273,17 @@ TEST_F(pdf_info_window, unreadable_file_never_shows_the_previous_sizes) {
 TEST_F(pdf_info_window, uniform_report_after_a_mixed_one_stays_left_aligned) {
     write_fixture_pdf(file("mixed.pdf"), mixed_document());
     write_fixture_pdf(file("uniform.pdf"), uniform_pages(1));
-    window->take_file(QFileInfo(dir.filePath("uniform.pdf")));
+    take("uniform.pdf");
     EXPECT_EQ(window->content()->alignment(), Qt::AlignHCenter);
-    window->take_file(QFileInfo(dir.filePath("mixed.pdf")));
-    window->take_file(QFileInfo(dir.filePath("uniform.pdf")));
+    take("mixed.pdf");
+    take("uniform.pdf");
     EXPECT_EQ(window->content()->alignment(), Qt::AlignLeft);
 }
 
 // Each row's size starts where the head's "Size" does.
 TEST_F(pdf_info_window, page_table_sizes_stand_under_their_head) {
     write_fixture_pdf(file("mixed.pdf"), mixed_document());
-    window->take_file(QFileInfo(dir.filePath("mixed.pdf")));
+    take("mixed.pdf");
     QTextDocument* report = window->content()->document();
     const auto x_at = [&](int block, int position) {
         QTextCursor cursor(report->findBlockByNumber(block));
@@ -319,8 +330,10 @@ TEST_F(pdf_info_window, drag_colours_the_caption_and_leaving_restores_black) {
 TEST_F(pdf_info_window, a_drop_of_several_files_analyses_the_first) {
     write_fixture_pdf(file("first.pdf"), uniform_pages(2));
     write_fixture_pdf(file("second.pdf"), uniform_pages(5));
+    QSignalSpy idle(window->runner(), &job_runner::idle);
     send_drag(window->action_button(),
               {QUrl::fromLocalFile(dir.filePath("first.pdf")), QUrl::fromLocalFile(dir.filePath("second.pdf"))}, true);
+    ASSERT_TRUE(idle.wait(60000));
     EXPECT_EQ(window->pdf_file()->text(), "first.pdf");
     EXPECT_EQ(window->results().page_count, 2);
     EXPECT_EQ(window->action_button()->caption_color(), QColor(Qt::black));
@@ -339,13 +352,11 @@ TEST_F(pdf_info_window, help_shows_modally) {
 
 TEST_F(pdf_info_window, closing_during_an_analysis_waits_for_its_end) {
     write_fixture_pdf(file("long.pdf"), uniform_pages(40, 72, 72));
-    bool buttons_enabled = true;
-    QTimer::singleShot(0, window, [&] {
-        buttons_enabled = window->action_button()->isEnabled() || window->PushButton16()->isEnabled();
-        window->close();
-    });
     window->take_file(QFileInfo(dir.filePath("long.pdf")));
-    EXPECT_FALSE(buttons_enabled);
+    EXPECT_FALSE(window->action_button()->isEnabled() || window->PushButton16()->isEnabled());
+    window->take_file(QFileInfo(dir.filePath("other.pdf")));  // refused while measuring
+    EXPECT_EQ(window->pdf_file()->text(), "long.pdf");
+    window->close();
     flush_deferred_deletes();
     EXPECT_TRUE(window.isNull());
     EXPECT_FALSE(Module1::openwindows.contains("pdf_info"));

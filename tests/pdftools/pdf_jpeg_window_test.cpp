@@ -1,4 +1,8 @@
+#include <QApplication>
 #include <QComboBox>
+#include <QFile>
+#include <QMessageBox>
+#include <QSignalSpy>
 #include <QDir>
 #include <QDropEvent>
 #include <QLabel>
@@ -9,11 +13,11 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 #include <QUrl>
 #include <gtest/gtest.h>
 
 #include "common/close_window.h"
+#include "common/modal_driver.h"
 #include "common/recording_answerer.h"
 #include "pdftools/drag_events.h"
 #include "pdftools/fixture_pdfs.h"
@@ -23,6 +27,8 @@
 #include "pdftools/pdftools_windows.h"
 #include "shared/module_windows.h"
 #include "shared/module1.h"
+#include "widgets/job_runner.h"
+#include "widgets/message_boxes.h"
 #include "widgets/page_list.h"
 
 namespace {
@@ -47,6 +53,17 @@ protected:
     QFileInfo pdf(const QString& name, int pages) {
         write_fixture_pdf(dir.filePath(name).toStdString(), uniform_pages(pages, 72, 72));
         return QFileInfo(dir.filePath(name));
+    }
+    // Takes the files as a drop or the file dialog would and lets the job run to its end.
+    void convert(const QList<QFileInfo>& pdfs) {
+        QSignalSpy idle(window->runner(), &job_runner::idle);
+        window->take_files(pdfs);
+        wait_until_idle(idle);
+    }
+    void wait_until_idle(QSignalSpy& idle) {
+        if (window && window->runner()->busy()) {
+            ASSERT_TRUE(idle.wait(60000));
+        }
     }
     QStringList jpegs_in(const QString& folder) const {
         return QDir(dir.filePath(folder)).entryList({"*.jpg"}, QDir::Files, QDir::Name);
@@ -140,18 +157,18 @@ TEST_F(pdf_jpeg_window, a_running_job_refuses_a_second_start_and_ends_with_one_m
     const QFileInfo intruder = pdf("intruder.pdf", 1);
     bool button_enabled = true;
     bool progress_shown = false;
-    QTimer watch;  // ticks at every yield; acts once the job is converting
-    QObject::connect(&watch, &QTimer::timeout, [&] {
-        if (window->action_button()->text() != "Converting Pages to JPEG") return;
-        watch.stop();
+    bool acted = false;
+    // Acts at the first page shown while the job converts.
+    QObject::connect(window->progress(), &QProgressBar::valueChanged, window, [&](int page) {
+        if (acted || page < 1 || window->action_button()->text() != "Converting Pages to JPEG") return;
+        acted = true;
         button_enabled = window->action_button()->isEnabled();
         progress_shown = !window->progress()->isHidden();  // the window itself is not on screen
         window->take_files({intruder});
     });
-    watch.start(0);
-    window->take_files({first, second});
+    convert({first, second});
 
-    EXPECT_FALSE(watch.isActive());
+    EXPECT_TRUE(acted);
     EXPECT_FALSE(button_enabled);
     EXPECT_TRUE(progress_shown);
     EXPECT_EQ(jpegs_in("JPEGS from first"), (QStringList{"first_1.jpg", "first_2.jpg", "first_3.jpg"}));
@@ -170,8 +187,10 @@ TEST_F(pdf_jpeg_window, a_drop_converts_its_pdfs_and_opens_the_last_jpeg_when_as
     const QFileInfo doc = pdf("doc.pdf", 2);
     window->pg_no()->setText("1");
     // Only files of the PDF type are taken from a drop.
+    QSignalSpy idle(window->runner(), &job_runner::idle);
     send_drag(window->action_button(),
               {QUrl::fromLocalFile(doc.absoluteFilePath()), QUrl::fromLocalFile(dir.filePath("photo.jpg"))}, true);
+    wait_until_idle(idle);
 
     EXPECT_EQ(Module1::files, QList<QFileInfo>{doc});
     EXPECT_EQ(jpegs_in("JPEGS from doc"), QStringList{"doc_1.jpg"});
@@ -181,20 +200,70 @@ TEST_F(pdf_jpeg_window, a_drop_converts_its_pdfs_and_opens_the_last_jpeg_when_as
 TEST_F(pdf_jpeg_window, nothing_is_opened_when_no_page_was_written) {
     Module1::view_imposed = true;
     window->pg_no()->setText("7");
-    window->take_files({pdf("doc.pdf", 2)});
+    convert({pdf("doc.pdf", 2)});
     EXPECT_TRUE(opened.isEmpty());
     EXPECT_EQ(answers.log->messages, QStringList{"No page selected in doc.pdf"});
 }
 
+// The job waits on its question about the second PDF's folder when the window closes: the
+// question is answered "No", the job ends there without a message and the window goes.
 TEST_F(pdf_jpeg_window, closing_during_a_job_stops_it_and_then_closes) {
-    const QFileInfo doc = pdf("doc.pdf", 6);
-    QTimer::singleShot(0, window, [&] { window->close(); });
-    window->take_files({doc});
-    flush_deferred_deletes();
-    EXPECT_TRUE(window.isNull());
+    const QFileInfo first = pdf("first.pdf", 2);
+    const QFileInfo second = pdf("second.pdf", 2);
+    const QFileInfo third = pdf("third.pdf", 2);
+    const QString kept = dir.filePath("JPEGS from second/mine.txt");
+    QDir().mkpath(QFileInfo(kept).absolutePath());
+    QFile(kept).open(QIODevice::WriteOnly);
+    answers.log->before_answer = [&] { window->close(); };
+    QSignalSpy destroyed(window, &QObject::destroyed);
+    window->take_files({first, second, third});
+    ASSERT_TRUE(destroyed.wait(60000));
+    EXPECT_EQ(answers.log->questions.size(), 1);
     EXPECT_FALSE(Module1::openwindows.contains("pdf_jpeg"));
     EXPECT_TRUE(answers.log->messages.isEmpty());
-    EXPECT_LT(jpegs_in("JPEGS from doc").size(), 6);
+    EXPECT_EQ(jpegs_in("JPEGS from first"), (QStringList{"first_1.jpg", "first_2.jpg"}));
+    EXPECT_TRUE(QFileInfo::exists(kept));
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("JPEGS from third")));
+}
+
+// The same through the program's message box: closing the window takes the open box down too.
+TEST_F(pdf_jpeg_window, closing_takes_down_the_open_question_box) {
+    auto previous = Module1::set_answerer(std::make_unique<message_box_answerer>());
+    const QFileInfo doc = pdf("doc.pdf", 2);
+    QDir().mkpath(dir.filePath("JPEGS from doc"));
+    QPointer<QMessageBox> shown;
+    when_modal_shown<QMessageBox>([](QMessageBox* box) { return box->isVisible(); },
+                                  [&](QMessageBox* box) {
+                                      shown = box;
+                                      window->close();
+                                  });
+    QSignalSpy destroyed(window, &QObject::destroyed);
+    window->take_files({doc});
+    ASSERT_TRUE(destroyed.wait(60000));
+    EXPECT_TRUE(shown.isNull());  // the box has returned from its exec and is gone
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_TRUE(QDir(dir.filePath("JPEGS from doc")).isEmpty());
+    Module1::set_answerer(std::move(previous));
+}
+
+// Every input that could change a job is disabled from the start to the closing message.
+TEST_F(pdf_jpeg_window, inputs_stay_disabled_while_the_question_is_open) {
+    const QFileInfo doc = pdf("doc.pdf", 2);
+    QDir().mkpath(dir.filePath("JPEGS from doc"));
+    QStringList enabled;
+    answers.log->before_answer = [&] {
+        for (QWidget* input : std::initializer_list<QWidget*>{window->action_button(), window->pg_no(),
+                                                              window->jpeg_res(), window->cspace(),
+                                                              window->folder_choice(0), window->folder_choice(2)})
+            if (input->isEnabled()) enabled << input->objectName();
+        window->take_files({pdf("intruder.pdf", 1)});
+    };
+    convert({doc});
+    EXPECT_TRUE(enabled.isEmpty()) << enabled.join(' ').toStdString();
+    EXPECT_EQ(Module1::files, QList<QFileInfo>{doc});
+    EXPECT_EQ(jpegs_in("JPEGS from doc"), (QStringList{"doc_1.jpg", "doc_2.jpg"}));
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("JPEGS from intruder")));
+    EXPECT_TRUE(window->action_button()->isEnabled());
 }
 
 TEST(pdftools_windows, launcher_reaches_both_single_instances) {

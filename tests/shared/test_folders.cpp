@@ -7,10 +7,13 @@
 #include <QTemporaryDir>
 #include <fcntl.h>
 #include <filesystem>
+#include <functional>
+#include <system_error>
 #include <unistd.h>
 
 #include "common/recording_answerer.h"
 #include "shared/module1.h"
+#include "shared/output_folder.h"
 
 namespace {
 
@@ -122,6 +125,57 @@ TEST_F(folder_tree, a_folder_created_after_its_reference_is_found) {
     EXPECT_FALSE(exists("out"));
 }
 
+// ---- The output-folder step ----------------------------------------------------------
+
+struct output_case {
+    const char* why;
+    const char* existing;  // made before the step: "" nothing, "folder" a folder with a file, "file" a file
+    bool answer;
+    folder_outcome outcome;
+    const char* problem_reason;  // the line under "Unable to delete <folder>"; null for none
+    bool asked;
+    bool old_file_stays;
+};
+
+const output_case output_cases[] = {
+    {"missing: created without a question", "", true, folder_outcome::ready, nullptr, false, false},
+    {"existing, Yes: emptied", "folder", true, folder_outcome::ready, nullptr, true, false},
+    {"existing, No: kept as it was", "folder", false, folder_outcome::kept, nullptr, true, true},
+    {"a file in the way: one problem, no message", "file", true, folder_outcome::failed, "Not a Directory", true, true},
+};
+
+TEST_F(folder_tree, the_output_folder_step_asks_deletes_and_creates) {
+    for (const output_case& c : output_cases) {
+        QDir(path("New_Jpegs")).removeRecursively();
+        QFile::remove(path("New_Jpegs"));
+        const QString existing(c.existing);
+        if (existing == "folder") make_file("New_Jpegs/old.jpg");
+        if (existing == "file") make_file("New_Jpegs");
+        answers.log->questions.clear();
+        answers.log->answers = {c.answer};
+        const QString shown = QDir::toNativeSeparators(path("New_Jpegs"));
+
+        const output_folder folder = prepare_output_folder(info("New_Jpegs"));
+        EXPECT_EQ(folder.outcome, c.outcome) << c.why;
+        EXPECT_EQ(folder.problem, c.problem_reason ? "Unable to delete " + shown + "\n" + c.problem_reason : QString())
+            << c.why;
+        EXPECT_EQ(answers.log->questions, c.asked ? QStringList{"Over write " + shown + " ?"} : QStringList()) << c.why;
+        EXPECT_TRUE(answers.log->messages.isEmpty()) << c.why;
+        EXPECT_EQ(exists("New_Jpegs/old.jpg") || info("New_Jpegs").isFile(), c.old_file_stays) << c.why;
+        if (c.outcome == folder_outcome::ready) EXPECT_TRUE(QDir(path("New_Jpegs")).isEmpty()) << c.why;
+    }
+}
+
+TEST_F(folder_tree, a_folder_that_cannot_be_made_gives_the_systems_reason) {
+    make_file("plain.jpg");
+    const output_folder folder = prepare_output_folder(info("plain.jpg/New_Jpegs"));
+    EXPECT_EQ(folder.outcome, folder_outcome::failed);
+    EXPECT_TRUE(folder.problem.startsWith("Unable to create " + QDir::toNativeSeparators(path("plain.jpg/New_Jpegs")) +
+                                          "\n"))
+        << folder.problem.toStdString();
+    EXPECT_TRUE(answers.log->messages.isEmpty());
+}
+
 // A folder without write permission keeps its entries. Root ignores permissions, so as
 // root the deletion runs with the effective user "nobody", who owns the tree.
 class protected_tree : public folder_tree {
@@ -138,10 +192,10 @@ protected:
                                                               QFile::ExeOther));
     }
 
-    // The deletion as an ordinary user; false when this machine cannot provide one.
-    bool del_folder_as_ordinary_user(const QString& relative, bool& result) {
+    // Runs act as an ordinary user, who owns the tree; false when this machine cannot provide one.
+    bool as_ordinary_user(const std::function<void()>& act) {
         if (geteuid() != 0) {
-            result = Module1::del_folder(info(relative));
+            act();
             return true;
         }
         const std::filesystem::path tree(root.path().toStdString());
@@ -151,9 +205,14 @@ protected:
         }
         if (seteuid(nobody) != 0) return false;
         const bool reachable = faccessat(AT_FDCWD, tree.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
-        if (reachable) result = Module1::del_folder(info(relative));
+        if (reachable) act();
         if (seteuid(0) != 0) std::abort();  // the rest of the run needs its own user back
         return reachable;
+    }
+
+    // The deletion as an ordinary user; false when this machine cannot provide one.
+    bool del_folder_as_ordinary_user(const QString& relative, bool& result) {
+        return as_ordinary_user([&] { result = Module1::del_folder(info(relative)); });
     }
 
 private:
@@ -179,6 +238,19 @@ TEST_F(protected_tree, a_file_that_cannot_be_deleted_stops_the_deletion) {
     }
     EXPECT_TRUE(exists("out/locked"));
     EXPECT_TRUE(exists("out"));
+}
+
+// The worker's deletion tells nothing itself: it returns the entry and the system's reason.
+TEST_F(protected_tree, the_quiet_deletion_returns_the_entry_and_the_reason) {
+    make_file("out/locked/x.jpg");
+    lock("out/locked");
+    std::optional<QString> failure;
+    if (!as_ordinary_user([&] { failure = Module1::delete_folder_tree(info("out")); }))
+        GTEST_SKIP() << "no ordinary user to delete as";
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_EQ(*failure, QStringLiteral("x.jpg: ") + QString::fromStdString(std::make_error_code(std::errc::permission_denied).message()));
+    EXPECT_TRUE(answers.log->messages.isEmpty());
+    EXPECT_TRUE(exists("out/locked/x.jpg"));
 }
 
 TEST_F(protected_tree, a_folder_that_cannot_be_deleted_stops_the_deletion) {

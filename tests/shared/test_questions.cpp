@@ -2,16 +2,14 @@
 
 #include "common/qt_print.h"
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QEventLoop>
-#include <QMessageBox>
-#include <QPushButton>
+#include <QTimer>
 #include <QThread>
 #include <functional>
 
-#include "common/modal_driver.h"
 #include "common/recording_answerer.h"
+#include "common/run_on_worker.h"
 #include "shared/module1.h"
 
 namespace {
@@ -41,17 +39,6 @@ public:
     QList<QThread*> threads;
 };
 
-// Runs the work on a new thread while this thread keeps serving events, as the UI thread does.
-void run_on_worker(const std::function<void()>& work) {
-    QThread* worker = QThread::create(work);
-    QEventLoop loop;
-    QObject::connect(worker, &QThread::finished, &loop, &QEventLoop::quit);
-    worker->start();
-    loop.exec();
-    worker->wait();
-    delete worker;
-}
-
 TEST(questions, from_a_worker_are_answered_on_the_ui_thread) {
     auto answerer = std::make_unique<thread_noting_answerer>();
     thread_noting_answerer* noted = answerer.get();
@@ -71,71 +58,72 @@ TEST(questions, from_a_worker_are_answered_on_the_ui_thread) {
     Module1::set_answerer(std::move(previous));
 }
 
-// Waits for the next message box on the UI thread and hands it to the user's action.
-void when_a_box_shows(std::function<void(QMessageBox&)> action) {
-    when_modal_shown<QMessageBox>([](QMessageBox* box) { return box->isVisible(); },
-                                  [action](QMessageBox* box) { action(*box); });
-}
+// Waits on its question in an event loop of its own until the question is declined, as a box
+// does while the user has not answered.
+class waiting_answerer : public Module1::answerer {
+public:
+    std::function<void()> on_question;  // runs once the answerer waits
+    QStringList asked;
+    QStringList told;
+    bool taken_down = false;
 
-QStringList captions(const QMessageBox& box) {
-    QStringList texts;
-    for (QAbstractButton* button : box.buttons()) texts << button->text();
-    return texts;
-}
-
-struct box_seen {
-    QString text;
-    QStringList buttons;
-    QString default_button;
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
-    QThread* thread = nullptr;
+    bool ask(const QString& question) override {
+        asked << question;
+        QEventLoop unanswered;
+        Module1::when_declined([&] {
+            taken_down = true;
+            unanswered.quit();
+        });
+        QTimer::singleShot(0, on_question);
+        unanswered.exec();
+        return true;
+    }
+    void tell(const QString& message) override { told << message; }
 };
 
-// Notes what the box shows, then closes it with the button of that caption (or Escape).
-void answer_with(const QString& caption, box_seen& seen) {
-    when_a_box_shows([caption, &seen](QMessageBox& box) {
-        seen = {box.text(), captions(box), box.defaultButton() ? box.defaultButton()->text() : QString(),
-                box.icon(), box.thread()};
-        for (QAbstractButton* button : box.buttons()) {
-            if (button->text() == caption) return button->click();
-        }
-        box.reject();
-    });
+// A closing window declines its worker's questions: the open one is answered "No" and taken
+// down, later ones are "No" without being asked and messages are dropped, until resumed.
+TEST(questions, a_declined_worker_gets_no_and_goes_on) {
+    auto answerer = std::make_unique<waiting_answerer>();
+    waiting_answerer* waiting = answerer.get();
+    auto previous = Module1::set_answerer(std::move(answerer));
+    QList<bool> answers;
+    const QThread* declined = nullptr;
+    run_on_worker(
+        [&] {
+            answers << Module1::confirm(QStringLiteral("Over write /tmp/New_Jpegs ?"));
+            answers << Module1::clarification(QStringLiteral("Again ?"));
+            Module1::message(QStringLiteral("Unable to delete /tmp/New_Jpegs"));
+        },
+        [&](QThread* worker) {
+            declined = worker;
+            waiting->on_question = [worker] { Module1::decline_questions(worker); };
+        });
+    EXPECT_EQ(answers, (QList<bool>{false, false}));
+    EXPECT_EQ(waiting->asked, QStringList{"Over write /tmp/New_Jpegs ?"});
+    EXPECT_TRUE(waiting->taken_down);
+    EXPECT_TRUE(waiting->told.isEmpty());
+
+    Module1::resume_questions(declined);  // forgets the finished worker
+    waiting->on_question = [] {};
+    run_on_worker([] { Module1::message(QStringLiteral("Not a Directory")); });
+    EXPECT_EQ(waiting->told, QStringList{"Not a Directory"});
+    Module1::set_answerer(std::move(previous));
 }
 
-TEST(message_boxes, yes_no_question) {
-    struct reply_case {
-        const char* clicked;
-        bool result;
-    };
-    const reply_case cases[] = {{"Yes", true}, {"No", false}, {"Escape", false}};
-    for (const reply_case& c : cases) {
-        box_seen seen;
-        answer_with(QString::fromLatin1(c.clicked), seen);
-        EXPECT_EQ(Module1::confirm(QStringLiteral("Save Preferences ?")), c.result) << c.clicked;
-        EXPECT_EQ(seen.text, QStringLiteral("Save Preferences ?"));
-        EXPECT_EQ(seen.buttons, QStringList({"Yes", "No"}));
-        EXPECT_EQ(seen.default_button, QStringLiteral("Yes"));
-        EXPECT_EQ(seen.icon, QMessageBox::NoIcon);
-    }
+// A question asked on the user-interface thread belongs to no worker: nothing can decline it.
+TEST(questions, on_the_ui_thread_go_straight_to_the_answerer) {
+    scoped_answerer answers;
+    Module1::decline_questions(QThread::currentThread());
+    EXPECT_TRUE(Module1::confirm(QStringLiteral("Save Preferences ?")));
+    Module1::resume_questions(QThread::currentThread());
+    EXPECT_EQ(answers.log->questions, QStringList{"Save Preferences ?"});
 }
 
-TEST(message_boxes, message_has_one_ok_button) {
-    box_seen seen;
-    answer_with(QStringLiteral("OK"), seen);
-    Module1::message(QStringLiteral("Unable to open defaults folder"));
-    EXPECT_EQ(seen.text, QStringLiteral("Unable to open defaults folder"));
-    EXPECT_EQ(seen.buttons, QStringList({"OK"}));
-}
-
-TEST(message_boxes, a_workers_question_is_shown_on_the_ui_thread) {
-    box_seen seen;
-    answer_with(QStringLiteral("No"), seen);
-    bool answer = true;
-    run_on_worker([&] { answer = Module1::clarification(QStringLiteral("Black is 100%. Ok to proceed ?")); });
-    EXPECT_FALSE(answer);
-    EXPECT_EQ(seen.text, QStringLiteral("Black is 100%. Ok to proceed ?"));
-    EXPECT_EQ(seen.thread, qApp->thread());
+TEST(questions, without_an_answerer_every_question_is_no) {
+    auto previous = Module1::set_answerer(nullptr);
+    EXPECT_FALSE(Module1::confirm(QStringLiteral("Save Preferences ?")));
+    Module1::set_answerer(std::move(previous));
 }
 
 }  // namespace

@@ -1,0 +1,20 @@
+#pragma once
+// The output-folder step every writing job takes before its first file: an existing folder is
+// replaced only after "Over write <folder> ?" is answered "Yes", then the folder is created.
+// Safe on a worker (the question goes through the question layer); shows no message itself, so
+// that a failure reaches the user once, in the caller's closing message.
+#include <QFileInfo>
+#include <QString>
+
+enum class folder_outcome {
+    ready,   // the folder exists and is empty
+    kept,    // the user answered "No": the existing folder is left as it was
+    failed,  // it could not be deleted or created; problem says why
+};
+
+struct output_folder {
+    folder_outcome outcome = folder_outcome::ready;
+    QString problem;  // "Unable to delete <folder>" or "Unable to create <folder>", the reason below
+};
+
+output_folder prepare_output_folder(const QFileInfo& folder);

@@ -1,0 +1,35 @@
+#include "widgets/message_boxes.h"
+
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+
+namespace {
+
+// Shows the box until it is answered, or until the worker that asked no longer waits for it.
+void show_modal(QMessageBox& box) {
+    Module1::when_declined([shown = QPointer<QMessageBox>(&box)] {
+        if (shown) shown->reject();
+    });
+    box.exec();
+}
+
+}  // namespace
+
+bool message_box_answerer::ask(const QString& question) {
+    QMessageBox box;
+    box.setText(question);
+    QPushButton* yes = box.addButton(QStringLiteral("Yes"), QMessageBox::YesRole);
+    QPushButton* no = box.addButton(QStringLiteral("No"), QMessageBox::NoRole);
+    box.setDefaultButton(yes);
+    box.setEscapeButton(no);
+    show_modal(box);
+    return box.clickedButton() == yes;
+}
+
+void message_box_answerer::tell(const QString& message) {
+    QMessageBox box;
+    box.setText(message);
+    box.setDefaultButton(box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole));
+    show_modal(box);
+}

@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+
+#include "common/qt_print.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QEventLoop>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QThread>
+#include <functional>
+
+#include "common/modal_driver.h"
+#include "common/run_on_worker.h"
+#include "shared/module1.h"
+#include "widgets/message_boxes.h"
+
+namespace {
+
+// The program's answerer for the length of a test.
+class message_boxes : public ::testing::Test {
+protected:
+    void SetUp() override { previous_ = Module1::set_answerer(std::make_unique<message_box_answerer>()); }
+    void TearDown() override { Module1::set_answerer(std::move(previous_)); }
+
+private:
+    std::unique_ptr<Module1::answerer> previous_;
+};
+
+// Waits for the next message box on the UI thread and hands it to the user's action.
+void when_a_box_shows(std::function<void(QMessageBox&)> action) {
+    when_modal_shown<QMessageBox>([](QMessageBox* box) { return box->isVisible(); },
+                                  [action](QMessageBox* box) { action(*box); });
+}
+
+QStringList captions(const QMessageBox& box) {
+    QStringList texts;
+    for (QAbstractButton* button : box.buttons()) texts << button->text();
+    return texts;
+}
+
+struct box_seen {
+    QString text;
+    QStringList buttons;
+    QString default_button;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QThread* thread = nullptr;
+};
+
+// Notes what the box shows, then closes it with the button of that caption (or Escape).
+void answer_with(const QString& caption, box_seen& seen) {
+    when_a_box_shows([caption, &seen](QMessageBox& box) {
+        seen = {box.text(), captions(box), box.defaultButton() ? box.defaultButton()->text() : QString(),
+                box.icon(), box.thread()};
+        for (QAbstractButton* button : box.buttons()) {
+            if (button->text() == caption) return button->click();
+        }
+        box.reject();
+    });
+}
+
+TEST_F(message_boxes, yes_no_question) {
+    struct reply_case {
+        const char* clicked;
+        bool result;
+    };
+    const reply_case cases[] = {{"Yes", true}, {"No", false}, {"Escape", false}};
+    for (const reply_case& c : cases) {
+        box_seen seen;
+        answer_with(QString::fromLatin1(c.clicked), seen);
+        EXPECT_EQ(Module1::confirm(QStringLiteral("Save Preferences ?")), c.result) << c.clicked;
+        EXPECT_EQ(seen.text, QStringLiteral("Save Preferences ?"));
+        EXPECT_EQ(seen.buttons, QStringList({"Yes", "No"}));
+        EXPECT_EQ(seen.default_button, QStringLiteral("Yes"));
+        EXPECT_EQ(seen.icon, QMessageBox::NoIcon);
+    }
+}
+
+TEST_F(message_boxes, message_has_one_ok_button) {
+    box_seen seen;
+    answer_with(QStringLiteral("OK"), seen);
+    Module1::message(QStringLiteral("Unable to open defaults folder"));
+    EXPECT_EQ(seen.text, QStringLiteral("Unable to open defaults folder"));
+    EXPECT_EQ(seen.buttons, QStringList({"OK"}));
+}
+
+TEST_F(message_boxes, a_workers_question_is_shown_on_the_ui_thread) {
+    box_seen seen;
+    answer_with(QStringLiteral("No"), seen);
+    bool answer = true;
+    run_on_worker([&] { answer = Module1::clarification(QStringLiteral("Black is 100%. Ok to proceed ?")); });
+    EXPECT_FALSE(answer);
+    EXPECT_EQ(seen.text, QStringLiteral("Black is 100%. Ok to proceed ?"));
+    EXPECT_EQ(seen.thread, qApp->thread());
+}
+
+// The worker's window closes while its question is open: the worker gets "No" and the box goes.
+TEST_F(message_boxes, a_declined_question_takes_its_box_down) {
+    QPointer<QMessageBox> shown;
+    const QThread* declined = nullptr;
+    bool answer = true;
+    when_modal_shown<QMessageBox>([](QMessageBox* box) { return box->isVisible(); },
+                                  [&](QMessageBox* box) {
+                                      shown = box;
+                                      Module1::decline_questions(declined);
+                                  });
+    run_on_worker([&] { answer = Module1::confirm(QStringLiteral("Over write /tmp/out ?")); },
+                  [&](QThread* worker) { declined = worker; });
+    Module1::resume_questions(declined);  // forgets the finished worker
+    EXPECT_FALSE(answer);
+    EXPECT_TRUE(shown.isNull() || !shown->isVisible());
+}
+
+}  // namespace
