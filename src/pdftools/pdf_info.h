@@ -6,7 +6,7 @@
 #include <QWidget>
 
 #include "pdftools/pdf_info_report.h"
-#include "pdftools/window_parts.h"
+#include "widgets/window_parts.h"
 
 class QLabel;
 class QLineEdit;

@@ -8,7 +8,7 @@
 #include <optional>
 
 #include "pdftools/pdf_jpeg_job.h"
-#include "pdftools/window_parts.h"
+#include "widgets/window_parts.h"
 
 class QComboBox;
 class QLabel;

@@ -7,7 +7,7 @@
 #include "pdf/pdf_engine.h"
 #include "pdftools/pdf_jpeg_names.h"
 #include "shared/module1.h"
-#include "widgets/page_selection.h"
+#include "shared/page_selection.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 
-#include "jpegtools/jpeg_fixtures.h"
+#include "common/jpeg_fixtures.h"
 #include "jpegtools/jpeg_jpeg_job.h"
 #include "pdf/magick_start.h"
 

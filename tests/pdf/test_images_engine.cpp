@@ -1,6 +1,10 @@
 // Images placed through the engine as the album writers do, checked with qpdf and pdftoppm.
-#include "pdf/test_render_fixtures.h"
-#include "pdf_test_support.h"
+#include <Magick++.h>
+#include <qpdf/QPDF.hh>
+
+#include "common/jpeg_fixtures.h"
+#include "common/pdf_test_support.h"
+#include "pdf/magick_start.h"
 
 namespace {
 
@@ -12,7 +16,7 @@ std::string halves_jpeg(const char* left, const char* right) {
     Magick::Image image(Magick::Geometry(40, 20), Magick::Color(left));
     image.fillColor(Magick::Color(right));
     image.draw(Magick::DrawableRectangle(20, 0, 40, 20));
-    return fixture::encoded_image(image, "JPEG");
+    return encoded_image(image, "JPEG");
 }
 
 bool is_red(rgb p) { return p.r > 200 && p.g < 60 && p.b < 60; }
@@ -43,7 +47,7 @@ protected:
 
 TEST_F(engine_images, buffer_and_file_images_fill_their_boxes_and_mirror_with_negative_width) {
     const std::string picture = halves_jpeg("red", "blue");
-    fixture::write_file(file("background.jpg"), picture);
+    pdf_test::write_file(file("background.jpg"), picture);
     pdf_engine e;
     start(e);
     ASSERT_TRUE(e.insert_image_file(file("background.jpg"), 0, 0, 100, 50)) << e.last_error();
@@ -79,18 +83,18 @@ TEST_F(engine_images, failures_leave_the_page_and_the_document_usable) {
 TEST_F(engine_images, a_picture_file_changed_before_the_pdf_is_written_fails_the_write) {
     ensure_magick();
     const std::string replacements[] = {
-        fixture::encoded_image(Magick::Image(Magick::Geometry(80, 40), Magick::Color("green")), "JPEG"),
+        encoded_image(Magick::Image(Magick::Geometry(80, 40), Magick::Color("green")), "JPEG"),
         std::string(halves_jpeg("red", "blue").size(), 'x'),  // same length, other bytes
     };
     for (const auto& replacement : replacements) {
-        fixture::write_file(file("background.jpg"), halves_jpeg("red", "blue"));
+        pdf_test::write_file(file("background.jpg"), halves_jpeg("red", "blue"));
         // Older than the rewrite below, however coarse the file system's clock.
         std::filesystem::last_write_time(file("background.jpg"),
                                          std::filesystem::file_time_type::clock::now() - std::chrono::seconds(5));
         pdf_engine e;
         start(e);
         ASSERT_TRUE(e.insert_image_file(file("background.jpg"), 0, 0, 100, 50)) << e.last_error();
-        fixture::write_file(file("background.jpg"), replacement);
+        pdf_test::write_file(file("background.jpg"), replacement);
         EXPECT_FALSE(e.close_file());
         EXPECT_NE(e.last_error().find("background.jpg"), std::string::npos) << e.last_error();
         EXPECT_FALSE(std::filesystem::exists(file("album.pdf")));

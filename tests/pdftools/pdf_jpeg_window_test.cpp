@@ -14,18 +14,21 @@
 #include <gtest/gtest.h>
 
 #include "common/close_window.h"
+#include "common/pdf_test_support.h"
 #include "common/recording_answerer.h"
 #include "pdftools/drag_events.h"
-#include "pdftools/fixture_pdfs.h"
 #include "pdftools/named_controls.h"
-#include "pdftools/pdf_drop_button.h"
 #include "pdftools/pdf_jpeg.h"
 #include "pdftools/pdftools_windows.h"
-#include "shared/module_windows.h"
 #include "shared/module1.h"
+#include "shared/module_windows.h"
 #include "widgets/page_list.h"
+#include "widgets/pdf_drop_button.h"
 
 namespace {
+
+using pdf_test::uniform_pages;
+using pdf_test::write_fixture;
 
 class pdf_jpeg_window : public ::testing::Test {
 protected:
@@ -45,7 +48,7 @@ protected:
         Module1::view_imposed = false;
     }
     QFileInfo pdf(const QString& name, int pages) {
-        write_fixture_pdf(dir.filePath(name).toStdString(), uniform_pages(pages, 72, 72));
+        write_fixture(dir.filePath(name).toStdString(), uniform_pages(pages, 72, 72));
         return QFileInfo(dir.filePath(name));
     }
     QStringList jpegs_in(const QString& folder) const {

@@ -12,6 +12,7 @@
 
 #include "common/modal_driver.h"
 #include "common/recording_answerer.h"
+#include "common/worker_thread.h"
 #include "shared/module1.h"
 
 namespace {
@@ -40,17 +41,6 @@ public:
     void tell(const QString&) override { threads << QThread::currentThread(); }
     QList<QThread*> threads;
 };
-
-// Runs the work on a new thread while this thread keeps serving events, as the UI thread does.
-void run_on_worker(const std::function<void()>& work) {
-    QThread* worker = QThread::create(work);
-    QEventLoop loop;
-    QObject::connect(worker, &QThread::finished, &loop, &QEventLoop::quit);
-    worker->start();
-    loop.exec();
-    worker->wait();
-    delete worker;
-}
 
 TEST(questions, from_a_worker_are_answered_on_the_ui_thread) {
     auto answerer = std::make_unique<thread_noting_answerer>();
