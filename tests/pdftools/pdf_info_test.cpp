@@ -17,10 +17,10 @@
 #include <gtest/gtest.h>
 
 #include "common/close_window.h"
+#include "common/drag_events.h"
+#include "common/named_controls.h"
 #include "common/pdf_test_support.h"
 #include "common/recording_answerer.h"
-#include "pdftools/drag_events.h"
-#include "pdftools/named_controls.h"
 #include "pdftools/pdf_info.h"
 #include "pdftools/pdf_info_analysis.h"
 #include "shared/module1.h"
