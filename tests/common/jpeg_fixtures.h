@@ -1,13 +1,13 @@
 #pragma once
 // Small JPEG files built in the tests: an upright picture with two coloured corner marks,
-// stored as a camera would store it for each EXIF orientation, and metadata-laden files.
+// stored as a camera would store it for each EXIF orientation, and files laden with EXIF, IPTC,
+// XMP and an ICC profile; and the readers that judge written pictures.
 #include <QByteArray>
 #include <QColor>
 #include <QImage>
 #include <QSize>
 #include <QString>
 #include <QStringList>
-
 #include <string>
 
 #include "common/qt_print.h"  // readable test failures
