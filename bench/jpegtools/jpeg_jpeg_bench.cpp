@@ -16,7 +16,7 @@
 #include <sys/wait.h>
 #include <vector>
 
-#include "jpegtools/jpeg_fixtures.h"
+#include "common/jpeg_fixtures.h"
 #include "jpegtools/jpeg_geometry.h"
 #include "jpegtools/jpeg_jpeg_job.h"
 #include "pdf/magick_start.h"

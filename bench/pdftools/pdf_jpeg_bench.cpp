@@ -9,16 +9,16 @@
 #include <random>
 #include <sstream>
 
+#include "common/pdf_test_support.h"
 #include "pdf/pdf_engine.h"
-#include "pdftools/fixture_pdfs.h"
 #include "pdftools/pdf_jpeg_job.h"
 
 namespace {
 
 constexpr int page_count = 20;
 constexpr int resolution_dpi = 300;
-constexpr double a4_width_pt = 595.28;
-constexpr double a4_height_pt = 841.89;
+using pdf_test::a4_height_pt;
+using pdf_test::a4_width_pt;
 
 // A page of artwork: small filled and stroked curved shapes in RGB and CMYK spread over the
 // page, as a brochure page of vector drawings has.
@@ -45,10 +45,10 @@ std::string artwork(std::mt19937& random) {
 
 void write_brochure(const QString& file) {
     std::mt19937 random(20);
-    std::vector<fixture_page> pages;
+    std::vector<pdf_test::fixture_page> pages;
     for (int page = 0; page < page_count; ++page)
-        pages.push_back({a4_width_pt, a4_height_pt, 0, std::nullopt, artwork(random)});
-    write_fixture_pdf(file.toStdString(), pages);
+        pages.push_back(pdf_test::sized_page(a4_width_pt, a4_height_pt, artwork(random)));
+    pdf_test::write_fixture(file.toStdString(), pages);
 }
 
 template <class F>

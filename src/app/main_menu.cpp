@@ -14,9 +14,10 @@
 #include "app/module_placeholder.h"
 #include "app/preferences.h"
 #include "app/start_up.h"
-#include "shared/menu_bar1.h"
 #include "shared/module1.h"
 #include "shared/module_windows.h"
+#include "shared/text_lines.h"
+#include "widgets/menu_bar1.h"
 #include "widgets/place_control.h"
 
 namespace {

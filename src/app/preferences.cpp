@@ -3,8 +3,8 @@
 #include <QSaveFile>
 #include <QStringList>
 
-#include "app/start_up.h"
 #include "shared/module1.h"
+#include "shared/text_lines.h"
 
 namespace {
 

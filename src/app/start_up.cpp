@@ -1,12 +1,9 @@
 #include "app/start_up.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStandardPaths>
-
-#include "shared/module1.h"
 
 app_version this_build() {
     return {ZADUV_VERSION_MAJOR, ZADUV_VERSION_MINOR, ZADUV_VERSION_PATCH, app_version::stage::final};
@@ -49,12 +46,4 @@ QString default_font(const QStringList& families) {
         if (families.contains(QLatin1String(preferred))) return QLatin1String(preferred);
     }
     return families.value(0);
-}
-
-QStringList first_lines(const QString& path, int count) {
-    QFile file(path);
-    QStringList lines;
-    if (file.open(QIODevice::ReadOnly)) lines = Module1::split_line(QString::fromUtf8(file.readAll()));
-    lines.resize(count);
-    return lines;
 }

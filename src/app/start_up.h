@@ -37,7 +37,3 @@ bool write_start_document_when_missing(const QString& path, const QString& hex_t
 
 // "Arial", else "Helvetica", else "Courier", else the first family; empty when there is none.
 QString default_font(const QStringList& families);
-
-// The first count lines of a text file (any of CR, LF, CR LF ends a line); a line that is not
-// there, and every line of a file that cannot be opened, reads as empty.
-QStringList first_lines(const QString& path, int count);

@@ -1,7 +1,6 @@
 #pragma once
-// The arithmetic of a re-encoding job: sizes after resampling, the overlap of split parts,
-// the parts' crop boxes, the output names and the numbering of the output images.
-#include <QRect>
+// The arithmetic of a re-encoding job: sizes after resampling, the output names and the
+// numbering of the output images. The parts' crop boxes are in shared/split_parts.h.
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -10,13 +9,6 @@
 
 // Pixel size of an image at res ppi once resampled to max_res ppi, each side truncated.
 QSize resampled_size(QSize pixels, int max_res, int res);
-
-// The "Extend Image" length, typed in unit ("in", "mm" or "cm"), in pixels at max_res ppi.
-double overlap_px(double extend_image, const QString& unit, int max_res);
-
-// Crop box of part j (from 1) of `parts` cut from an image of `image` pixels, side by side or
-// one above the other; two parts each reach overlap_px past the middle. Clipped to the image.
-QRect part_geometry(QSize image, int parts, int j, double overlap, bool side_by_side);
 
 // Names written for an input file: name without extension + ".jpg", or "_j.jpg" per part.
 QStringList output_names(const QString& input_file_name, int parts);

@@ -5,7 +5,6 @@
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QPainter>
 #include <QPointer>
 #include <QStandardPaths>
 #include <QStyledItemDelegate>
@@ -15,6 +14,7 @@
 #include "shared/file_types1.h"
 #include "shared/module1.h"
 #include "shared/module_windows.h"
+#include "widgets/cell_grid.h"
 #include "widgets/dropped_files.h"
 #include "widgets/place_control.h"
 
@@ -41,15 +41,6 @@ void set_text_colour(QWidget* w, QColor colour) {
     w->setPalette(palette);
 }
 
-// The grid of the list: a thin line along each cell's left and top edges.
-void file_list_CellBackgroundPaint(QPainter* g, const QRect& cell) {
-    g->save();
-    g->setPen(QPen(Qt::black, 0.25));
-    g->drawLine(cell.bottomLeft(), cell.topLeft());
-    g->drawLine(cell.topLeft(), cell.topRight());
-    g->restore();
-}
-
 // Draws the grid and edits cells in a line editor that reports every change of its text.
 class cell_delegate : public QStyledItemDelegate {
 public:
@@ -59,7 +50,7 @@ public:
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override {
         QStyledItemDelegate::paint(painter, option, index);
-        file_list_CellBackgroundPaint(painter, option.rect);
+        paint_cell_grid(painter, option.rect);
     }
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&,

@@ -10,25 +10,12 @@
 #include "jpegtools/jpeg_geometry.h"
 #include "pdf/c_locale_scope.h"
 #include "pdf/magick_start.h"
+#include "shared/image_intake.h"
+#include "shared/split_parts.h"
 
 namespace {
 
 struct job_cancelled {};
-
-// Undoes the camera orientation (EXIF values 1 to 8) so that the pixels stand upright. A flop
-// does in one pass what a flip and a half turn do in two.
-void undo_orientation(Magick::Image& image) {
-    switch (image.orientation()) {
-    case Magick::TopRightOrientation: image.flop(); break;
-    case Magick::BottomRightOrientation: image.rotate(180); break;
-    case Magick::BottomLeftOrientation: image.flip(); break;
-    case Magick::LeftTopOrientation: image.flip(); image.rotate(90); break;
-    case Magick::RightTopOrientation: image.rotate(90); break;
-    case Magick::RightBottomOrientation: image.flip(); image.rotate(-90); break;
-    case Magick::LeftBottomOrientation: image.rotate(-90); break;
-    default: break;
-    }
-}
 
 // GraphicsMagick turns a CMYK image by other than right angles into one labelled RGB whose
 // pixels still hold the inks, which would be written as an RGB JPEG of false colours. The label

@@ -10,13 +10,14 @@
 #include <QTextCursor>
 #include <QTextEdit>
 
-#include "pdftools/pdf_drop_button.h"
-#include "pdftools/window_parts.h"
+#include "pdftools/pdf_info_analysis.h"
 #include "shared/file_types1.h"
 #include "shared/module1.h"
 #include "shared/module_windows.h"
 #include "texts/help_windows.h"
+#include "widgets/pdf_drop_button.h"
 #include "widgets/place_control.h"
+#include "widgets/window_parts.h"
 
 pdf_info* pdf_info::instance() {
     if (!open_) open_ = new pdf_info;

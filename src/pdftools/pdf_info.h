@@ -7,8 +7,8 @@
 
 #include "pdftools/pdf_info_analysis.h"
 #include "pdftools/pdf_info_report.h"
-#include "pdftools/window_parts.h"
 #include "widgets/job_runner.h"
+#include "widgets/window_parts.h"
 
 class QLabel;
 class QLineEdit;

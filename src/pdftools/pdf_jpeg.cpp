@@ -15,15 +15,15 @@
 #include <QUrl>
 
 #include "pdf/pdf_engine.h"
-#include "pdftools/pdf_drop_button.h"
 #include "pdftools/pdf_jpeg_names.h"
-#include "pdftools/window_parts.h"
 #include "shared/file_types1.h"
 #include "shared/module1.h"
 #include "shared/module_windows.h"
 #include "widgets/page_list.h"
+#include "widgets/pdf_drop_button.h"
 #include "widgets/place_control.h"
 #include "widgets/select_on_focus.h"
+#include "widgets/window_parts.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <optional>
 
 #include "pdftools/pdf_jpeg_job.h"
-#include "pdftools/window_parts.h"
 #include "widgets/job_runner.h"
+#include "widgets/window_parts.h"
 
 class QComboBox;
 class QLabel;

@@ -10,7 +10,7 @@
 #include "pdftools/read_notes.h"
 #include "shared/module1.h"
 #include "shared/output_folder.h"
-#include "widgets/page_selection.h"
+#include "shared/page_selection.h"
 
 namespace {
 

@@ -35,13 +35,6 @@ std::optional<int> parse_resolution(const QString& typed) {
     return dpi;
 }
 
-std::vector<int> selected_pages(const QString& expanded_selection, int page_count) {
-    std::vector<int> pages;
-    for (int page = 1; page <= page_count; ++page)
-        if (expanded_selection.contains("," + QString::number(page) + ",")) pages.push_back(page);
-    return pages;
-}
-
 std::optional<int> pixel_format_for(const QString& cspace) {
     if (cspace == "RGB") return 2;
     if (cspace == "CMYK") return 9;

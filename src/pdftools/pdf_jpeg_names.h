@@ -3,7 +3,6 @@
 #include <QFileInfo>
 #include <QString>
 #include <optional>
-#include <vector>
 
 // "JPEGS from " + the PDF's name without its last extension.
 QString jpegs_folder_name(const QFileInfo& pdf);
@@ -15,9 +14,6 @@ QString jpeg_file_name(const QFileInfo& pdf, int page, int page_count);
 // The resolution field: a whole number of dots per inch from 1 to 2400, else nothing.
 inline constexpr int max_resolution_dpi = 2400;
 std::optional<int> parse_resolution(const QString& typed);
-
-// The pages 1..page_count that an expanded page list (",1,3,4,") selects, in page order.
-std::vector<int> selected_pages(const QString& expanded_selection, int page_count);
 
 // The engine's pixel format for the colour-space choice "RGB", "CMYK" or "GRAY".
 std::optional<int> pixel_format_for(const QString& cspace);

@@ -17,8 +17,9 @@
 // windows show on their Canvas1.
 #include <QPixmap>
 #include <QString>
-#include <QWidget>
 #include <functional>
+
+class QWidget;
 
 using module_opener = std::function<QWidget*()>;
 

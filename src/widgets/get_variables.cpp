@@ -1,13 +1,13 @@
 #include "widgets/get_variables.h"
 
 #include <QHeaderView>
-#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 
 #include "shared/module1.h"
+#include "widgets/cell_grid.h"
 #include "widgets/get_input.h"
 #include "widgets/text_input.h"
 #include "widgets/variables_text.h"
@@ -25,12 +25,7 @@ public:
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override {
         QStyledItemDelegate::paint(painter, option, index);
-        painter->save();
-        painter->setPen(QPen(Qt::black, 0.25));
-        const QRect cell = option.rect;
-        painter->drawLine(cell.bottomLeft(), cell.topLeft());
-        painter->drawLine(cell.topLeft(), cell.topRight());
-        painter->restore();
+        paint_cell_grid(painter, option.rect);
     }
 };
 

@@ -2,7 +2,7 @@
 
 #include <QKeyEvent>
 
-#include "widgets/page_selection.h"
+#include "shared/page_selection.h"
 
 namespace {
 

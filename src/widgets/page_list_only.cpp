@@ -2,8 +2,8 @@
 
 #include <QKeyEvent>
 
+#include "shared/page_selection.h"
 #include "widgets/page_list.h"
-#include "widgets/page_selection.h"
 
 page_list_only::page_list_only(QWidget* parent) : QLineEdit(parent) {}
 

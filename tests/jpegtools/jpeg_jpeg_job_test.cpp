@@ -7,7 +7,7 @@
 #include <QThread>
 
 #include "common/comma_locale.h"
-#include "jpegtools/jpeg_fixtures.h"
+#include "common/jpeg_fixtures.h"
 #include "jpegtools/jpeg_intake.h"
 #include "jpegtools/jpeg_jpeg_job.h"
 #include "pdf/magick_start.h"

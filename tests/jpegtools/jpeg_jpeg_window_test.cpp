@@ -8,8 +8,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "common/jpeg_fixtures.h"
 #include "common/recording_answerer.h"
-#include "jpegtools/jpeg_fixtures.h"
 #include "jpegtools/jpeg_jpeg.h"
 #include "jpegtools/jpegtools_windows.h"
 #include "shared/module1.h"

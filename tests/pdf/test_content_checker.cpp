@@ -2,7 +2,7 @@
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFWriter.hh>
 
-#include "pdf_test_support.h"
+#include "common/pdf_test_support.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <fstream>
 
-#include "pdf_test_support.h"
+#include "common/pdf_test_support.h"
 
 namespace {
 

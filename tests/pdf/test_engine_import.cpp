@@ -5,7 +5,7 @@
 #include <fstream>
 #include <set>
 
-#include "pdf_test_support.h"
+#include "common/pdf_test_support.h"
 
 namespace {
 
@@ -75,8 +75,11 @@ TEST_F(import_files, inherited_media_box_and_turn_are_read) {
 TEST_F(import_files, turns_are_normalised_to_quarter_turns) {
     const std::pair<int, int> cases[] = {{0, 0}, {90, 90}, {180, 180}, {270, 270}, {-90, 270},
                                          {-270, 90}, {450, 90}, {45, 0}};
-    std::vector<fixture_page> pages;
-    for (auto [stored, read] : cases) pages.push_back({{0, 0, 100, 100}, {}, {}, stored, false});
+    std::vector<fixture_page> pages(std::size(cases));
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        pages[i].media = {0, 0, 100, 100};
+        pages[i].rotate = cases[i].first;
+    }
     auto in = file("in.pdf");
     pdf_test::write_fixture(in, pages);
     pdf_engine e;
@@ -130,14 +133,7 @@ TEST_F(import_files, protected_damaged_and_missing_files) {
 TEST_F(import_files, warnings_of_a_repaired_file_are_kept_with_it) {
     auto sound = file("sound.pdf"), repaired = file("repaired.pdf");
     pdf_test::write_fixture(sound, {page_of_width(201)});
-    pdf_test::write_fixture(repaired, {page_of_width(201), page_of_width(202)});
-    {
-        std::fstream bytes(repaired, std::ios::in | std::ios::out | std::ios::binary);
-        const std::string text = pdf_test::read_file(repaired);
-        const size_t offset = text.rfind("startxref\n") + 10;
-        bytes.seekp(static_cast<std::streamoff>(offset));
-        bytes << std::string(text.find('\n', offset) - offset, '0');  // points at the header now
-    }
+    pdf_test::write_repairable_pdf(repaired, {page_of_width(201), page_of_width(202)});
 
     pdf_engine e;
     EXPECT_TRUE(e.get_in_warnings().empty()) << "no import file";

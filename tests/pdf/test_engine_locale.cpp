@@ -6,7 +6,7 @@
 
 #include "common/comma_locale.h"
 #include "pdf/magick_start.h"
-#include "pdf_test_support.h"
+#include "common/pdf_test_support.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include <functional>
 
-#include "pdf_test_support.h"
+#include "common/pdf_test_support.h"
 
 namespace {
 

@@ -5,10 +5,9 @@
 
 #include <algorithm>
 
+#include "common/pdf_test_support.h"
 #include "pdf/font_embed.h"
 #include "pdf/font_lookup.h"
-#include "pdf/test_render_fixtures.h"
-#include "pdf_test_support.h"
 
 namespace {
 
@@ -90,8 +89,8 @@ protected:
         EXPECT_TRUE(pdf_test::qpdf_check_clean(file("text.pdf")));
         EXPECT_EQ(pdf_test::content_problems(file("text.pdf")), std::vector<std::string>{});
     }
-    std::string pdffonts() { return fixture::run("pdffonts " + fixture::quoted(file("text.pdf"))); }
-    std::string pdftotext() { return fixture::run("pdftotext -layout " + fixture::quoted(file("text.pdf")) + " -"); }
+    std::string pdffonts() { return pdf_test::run("pdffonts " + pdf_test::quoted(file("text.pdf"))); }
+    std::string pdftotext() { return pdf_test::run("pdftotext -layout " + pdf_test::quoted(file("text.pdf")) + " -"); }
 };
 
 TEST_F(engine_text, widths_add_up_scale_with_size_and_metrics_straddle_the_baseline) {
@@ -149,7 +148,7 @@ TEST_F(engine_text, truetype_cff_and_collection_faces_embed_as_subsets_and_text_
             for (int x = 0; x < page.width; ++x) inked += pdf_test::is_inked(page.at(x, row));
         EXPECT_GT(inked, 100) << "line at " << baseline;
     }
-    EXPECT_EQ(fixture::run("pdftoppm -r 20 " + fixture::quoted(file("text.pdf")) + " >/dev/null"), "");
+    EXPECT_EQ(pdf_test::run("pdftoppm -r 20 " + pdf_test::quoted(file("text.pdf")) + " >/dev/null"), "");
 }
 
 TEST_F(engine_text, the_baseline_starts_at_the_given_point_in_the_fill_colour) {

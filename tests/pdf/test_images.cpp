@@ -1,6 +1,9 @@
 // Image XObjects: pass-through, decoding, the resolution limit and colour, checked with qpdf,
 // pdftoppm and GraphicsMagick.
+#include <Magick++.h>
 #include <gtest/gtest.h>
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFWriter.hh>
 
 #include <array>
 #include <cstdio>
@@ -9,9 +12,11 @@
 
 #include <jpeglib.h>
 
+#include "common/jpeg_fixtures.h"
+#include "common/pdf_test_support.h"
 #include "pdf/image_embed.h"
 #include "pdf/image_jpeg.h"
-#include "pdf/test_render_fixtures.h"
+#include "pdf/magick_start.h"
 
 namespace {
 
@@ -35,7 +40,7 @@ Magick::Image halves(int width, int height, const char* left, const char* right)
 
 std::string jpeg(Magick::Image image, int quality = 95) {
     image.quality(quality);
-    return fixture::encoded_image(image, "JPEG");
+    return encoded_image(image, "JPEG");
 }
 
 struct placed_image {
@@ -64,10 +69,9 @@ protected:
         }
         auto resources = QPDFObjectHandle::newDictionary();
         resources.replaceKey("/XObject", xobjects);
-        fixture::page_spec spec;
-        spec.media = {0, 0, images.front().width_pt, images.front().height_pt};
         auto page = QPDFObjectHandle::parse("<< /Type /Page >>");
-        page.replaceKey("/MediaBox", fixture::box(spec.media));
+        page.replaceKey("/MediaBox", QPDFObjectHandle::newArray(QPDFObjectHandle::Rectangle(
+                                         0, 0, images.front().width_pt, images.front().height_pt)));
         page.replaceKey("/Resources", resources);
         page.replaceKey("/Contents", QPDFObjectHandle::newStream(&pdf, content));
         pdf.addPage(pdf.makeIndirectObject(page), false);
@@ -89,18 +93,14 @@ protected:
 
     // The page drawn by poppler at 72 dpi: the colour at (x, y) from the top left.
     std::array<int, 4> rendered_rgb(int x, int y) {
-        fixture::run("pdftoppm -r 72 -singlefile " + fixture::quoted(pdf_file) + " " +
-                     fixture::quoted(folder.path / "page"));
-        Magick::Image page((folder.path / "page.ppm").string());
-        const Magick::PixelPacket* p = page.getConstPixels(x, y, 1, 1);
-        auto eight = [](Magick::Quantum q) { return static_cast<int>(q * 255.0 / MaxRGB + 0.5); };
-        return {eight(p->red), eight(p->green), eight(p->blue), 0};
+        const pdf_test::rgb p = pdf_test::render_page(pdf_file).at(x, y);
+        return {p.r, p.g, p.b, 0};
     }
 
-    std::string qpdf_check() { return fixture::run("qpdf --check " + fixture::quoted(pdf_file)); }
+    std::string qpdf_check() { return pdf_test::run("qpdf --check " + pdf_test::quoted(pdf_file)); }
 
     image_options options{true, 80, 300, 8};
-    fixture::scratch_folder folder;
+    pdf_test::scratch_folder folder;
     std::filesystem::path pdf_file = folder.path / "images.pdf";
     std::shared_ptr<QPDF> written;
 };
@@ -145,7 +145,7 @@ TEST(image_resolution_limit, axes_above_the_limit_come_down_to_it_and_never_go_u
 TEST_F(image_test, jpegs_within_the_limit_pass_through_byte_for_byte) {
     auto progressive = solid(40, 40, "blue");
     progressive.interlaceType(Magick::LineInterlace);
-    const std::string profile = fixture::read_file(MEDIA_TEST_DATA "/images_srgb.icc");
+    const std::string profile = pdf_test::read_file(MEDIA_TEST_DATA "/images_srgb.icc");
     auto tagged = solid(40, 40, "green");
     tagged.iccColorProfile(Magick::Blob(profile.data(), profile.size()));
     auto grey = solid(40, 40, "gray50");
@@ -220,7 +220,7 @@ TEST_F(image_test, a_jpeg_coded_beyond_what_pdf_reads_is_re_encoded) {
 }
 
 TEST_F(image_test, icc_profile_is_carried_unless_flag_16) {
-    const std::string profile = fixture::read_file(MEDIA_TEST_DATA "/images_srgb.icc");
+    const std::string profile = pdf_test::read_file(MEDIA_TEST_DATA "/images_srgb.icc");
     auto tagged = solid(40, 40, "green");
     tagged.iccColorProfile(Magick::Blob(profile.data(), profile.size()));
     const std::string bytes = jpeg(tagged);
@@ -267,9 +267,9 @@ TEST_F(image_test, png_and_tiff_are_decoded_flate_compressed_and_keep_their_mode
     deep.depth(16);
     struct decoded_case { const char* name; std::string bytes; const char* space; std::array<int, 4> left, right; };
     const decoded_case cases[] = {
-        {"PNG with alpha on white", fixture::encoded_image(with_alpha, "PNG"), "/DeviceRGB", {255, 0, 0}, {255, 255, 255}},
-        {"16-bit PNG", fixture::encoded_image(deep, "PNG"), "/DeviceRGB", {0, 255, 0}, {0, 255, 0}},
-        {"CMYK TIFF", fixture::encoded_image(cmyk(halves(40, 40, "red", "yellow")), "TIFF"), "/DeviceCMYK",
+        {"PNG with alpha on white", encoded_image(with_alpha, "PNG"), "/DeviceRGB", {255, 0, 0}, {255, 255, 255}},
+        {"16-bit PNG", encoded_image(deep, "PNG"), "/DeviceRGB", {0, 255, 0}, {0, 255, 0}},
+        {"CMYK TIFF", encoded_image(cmyk(halves(40, 40, "red", "yellow")), "TIFF"), "/DeviceCMYK",
          {255, 0, 0}, {255, 255, 0}},
     };
     for (const auto& c : cases) {

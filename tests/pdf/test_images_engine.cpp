@@ -1,8 +1,11 @@
 // Images placed through the engine as the album writers do, checked with qpdf and pdftoppm.
+#include <Magick++.h>
 #include <malloc.h>
+#include <qpdf/QPDF.hh>
 
-#include "pdf/test_render_fixtures.h"
-#include "pdf_test_support.h"
+#include "common/jpeg_fixtures.h"
+#include "common/pdf_test_support.h"
+#include "pdf/magick_start.h"
 
 namespace {
 
@@ -14,7 +17,7 @@ std::string halves_jpeg(const char* left, const char* right) {
     Magick::Image image(Magick::Geometry(40, 20), Magick::Color(left));
     image.fillColor(Magick::Color(right));
     image.draw(Magick::DrawableRectangle(20, 0, 40, 20));
-    return fixture::encoded_image(image, "JPEG");
+    return encoded_image(image, "JPEG");
 }
 
 // A photo-like JPEG, red left and blue right, far longer than the first bytes the engine reads
@@ -26,7 +29,7 @@ std::string long_halves_jpeg() {
     image.draw(Magick::DrawableRectangle(400, 0, 800, 400));
     image.addNoise(Magick::GaussianNoise);
     image.quality(95);
-    return fixture::encoded_image(image, "JPEG");
+    return encoded_image(image, "JPEG");
 }
 
 // The same picture with a comment segment after SOI, so that every copy is another file.
@@ -97,7 +100,7 @@ protected:
 
 TEST_F(engine_images, buffer_and_file_images_fill_their_boxes_and_mirror_with_negative_width) {
     const std::string picture = halves_jpeg("red", "blue");
-    fixture::write_file(file("background.jpg"), picture);
+    pdf_test::write_file(file("background.jpg"), picture);
     pdf_engine e;
     start(e);
     ASSERT_TRUE(e.insert_image_file(file("background.jpg"), 0, 0, 100, 50)) << e.last_error();
@@ -133,18 +136,18 @@ TEST_F(engine_images, failures_leave_the_page_and_the_document_usable) {
 TEST_F(engine_images, a_picture_file_changed_before_the_pdf_is_written_fails_the_write) {
     ensure_magick();
     const std::string replacements[] = {
-        fixture::encoded_image(Magick::Image(Magick::Geometry(80, 40), Magick::Color("green")), "JPEG"),
+        encoded_image(Magick::Image(Magick::Geometry(80, 40), Magick::Color("green")), "JPEG"),
         std::string(halves_jpeg("red", "blue").size(), 'x'),  // same length, other bytes
     };
     for (const auto& replacement : replacements) {
-        fixture::write_file(file("background.jpg"), halves_jpeg("red", "blue"));
+        pdf_test::write_file(file("background.jpg"), halves_jpeg("red", "blue"));
         // Older than the rewrite below, however coarse the file system's clock.
         std::filesystem::last_write_time(file("background.jpg"),
                                          std::filesystem::file_time_type::clock::now() - std::chrono::seconds(5));
         pdf_engine e;
         start(e);
         ASSERT_TRUE(e.insert_image_file(file("background.jpg"), 0, 0, 100, 50)) << e.last_error();
-        fixture::write_file(file("background.jpg"), replacement);
+        pdf_test::write_file(file("background.jpg"), replacement);
         EXPECT_FALSE(e.close_file());
         EXPECT_NE(e.last_error().find("background.jpg"), std::string::npos) << e.last_error();
         EXPECT_FALSE(std::filesystem::exists(file("album.pdf")));
@@ -159,7 +162,7 @@ TEST_F(engine_images, many_passed_through_files_are_copied_exactly_without_being
     std::vector<std::string> pictures;
     for (int i = 0; i < count; ++i) {
         pictures.push_back(with_comment(picture, "copy " + std::to_string(i)));
-        fixture::write_file(file("photo" + std::to_string(i) + ".jpg"), pictures.back());
+        pdf_test::write_file(file("photo" + std::to_string(i) + ".jpg"), pictures.back());
     }
     pdf_engine e;
     set_up_document(e);
@@ -188,9 +191,9 @@ TEST_F(engine_images, placed_files_are_shared_only_when_every_byte_agrees) {
     const std::string picture = long_halves_jpeg();
     std::string other_end = picture;
     other_end[picture.size() - 100] ^= 0x55;
-    fixture::write_file(file("photo.jpg"), picture);
-    fixture::write_file(file("copy.jpg"), picture);
-    fixture::write_file(file("other.jpg"), other_end);
+    pdf_test::write_file(file("photo.jpg"), picture);
+    pdf_test::write_file(file("copy.jpg"), picture);
+    pdf_test::write_file(file("other.jpg"), other_end);
     struct pairing {
         const char* second;
         std::size_t images;
@@ -236,17 +239,17 @@ TEST_F(engine_images, a_placed_file_changed_removed_or_cut_short_fails_the_write
     };
     for (const auto& [name, replacement, keep_time] : changes) {
         SCOPED_TRACE(name);
-        fixture::write_file(file("photo.jpg"), picture);
+        pdf_test::write_file(file("photo.jpg"), picture);
         // Older than the rewrite below, however coarse the file system's clock.
         const auto placed_time = std::filesystem::file_time_type::clock::now() - std::chrono::seconds(5);
         std::filesystem::last_write_time(file("photo.jpg"), placed_time);
         pdf_engine e;
         start(e);
         ASSERT_TRUE(e.insert_image_file(file("photo.jpg"), 0, 0, 300, 150)) << e.last_error();
-        if (replacement) fixture::write_file(file("photo.jpg"), *replacement);
+        if (replacement) pdf_test::write_file(file("photo.jpg"), *replacement);
         else std::filesystem::remove(file("photo.jpg"));
         if (keep_time) std::filesystem::last_write_time(file("photo.jpg"), placed_time);
-        fixture::write_file(file("album.pdf"), "the album written before");
+        pdf_test::write_file(file("album.pdf"), "the album written before");
         EXPECT_FALSE(e.close_file());
         EXPECT_NE(e.last_error().find("photo.jpg"), std::string::npos) << e.last_error();
         EXPECT_EQ(pdf_test::read_file(file("album.pdf")), "the album written before");

@@ -1,8 +1,11 @@
 // render_page_to_image on the engine, as the PDF-to-JPEG job calls it: one imported page at a time.
 #include <malloc.h>
 
-#include "pdf/test_render_fixtures.h"
-#include "pdf_test_support.h"
+#include <Magick++.h>
+
+#include "common/jpeg_fixtures.h"
+#include "common/pdf_test_support.h"
+#include "pdf/magick_start.h"
 
 namespace {
 
@@ -29,10 +32,10 @@ protected:
         return img;
     }
     std::size_t jpeg_width(const std::filesystem::path& jpeg) {
-        return std::stoul(fixture::run("gm identify -format %w " + fixture::quoted(jpeg)));
+        return std::stoul(pdf_test::run("gm identify -format %w " + pdf_test::quoted(jpeg)));
     }
     std::size_t jpeg_height(const std::filesystem::path& jpeg) {
-        return std::stoul(fixture::run("gm identify -format %h " + fixture::quoted(jpeg)));
+        return std::stoul(pdf_test::run("gm identify -format %h " + pdf_test::quoted(jpeg)));
     }
 };
 
@@ -48,7 +51,7 @@ TEST_F(engine_render, pages_of_an_import_file_render_one_by_one) {
     EXPECT_TRUE(e.free_pdf());
     EXPECT_EQ(jpeg_width(file("in_1.jpg")), 1654u);
     EXPECT_EQ(jpeg_height(file("in_1.jpg")), 2339u);
-    EXPECT_EQ(fixture::run("gm identify -format %r " + fixture::quoted(file("in_1.jpg"))), "ColorSeparation\n");
+    EXPECT_EQ(pdf_test::run("gm identify -format %r " + pdf_test::quoted(file("in_1.jpg"))), "ColorSeparation\n");
     EXPECT_EQ(jpeg_width(file("in_2.jpg")), 300u);   // turned by /Rotate
     EXPECT_EQ(jpeg_height(file("in_2.jpg")), 200u);
     // The corner mark lands where poppler puts it on the turned page.
@@ -121,7 +124,7 @@ TEST_F(engine_render, pictures_cached_for_a_file_go_with_it) {
     for (int n = 0; n < 4; ++n) {
         pdf_engine writer;
         const auto picture = file("picture.jpg");
-        fixture::write_file(picture, fixture::encoded_image(Magick::Image(Magick::Geometry(1200, 900),
+        pdf_test::write_file(picture, encoded_image(Magick::Image(Magick::Geometry(1200, 900),
                                                                           Magick::Color(n % 2 ? "red" : "blue")), "JPEG"));
         ASSERT_TRUE(writer.create_new_pdf(file("in" + std::to_string(n) + ".pdf")));
         ASSERT_TRUE(writer.append());

@@ -19,18 +19,28 @@
 
 #include "common/close_window.h"
 #include "common/comma_locale.h"
+#include "common/drag_events.h"
+#include "common/named_controls.h"
+#include "common/pdf_test_support.h"
 #include "common/recording_answerer.h"
-#include "pdftools/drag_events.h"
-#include "pdftools/fixture_pdfs.h"
-#include "pdftools/named_controls.h"
-#include "pdftools/pdf_drop_button.h"
 #include "pdftools/pdf_info.h"
 #include "pdftools/pdf_info_analysis.h"
 #include "shared/module1.h"
 #include "texts/help_windows.h"
 #include "widgets/job_runner.h"
+#include "widgets/pdf_drop_button.h"
 
 namespace {
+
+using pdf_test::fixture_page;
+using pdf_test::sized_page;
+using pdf_test::uniform_pages;
+using pdf_test::write_fixture;
+using pdf_test::write_damaged_pdf;
+using pdf_test::write_file;
+using pdf_test::protection;
+using pdf_test::a4_width_pt;
+using pdf_test::a4_height_pt;
 
 // ---- The report text -------------------------------------------------------------------
 
@@ -94,16 +104,18 @@ protected:
 };
 
 std::vector<fixture_page> mixed_document() {
-    fixture_page a4;                            // 595.28 x 841.89
+    const fixture_page a4 = sized_page(a4_width_pt, a4_height_pt);
     fixture_page turned = a4;
     turned.rotate = 90;
-    fixture_page landscape{842, 595, 270, {}, {}};
-    fixture_page cropped{600, 800, 0, std::vector<double>{50, 50, 550, 750}, {}};
+    fixture_page landscape = sized_page(842, 595);
+    landscape.rotate = 270;
+    fixture_page cropped = sized_page(600, 800);
+    cropped.crop = pdf_rect{50, 50, 550, 750};
     return {a4, turned, landscape, cropped};
 }
 
 TEST_F(pdf_info_files, measures_visible_size_and_turn_of_every_page) {
-    write_fixture_pdf(file("mixed.pdf"), mixed_document());
+    write_fixture(file("mixed.pdf"), mixed_document());
     const pdf_info_analysis analysis = analyze_pdf(*Module1::pdfo, file("mixed.pdf"));
     ASSERT_TRUE(analysis.readable) << analysis.error;
     const pdf_info_results& r = analysis.results;
@@ -126,7 +138,7 @@ TEST_F(pdf_info_files, measures_visible_size_and_turn_of_every_page) {
 
 // As in a German user's program: the page boxes keep their fractions (595 x 841 would be 209.900 x 296.690).
 TEST_F(pdf_info_files, a4_measures_as_a4_under_a_comma_locale) {
-    write_fixture_pdf(file("a4.pdf"), uniform_pages(1));
+    write_fixture(file("a4.pdf"), uniform_pages(1));
     const comma_decimal_locale german;
     ASSERT_TRUE(german.ready());
     const pdf_info_analysis analysis = analyze_pdf(*Module1::pdfo, file("a4.pdf"));
@@ -135,7 +147,7 @@ TEST_F(pdf_info_files, a4_measures_as_a4_under_a_comma_locale) {
 }
 
 TEST_F(pdf_info_files, owner_password_alone_does_not_stop_reading) {
-    write_fixture_pdf(file("owner.pdf"), uniform_pages(2), protection::owner_password);
+    write_fixture(file("owner.pdf"), uniform_pages(2), {protection::owner_password});
     const pdf_info_analysis analysis = analyze_pdf(*Module1::pdfo, file("owner.pdf"));
     ASSERT_TRUE(analysis.readable) << analysis.error;
     EXPECT_EQ(pdf_info_report(analysis.results), "Page Size : 210.000 x 297.000 mm\r\rPage Count : 2");
@@ -147,11 +159,11 @@ struct unreadable_case {
 };
 
 const unreadable_case unreadable_cases[] = {
-    {"user password", [](const std::filesystem::path& f) { write_fixture_pdf(f, uniform_pages(1), protection::user_password); }},
+    {"user password", [](const std::filesystem::path& f) { write_fixture(f, uniform_pages(1), {protection::user_password}); }},
     {"damaged", write_damaged_pdf},
-    {"not a PDF", [](const std::filesystem::path& f) { write_text_file(f, "plain words, no PDF"); }},
+    {"not a PDF", [](const std::filesystem::path& f) { write_file(f, "plain words, no PDF"); }},
     {"missing", [](const std::filesystem::path&) {}},
-    {"no pages", [](const std::filesystem::path& f) { write_fixture_pdf(f, {}); }},
+    {"no pages", [](const std::filesystem::path& f) { write_fixture(f, {}); }},
 };
 
 TEST_F(pdf_info_files, unreadable_files_are_reported_as_such) {
@@ -172,7 +184,7 @@ TEST_F(pdf_info_files, unreadable_files_are_reported_as_such) {
     EXPECT_NE(reasons[0], reasons[1]) << "an encrypted file reads unlike a damaged one";
     EXPECT_EQ(reasons[4], "The PDF has no pages");
     // The engine is left ready for the next file.
-    write_fixture_pdf(file("good.pdf"), uniform_pages(1));
+    write_fixture(file("good.pdf"), uniform_pages(1));
     EXPECT_TRUE(analyze_pdf(*Module1::pdfo, file("good.pdf")).readable);
 }
 
@@ -190,7 +202,7 @@ TEST_F(pdf_info_files, what_qpdf_repaired_stands_under_the_report) {
               "Page Size : 210.000 x 297.000 mm\r\rPage Count : 2\r\r"
               "repaired.pdf was damaged and repaired on reading:\r" + warnings.join('\r'));
 
-    write_fixture_pdf(file("sound.pdf"), uniform_pages(2));
+    write_fixture(file("sound.pdf"), uniform_pages(2));
     const pdf_info_analysis sound = analyze_pdf(*Module1::pdfo, file("sound.pdf"));
     EXPECT_TRUE(sound.warnings.empty()) << "warnings of the file before do not carry over";
     EXPECT_EQ(analysis_text(sound, "sound.pdf"), "Page Size : 210.000 x 297.000 mm\r\rPage Count : 2");
@@ -252,15 +264,14 @@ TEST_F(pdf_info_window, controls_carry_their_names_and_captions) {
 }
 
 TEST_F(pdf_info_window, unreadable_file_never_shows_the_previous_sizes) {
-    write_fixture_pdf(file("good.pdf"), uniform_pages(3));
+    write_fixture(file("good.pdf"), uniform_pages(3));
     take("good.pdf");
     EXPECT_EQ(window->content()->toPlainText(), "Page Size : 210.000 x 297.000 mm\n\nPage Count : 3");
     EXPECT_EQ(window->pdf_file()->text(), "good.pdf");
 
-    write_text_file(file("notes.txt"), "not a PDF");
+    write_file(file("notes.txt"), "not a PDF");
     take("notes.txt");
-    const QStringList lines = window->content()->toPlainText().split('
-');
+    const QStringList lines = window->content()->toPlainText().split('\n');
     ASSERT_EQ(lines.size(), 2);
     EXPECT_EQ(lines[0], "Unable to read PDF");
     EXPECT_FALSE(lines[1].isEmpty()) << "the reason stands under the message";
@@ -271,8 +282,8 @@ TEST_F(pdf_info_window, unreadable_file_never_shows_the_previous_sizes) {
 }
 
 TEST_F(pdf_info_window, uniform_report_after_a_mixed_one_stays_left_aligned) {
-    write_fixture_pdf(file("mixed.pdf"), mixed_document());
-    write_fixture_pdf(file("uniform.pdf"), uniform_pages(1));
+    write_fixture(file("mixed.pdf"), mixed_document());
+    write_fixture(file("uniform.pdf"), uniform_pages(1));
     take("uniform.pdf");
     EXPECT_EQ(window->content()->alignment(), Qt::AlignHCenter);
     take("mixed.pdf");
@@ -282,7 +293,7 @@ TEST_F(pdf_info_window, uniform_report_after_a_mixed_one_stays_left_aligned) {
 
 // Each row's size starts where the head's "Size" does.
 TEST_F(pdf_info_window, page_table_sizes_stand_under_their_head) {
-    write_fixture_pdf(file("mixed.pdf"), mixed_document());
+    write_fixture(file("mixed.pdf"), mixed_document());
     take("mixed.pdf");
     QTextDocument* report = window->content()->document();
     const auto x_at = [&](int block, int position) {
@@ -328,8 +339,8 @@ TEST_F(pdf_info_window, drag_colours_the_caption_and_leaving_restores_black) {
 }
 
 TEST_F(pdf_info_window, a_drop_of_several_files_analyses_the_first) {
-    write_fixture_pdf(file("first.pdf"), uniform_pages(2));
-    write_fixture_pdf(file("second.pdf"), uniform_pages(5));
+    write_fixture(file("first.pdf"), uniform_pages(2));
+    write_fixture(file("second.pdf"), uniform_pages(5));
     QSignalSpy idle(window->runner(), &job_runner::idle);
     send_drag(window->action_button(),
               {QUrl::fromLocalFile(dir.filePath("first.pdf")), QUrl::fromLocalFile(dir.filePath("second.pdf"))}, true);
@@ -351,7 +362,7 @@ TEST_F(pdf_info_window, help_shows_modally) {
 }
 
 TEST_F(pdf_info_window, closing_during_an_analysis_waits_for_its_end) {
-    write_fixture_pdf(file("long.pdf"), uniform_pages(40, 72, 72));
+    write_fixture(file("long.pdf"), uniform_pages(40, 72, 72));
     window->take_file(QFileInfo(dir.filePath("long.pdf")));
     EXPECT_FALSE(window->action_button()->isEnabled() || window->PushButton16()->isEnabled());
     window->take_file(QFileInfo(dir.filePath("other.pdf")));  // refused while measuring

@@ -4,12 +4,23 @@
 #include <gtest/gtest.h>
 
 #include "common/comma_locale.h"
+#include "common/pdf_test_support.h"
 #include "common/recording_answerer.h"
 #include "pdf/pdf_engine.h"
-#include "pdftools/fixture_pdfs.h"
 #include "pdftools/pdf_jpeg_job.h"
 
 namespace {
+
+using pdf_test::fixture_page;
+using pdf_test::sized_page;
+using pdf_test::uniform_pages;
+using pdf_test::cmyk_fill;
+using pdf_test::write_fixture;
+using pdf_test::write_damaged_pdf;
+using pdf_test::write_file;
+using pdf_test::run_tool;
+using pdf_test::a4_width_pt;
+using pdf_test::a4_height_pt;
 
 constexpr int low_dpi = 10;  // keeps renders tiny where the pixels do not matter
 
@@ -20,7 +31,7 @@ protected:
     QFileInfo pdf(const QString& name, const std::vector<fixture_page>& pages) {
         const QString path = dir.filePath(name);
         QDir().mkpath(QFileInfo(path).absolutePath());
-        write_fixture_pdf(path.toStdString(), pages);
+        write_fixture(path.toStdString(), pages);
         return QFileInfo(path);
     }
     pdf_jpeg_result run(const pdf_jpeg_settings& settings, const QList<QFileInfo>& pdfs) {
@@ -97,9 +108,11 @@ struct size_case {
 };
 
 const size_case size_cases[] = {
-    {"A4 at 200 dpi", fixture_page{}, 200, "1654 2339 RGB"},
-    {"turned a quarter", fixture_page{595.28, 841.89, 90, {}, {}}, 72, "842 596 RGB"},  // part pixels count whole
-    {"crop box is the page", fixture_page{600, 800, 0, std::vector<double>{50, 50, 550, 750}, {}}, 72, "500 700 RGB"},
+    {"A4 at 200 dpi", sized_page(a4_width_pt, a4_height_pt), 200, "1654 2339 RGB"},
+    {"turned a quarter", {.media = {0, 0, a4_width_pt, a4_height_pt}, .rotate = 90, .content = ""}, 72,
+     "842 596 RGB"},  // part pixels count whole
+    {"crop box is the page", {.media = {0, 0, 600, 800}, .crop = pdf_rect{50, 50, 550, 750}, .content = ""}, 72,
+     "500 700 RGB"},
 };
 
 TEST_F(pdf_jpeg_job_files, pixel_size_follows_page_and_resolution) {
@@ -161,7 +174,7 @@ TEST_F(pdf_jpeg_job_files, existing_folder_replaced_on_yes_kept_on_no) {
     const QFileInfo two = pdf("doc.pdf", uniform_pages(2, 72, 72));
     const QString folder = dir.filePath("JPEGS from doc");
     QDir().mkpath(folder);
-    write_text_file((folder + "/keep.txt").toStdString(), "old");
+    write_file((folder + "/keep.txt").toStdString(), "old");
 
     scoped_answerer answers;
     answers.log->answers = {false, true};
@@ -209,7 +222,7 @@ TEST_F(pdf_jpeg_job_files, file_to_open_is_the_last_one_tried) {
 
 TEST_F(pdf_jpeg_job_files, current_folder_replaces_an_older_jpeg_without_asking) {
     const QFileInfo one = pdf("doc.pdf", uniform_pages(1, 72, 72));
-    write_text_file(dir.filePath("doc_1.jpg").toStdString(), "an older file");
+    write_file(dir.filePath("doc_1.jpg").toStdString(), "an older file");
     scoped_answerer answers;
     run(settings_with("", low_dpi, "RGB", destination::current_folder), {one});
     EXPECT_TRUE(answers.log->questions.isEmpty());
@@ -231,7 +244,7 @@ TEST_F(pdf_jpeg_job_files, problems_are_told_once_at_the_end) {
     const QFileInfo good = pdf("good.pdf", uniform_pages(2, 72, 72));
     const QFileInfo none = pdf("short.pdf", uniform_pages(2, 72, 72));
     // A page too large to render at the resolution fails; the page before it is written.
-    const QFileInfo big = pdf("big.pdf", {fixture_page{30, 30, 0, {}, {}}, fixture_page{5000, 5000, 0, {}, {}}});
+    const QFileInfo big = pdf("big.pdf", {sized_page(30, 30), sized_page(5000, 5000)});
     const QFileInfo broken(dir.filePath("broken.pdf"));
     write_damaged_pdf(broken.absoluteFilePath().toStdString());
 
@@ -319,7 +332,7 @@ TEST(pdf_jpeg_closing_message, what_qpdf_repaired_follows_the_message) {
 // A print shop must tell a locked file from a broken one by the message alone.
 TEST_F(pdf_jpeg_job_files, encrypted_and_damaged_pdfs_give_different_reasons) {
     const QFileInfo locked(dir.filePath("locked.pdf"));
-    write_fixture_pdf(locked.absoluteFilePath().toStdString(), uniform_pages(1, 72, 72), protection::user_password);
+    write_fixture(locked.absoluteFilePath().toStdString(), uniform_pages(1, 72, 72), {pdf_test::protection::user_password});
     const QFileInfo broken(dir.filePath("broken.pdf"));
     write_damaged_pdf(broken.absoluteFilePath().toStdString());
 

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "pdftools/pdf_jpeg_names.h"
-#include "widgets/page_selection.h"
 
 namespace {
 
@@ -46,28 +45,6 @@ const resolution_case resolution_cases[] = {
 
 TEST(pdf_jpeg_names, resolution_is_a_whole_number_from_1_to_2400) {
     for (const resolution_case& c : resolution_cases) EXPECT_EQ(parse_resolution(c.typed), c.dpi) << c.typed;
-}
-
-struct selection_case {
-    const char* typed;
-    int page_count;
-    std::vector<int> pages;
-};
-
-const selection_case selection_cases[] = {
-    {"1,3-5,9", 6, {1, 3, 4, 5}},  // numbers past the end select nothing
-    {"Even", 6, {2, 4, 6}},
-    {"odd", 5, {1, 3, 5}},
-    {"", 3, {1, 2, 3}},
-    {"2-4,9", 5, {2, 3, 4}},
-    {"02", 5, {}},                 // kept as typed, so it matches no page
-    {"5-3", 5, {}},
-    {"3,1", 4, {1, 3}},            // pages are taken in page order
-};
-
-TEST(pdf_jpeg_names, selection_gives_exactly_the_listed_pages) {
-    for (const selection_case& c : selection_cases)
-        EXPECT_EQ(selected_pages(expand_page_selection(c.typed, c.page_count), c.page_count), c.pages) << c.typed;
 }
 
 TEST(pdf_jpeg_names, colour_space_to_engine_pixel_format) {

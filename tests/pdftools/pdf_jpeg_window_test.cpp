@@ -18,20 +18,23 @@
 
 #include "common/close_window.h"
 #include "common/modal_driver.h"
+#include "common/drag_events.h"
+#include "common/named_controls.h"
+#include "common/pdf_test_support.h"
 #include "common/recording_answerer.h"
-#include "pdftools/drag_events.h"
-#include "pdftools/fixture_pdfs.h"
-#include "pdftools/named_controls.h"
-#include "pdftools/pdf_drop_button.h"
 #include "pdftools/pdf_jpeg.h"
 #include "pdftools/pdftools_windows.h"
-#include "shared/module_windows.h"
 #include "shared/module1.h"
 #include "widgets/job_runner.h"
 #include "widgets/message_boxes.h"
+#include "shared/module_windows.h"
 #include "widgets/page_list.h"
+#include "widgets/pdf_drop_button.h"
 
 namespace {
+
+using pdf_test::uniform_pages;
+using pdf_test::write_fixture;
 
 class pdf_jpeg_window : public ::testing::Test {
 protected:
@@ -51,7 +54,7 @@ protected:
         Module1::view_imposed = false;
     }
     QFileInfo pdf(const QString& name, int pages) {
-        write_fixture_pdf(dir.filePath(name).toStdString(), uniform_pages(pages, 72, 72));
+        write_fixture(dir.filePath(name).toStdString(), uniform_pages(pages, 72, 72));
         return QFileInfo(dir.filePath(name));
     }
     // Takes the files as a drop or the file dialog would and lets the job run to its end.

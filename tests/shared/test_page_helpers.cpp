@@ -1,7 +1,7 @@
 // The page helpers on the shared engine: turning coordinates and the CMYK colour strip.
 #include <functional>
 
-#include "pdf/pdf_test_support.h"
+#include "common/pdf_test_support.h"
 #include "shared/module1.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <functional>
 
 #include "common/recording_answerer.h"
-#include "common/run_on_worker.h"
+#include "common/worker_thread.h"
 #include "shared/module1.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "common/modal_driver.h"
 #include "common/recording_answerer.h"
-#include "dialog_driver.h"
 #include "shared/module1.h"
 #include "widgets/album_name_check.h"
 #include "widgets/get_zaduv_name.h"

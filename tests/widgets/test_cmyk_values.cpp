@@ -6,11 +6,11 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "common/modal_driver.h"
 #include "common/recording_answerer.h"
 #include "shared/module1.h"
 #include "widgets/cmyk_text.h"
 #include "widgets/cmyk_values.h"
-#include "dialog_driver.h"
 
 namespace {
 

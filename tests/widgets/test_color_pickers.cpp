@@ -3,8 +3,8 @@
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
+#include "common/modal_driver.h"
 #include "common/recording_answerer.h"
-#include "dialog_driver.h"
 #include "shared/module1.h"
 #include "widgets/cmyk_values.h"
 #include "widgets/color_picker.h"

@@ -4,8 +4,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "common/modal_driver.h"
 #include "common/recording_answerer.h"
-#include "dialog_driver.h"
 #include "shared/module1.h"
 #include "widgets/get_input.h"
 #include "widgets/text_input.h"

@@ -5,7 +5,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include "dialog_driver.h"
+#include "common/modal_driver.h"
 #include "shared/module1.h"
 #include "widgets/get_variables.h"
 #include "widgets/text_input.h"

@@ -12,7 +12,7 @@
 #include <functional>
 
 #include "common/modal_driver.h"
-#include "common/run_on_worker.h"
+#include "common/worker_thread.h"
 #include "shared/module1.h"
 #include "widgets/message_boxes.h"
 

@@ -1,11 +1,9 @@
-#include <QElapsedTimer>
 #include <QTest>
 #include <gtest/gtest.h>
 
 #include "common/qt_print.h"
 #include "widgets/page_list.h"
 #include "widgets/page_list_only.h"
-#include "widgets/page_selection.h"
 
 namespace {
 
@@ -87,42 +85,6 @@ TEST(page_selection, page_list_only_expands_the_worked_examples) {
         field.setText(c.typed);
         EXPECT_EQ(field.pages(c.page_count), c.expanded) << '"' << c.typed << "\" of " << c.page_count;
     }
-}
-
-TEST(page_selection, a_selected_page_is_found_between_commas) {
-    const QString list = expand_page_selection("2,7-9", 10);
-    for (int page = 1; page <= 10; ++page) {
-        const bool selected = page == 2 || (page >= 7 && page <= 9);
-        EXPECT_EQ(list.contains("," + QString::number(page) + ","), selected) << page;
-    }
-}
-
-// Ranges and page counts are listed up to max_listed_page and no further, so a typed
-// 1-100000000 (or an end beyond 64 bits) answers at once instead of freezing the program.
-TEST(page_selection, huge_ranges_stop_at_the_documented_bound) {
-    QElapsedTimer clock;
-    clock.start();
-    const QString bound = QString::number(max_listed_page);
-    const QString below = QString::number(max_listed_page - 1);
-
-    const QString huge = expand_page_selection("1-100000000", 6);
-    EXPECT_TRUE(huge.startsWith(",1,2,3,"));
-    EXPECT_TRUE(huge.endsWith("," + below + "," + bound + ","));
-    EXPECT_EQ(huge.count(','), max_listed_page + 1);
-
-    EXPECT_EQ(expand_page_selection(below + "-99999999999999999999999", 6),
-              "," + below + "," + bound + ",");
-    EXPECT_EQ(expand_page_selection(QString::number(max_listed_page + 1) + "-" +
-                                        QString::number(max_listed_page + 5), 6), ",");
-    EXPECT_TRUE(expand_page_selection("All", 1LL << 40).endsWith("," + bound + ","));
-    EXPECT_TRUE(expand_album_page_selection("Even", 1LL << 40).endsWith("," + bound + ","));
-    EXPECT_LT(clock.elapsed(), 5000);
-}
-
-TEST(page_selection, a_document_at_the_bound_is_listed_whole) {
-    const QString every = expand_page_selection("All", max_listed_page);
-    EXPECT_EQ(every, expand_page_selection("1-" + QString::number(max_listed_page), 1));
-    EXPECT_EQ(every.count(','), max_listed_page + 1);
 }
 
 struct key_case {

@@ -1,6 +1,6 @@
 #pragma once
-// The frame both PDF module windows share: a fixed 900 x 600 document window with one tab,
-// the logo, the HELP button and the notice line.
+// The frame of a module window: a fixed 900 x 600 document window with one tab, the logo,
+// the HELP button and the notice line; and the labels and fields that module windows share.
 #include <QRect>
 #include <QString>
 
@@ -21,7 +21,7 @@ struct module_frame {
 module_frame build_module_frame(QWidget* window, const QString& class_name, const QString& title,
                                 const QString& tab_caption);
 
-// The opening both windows share: the notice line and the logo.
+// The opening every module window shares: the notice line and the logo.
 void open_module_frame(const module_frame& frame);
 
 QLabel* add_label(QWidget* parent, const QString& name, const QString& text, const QRect& geometry,

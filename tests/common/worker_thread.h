@@ -1,11 +1,12 @@
 #pragma once
-// Running test work on a worker thread while the test's thread serves events, as the
-// user-interface thread does.
+// Running test code on a worker thread while this thread keeps serving events, as the
+// user-interface thread does while a job runs.
 #include <QEventLoop>
 #include <QThread>
 #include <functional>
 
-// started(worker) runs on the test's thread once the worker is under way.
+// Returns once the work has ended; questions the work asks meanwhile are answered here.
+// started(worker) runs on this thread once the worker is under way.
 inline void run_on_worker(const std::function<void()>& work, const std::function<void(QThread*)>& started = {}) {
     QThread* worker = QThread::create(work);
     QEventLoop loop;

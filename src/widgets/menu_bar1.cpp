@@ -1,4 +1,4 @@
-#include "shared/menu_bar1.h"
+#include "widgets/menu_bar1.h"
 
 #include <QApplication>
 #include <QClipboard>

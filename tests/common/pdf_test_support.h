@@ -3,26 +3,46 @@
 // content-stream checker judge the outputs, pdftoppm renders them.
 #include <gtest/gtest.h>
 
+#include <QString>
+#include <QStringList>
 #include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "common/qt_print.h"  // readable test failures
 #include "pdf/pdf_engine.h"
 
 namespace pdf_test {
 
-// One page of a fixture file. The page is tinted over its whole media box and carries a magenta
-// square in the top-left corner of its visible area (the crop box, else the media box).
+// One page of a fixture file. Without content of its own, the page is tinted over its whole
+// media box and carries a magenta square in the top-left corner of its visible area (the crop
+// box, else the media box).
 struct fixture_page {
     pdf_rect media{0, 0, 200, 300};
-    std::optional<pdf_rect> crop;
-    std::optional<pdf_rect> trim;
+    std::optional<pdf_rect> crop = std::nullopt;
+    std::optional<pdf_rect> trim = std::nullopt;
     int rotate = 0;
-    bool link_and_field = false;  // a link annotation and a text field widget
+    bool link_and_field = false;                        // a link annotation and a text field widget
+    std::optional<std::string> content = std::nullopt;  // the page's content operators
 };
 
+inline constexpr double a4_width_pt = 595.28;
+inline constexpr double a4_height_pt = 841.89;
+
+// A page of width x height points from the origin that draws only `content` (none: blank).
+fixture_page sized_page(double width_pt, double height_pt, const std::string& content = {});
+
+// count pages of one size, each drawing the same content.
+std::vector<fixture_page> uniform_pages(int count, double width_pt = a4_width_pt, double height_pt = a4_height_pt,
+                                        const std::string& content = {});
+
+// A full-page fill in DeviceCMYK components "c m y k".
+std::string cmyk_fill(const std::string& components, double width_pt, double height_pt);
+
+// An owner password refuses every permission; a user password is needed to open the file at all.
 enum class protection { none, owner_password, user_password };
 
 struct fixture_options {
@@ -33,13 +53,26 @@ struct fixture_options {
 
 void write_fixture(const std::filesystem::path& file, const std::vector<fixture_page>& pages,
                    const fixture_options& options = {});
+// The same document as bytes, for readers that open PDFs from memory.
+std::string fixture_bytes(const std::vector<fixture_page>& pages, const fixture_options& options = {});
+
+// "%PDF-" and then nothing a reader can use.
+void write_damaged_pdf(const std::filesystem::path& file);
+// A sound file whose "startxref" points nowhere: qpdf rebuilds the cross-reference table with
+// warnings and reads every page.
+void write_repairable_pdf(const std::filesystem::path& file, const std::vector<fixture_page>& pages);
 
 // Output of a shell command (an independent tool: qpdf, gm, pdffonts, pdftotext, pdftoppm), its
 // error output included; exit_code is its exit status, -1 when it did not run to its end.
 std::string run(const std::string& command, int& exit_code);
+std::string run(const std::string& command);  // when the exit status does not matter
 std::string quoted(const std::filesystem::path& p);  // for the shell
 
+// The standard output of a program run without a shell, trimmed; empty when it fails.
+QString run_tool(const QString& program, const QStringList& arguments);
+
 std::string read_file(const std::filesystem::path& file);  // the whole file; empty when unreadable
+void write_file(const std::filesystem::path& file, std::string_view bytes);
 
 // `qpdf --check` passes without errors or warnings.
 ::testing::AssertionResult qpdf_check_clean(const std::filesystem::path& file);
@@ -71,8 +104,8 @@ struct image {
     rgb at(int x, int y) const;
 };
 
-// Renders one page at 72 dpi (one pixel per point) through pdftoppm.
-image render_page(const std::filesystem::path& file, int page = 1);
+// Renders one page through pdftoppm; at 72 dpi one pixel is one point.
+image render_page(const std::filesystem::path& file, int page = 1, int dpi = 72);
 
 struct pixel_box {
     int left = 0, top = 0, right = -1, bottom = -1;  // inclusive, in image rows (top down)
@@ -85,13 +118,21 @@ pixel_box box_of(const image& img, bool (*wanted)(rgb));
 // "top-left", "top-right", "bottom-left" or "bottom-right" of the area, by the mark's centre.
 std::string mark_quadrant(const image& img, const pixel_box& area);
 
+// A fresh folder, removed with the object.
+struct scratch_folder {
+    scratch_folder();
+    ~scratch_folder();
+    scratch_folder(const scratch_folder&) = delete;
+    scratch_folder& operator=(const scratch_folder&) = delete;
+    std::filesystem::path path;
+};
+
 // A scratch folder per test, removed afterwards.
 class pdf_files : public ::testing::Test {
 protected:
-    void SetUp() override;
-    void TearDown() override;
     std::filesystem::path file(const std::string& name) const { return dir_ / name; }
-    std::filesystem::path dir_;
+    scratch_folder folder_;
+    const std::filesystem::path dir_ = folder_.path;
 };
 
 }  // namespace pdf_test

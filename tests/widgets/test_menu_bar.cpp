@@ -11,7 +11,7 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
-#include "shared/menu_bar1.h"
+#include "widgets/menu_bar1.h"
 
 namespace {
 

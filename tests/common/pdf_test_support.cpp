@@ -1,4 +1,6 @@
-#include "pdf_test_support.h"
+#include "common/pdf_test_support.h"
+
+#include <QProcess>
 
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
@@ -6,11 +8,13 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <set>
 #include <sstream>
+#include <stdexcept>
 
 namespace pdf_test {
 namespace {
@@ -26,6 +30,7 @@ std::string number(double v) {
 oh rect_array(const pdf_rect& r) { return oh::newArray(oh::Rectangle(r.left, r.bottom, r.right, r.top)); }
 
 std::string page_content(const fixture_page& p) {
+    if (p.content) return *p.content;
     auto visible = p.crop ? *p.crop : p.media;
     auto side = std::min(visible.right - visible.left, visible.top - visible.bottom) / 4;
     return "0.2 0 0 0 k " + number(p.media.left) + " " + number(p.media.bottom) + " " +
@@ -144,16 +149,47 @@ std::string run(const std::string& command, int& exit_code) {
     return output;
 }
 
+std::string run(const std::string& command) {
+    int exit_code = 0;
+    return run(command, exit_code);
+}
+
 std::string quoted(const std::filesystem::path& p) { return "'" + p.string() + "'"; }
+
+QString run_tool(const QString& program, const QStringList& arguments) {
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(60000) || process.exitCode() != 0) return {};
+    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+}
 
 std::string read_file(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
-void write_fixture(const std::filesystem::path& file, const std::vector<fixture_page>& pages,
-                   const fixture_options& options) {
-    QPDF pdf;
+void write_file(const std::filesystem::path& file, std::string_view bytes) {
+    std::ofstream(file, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+fixture_page sized_page(double width_pt, double height_pt, const std::string& content) {
+    fixture_page page;
+    page.media = {0, 0, width_pt, height_pt};
+    page.content = content;
+    return page;
+}
+
+std::vector<fixture_page> uniform_pages(int count, double width_pt, double height_pt, const std::string& content) {
+    return std::vector<fixture_page>(static_cast<std::size_t>(count), sized_page(width_pt, height_pt, content));
+}
+
+std::string cmyk_fill(const std::string& components, double width_pt, double height_pt) {
+    return components + " k 0 0 " + number(width_pt) + " " + number(height_pt) + " re f";
+}
+
+namespace {
+
+void add_pages(QPDF& pdf, const std::vector<fixture_page>& pages, const fixture_options& options) {
     pdf.emptyPDF();
     for (const auto& p : pages) {
         auto page = oh::newDictionary();
@@ -176,13 +212,48 @@ void write_fixture(const std::filesystem::path& file, const std::vector<fixture_
             first.removeKey(key);
         }
     }
-    QPDFWriter writer(pdf, file.string().c_str());
+}
+
+void write_with(QPDFWriter& writer, const fixture_options& options) {
     writer.setStaticID(true);
+    const bool allow = false;
     if (options.lock == protection::owner_password)
-        writer.setR6EncryptionParameters("", "owner", true, true, true, true, true, true, qpdf_r3p_full, true);
+        writer.setR6EncryptionParameters("", "owner", allow, allow, allow, allow, allow, allow, qpdf_r3p_none, true);
     if (options.lock == protection::user_password)
-        writer.setR6EncryptionParameters("user", "owner", true, true, true, true, true, true, qpdf_r3p_full, true);
+        writer.setR6EncryptionParameters("user", "owner", allow, allow, allow, allow, allow, allow, qpdf_r3p_none, true);
     writer.write();
+}
+
+}  // namespace
+
+void write_fixture(const std::filesystem::path& file, const std::vector<fixture_page>& pages,
+                   const fixture_options& options) {
+    QPDF pdf;
+    add_pages(pdf, pages, options);
+    QPDFWriter writer(pdf, file.string().c_str());
+    write_with(writer, options);
+}
+
+std::string fixture_bytes(const std::vector<fixture_page>& pages, const fixture_options& options) {
+    QPDF pdf;
+    add_pages(pdf, pages, options);
+    QPDFWriter writer(pdf);
+    writer.setOutputMemory();
+    write_with(writer, options);
+    auto buffer = writer.getBufferSharedPointer();
+    return {reinterpret_cast<const char*>(buffer->getBuffer()), buffer->getSize()};
+}
+
+void write_damaged_pdf(const std::filesystem::path& file) {
+    write_file(file, "%PDF-1.7\n1 0 obj << /Type /Catalog /Pages 2 0 R\nthis is where the file was cut");
+}
+
+void write_repairable_pdf(const std::filesystem::path& file, const std::vector<fixture_page>& pages) {
+    std::string text = fixture_bytes(pages);
+    const std::string key = "startxref\n";
+    const size_t offset = text.rfind(key) + key.size();
+    text.replace(offset, text.find('\n', offset) - offset, "1");
+    write_file(file, text);
 }
 
 ::testing::AssertionResult qpdf_check_clean(const std::filesystem::path& file) {
@@ -250,11 +321,11 @@ rgb image::at(int x, int y) const {
     return {pixels[i], pixels[i + 1], pixels[i + 2]};
 }
 
-image render_page(const std::filesystem::path& file, int page) {
+image render_page(const std::filesystem::path& file, int page, int dpi) {
     auto prefix = file.parent_path() / (file.stem().string() + "-render");
     int code = 0;
     auto p = std::to_string(page);
-    auto output = run("pdftoppm -r 72 -f " + p + " -l " + p + " -singlefile " + quoted(file) + " " + quoted(prefix), code);
+    auto output = run("pdftoppm -r " + std::to_string(dpi) + " -f " + p + " -l " + p + " -singlefile " + quoted(file) + " " + quoted(prefix), code);
     if (code != 0) throw std::runtime_error("pdftoppm failed: " + output);
     auto ppm = prefix;
     ppm += ".ppm";
@@ -301,16 +372,12 @@ std::string mark_quadrant(const image& img, const pixel_box& area) {
     return std::string(cy < mid_y ? "top" : "bottom") + (cx < mid_x ? "-left" : "-right");
 }
 
-void pdf_files::SetUp() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(info->test_suite_name()) + "_" + info->name();
-    for (auto& c : name)
-        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-    dir_ = std::filesystem::temp_directory_path() / ("zaduv_pdf_" + std::to_string(::getpid()) + "_" + name);
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
+scratch_folder::scratch_folder() {
+    char pattern[] = "/tmp/zaduv-test-XXXXXX";
+    if (!mkdtemp(pattern)) throw std::runtime_error("no scratch folder");
+    path = pattern;
 }
 
-void pdf_files::TearDown() { std::filesystem::remove_all(dir_); }
+scratch_folder::~scratch_folder() { std::filesystem::remove_all(path); }
 
 }  // namespace pdf_test

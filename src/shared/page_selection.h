@@ -2,6 +2,7 @@
 // Page selection text -> page-list text: "," followed by every selected page and ",", so that
 // page p is selected exactly when "," + p + "," occurs in the result.
 #include <QString>
+#include <vector>
 
 // No page number above this bound is ever listed, whatever a range or page count says: it is
 // far beyond any real document, and it keeps a typed range such as 1-100000000 from building
@@ -17,3 +18,6 @@ QString expand_page_selection(const QString& selection, qint64 page_count);
 // The album field's expansion: as above, except that an empty selection selects no page and
 // gives the empty text.
 QString expand_album_page_selection(const QString& selection, qint64 page_count);
+
+// The pages 1..page_count that an expanded page list (",1,3,4,") selects, in page order.
+std::vector<int> selected_pages(const QString& expanded_selection, int page_count);

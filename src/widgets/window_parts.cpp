@@ -1,4 +1,4 @@
-#include "pdftools/window_parts.h"
+#include "widgets/window_parts.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,4 +1,4 @@
-#include "widgets/page_selection.h"
+#include "shared/page_selection.h"
 
 #include <QStringList>
 #include <algorithm>
@@ -59,4 +59,11 @@ QString expand_page_selection(const QString& selection, qint64 page_count) {
 QString expand_album_page_selection(const QString& selection, qint64 page_count) {
     if (QString(selection).remove(' ').isEmpty()) return {};
     return expand_page_selection(selection, page_count);
+}
+
+std::vector<int> selected_pages(const QString& expanded_selection, int page_count) {
+    std::vector<int> pages;
+    for (int page = 1; page <= page_count; ++page)
+        if (expanded_selection.contains("," + QString::number(page) + ",")) pages.push_back(page);
+    return pages;
 }

@@ -1,14 +1,20 @@
 #pragma once
 // Small JPEG files built in the tests: an upright picture with two coloured corner marks,
-// stored as a camera would store it for each EXIF orientation, and metadata-laden files.
+// stored as a camera would store it for each EXIF orientation, and files laden with EXIF, IPTC,
+// XMP and an ICC profile; and the readers that judge written pictures.
 #include <QByteArray>
 #include <QColor>
 #include <QImage>
 #include <QSize>
 #include <QString>
 #include <QStringList>
+#include <string>
 
 #include "common/qt_print.h"  // readable test failures
+
+namespace Magick {
+class Image;
+}
 
 // Upright picture: red block top left, blue block top right, the rest white.
 QColor upright_mark_at(QSize upright, int x, int y);
@@ -28,6 +34,9 @@ QByteArray plain_jpeg(QSize pixels, int res, bool with_metadata = false);
 QByteArray exif_resolution_jpeg(QSize pixels, int res);
 
 void write_file(const QString& path, const QByteArray& bytes);
+
+// The image encoded in `magick` format ("JPEG", "PNG", "TIFF").
+std::string encoded_image(Magick::Image image, const std::string& magick);
 
 // Read back by tools that are not the job's own code.
 QImage read_with_qt(const QString& path);

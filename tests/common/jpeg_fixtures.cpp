@@ -1,13 +1,10 @@
-#include "jpegtools/jpeg_fixtures.h"
-
-#include "pdf/magick_start.h"
+#include "common/jpeg_fixtures.h"
 
 #include <Magick++.h>
-#include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
 
-#include "jpegtools/jpeg_jpeg_job.h"
+#include "common/pdf_test_support.h"
+#include "pdf/magick_start.h"
 
 namespace {
 
@@ -53,15 +50,12 @@ QByteArray exif_segment(const QList<ifd_entry>& entries) {
 }
 
 QByteArray encode(Magick::Image& image, int res) {
-    image.magick("JPEG");
     image.quality(95);
     if (res > 0) {
         image.resolutionUnits(Magick::PixelsPerInchResolution);
         image.density(Magick::Geometry(res, res));
     }
-    Magick::Blob blob;
-    image.write(&blob);
-    return QByteArray(static_cast<const char*>(blob.data()), static_cast<qsizetype>(blob.length()));
+    return QByteArray::fromStdString(encoded_image(image, "JPEG"));
 }
 
 // Upright position of stored pixel (sx, sy), by the EXIF definition of each orientation.
@@ -139,8 +133,15 @@ QByteArray plain_jpeg(QSize pixels, int res, bool with_metadata) {
 }
 
 void write_file(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    if (f.open(QIODevice::WriteOnly)) f.write(bytes);
+    pdf_test::write_file(path.toStdString(), std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+}
+
+std::string encoded_image(Magick::Image image, const std::string& magick) {
+    ensure_magick();
+    image.magick(magick);
+    Magick::Blob blob;
+    image.write(&blob);
+    return {static_cast<const char*>(blob.data()), blob.length()};
 }
 
 QImage read_with_qt(const QString& path) {
@@ -148,18 +149,12 @@ QImage read_with_qt(const QString& path) {
 }
 
 QString gm_identify(const QString& path, const QString& format) {
-    QProcess gm;
-    gm.start("gm", {"identify", "-format", format, path});
-    gm.waitForFinished();
-    return QString::fromUtf8(gm.readAllStandardOutput()).trimmed();
+    return pdf_test::run_tool("gm", {"identify", "-format", format, path});
 }
 
 QStringList gm_profiles(const QString& path) {
-    QProcess gm;
-    gm.start("gm", {"identify", "-verbose", path});
-    gm.waitForFinished();
     QStringList names;
-    const QString out = QString::fromUtf8(gm.readAllStandardOutput());
+    const QString out = pdf_test::run_tool("gm", {"identify", "-verbose", path});
     static const QRegularExpression profile_line(R"(Profile-([A-Za-z0-9]+):)");
     for (auto m = profile_line.globalMatch(out); m.hasNext();) names << m.next().captured(1).toUpper();
     names.sort();

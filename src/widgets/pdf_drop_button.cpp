@@ -1,4 +1,4 @@
-#include "pdftools/pdf_drop_button.h"
+#include "widgets/pdf_drop_button.h"
 
 #include <QDragEnterEvent>
 

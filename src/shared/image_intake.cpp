@@ -1,0 +1,70 @@
+#include "shared/image_intake.h"
+
+#include <Magick++.h>
+#include <QString>
+#include <QStringList>
+#include <limits>
+
+#include "pdf/c_locale_scope.h"
+#include "pdf/magick_start.h"
+
+namespace {
+
+// An EXIF rational as text, "300/1"; 0 when there is none.
+double exif_rational(const std::string& text) {
+    const QStringList parts = QString::fromStdString(text).split('/');
+    const double denominator = parts.size() == 2 ? parts[1].toDouble() : 1;
+    return denominator > 0 ? parts[0].toDouble() / denominator : 0;
+}
+
+// Resolution recorded in EXIF (unit 2 inches, the default, or 3 centimetres), for the many
+// camera files that carry no JFIF density.
+double exif_pixels_per_inch(Magick::Image& header, const char* tag) {
+    const std::string unit = header.attribute("EXIF:ResolutionUnit");
+    const double resolution = exif_rational(header.attribute(tag));
+    if (unit == "3") return resolution * 2.54;
+    return unit == "1" ? 0 : resolution;
+}
+
+int pixels_per_inch(Magick::Image& header, double resolution, const char* exif_tag) {
+    const Magick::ResolutionType units = header.resolutionUnits();
+    if (units == Magick::PixelsPerCentimeterResolution) resolution *= 2.54;
+    else if (units != Magick::PixelsPerInchResolution) resolution = exif_pixels_per_inch(header, exif_tag);
+    // An absurd recorded value must not overflow: it counts as none.
+    const int whole = resolution < std::numeric_limits<int>::max() ? qRound(resolution) : 0;
+    return whole > 0 ? whole : 72;
+}
+
+}  // namespace
+
+std::optional<jpeg_picture> measure_jpeg(const QFileInfo& file) {
+    ensure_magick();
+    const c_locale_scope c_numbers;
+    try {
+        Magick::Image header;
+        header.quiet(true);
+        header.ping(file.absoluteFilePath().toStdString());
+        jpeg_picture picture;
+        picture.pixels = QSize(static_cast<int>(header.columns()), static_cast<int>(header.rows()));
+        picture.x_res = pixels_per_inch(header, header.xResolution(), "EXIF:XResolution");
+        picture.y_res = pixels_per_inch(header, header.yResolution(), "EXIF:YResolution");
+        if (picture.pixels.isEmpty()) return std::nullopt;
+        return picture;
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+// A flop does in one pass what a flip and a half turn do in two.
+void undo_orientation(Magick::Image& image) {
+    switch (image.orientation()) {
+    case Magick::TopRightOrientation: image.flop(); break;
+    case Magick::BottomRightOrientation: image.rotate(180); break;
+    case Magick::BottomLeftOrientation: image.flip(); break;
+    case Magick::LeftTopOrientation: image.flip(); image.rotate(90); break;
+    case Magick::RightTopOrientation: image.rotate(90); break;
+    case Magick::RightBottomOrientation: image.flip(); image.rotate(-90); break;
+    case Magick::LeftBottomOrientation: image.rotate(-90); break;
+    default: break;
+    }
+}
