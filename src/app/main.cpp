@@ -7,12 +7,14 @@
 #include "app/start_up.h"
 #include "jpegtools/jpegtools_windows.h"
 #include "pdftools/pdftools_windows.h"
+#include "zaduv/zaduv_windows.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationVersion(version_text(this_build()));
     register_jpeg_jpeg_window();
     register_pdftools_windows();
+    register_image_pdf_window();
     main_menu launcher;
     if (launcher.start_failed()) return 1;
     launcher.show();
