@@ -13,6 +13,9 @@ namespace {
 
 constexpr int window_width = 900;
 constexpr int window_height = 600;
+// The layout's points are the screen's pixels, for places and text sizes alike; its texts
+// were measured in a system font of this size.
+constexpr int system_font_pixels = 11;
 const QColor mark_unit_grey(128, 128, 128);
 
 }  // namespace
@@ -29,6 +32,9 @@ image_pdf::image_pdf() {
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::WindowMinimizeButtonHint);
     setFixedSize(window_width, window_height);
+    QFont system_font = font();
+    system_font.setPixelSize(system_font_pixels);
+    setFont(system_font);
     CreateControls();
     Event_Open();
 }

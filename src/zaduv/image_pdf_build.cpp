@@ -61,17 +61,19 @@ Qt::Alignment alignment_of(text_align align) {
     return Qt::AlignLeft | Qt::AlignVCenter;
 }
 
+// A disabled control keeps the system's grey, as the uncoloured ones do.
 void set_text_colour(QWidget* control, QRgb colour) {
     QPalette palette = control->palette();
-    palette.setColor(QPalette::WindowText, QColor::fromRgb(colour));
-    palette.setColor(QPalette::Text, QColor::fromRgb(colour));
-    palette.setColor(QPalette::ButtonText, QColor::fromRgb(colour));
+    for (const auto group : {QPalette::Active, QPalette::Inactive}) {
+        for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+            palette.setColor(group, role, QColor::fromRgb(colour));
+    }
     control->setPalette(palette);
 }
 
 void set_font(QWidget* control, const layout_record& record) {
     QFont font = control->font();
-    if (record.point_size > 0) font.setPointSize(record.point_size);
+    if (record.point_size > 0) font.setPixelSize(record.point_size);
     font.setBold(record.flags & bold);
     control->setFont(font);
 }

@@ -127,9 +127,10 @@ const layout_record records[] = {
     {.name = "Label35", .kind = label, .parent = panel, .tab = generate_tab, .place = {424, 169, 68, 20}, .text = "Zaduv Size", .align = right},
     {.name = "alb_ht", .kind = text_field, .parent = panel, .tab = generate_tab, .place = {598, 169, 65, 22}, .align = right},
     {.name = "unit_label", .index = 1, .kind = label, .parent = panel, .tab = generate_tab, .place = {564, 169, 31, 20}, .text = "mm", .align = centre},
-    // The older image list, under file_list.
+    // The older image list, under file_list; hidden, since its heading would show as a strip
+    // above the list that covers it.
     {.name = "file_list_single", .kind = list_box, .parent = panel, .tab = generate_tab, .place = {221, 196, 457, 141},
-     .text = "Drop JPEG Files\rWidth\rHeight\rRes\rSplit\rPages", .column_widths = image_list_widths, .columns = 10},
+     .text = "Drop JPEG Files\rWidth\rHeight\rRes\rSplit\rPages", .flags = hidden, .column_widths = image_list_widths, .columns = 10},
 
     // Group 3: the job controls of GENERATE PDF and the QUALITY box; LAYOUT last.
     {.name = "action_button", .kind = bevel_button, .parent = panel, .tab = generate_tab, .place = {249, 435, 396, 78}, .text = "Convert IMAGES to PDF"},

@@ -40,7 +40,7 @@ struct layout_record {
     int value = 0;           // check box ticked / radio button on / the pop-up row shown
     unsigned flags = 0;
     text_align align = text_align::left;
-    int point_size = 0;      // 0: the system size
+    int point_size = 0;      // in points, which are the screen's pixels; 0: the system size
     QRgb colour = 0xff000000;
     const char* column_widths = "";  // a list's visible columns; the others carry data only
     int columns = 0;                 // a list's column count

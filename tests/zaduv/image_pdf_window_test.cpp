@@ -97,7 +97,7 @@ const expected_control sample[] = {
     {"unit_label", 0, "QLabel", "TabPanel1", 1, {564, 143, 31, 20}, "mm", "C"},
     {"set_names", single, "QComboBox", "TabPanel1", 1, {500, 116, 167, 20}, "Zaduv Template", ""},
     {"file_list_single", single, "QTableWidget", "TabPanel1", 1, {221, 196, 457, 141},
-     "Drop JPEG Files|Width|Height|Res|Split|Pages||||", ""},
+     "Drop JPEG Files|Width|Height|Res|Split|Pages||||", "h"},
     {"action_button", single, "QPushButton", "TabPanel1", 1, {249, 435, 396, 78}, "Convert IMAGES to PDF", ""},
     {"progress", single, "QProgressBar", "action_button", 1, {260, 488, 374, 20}, nullptr, "h"},
     {"select_pages", single, "page_list_only", "TabPanel1", 1, {432, 393, 213, 22}, "All", ""},
@@ -230,17 +230,17 @@ TEST_F(image_pdf_window, sample_of_controls_matches_the_layout) {
 
 TEST_F(image_pdf_window, fonts_and_colours_of_the_layout) {
     EXPECT_TRUE(window->total()->font().bold());
-    EXPECT_EQ(window->total()->font().pointSize(), 24);
+    EXPECT_EQ(window->total()->font().pixelSize(), 24);
     EXPECT_TRUE(window->name_sort()->font().bold());
-    EXPECT_EQ(window->opalabel7()->font().pointSize(), 10);
-    EXPECT_EQ(window->max_res()->palette().color(QPalette::Text), QColor(0xff, 0, 0));
-    EXPECT_EQ(window->Label44()->palette().color(QPalette::WindowText), QColor(0x00, 0x6b, 0x31));
-    EXPECT_EQ(window->max_quality()->palette().color(QPalette::Text), QColor(0x00, 0x6a, 0x30));
-    EXPECT_EQ(window->opalabel6()->palette().color(QPalette::WindowText), QColor(0x00, 0x00, 0x82));
-    EXPECT_EQ(window->olap_label3()->palette().color(QPalette::WindowText), QColor(0x00, 0x8a, 0x39));
+    EXPECT_EQ(window->opalabel7()->font().pixelSize(), 10);
+    EXPECT_EQ(window->max_res()->palette().color(QPalette::Active, QPalette::Text), QColor(0xff, 0, 0));
+    EXPECT_EQ(window->Label44()->palette().color(QPalette::Active, QPalette::WindowText), QColor(0x00, 0x6b, 0x31));
+    EXPECT_EQ(window->max_quality()->palette().color(QPalette::Active, QPalette::Text), QColor(0x00, 0x6a, 0x30));
+    EXPECT_EQ(window->opalabel6()->palette().color(QPalette::Active, QPalette::WindowText), QColor(0x00, 0x00, 0x82));
+    EXPECT_EQ(window->olap_label3()->palette().color(QPalette::Active, QPalette::WindowText), QColor(0x00, 0x8a, 0x39));
     for (int index = 8; index <= 11; ++index)
-        EXPECT_EQ(window->unit_label(index)->palette().color(QPalette::WindowText), QColor(128, 128, 128)) << index;
-    EXPECT_EQ(window->unit_label(0)->palette().color(QPalette::WindowText), QColor(Qt::black));
+        EXPECT_EQ(window->unit_label(index)->palette().color(QPalette::Active, QPalette::WindowText), QColor(128, 128, 128)) << index;
+    EXPECT_EQ(window->unit_label(0)->palette().color(QPalette::Active, QPalette::WindowText), QColor(Qt::black));
 }
 
 TEST_F(image_pdf_window, lists_show_their_columns_and_hide_the_data_columns) {
