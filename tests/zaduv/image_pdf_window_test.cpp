@@ -11,9 +11,11 @@
 #include "common/close_window.h"
 #include "common/qt_print.h"
 #include "shared/module1.h"
+#include "shared/module_windows.h"
 #include "widgets/get_zaduv_name.h"
 #include "zaduv/image_pdf.h"
 #include "zaduv/image_pdf_layout.h"
+#include "zaduv/zaduv_windows.h"
 
 namespace {
 
@@ -405,6 +407,14 @@ TEST_F(image_pdf_window, opening_again_starts_from_the_design_state) {
     EXPECT_EQ(window->data.pages.total_pages, 0);
     EXPECT_EQ(window->registry().entries().size(), 198u);
     (void)first;
+}
+
+TEST_F(image_pdf_window, the_launcher_reaches_the_open_window) {
+    register_image_pdf_window();
+    const module_opener opener = registered_module_window("image_pdf");
+    ASSERT_TRUE(opener);
+    EXPECT_EQ(opener(), window.data());
+    register_module_window("image_pdf", {});
 }
 
 // The unit labels and the code sizes follow the user's unit.
