@@ -102,8 +102,7 @@ void set_up_list(QTableWidget* list, const layout_record& record) {
         if (column < widths.size()) list->setColumnWidth(column, widths[column].toInt());
         else if (!widths.isEmpty()) list->setColumnHidden(column, true);  // data only
     }
-    const bool image_list = record.columns > 9;
-    list->setItemDelegate(new row_line_delegate(image_list, list));
+    list->setItemDelegate(new row_line_delegate(record.flags & ruled_cells, list));
 }
 
 }  // namespace

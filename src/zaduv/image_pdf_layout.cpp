@@ -130,7 +130,7 @@ const layout_record records[] = {
     // The older image list, under file_list; hidden, since its heading would show as a strip
     // above the list that covers it.
     {.name = "file_list_single", .kind = list_box, .parent = panel, .tab = generate_tab, .place = {221, 196, 457, 141},
-     .text = "Drop JPEG Files\rWidth\rHeight\rRes\rSplit\rPages", .flags = hidden, .column_widths = image_list_widths, .columns = 10},
+     .text = "Drop JPEG Files\rWidth\rHeight\rRes\rSplit\rPages", .flags = hidden | ruled_cells, .column_widths = image_list_widths, .columns = 10},
 
     // Group 3: the job controls of GENERATE PDF and the QUALITY box; LAYOUT last.
     {.name = "action_button", .kind = bevel_button, .parent = panel, .tab = generate_tab, .place = {249, 435, 396, 78}, .text = "Convert IMAGES to PDF"},
@@ -248,7 +248,7 @@ const layout_record records[] = {
     {.name = "print_folder_name", .kind = text_field, .parent = panel, .tab = settings_tab, .place = {66, 517, 331, 22}, .flags = read_only},
     {.name = "Label46", .kind = label, .parent = panel, .tab = settings_tab, .place = {66, 494, 135, 20}, .text = "Copy to Print Folder"},
     {.name = "file_list", .kind = list_box, .parent = panel, .tab = generate_tab, .place = {221, 201, 457, 141},
-     .text = image_list_headings, .column_widths = image_list_widths, .columns = 11},
+     .text = image_list_headings, .flags = ruled_cells, .column_widths = image_list_widths, .columns = 11},
     {.name = "Label47", .kind = label, .parent = panel, .tab = settings_tab, .place = {416, 458, 100, 20}, .text = "Template Name"},
     {.name = "opa_cnc", .index = 4, .kind = radio_button, .parent = panel, .tab = marks_tab, .place = {371, 116, 85, 20}, .text = "SQUARE"},
     {.name = "thread_timer", .kind = timer, .parent = window, .tab = 0, .place = {}},

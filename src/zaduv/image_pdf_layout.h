@@ -23,6 +23,7 @@ enum layout_flag : unsigned {
     read_only = 1u << 2,
     bold = 1u << 3,
     no_focus = 1u << 4,
+    ruled_cells = 1u << 5,  // a list's cells ruled along their left and top edges, not only its rows
 };
 
 enum class text_align { left, right, centre };
