@@ -14,6 +14,7 @@ packages=(
   poppler-utils mupdf-tools
   fonts-dejavu-core fonts-urw-base35 fonts-wqy-microhei
   xvfb
+  locales
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "jpegtools/jpeg_jpeg_job.h"
+#include "pdf/c_locale_scope.h"
 #include "pdf/magick_start.h"
 
 namespace {
@@ -45,6 +46,7 @@ double inches_to_unit(const QString& unit) {
 
 std::optional<jpeg_picture> measure_jpeg(const QFileInfo& file) {
     ensure_magick();
+    const c_locale_scope c_numbers;
     try {
         Magick::Image header;
         header.quiet(true);

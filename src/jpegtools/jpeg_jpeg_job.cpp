@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "jpegtools/jpeg_geometry.h"
+#include "pdf/c_locale_scope.h"
 #include "pdf/magick_start.h"
 
 namespace {
@@ -78,8 +79,12 @@ QString job_summary(const jpeg_jpeg_result& result) {
     QString text = QString::number(result.written) + " New Jpegs saved in New_Jpegs folder";
     if (result.failed.isEmpty()) return text;
     QStringList names;
-    for (const jpeg_jpeg_failure& failure : result.failed) names << failure.file;
-    return text + "\nUnable to convert " + names.join(", ");
+    QStringList reasons;
+    for (const jpeg_jpeg_failure& failure : result.failed) {
+        names << failure.file;
+        reasons << failure.file + " : " + failure.reason;
+    }
+    return text + "\nUnable to convert " + names.join(", ") + "\n" + reasons.join('\n');
 }
 
 jpeg_jpeg_job::jpeg_jpeg_job(jpeg_jpeg_settings settings_, QList<QFileInfo> files_)
@@ -87,6 +92,7 @@ jpeg_jpeg_job::jpeg_jpeg_job(jpeg_jpeg_settings settings_, QList<QFileInfo> file
 
 jpeg_jpeg_result jpeg_jpeg_job::run(const std::function<void(int)>& progress) {
     ensure_magick();
+    const c_locale_scope c_numbers;
     jpeg_jpeg_result result;
     for (int i = 0; i < files.size(); ++i) {
         if (cancel_job) break;

@@ -38,7 +38,8 @@ struct jpeg_jpeg_result {
     bool cancelled = false;
 };
 
-// The message that ends a job.
+// The message that ends a job: the count written, then the files that failed, each failure's
+// reason on a line of its own under them.
 QString job_summary(const jpeg_jpeg_result& result);
 
 // Why a job must not start (the system's message), or nullopt. pixels: each file's pixel size.

@@ -12,12 +12,14 @@
 //           return true;
 //       });
 //   }
-// - `guarded` locks `mutex`, catches every exception into `last_error` and returns the failure
-//   value instead. Every public method of pdf_engine goes through it exactly once; last_error()
-//   is the one public call that does not lock. The mutex is recursive, so calling another public
-//   method from inside is harmless, but prefer the helpers here, which never lock.
+// - `guarded` locks `mutex`, runs the body under a C locale for the calling thread
+//   (c_locale_scope: qpdf and GraphicsMagick convert numbers through the C library), catches
+//   every exception into `last_error` and returns the failure value instead. Every public method
+//   of pdf_engine goes through it exactly once; last_error() is the one public call that does not
+//   lock. The mutex is recursive, so calling another public method from inside is harmless, but
+//   prefer the helpers here, which never lock.
 // - Content: `append_operators("BT ... ET")` adds operators to the open page (a line end is added).
-//   Numbers go through `pdf_number`, which never writes exponent notation.
+//   Numbers go through `pdf_number`, which never writes exponent notation nor a decimal comma.
 // - Resources: `add_page_resource(resource_kind::font, indirect_font)` returns the name to use in
 //   the content ("/F1"), the same name again for the same object on the same page.
 // - Colour: `graphics().color_space` is the active space (0 RGB, 1 CMYK, 2 Gray),
@@ -47,6 +49,7 @@
 #include <utility>
 #include <vector>
 
+#include "pdf/c_locale_scope.h"
 #include "pdf/pdf_engine.h"
 
 // Fixed notation, at most 4 decimals, trailing zeros trimmed, never "-0".
@@ -111,6 +114,8 @@ struct import_file {
     // Page index -> the page as a form in this file, made once: every output document that
     // imports the page as a template copies the same form.
     std::map<int, QPDFObjectHandle> page_forms;
+    // qpdf's warnings taken from `pdf` so far: qpdf hands each one out only once.
+    std::vector<std::string> warnings;
 };
 
 // Settings of inserted images; they persist on the object.
@@ -141,6 +146,7 @@ struct pdf_engine::impl {
     template <class R, class F>
     R guarded(R on_failure, F&& body) {
         std::lock_guard lock(mutex);
+        const c_locale_scope c_numbers;
         try {
             return body();
         } catch (const std::exception& e) {

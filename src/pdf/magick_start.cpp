@@ -4,7 +4,12 @@
 
 #include <mutex>
 
+#include "pdf/c_locale_scope.h"
+
 void ensure_magick() {
     static std::once_flag started;
-    std::call_once(started, [] { Magick::InitializeMagick(nullptr); });
+    std::call_once(started, [] {
+        const c_locale_scope c_numbers;  // like every GraphicsMagick call: it converts through the C library
+        Magick::InitializeMagick(nullptr);
+    });
 }

@@ -7,10 +7,12 @@
 
 #include <algorithm>
 #include <bit>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <limits>
 #include <string_view>
 
 #include "pdf/engine_state.h"
@@ -111,9 +113,9 @@ bool set_media_side(pdf_engine::impl& d, int index, double side_pt) {
 
 std::string pdf_number(double v) {
     if (!std::isfinite(v)) return "0";
-    char text[64];
-    std::snprintf(text, sizeof text, "%.4f", v);
-    std::string s = text;
+    char text[std::numeric_limits<double>::max_exponent10 + 8];  // every digit of the largest double
+    const auto written = std::to_chars(text, text + sizeof text, v, std::chars_format::fixed, 4);
+    std::string s(text, written.ptr);
     s.erase(s.find_last_not_of('0') + 1);
     if (s.back() == '.') s.pop_back();
     return s == "-0" ? "0" : s;

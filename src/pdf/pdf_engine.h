@@ -54,6 +54,9 @@ public:
     int get_in_page_count();                                     // 0 on failure
     std::optional<pdf_rect> get_in_bbox(int page, int boundary); // 0 art, 1 bleed, 2 crop, 3 trim, 4 media
     int get_in_orientation(int page);                            // 0, 90, 180, 270
+    // What qpdf reported while reading the current import file so far (a cross-reference it
+    // rebuilt, an object it skipped): a file that opened with warnings was repaired on reading.
+    std::vector<std::string> get_in_warnings();
     int import_pdf_file(int dest_page, double scale_x, double scale_y);  // pages imported, -1 failure
     int import_pdf_page(int page, double scale_x, double scale_y);       // new page number, -1 failure
 

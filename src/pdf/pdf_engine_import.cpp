@@ -56,10 +56,10 @@ void pdf_engine::impl::copying_from(const std::shared_ptr<QPDF>& source) {
 int pdf_engine::open_import_file(const std::filesystem::path& file, int /*password_type*/, const std::string& password) {
     return d_->guarded(-1, [&] {
         auto pdf = std::make_shared<QPDF>();
-        pdf->setSuppressWarnings(true);
+        pdf->setSuppressWarnings(true);  // kept for get_in_warnings, never printed
         pdf->processFile(file.string().c_str(), password.c_str());
         auto handle = d_->next_import_handle++;
-        d_->imports.emplace(handle, import_file{pdf, file, {}, {}});
+        d_->imports.emplace(handle, import_file{pdf, file, {}, {}, {}});
         d_->current_import = handle;
         return handle;
     });
@@ -103,6 +103,14 @@ std::optional<pdf_rect> pdf_engine::get_in_bbox(int page, int boundary) {
 
 int pdf_engine::get_in_orientation(int page) {
     return d_->guarded(0, [&] { return page_rotation(d_->current_input_page(page)); });
+}
+
+std::vector<std::string> pdf_engine::get_in_warnings() {
+    return d_->guarded(std::vector<std::string>{}, [&] {
+        auto& file = d_->current_import_file();
+        for (const QPDFExc& warning : file.pdf->getWarnings()) file.warnings.push_back(warning.what());
+        return file.warnings;
+    });
 }
 
 int pdf_engine::import_pdf_file(int dest_page, double, double) {

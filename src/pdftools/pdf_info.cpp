@@ -112,20 +112,16 @@ bool pdf_info::analyze() {
     const pdf_info_analysis analysis =
         analyze_pdf(Module1::engine(), pdf_in_.filesystemAbsoluteFilePath(), yield_to_events);
     set_busy(false);
-    if (analysis.readable) {
-        results_ = analysis.results;
-        display_pages();
-    } else {
-        show_text(unreadable_pdf_message);
-    }
+    if (analysis.readable) results_ = analysis.results;
+    display_pages(analysis_text(analysis, pdf_in_.fileName()));
     if (close_requested_) close();
     return analysis.readable;
 }
 
 // A page table reads better left-aligned; once a window has shown one it stays so.
-void pdf_info::display_pages() {
+void pdf_info::display_pages(const QString& text) {
     if (is_mixed(results_)) report_alignment_ = Qt::AlignLeft;
-    show_text(pdf_info_report(results_));
+    show_text(text);
 }
 
 void pdf_info::show_text(const QString& text) {

@@ -41,7 +41,8 @@ public:
     // Measures pdf_in and writes the report; false (with a message in place of the report)
     // when the file cannot be read.
     bool analyze();
-    void display_pages();
+    // Shows the report (or the message) of results; a mixed report turns the text left-aligned.
+    void display_pages(const QString& text);
 
 protected:
     void closeEvent(QCloseEvent* event) override;

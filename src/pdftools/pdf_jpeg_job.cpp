@@ -2,10 +2,12 @@
 
 #include <QDir>
 #include <QStringList>
+#include <algorithm>
 #include <filesystem>
 
 #include "pdf/pdf_engine.h"
 #include "pdftools/pdf_jpeg_names.h"
+#include "pdftools/read_notes.h"
 #include "shared/module1.h"
 #include "widgets/page_selection.h"
 
@@ -35,7 +37,7 @@ QString page_errors(const QList<int>& pages) {
 QString problem_line(const pdf_jpeg_file_result& file) {
     const QString name = file.pdf.fileName();
     switch (file.outcome) {
-        case pdf_outcome::unreadable: return "Unable to read PDF " + name;
+        case pdf_outcome::unreadable: return "Unable to read PDF " + name + "\n" + file.reason;
         case pdf_outcome::folder_failed:
         case pdf_outcome::stopped: return file.problem;
         case pdf_outcome::converted:
@@ -46,6 +48,30 @@ QString problem_line(const pdf_jpeg_file_result& file) {
         case pdf_outcome::cancelled: return {};
     }
     return {};
+}
+
+bool all_selected_written(const pdf_jpeg_file_result& file) {
+    return file.outcome == pdf_outcome::converted && file.selected_pages > 0 && file.failed_pages.isEmpty();
+}
+
+// Told after the problems of several PDFs, so the user knows the others are done.
+QString converted_count(const std::vector<pdf_jpeg_file_result>& files) {
+    const auto converted = std::count_if(files.begin(), files.end(), all_selected_written);
+    return QString::number(converted) + " of " + QString::number(files.size()) + " PDFs converted to JPEGS";
+}
+
+QString outcome_message(const pdf_jpeg_result& result) {
+    QStringList problems;
+    for (const pdf_jpeg_file_result& file : result.files) {
+        const QString line = problem_line(file);
+        if (!line.isEmpty()) problems << line;
+    }
+    if (!problems.isEmpty()) {
+        if (result.files.size() > 1) problems << converted_count(result.files);
+        return problems.join('\n');
+    }
+    const bool last_converted = !result.files.empty() && result.files.back().outcome == pdf_outcome::converted;
+    return last_converted ? QStringLiteral("PDF converted to JPEGS") : QString();
 }
 
 }  // namespace
@@ -74,11 +100,15 @@ pdf_jpeg_file_result pdf_jpeg_job::write_pdf(const QFileInfo& pdf) {
 
     pdf_out_ = QFileInfo();
     engine_.create_new_pdf();
-    const int page_count = engine_.open_import_file(engine_path(pdf), 0, "") < 0 ? 0 : engine_.get_in_page_count();
-    if (page_count < 1)
+    const bool opened = engine_.open_import_file(engine_path(pdf), 0, "") >= 0;
+    const int page_count = opened ? engine_.get_in_page_count() : 0;
+    if (page_count < 1) {
         result.outcome = pdf_outcome::unreadable;
-    else
+        result.reason = opened ? QStringLiteral("The PDF has no pages") : QString::fromStdString(engine_.last_error());
+    } else {
         convert_pages(result, page_count);
+        result.repair_warnings = engine_.get_in_warnings();
+    }
     engine_.close_file();
     engine_.free_pdf();
     return result;
@@ -156,12 +186,9 @@ void pdf_jpeg_job::report(pdf_jpeg_progress::step at, const QFileInfo& pdf, int 
 
 QString closing_message(const pdf_jpeg_result& result) {
     if (result.cancelled) return {};
-    QStringList problems;
-    for (const pdf_jpeg_file_result& file : result.files) {
-        const QString line = problem_line(file);
-        if (!line.isEmpty()) problems << line;
-    }
-    if (!problems.isEmpty()) return problems.join('\n');
-    const bool last_converted = !result.files.empty() && result.files.back().outcome == pdf_outcome::converted;
-    return last_converted ? QStringLiteral("PDF converted to JPEGS") : QString();
+    QStringList paragraphs{outcome_message(result)};
+    for (const pdf_jpeg_file_result& file : result.files)
+        paragraphs << repair_note(file.pdf.fileName(), file.repair_warnings);
+    paragraphs.removeAll(QString());
+    return paragraphs.join('\n');
 }

@@ -6,6 +6,7 @@
 #include <QString>
 #include <atomic>
 #include <functional>
+#include <string>
 #include <vector>
 
 class pdf_engine;
@@ -37,6 +38,8 @@ struct pdf_jpeg_file_result {
     QList<int> failed_pages;
     QList<QFileInfo> written;
     QString problem;  // the system's message for a folder or deletion failure
+    QString reason;   // why the engine could not read an unreadable PDF
+    std::vector<std::string> repair_warnings;  // qpdf's, when it repaired the PDF on reading
 };
 
 struct pdf_jpeg_result {
@@ -86,7 +89,9 @@ private:
     QFileInfo pdf_out_;
 };
 
-// The one message that closes a job: a line for each problem; else "PDF converted to JPEGS"
-// when the last PDF converted all its selected pages; empty when the last PDF was skipped at
-// the folder question (the user has just answered) or the job was cancelled.
+// The one message that closes a job: a line for each problem (an unreadable PDF's reason on
+// the line under it) and, for several PDFs, how many converted; else "PDF converted to JPEGS"
+// when the last PDF converted all its selected pages. Under it what qpdf repaired in each PDF.
+// Empty when the job was cancelled, or when the last PDF was skipped at the folder question
+// (the user has just answered) and nothing was repaired.
 QString closing_message(const pdf_jpeg_result& result);

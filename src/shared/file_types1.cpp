@@ -21,8 +21,20 @@ QStringList patterns_of(const FileType& type) {
     return patterns;
 }
 
-QString name_filter(const QString& description, const QStringList& patterns) {
-    return description + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
+// "PDF files", "JPEG, PNG and TIFF files": the kinds in the order given, the first letter raised.
+QString description_of(const QList<const FileType*>& types) {
+    QStringList kinds;
+    for (const FileType* type : types) kinds << type->kind;
+    const QString last = kinds.takeLast();
+    QString description = kinds.isEmpty() ? last : kinds.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last;
+    description[0] = description[0].toUpper();
+    return description + QStringLiteral(" files");
+}
+
+QString name_filter(const QList<const FileType*>& types) {
+    QStringList patterns;
+    for (const FileType* type : types) patterns << patterns_of(*type);
+    return description_of(types) + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
 }
 
 const FileType* member_named(const QString& name) {
@@ -44,14 +56,15 @@ QList<const FileType*> members_named_in(const QString& filter_text) {
 
 const QList<FileType>& members() {
     static const QList<FileType> set = {
-        {QStringLiteral("application/pdf"), QStringLiteral(".pdf")},
+        {QStringLiteral("application/pdf"), QStringLiteral(".pdf"), QStringLiteral("PDF")},
         {QStringLiteral("text/plain"),
-         QStringLiteral(".asc;.ascii;.bas;.c;.class;.cp;.cpp;.h;.hp;.hpp;.i3;.java;.m2;.m3;.mak;.text;.txt")},
-        {QStringLiteral("template"), QStringLiteral(".stp")},
-        {QStringLiteral("script"), QStringLiteral(".sts")},
-        {QStringLiteral("image/jpeg"), QStringLiteral(".jfif;.jpe;.jpeg;.jpg")},
-        {QStringLiteral("image/png"), QStringLiteral(".png")},
-        {QStringLiteral("image/tiff"), QStringLiteral(".jfx;.tif;.tiff")},
+         QStringLiteral(".asc;.ascii;.bas;.c;.class;.cp;.cpp;.h;.hp;.hpp;.i3;.java;.m2;.m3;.mak;.text;.txt"),
+         QStringLiteral("text")},
+        {QStringLiteral("template"), QStringLiteral(".stp"), QStringLiteral("template")},
+        {QStringLiteral("script"), QStringLiteral(".sts"), QStringLiteral("script")},
+        {QStringLiteral("image/jpeg"), QStringLiteral(".jfif;.jpe;.jpeg;.jpg"), QStringLiteral("JPEG")},
+        {QStringLiteral("image/png"), QStringLiteral(".png"), QStringLiteral("PNG")},
+        {QStringLiteral("image/tiff"), QStringLiteral(".jfx;.tif;.tiff"), QStringLiteral("TIFF")},
     };
     return set;
 }
@@ -86,12 +99,8 @@ bool is_member(const QFileInfo& file, const QString& filter_text) {
 QStringList name_filters(const QString& filter_text) {
     const QList<const FileType*> named = members_named_in(filter_text);
     QStringList filters;
-    QStringList all_patterns;
-    for (const FileType* type : named) {
-        filters << name_filter(type->Name, patterns_of(*type));
-        all_patterns << patterns_of(*type);
-    }
-    if (named.size() > 1) filters.prepend(name_filter(filter_text, all_patterns));
+    if (named.size() > 1) filters << name_filter(named);
+    for (const FileType* type : named) filters << name_filter({type});
     return filters;
 }
 

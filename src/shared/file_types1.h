@@ -11,6 +11,7 @@ namespace FileTypes1 {
 struct FileType {
     QString Name;        // a MIME type for the five kinds that have one
     QString Extensions;  // each with its leading ".", joined by ";"
+    QString kind;        // how a file dialog names it: "PDF", "text", "JPEG"
 };
 
 // The members, built on first use and never changed, so any thread may read them.
@@ -30,7 +31,8 @@ QString filter(const QList<FileType>& types);
 QString type_name(const QFileInfo& file);
 // True when the file belongs to a member named in the filter text (names in any letter case).
 bool is_member(const QFileInfo& file, const QString& filter_text);
-// QFileDialog name filters: for several members one entry taking them all, then one
+// QFileDialog name filters, each a readable name with its patterns ("PDF files (*.pdf *.PDF)"):
+// for several members one entry taking them all ("JPEG, PNG and TIFF files (...)"), then one
 // entry per member, in the order the filter text names them.
 QStringList name_filters(const QString& filter_text);
 

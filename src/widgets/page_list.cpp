@@ -6,9 +6,8 @@
 
 namespace {
 
-// The keyword that releasing a letter key puts in place of the whole text; empty for others.
-QString keyword_for_key(const QString& key) {
-    const QString letter = key.toLower();
+// The keyword that typing a letter puts in place of the whole text; empty for others.
+QString keyword_for_letter(const QString& letter) {
     if (letter == "a") return "All";
     if (letter == "o") return "Odd";
     if (letter == "e") return "Even";
@@ -19,14 +18,20 @@ QString keyword_for_key(const QString& key) {
 
 }  // namespace
 
+QString plain_letter(const QKeyEvent& event) {
+    constexpr auto shortcut_modifiers = Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
+    if (event.modifiers() & shortcut_modifiers) return {};
+    return event.text().toLower();
+}
+
 page_list::page_list(QWidget* parent) : QLineEdit(parent) {}
 
 QString page_list::pages(qint64 page_count) const {
     return expand_page_selection(text(), page_count);
 }
 
-void page_list::keyReleaseEvent(QKeyEvent* event) {
-    QLineEdit::keyReleaseEvent(event);
-    const QString keyword = keyword_for_key(event->text());
+void page_list::keyPressEvent(QKeyEvent* event) {
+    QLineEdit::keyPressEvent(event);
+    const QString keyword = keyword_for_letter(plain_letter(*event));
     if (!keyword.isEmpty()) setText(keyword);
 }

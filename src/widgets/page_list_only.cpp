@@ -2,6 +2,7 @@
 
 #include <QKeyEvent>
 
+#include "widgets/page_list.h"
 #include "widgets/page_selection.h"
 
 page_list_only::page_list_only(QWidget* parent) : QLineEdit(parent) {}
@@ -10,9 +11,9 @@ QString page_list_only::pages(qint64 page_count) const {
     return expand_album_page_selection(text(), page_count);
 }
 
-void page_list_only::keyReleaseEvent(QKeyEvent* event) {
-    QLineEdit::keyReleaseEvent(event);
-    const QString letter = event->text().toLower();
+void page_list_only::keyPressEvent(QKeyEvent* event) {
+    QLineEdit::keyPressEvent(event);
+    const QString letter = plain_letter(*event);
     if (letter == "a") setText("All");
     if (letter == "o") setText("Others");
 }

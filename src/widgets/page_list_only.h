@@ -1,6 +1,6 @@
 #pragma once
-// The album's page-selection field: a or o puts in "All" or "Others"; an empty field selects
-// no page.
+// The album's page-selection field: a or o typed alone puts in "All" or "Others"; an empty
+// field selects no page.
 #include <QLineEdit>
 
 class page_list_only : public QLineEdit {
@@ -12,5 +12,5 @@ public:
     QString pages(qint64 page_count) const;
 
 protected:
-    void keyReleaseEvent(QKeyEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 };

@@ -6,7 +6,9 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include "common/comma_locale.h"
 #include "jpegtools/jpeg_fixtures.h"
+#include "jpegtools/jpeg_intake.h"
 #include "jpegtools/jpeg_jpeg_job.h"
 #include "pdf/magick_start.h"
 
@@ -203,6 +205,31 @@ TEST(jpeg_jpeg_job, split_parts_overlap_by_the_length_typed) {
     }
 }
 
+TEST(jpeg_jpeg_job, writes_the_same_files_under_a_comma_locale) {
+    // Measured from its EXIF resolution, turned by 30 degrees, resampled and cut with an overlap.
+    const auto run_in = [](job_folder& f) {
+        const QFileInfo in = f.add("cam.jpg", exif_resolution_jpeg(QSize(600, 400), 300));
+        const std::optional<jpeg_picture> picture = measure_jpeg(in);
+        ASSERT_TRUE(picture);
+        jpeg_jpeg_settings s = settings_for(f, 1, picture->x_res, 150, 2);
+        s.m_rot = {30};
+        s.m_extend_image = 0.25;
+        s.pref_unit = "in";
+        ASSERT_EQ(run_job(s, {in}).written, 2);
+    };
+    job_folder c_folder, german_folder;
+    ASSERT_NO_FATAL_FAILURE(run_in(c_folder));
+    {
+        const comma_decimal_locale german;
+        ASSERT_TRUE(german.ready());
+        ASSERT_NO_FATAL_FAILURE(run_in(german_folder));
+    }
+    for (const char* name : {"cam_1.jpg", "cam_2.jpg"}) {
+        EXPECT_EQ(read_with_qt(german_folder.out(name)), read_with_qt(c_folder.out(name))) << name;
+        EXPECT_EQ(gm_identify(german_folder.out(name), "%x %y %U"), "150 150 PixelsPerInch") << name;
+    }
+}
+
 TEST(jpeg_jpeg_job, three_parts_cut_the_turned_image_without_overlap) {
     job_folder f;
     const QFileInfo in = f.add("strip.jpg", plain_jpeg(QSize(100, 500), 200));
@@ -225,8 +252,11 @@ TEST(jpeg_jpeg_job, counts_what_it_wrote_and_names_what_failed) {
     EXPECT_EQ(result.failed[0].file, "broken.jpg");
     EXPECT_EQ(result.failed[1].file, "gone.jpg");
     EXPECT_FALSE(result.failed[0].reason.isEmpty());
+    EXPECT_NE(result.failed[0].reason, result.failed[1].reason) << "a damaged file reads unlike a missing one";
+    // The system's message stays as it was; each reason follows on its own line.
     EXPECT_EQ(job_summary(result),
-              "2 New Jpegs saved in New_Jpegs folder\nUnable to convert broken.jpg, gone.jpg");
+              "2 New Jpegs saved in New_Jpegs folder\nUnable to convert broken.jpg, gone.jpg\n"
+              "broken.jpg : " + result.failed[0].reason + "\ngone.jpg : " + result.failed[1].reason);
     EXPECT_EQ(f.written(), (QStringList{"good_1.jpg", "good_2.jpg"}));
 }
 

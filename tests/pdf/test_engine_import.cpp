@@ -125,6 +125,35 @@ TEST_F(import_files, protected_damaged_and_missing_files) {
     }
 }
 
+// qpdf rebuilds a cross-reference table that "startxref" misses, warning as it goes; the
+// engine keeps those warnings with the import file.
+TEST_F(import_files, warnings_of_a_repaired_file_are_kept_with_it) {
+    auto sound = file("sound.pdf"), repaired = file("repaired.pdf");
+    pdf_test::write_fixture(sound, {page_of_width(201)});
+    pdf_test::write_fixture(repaired, {page_of_width(201), page_of_width(202)});
+    {
+        std::fstream bytes(repaired, std::ios::in | std::ios::out | std::ios::binary);
+        const std::string text = pdf_test::read_file(repaired);
+        const size_t offset = text.rfind("startxref\n") + 10;
+        bytes.seekp(static_cast<std::streamoff>(offset));
+        bytes << std::string(text.find('\n', offset) - offset, '0');  // points at the header now
+    }
+
+    pdf_engine e;
+    EXPECT_TRUE(e.get_in_warnings().empty()) << "no import file";
+    const int sound_handle = e.open_import_file(sound, 0, "");
+    ASSERT_GE(sound_handle, 0);
+    EXPECT_TRUE(e.get_in_warnings().empty());
+    ASSERT_GE(e.open_import_file(repaired, 0, ""), 0) << e.last_error();
+    EXPECT_EQ(e.get_in_page_count(), 2);
+    const std::vector<std::string> warnings = e.get_in_warnings();
+    ASSERT_FALSE(warnings.empty());
+    EXPECT_NE(warnings.back().find("reconstruct"), std::string::npos) << warnings.back();
+    EXPECT_EQ(e.get_in_warnings(), warnings) << "asking again loses nothing";
+    ASSERT_TRUE(e.re_open_import_file(sound_handle));
+    EXPECT_TRUE(e.get_in_warnings().empty()) << "warnings belong to their file";
+}
+
 TEST_F(import_files, a_whole_file_goes_in_before_the_destination_page) {
     auto in = file("in.pdf");
     pdf_test::write_fixture(in, {page_of_width(201), page_of_width(202), page_of_width(203)});

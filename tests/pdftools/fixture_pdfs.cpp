@@ -63,6 +63,17 @@ void write_damaged_pdf(const std::filesystem::path& file) {
     write_text_file(file, "%PDF-1.7\n1 0 obj << /Type /Catalog /Pages 2 0 R\nthis is where the file was cut");
 }
 
+void write_repairable_pdf(const std::filesystem::path& file, const std::vector<fixture_page>& pages) {
+    write_fixture_pdf(file, pages);
+    std::stringstream bytes;
+    bytes << std::ifstream(file, std::ios::binary).rdbuf();
+    std::string text = bytes.str();
+    const std::string key = "startxref\n";
+    const size_t offset = text.rfind(key) + key.size();
+    text.replace(offset, text.find('\n', offset) - offset, "1");
+    write_text_file(file, text);
+}
+
 void write_text_file(const std::filesystem::path& file, const std::string& text) {
     std::ofstream(file, std::ios::binary) << text;
 }

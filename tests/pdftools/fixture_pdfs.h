@@ -31,6 +31,9 @@ std::string cmyk_fill(const std::string& components, double width_pt, double hei
 
 // "%PDF-" and then nothing a reader can use.
 void write_damaged_pdf(const std::filesystem::path& file);
+// A sound file whose "startxref" points nowhere: qpdf rebuilds the cross-reference table with
+// warnings and reads every page.
+void write_repairable_pdf(const std::filesystem::path& file, const std::vector<fixture_page>& pages);
 void write_text_file(const std::filesystem::path& file, const std::string& text);
 
 // The output of a command line, run without a shell; empty when it fails.

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include "common/close_window.h"
+#include "common/comma_locale.h"
 #include "common/recording_answerer.h"
 #include "pdftools/drag_events.h"
 #include "pdftools/fixture_pdfs.h"
@@ -121,6 +122,16 @@ TEST_F(pdf_info_files, measures_visible_size_and_turn_of_every_page) {
               "4\t\t176.390 x 246.940\t0\r");
 }
 
+// As in a German user's program: the page boxes keep their fractions (595 x 841 would be 209.900 x 296.690).
+TEST_F(pdf_info_files, a4_measures_as_a4_under_a_comma_locale) {
+    write_fixture_pdf(file("a4.pdf"), uniform_pages(1));
+    const comma_decimal_locale german;
+    ASSERT_TRUE(german.ready());
+    const pdf_info_analysis analysis = analyze_pdf(*Module1::pdfo, file("a4.pdf"));
+    ASSERT_TRUE(analysis.readable) << analysis.error;
+    EXPECT_EQ(pdf_info_report(analysis.results), "Page Size : 210.000 x 297.000 mm\r\rPage Count : 1");
+}
+
 TEST_F(pdf_info_files, owner_password_alone_does_not_stop_reading) {
     write_fixture_pdf(file("owner.pdf"), uniform_pages(2), protection::owner_password);
     const pdf_info_analysis analysis = analyze_pdf(*Module1::pdfo, file("owner.pdf"));
@@ -142,15 +153,45 @@ const unreadable_case unreadable_cases[] = {
 };
 
 TEST_F(pdf_info_files, unreadable_files_are_reported_as_such) {
+    QStringList reasons;
     for (const unreadable_case& c : unreadable_cases) {
         const auto path = file("bad.pdf");
         std::filesystem::remove(path);
         c.make(path);
-        EXPECT_FALSE(analyze_pdf(*Module1::pdfo, path).readable) << c.name;
+        const pdf_info_analysis analysis = analyze_pdf(*Module1::pdfo, path);
+        EXPECT_FALSE(analysis.readable) << c.name;
+        EXPECT_FALSE(analysis.error.empty()) << c.name;
+        // The message as it was, the reason on the line under it.
+        EXPECT_EQ(analysis_text(analysis, "bad.pdf"), "Unable to read PDF\r" + QString::fromStdString(analysis.error))
+            << c.name;
+        reasons << QString::fromStdString(analysis.error);
     }
+    EXPECT_TRUE(reasons[0].contains("password")) << "user password: " << reasons[0].toStdString();
+    EXPECT_NE(reasons[0], reasons[1]) << "an encrypted file reads unlike a damaged one";
+    EXPECT_EQ(reasons[4], "The PDF has no pages");
     // The engine is left ready for the next file.
     write_fixture_pdf(file("good.pdf"), uniform_pages(1));
     EXPECT_TRUE(analyze_pdf(*Module1::pdfo, file("good.pdf")).readable);
+}
+
+TEST_F(pdf_info_files, what_qpdf_repaired_stands_under_the_report) {
+    write_repairable_pdf(file("repaired.pdf"), uniform_pages(2));
+    const pdf_info_analysis analysis = analyze_pdf(*Module1::pdfo, file("repaired.pdf"));
+    ASSERT_TRUE(analysis.readable) << analysis.error;
+    EXPECT_EQ(analysis.results.page_count, 2);
+    ASSERT_FALSE(analysis.warnings.empty());
+    ASSERT_LE(analysis.warnings.size(), 5u) << "a small repair shows every warning";
+    QStringList warnings;
+    for (const std::string& warning : analysis.warnings) warnings << QString::fromStdString(warning);
+    EXPECT_TRUE(warnings.join(' ').contains("reconstruct")) << warnings.join('\n').toStdString();
+    EXPECT_EQ(analysis_text(analysis, "repaired.pdf"),
+              "Page Size : 210.000 x 297.000 mm\r\rPage Count : 2\r\r"
+              "repaired.pdf was damaged and repaired on reading:\r" + warnings.join('\r'));
+
+    write_fixture_pdf(file("sound.pdf"), uniform_pages(2));
+    const pdf_info_analysis sound = analyze_pdf(*Module1::pdfo, file("sound.pdf"));
+    EXPECT_TRUE(sound.warnings.empty()) << "warnings of the file before do not carry over";
+    EXPECT_EQ(analysis_text(sound, "sound.pdf"), "Page Size : 210.000 x 297.000 mm\r\rPage Count : 2");
 }
 
 // ---- The window ------------------------------------------------------------------------
@@ -208,7 +249,10 @@ TEST_F(pdf_info_window, unreadable_file_never_shows_the_previous_sizes) {
 
     write_text_file(file("notes.txt"), "not a PDF");
     window->take_file(QFileInfo(dir.filePath("notes.txt")));
-    EXPECT_EQ(window->content()->toPlainText(), "Unable to read PDF");
+    const QStringList lines = window->content()->toPlainText().split('\n');
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines[0], "Unable to read PDF");
+    EXPECT_FALSE(lines[1].isEmpty()) << "the reason stands under the message";
     EXPECT_EQ(window->results().page_count, 0);
     EXPECT_EQ(window->results().max_wd, 0);
     EXPECT_TRUE(window->results().pg_w.isEmpty());

@@ -3,6 +3,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "common/comma_locale.h"
 #include "common/recording_answerer.h"
 #include "pdf/pdf_engine.h"
 #include "pdftools/fixture_pdfs.h"
@@ -130,14 +131,30 @@ QList<int> cmyk_values(const QFileInfo& jpeg) {
     return values;
 }
 
+const char* const fill_inks = "0.2 0.4 0.6 0.1";
+
+void expect_fill_inks(const QFileInfo& jpeg) {
+    const QList<int> cmyk = cmyk_values(jpeg);
+    ASSERT_EQ(cmyk.size(), 4);
+    const int expected[] = {51, 102, 153, 26};  // fill_inks of 255
+    for (int i = 0; i < 4; ++i) EXPECT_NEAR(cmyk[i], expected[i], 6) << "channel " << i;
+}
+
 TEST_F(pdf_jpeg_job_files, cmyk_values_read_back_as_filled) {
-    const QFileInfo one = pdf("cmyk.pdf", uniform_pages(1, 72, 72, cmyk_fill("0.2 0.4 0.6 0.1", 72, 72)));
+    const QFileInfo one = pdf("cmyk.pdf", uniform_pages(1, 72, 72, cmyk_fill(fill_inks, 72, 72)));
     const pdf_jpeg_result result = run(settings_with("", 36, "CMYK", destination::current_folder), {one});
     ASSERT_EQ(result.files.at(0).written.size(), 1);
-    const QList<int> cmyk = cmyk_values(result.files[0].written[0]);
-    ASSERT_EQ(cmyk.size(), 4);
-    const int expected[] = {51, 102, 153, 26};  // 0.2 0.4 0.6 0.1 of 255
-    for (int i = 0; i < 4; ++i) EXPECT_NEAR(cmyk[i], expected[i], 6) << "channel " << i;
+    expect_fill_inks(result.files[0].written[0]);
+}
+
+TEST_F(pdf_jpeg_job_files, a4_converts_alike_under_a_comma_locale) {
+    const QFileInfo a4 = pdf("a4.pdf", uniform_pages(1, 595.28, 841.89, cmyk_fill(fill_inks, 595.28, 841.89)));
+    const comma_decimal_locale german;
+    ASSERT_TRUE(german.ready());
+    const pdf_jpeg_result result = run(settings_with("", 200, "CMYK", destination::current_folder), {a4});
+    ASSERT_EQ(result.files.at(0).written.size(), 1);
+    EXPECT_EQ(identify(result.files[0].written[0]), "1654 2339 CMYK");
+    expect_fill_inks(result.files[0].written[0]);
 }
 
 TEST_F(pdf_jpeg_job_files, existing_folder_replaced_on_yes_kept_on_no) {
@@ -225,10 +242,115 @@ TEST_F(pdf_jpeg_job_files, problems_are_told_once_at_the_end) {
     const pdf_jpeg_result failed = run(settings, {big, broken});
     EXPECT_EQ(failed.files.at(0).written.size(), 1);
     EXPECT_EQ(failed.files.at(1).outcome, pdf_outcome::unreadable);
-    EXPECT_EQ(closing_message(failed), "big.pdf : Page 2 Error\nUnable to read PDF broken.pdf");
+    EXPECT_FALSE(failed.files.at(1).reason.isEmpty());
+    EXPECT_EQ(closing_message(failed), "big.pdf : Page 2 Error\nUnable to read PDF broken.pdf\n" +
+                                           failed.files.at(1).reason + "\n0 of 2 PDFs converted to JPEGS");
 
     const pdf_jpeg_result unselected = run(settings_with("7", low_dpi, "RGB", destination::current_folder), {none});
     EXPECT_EQ(closing_message(unselected), "No page selected in short.pdf");
+}
+
+// ---- The closing message of mixed outcomes ----------------------------------------------
+
+pdf_jpeg_file_result outcome_of(const char* name, pdf_outcome outcome, QList<int> failed_pages = {}) {
+    pdf_jpeg_file_result file;
+    file.pdf = QFileInfo(QString("/albums/") + name);
+    file.outcome = outcome;
+    file.selected_pages = 2;
+    file.failed_pages = std::move(failed_pages);
+    if (outcome == pdf_outcome::unreadable) file.reason = "why it failed";
+    if (outcome == pdf_outcome::folder_failed) file.problem = "Unable to create /albums/JPEGS from x";
+    return file;
+}
+
+struct closing_case {
+    const char* name;
+    std::vector<pdf_jpeg_file_result> files;
+    const char* message;
+};
+
+const closing_case closing_cases[] = {
+    {"one converted", {outcome_of("a.pdf", pdf_outcome::converted)}, "PDF converted to JPEGS"},
+    {"several converted", {outcome_of("a.pdf", pdf_outcome::converted), outcome_of("b.pdf", pdf_outcome::converted)},
+     "PDF converted to JPEGS"},
+    {"one unreadable: its reason under it, no count",
+     {outcome_of("a.pdf", pdf_outcome::unreadable)}, "Unable to read PDF a.pdf\nwhy it failed"},
+    {"one of three unreadable",
+     {outcome_of("a.pdf", pdf_outcome::converted), outcome_of("b.pdf", pdf_outcome::unreadable),
+      outcome_of("c.pdf", pdf_outcome::converted)},
+     "Unable to read PDF b.pdf\nwhy it failed\n2 of 3 PDFs converted to JPEGS"},
+    {"each failure named, in order",
+     {outcome_of("a.pdf", pdf_outcome::converted, {2}), outcome_of("b.pdf", pdf_outcome::folder_failed),
+      outcome_of("c.pdf", pdf_outcome::converted), outcome_of("d.pdf", pdf_outcome::unreadable)},
+     "a.pdf : Page 2 Error\nUnable to create /albums/JPEGS from x\nUnable to read PDF d.pdf\nwhy it failed\n"
+     "1 of 4 PDFs converted to JPEGS"},
+    {"a kept folder is not a conversion",
+     {outcome_of("a.pdf", pdf_outcome::skipped), outcome_of("b.pdf", pdf_outcome::unreadable)},
+     "Unable to read PDF b.pdf\nwhy it failed\n0 of 2 PDFs converted to JPEGS"},
+    {"last kept at the question", {outcome_of("a.pdf", pdf_outcome::converted), outcome_of("b.pdf", pdf_outcome::skipped)},
+     ""},
+};
+
+TEST(pdf_jpeg_closing_message, names_each_failure_then_how_many_converted) {
+    for (const closing_case& c : closing_cases) {
+        pdf_jpeg_result result;
+        result.files = c.files;
+        EXPECT_EQ(closing_message(result), c.message) << c.name;
+        result.cancelled = true;
+        EXPECT_EQ(closing_message(result), QString()) << c.name << ", cancelled";
+    }
+}
+
+TEST(pdf_jpeg_closing_message, what_qpdf_repaired_follows_the_message) {
+    pdf_jpeg_result result;
+    result.files = {outcome_of("a.pdf", pdf_outcome::converted), outcome_of("b.pdf", pdf_outcome::converted)};
+    result.files[1].repair_warnings = {"b.pdf: file is damaged", "b.pdf: Attempting to reconstruct"};
+    EXPECT_EQ(closing_message(result),
+              "PDF converted to JPEGS\nb.pdf was damaged and repaired on reading:\n"
+              "b.pdf: file is damaged\nb.pdf: Attempting to reconstruct");
+
+    result.files[1].repair_warnings = std::vector<std::string>(7, "warned");
+    EXPECT_TRUE(closing_message(result).endsWith("warned\nwarned\nand 2 more warnings"));
+    EXPECT_EQ(closing_message(result).count("warned"), 5);
+}
+
+// ---- Reasons from real files ----------------------------------------------------------------
+
+// A print shop must tell a locked file from a broken one by the message alone.
+TEST_F(pdf_jpeg_job_files, encrypted_and_damaged_pdfs_give_different_reasons) {
+    const QFileInfo locked(dir.filePath("locked.pdf"));
+    write_fixture_pdf(locked.absoluteFilePath().toStdString(), uniform_pages(1, 72, 72), protection::user_password);
+    const QFileInfo broken(dir.filePath("broken.pdf"));
+    write_damaged_pdf(broken.absoluteFilePath().toStdString());
+
+    const pdf_jpeg_result result = run(settings_with("", low_dpi, "RGB", destination::current_folder), {locked, broken});
+    ASSERT_EQ(result.files.size(), 2u);
+    QStringList second_lines;
+    for (const pdf_jpeg_file_result& file : result.files) {
+        EXPECT_EQ(file.outcome, pdf_outcome::unreadable) << file.pdf.fileName().toStdString();
+        pdf_jpeg_result alone;
+        alone.files = {file};
+        const QStringList lines = closing_message(alone).split('\n');
+        ASSERT_EQ(lines.size(), 2) << closing_message(alone).toStdString();
+        EXPECT_EQ(lines[0], "Unable to read PDF " + file.pdf.fileName());
+        second_lines << lines[1];
+    }
+    EXPECT_TRUE(second_lines[0].contains("password")) << second_lines[0].toStdString();
+    EXPECT_FALSE(second_lines[1].contains("password")) << second_lines[1].toStdString();
+    EXPECT_FALSE(second_lines[1].isEmpty());
+}
+
+TEST_F(pdf_jpeg_job_files, a_repaired_pdf_keeps_qpdf_warnings_with_its_result) {
+    const QFileInfo sound = pdf("sound.pdf", uniform_pages(2, 72, 72));
+    const QFileInfo repaired(dir.filePath("repaired.pdf"));
+    write_repairable_pdf(repaired.absoluteFilePath().toStdString(), uniform_pages(2, 72, 72));
+
+    const pdf_jpeg_result result = run(settings_with("", low_dpi, "RGB", destination::current_folder), {sound, repaired});
+    ASSERT_EQ(result.files.size(), 2u);
+    EXPECT_TRUE(result.files[0].repair_warnings.empty());
+    EXPECT_FALSE(result.files[1].repair_warnings.empty());
+    EXPECT_TRUE(closing_message(result).contains("\nrepaired.pdf was damaged and repaired on reading:\n"))
+        << closing_message(result).toStdString();
 }
 
 TEST_F(pdf_jpeg_job_files, folder_that_cannot_be_made_stops_that_pdf_only) {

@@ -61,21 +61,42 @@ TEST(file_types, membership_by_filter_text) {
     }
 }
 
-TEST(file_types, dialog_name_filters_follow_the_filter_text) {
-    EXPECT_EQ(FileTypes1::name_filters(FileTypes1::Pdf().Name), QStringList({"application/pdf (*.pdf *.PDF)"}));
-    const QStringList images = FileTypes1::name_filters(QStringLiteral("image/jpeg;image/png;image/tiff"));
-    ASSERT_EQ(images.size(), 4);
-    EXPECT_EQ(images[0],
-              QStringLiteral("image/jpeg;image/png;image/tiff (*.jfif *.JFIF *.jpe *.JPE *.jpeg *.JPEG *.jpg *.JPG "
-                             "*.png *.PNG *.jfx *.JFX *.tif *.TIF *.tiff *.TIFF)"));
-    EXPECT_EQ(images[1], QStringLiteral("image/jpeg (*.jfif *.JFIF *.jpe *.JPE *.jpeg *.JPEG *.jpg *.JPG)"));
-    EXPECT_EQ(images[2], QStringLiteral("image/png (*.png *.PNG)"));
-    EXPECT_EQ(images[3], QStringLiteral("image/tiff (*.jfx *.JFX *.tif *.TIF *.tiff *.TIFF)"));
+// A dialog names each filter in words with its patterns, never by the raw type list.
+struct name_filter_case {
+    const char* filter_text;
+    QStringList filters;
+};
+
+const name_filter_case name_filter_cases[] = {
+    {"application/pdf", {"PDF files (*.pdf *.PDF)"}},
+    {"IMAGE/PNG", {"PNG files (*.png *.PNG)"}},                          // names in any letter case
+    {"template", {"Template files (*.stp *.STP)"}},                      // first letter raised
+    {"image/jpeg;image/png;image/tiff",
+     {"JPEG, PNG and TIFF files (*.jfif *.JFIF *.jpe *.JPE *.jpeg *.JPEG *.jpg *.JPG *.png *.PNG *.jfx *.JFX "
+      "*.tif *.TIF *.tiff *.TIFF)",
+      "JPEG files (*.jfif *.JFIF *.jpe *.JPE *.jpeg *.JPEG *.jpg *.JPG)",
+      "PNG files (*.png *.PNG)",
+      "TIFF files (*.jfx *.JFX *.tif *.TIF *.tiff *.TIFF)"}},
+    {"image/png;application/pdf", {"PNG and PDF files (*.png *.PNG *.pdf *.PDF)",  // the order given
+                                   "PNG files (*.png *.PNG)", "PDF files (*.pdf *.PDF)"}},
+    {"image/png;unknown/type", {"PNG files (*.png *.PNG)"}},             // only members count
+    {"", {}},
+};
+
+TEST(file_types, dialog_name_filters_read_as_words_with_patterns) {
+    for (const name_filter_case& c : name_filter_cases)
+        EXPECT_EQ(FileTypes1::name_filters(QString::fromLatin1(c.filter_text)), c.filters) << c.filter_text;
+}
+
+TEST(file_types, every_member_has_its_own_entry_after_the_one_taking_all) {
     const QStringList everything = FileTypes1::name_filters(FileTypes1::All());
     ASSERT_EQ(everything.size(), 8);
+    EXPECT_TRUE(everything[0].startsWith(QStringLiteral("PDF, text, template, script, JPEG, PNG and TIFF files (")));
     EXPECT_TRUE(everything[0].contains(QStringLiteral("*.stp")));
     EXPECT_TRUE(everything[0].contains(QStringLiteral("*.java")));
-    EXPECT_TRUE(everything[3].startsWith(QStringLiteral("template (")));
+    EXPECT_TRUE(everything[2].startsWith(QStringLiteral("Text files (*.asc *.ASC ")));
+    EXPECT_TRUE(everything[3].startsWith(QStringLiteral("Template files (")));
+    for (const QString& filter : everything) EXPECT_FALSE(filter.contains(QLatin1Char('/'))) << filter.toStdString();
 }
 
 }  // namespace

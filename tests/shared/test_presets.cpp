@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "common/comma_locale.h"
 #include "common/recording_answerer.h"
 #include "shared/module1.h"
 
@@ -105,6 +106,21 @@ TEST_F(presets_file, grouping_and_kinds) {
         EXPECT_EQ(Module1::default_group_val, c.set_blocks) << c.name;
         EXPECT_EQ(Module1::default_plate_val, c.plate_blocks) << c.name;
     }
+}
+
+// Sizes written with the program's own number text and read back with val(), as a German user's
+// program does: no decimal comma goes in, no fraction is lost.
+TEST_F(presets_file, sizes_round_trip_under_a_comma_locale) {
+    const comma_decimal_locale german;
+    ASSERT_TRUE(german.ready());
+    const double sizes[] = {320.5, 450.25, 0.75, -12.5, 297};
+    QByteArray content = "SRA3:kind:sheet\n";
+    for (double size : sizes) content += "SRA3:sh_wd:" + Module1::plain_decimal_text(size).toUtf8() + "\n";
+    scan(content);
+    const QStringList lines = Module1::default_group_val.value(0).split('\r');
+    ASSERT_EQ(lines.size(), 1 + std::size(sizes));
+    for (std::size_t i = 0; i < std::size(sizes); ++i)
+        EXPECT_EQ(Module1::val(lines[i + 1].section(':', 2)), sizes[i]) << lines[i + 1].toStdString();
 }
 
 TEST_F(presets_file, a_missing_file_gives_no_presets_and_no_message) {

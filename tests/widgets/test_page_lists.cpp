@@ -2,6 +2,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "common/qt_print.h"
 #include "widgets/page_list.h"
 #include "widgets/page_list_only.h"
 #include "widgets/page_selection.h"
@@ -152,6 +153,62 @@ TEST(page_selection, page_list_only_keys_put_in_all_and_others) {
         QTest::keyClicks(&field, c.typed);
         EXPECT_EQ(field.text(), c.shown) << c.typed;
     }
+}
+
+// A letter with Ctrl, Alt or Meta is a shortcut, never a keyword: Ctrl+A must not turn the
+// typed pages into "All" and so convert every page. The field then does what a plain line
+// edit does with the same key.
+struct modified_key_case {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+};
+
+const modified_key_case modified_keys[] = {
+    {Qt::Key_A, Qt::ControlModifier}, {Qt::Key_O, Qt::ControlModifier}, {Qt::Key_E, Qt::ControlModifier},
+    {Qt::Key_R, Qt::ControlModifier}, {Qt::Key_B, Qt::ControlModifier | Qt::ShiftModifier},
+    {Qt::Key_A, Qt::AltModifier},     {Qt::Key_O, Qt::AltModifier},     {Qt::Key_E, Qt::MetaModifier},
+    {Qt::Key_B, Qt::ControlModifier | Qt::AltModifier},
+};
+
+template <class Field>
+void expect_line_edit_behaviour(const char* typed, const QStringList& keywords) {
+    for (const modified_key_case& c : modified_keys) {
+        const std::string key = QKeySequence(c.key | c.modifiers).toString().toStdString();
+        Field field;
+        QLineEdit plain;
+        for (QLineEdit* edit : {static_cast<QLineEdit*>(&field), &plain}) {
+            QTest::keyClicks(edit, typed);
+            QTest::keyClick(edit, c.key, c.modifiers);
+        }
+        EXPECT_FALSE(keywords.contains(field.text())) << key;
+        EXPECT_EQ(field.text(), plain.text()) << key;
+        EXPECT_EQ(field.selectedText(), plain.selectedText()) << key;
+    }
+}
+
+TEST(page_selection, page_list_keywords_need_the_plain_letter) {
+    expect_line_edit_behaviour<page_list>("1,3", {"All", "Odd", "Even", "Right,Left", "Bottom,Top"});
+
+    page_list field;
+    QTest::keyClicks(&field, "1,3");
+    QTest::keyClick(&field, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(field.text(), "1,3");
+    EXPECT_EQ(field.selectedText(), "1,3") << "Ctrl+A selects all the text";
+    QTest::keyClick(&field, Qt::Key_E, Qt::ShiftModifier);
+    EXPECT_EQ(field.text(), "Even") << "Shift alone still types the letter";
+    QTest::keyClick(&field, Qt::Key_O, Qt::KeypadModifier);
+    EXPECT_EQ(field.text(), "Odd");
+}
+
+TEST(page_selection, page_list_only_keywords_need_the_plain_letter) {
+    expect_line_edit_behaviour<page_list_only>("2-4", {"All", "Others"});
+
+    page_list_only field;
+    QTest::keyClicks(&field, "2-4");
+    QTest::keyClick(&field, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(field.selectedText(), "2-4");
+    QTest::keyClick(&field, Qt::Key_A);
+    EXPECT_EQ(field.text(), "All");
 }
 
 TEST(page_selection, a_keyword_key_is_a_change_of_the_text) {

@@ -1,0 +1,38 @@
+#pragma once
+// Registration-mark settings: the four mark styles with their size labels and built-in sizes, the
+// mark settings string kept per style and the "opa_pref.txt" text that holds the four strings.
+//
+// A mark settings string is seven fields joined by ",": "1", the four sizes each followed by the
+// unit of the save, then the left/right and top/bottom side indexes ("1,4.00mm,3.00mm,12.50mm,2.00mm,0,0").
+#include <QString>
+#include <array>
+
+enum class mark_style { none = 0, circle = 1, l_mark = 2, plus_mark = 3, square = 4 };
+
+// Mark size, side margin, top and bottom margin, white margin or line thickness, in that order.
+using mark_sizes = std::array<QString, 4>;
+
+struct mark_style_texts {
+    std::array<QString, 4> labels;  // captions of the four size fields ("&&" shows one "&")
+    mark_sizes builtin;             // typed with a unit, as the fields take them
+};
+
+// The texts of CIRCLE, L-MARK, PLUS-MARK and SQUARE; none for NONE.
+const mark_style_texts& mark_style_texts_of(mark_style style);
+
+struct mark_settings {
+    mark_sizes sizes;  // as stored, unit included; missing fields empty
+    int left_right = 0;  // 0 both, 1 left only, 2 right only
+    int top_bottom = 0;  // 0 both, 1 top only, 2 bottom only
+};
+
+QString mark_settings_string(const mark_settings& settings, const QString& unit);
+
+// A side field that holds no index of its pop-up (a damaged or hand-edited file) gives 0.
+mark_settings parse_mark_settings(const QString& stored);
+
+// The four strings of CIRCLE, L-MARK, PLUS-MARK and SQUARE, one per line.
+using opa_preferences = std::array<QString, 4>;
+QString opa_pref_text(const opa_preferences& strings);
+// A missing line leaves its string empty.
+opa_preferences read_opa_pref_text(const QString& text);

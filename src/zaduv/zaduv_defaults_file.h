@@ -1,0 +1,77 @@
+#pragma once
+// The album window's stored defaults as text: "zaduv_format.txt" in the settings folder and the
+// export file the user names. Plain functions over plain values; the window fills its controls
+// from what is read and gives the field texts to the writer.
+//
+// Both files are lines of key "~" value; a list is its names joined by "^"; every album template
+// is one item, its lines joined by a carriage return. A carriage return, a line feed or both end
+// a line when reading.
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+enum class defaults_form {
+    settings_file,  // "zaduv_format.txt": with the logo and default-page lines
+    export_file,    // the export: no logo or default-page lines, "Desc" after the lists
+};
+
+// The lines of a settings text: a carriage return, a line feed or both end a line; nothing
+// follows the last line end.
+QStringList settings_text_lines(const QString& text);
+
+// The DEFAULTS tab's values and the description template, as their fields show them.
+struct zaduv_defaults {
+    QString co_name;
+    QString default_file_front;  // native path; empty when none is set
+    QString dp_textf;
+    QString dp_sizef;
+    QString default_file_back;
+    QString dp_textb;
+    QString dp_sizeb;
+    QString bc_w;  // lengths in the user's unit, without the unit
+    QString bc_h;
+    QString bc_s;
+    QString desc;
+    QStringList substrate;
+    QStringList lamination;
+};
+
+// The whole file: each item followed by "\n", the template blocks last. `unit` follows the
+// barcode and QR sizes.
+QString defaults_text(const zaduv_defaults& defaults, const QStringList& template_blocks, const QString& unit,
+                      defaults_form form);
+
+// The values that the form cannot give back as they are (a line end or "~" in a value, a list
+// name that is empty, holds "^" or has blanks at its ends), each named for the user; empty when
+// everything can be stored.
+QStringList unstorable_values(const zaduv_defaults& defaults);
+
+// What a file sets. A field is set only when a line of its key was read, to the value of the
+// last such line; the sizes are converted into the user's current unit (Module1::pref_unit).
+struct defaults_read {
+    std::optional<QString> co_name;
+    std::optional<QString> default_file_front;  // only a line with a value sets it
+    std::optional<QString> dp_textf;
+    std::optional<QString> dp_sizef;
+    std::optional<QString> default_file_back;
+    std::optional<QString> dp_textb;
+    std::optional<QString> dp_sizeb;
+    std::optional<QString> bc_w;
+    std::optional<QString> bc_h;
+    std::optional<QString> bc_s;
+    std::optional<QString> desc;
+    std::optional<QStringList> substrate;
+    std::optional<QStringList> lamination;
+    QStringList template_names;   // one per block, as written in its first line
+    QStringList template_blocks;  // lines joined by a carriage return
+    bool known_key_seen = false;  // a line of one of the form's keys
+};
+
+// The settings file and the export share the reading; they differ in the keys they take: the
+// export takes the older keys "dp_text" and "dp_text_size" and never the default pages, and only
+// the settings file rewrites a template line "Name:key" with no "*" as "Name*key".
+defaults_read read_defaults_text(const QString& text, defaults_form form);
+
+// True when the text looks like a file of the form: a line of a known key or a template header
+// ("*type_format"). Anything else is not offered to the window.
+bool is_defaults_file(const defaults_read& read);
