@@ -225,7 +225,9 @@ TEST_F(image_pdf_window, sample_of_controls_matches_the_layout) {
 
         EXPECT_EQ(QRect(control->mapTo(window.data(), QPoint(0, 0)), control->size()), expected.place)
             << id.toStdString();
-        if (expected.shown) EXPECT_EQ(shown_text(control), expected.shown) << id.toStdString();
+        if (expected.shown) {
+            EXPECT_EQ(shown_text(control), expected.shown) << id.toStdString();
+        }
         EXPECT_EQ(state_of(control), expected.state) << id.toStdString();
     }
 }
@@ -255,7 +257,9 @@ TEST_F(image_pdf_window, lists_show_their_columns_and_hide_the_data_columns) {
     for (const auto& [list, visible, widths] : cases) {
         for (int column = 0; column < list->columnCount(); ++column) {
             EXPECT_EQ(list->isColumnHidden(column), column >= visible) << list->objectName().toStdString() << column;
-            if (column < visible) EXPECT_EQ(list->columnWidth(column), widths[column]);
+            if (column < visible) {
+                EXPECT_EQ(list->columnWidth(column), widths[column]);
+            }
         }
         EXPECT_EQ(list->rowCount(), 0);
         EXPECT_EQ(list->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
