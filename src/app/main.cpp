@@ -8,6 +8,7 @@
 #include "jpegtools/jpegtools_windows.h"
 #include "pdftools/pdftools_windows.h"
 #include "widgets/message_boxes.h"
+#include "zaduv/zaduv_windows.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -15,6 +16,7 @@ int main(int argc, char** argv) {
     Module1::set_answerer(std::make_unique<message_box_answerer>());
     register_jpeg_jpeg_window();
     register_pdftools_windows();
+    register_image_pdf_window();
     main_menu launcher;
     if (launcher.start_failed()) return 1;
     launcher.show();

@@ -1,0 +1,3 @@
+#pragma once
+// Registers the album window with the launcher.
+void register_image_pdf_window();
