@@ -40,11 +40,11 @@ struct impose_settings {
     bool cut_marks = true;
     double bleed_pt = 0;
     double cut_mark_length_pt = 0;
-    double cut_mark_offset_pt = 0;  // keeps its sign: negative starts the marks inside the cell
+    double cut_mark_offset_pt = 0;                       // keeps its sign: negative starts the marks inside the cell
     QString cut_mark_color = QStringLiteral("0 0 0 1");  // CMYK text
-    bool inner = false;                                   // marks on every side of every cell
-    double fold_h = 0, fold_v = 0;                        // fold lines across the page's width / height
-    double spine_pt = 0;  // keeps its sign: only a width above 0 gives spine marks
+    bool inner = false;                                  // marks on every side of every cell
+    double fold_h = 0, fold_v = 0;                       // fold lines across the page's width / height
+    double spine_pt = 0;                                 // keeps its sign: only a width above 0 gives spine marks
 
     // Grid.
     gutter_field xg, yg;

@@ -15,7 +15,8 @@ QString expand_job_description(const QString& text, const description_values& v)
     expanded.replace(QStringLiteral("[filename]"), v.file_name);
     expanded.replace(QStringLiteral("[date]"), v.date);
     expanded.replace(QStringLiteral("[page]"), QString::number(v.side));
-    expanded.replace(QStringLiteral("[pageof]"), QString::number(v.side) + QStringLiteral(" of ") + QString::number(v.sides));
+    expanded.replace(QStringLiteral("[pageof]"),
+                     QString::number(v.side) + QStringLiteral(" of ") + QString::number(v.sides));
     expanded.replace(QStringLiteral("[stack]"), QString::number(v.file_count));
     expanded.replace(QStringLiteral("[stackpage]"), QString());
     return expanded;

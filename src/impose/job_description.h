@@ -28,8 +28,8 @@ struct description_origin {
 double grid_left(const sheet_layout& layout, bool duplex, int side);
 
 // `descent` is the font's (zero or negative), `text_width` the expanded text's.
-description_origin description_at(const sheet_layout& layout, description_place place, double grid_left_pt,
-                                  double size, double descent, double text_width);
+description_origin description_at(const sheet_layout& layout, description_place place, double grid_left_pt, double size,
+                                  double descent, double text_width);
 
 // Writes the side's description in black in `s.font_name`; an empty template writes nothing.
 void write_job_description(pdf_engine& e, const sheet_layout& layout, const impose_settings& s,

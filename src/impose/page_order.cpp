@@ -5,6 +5,9 @@
 
 namespace {
 
+// Beyond this many cells in all the sides a job would only exhaust the memory.
+constexpr long long max_cells = 10'000'000;
+
 struct grid {
     int ocol, orow, s;  // s: sides per sheet
     int cells() const { return ocol * orow; }
@@ -58,8 +61,8 @@ std::vector<std::vector<int>> cut_and_stack(const std::vector<int>& sequence, co
 // blank), each repeated floor(q / n) times, the last group filling what is left of one sheet.
 std::vector<int> page_wise(int pages, int q, int s) {
     std::vector<std::vector<int>> groups;
-    for (int p = 1; p <= pages; p += s) groups.push_back(s == 2 ? std::vector<int>{p, p + 1 <= pages ? p + 1 : 0}
-                                                                : std::vector<int>{p});
+    for (int p = 1; p <= pages; p += s)
+        groups.push_back(s == 2 ? std::vector<int>{p, p + 1 <= pages ? p + 1 : 0} : std::vector<int>{p});
     std::vector<int> sequence;
     const auto append_group = [&](const std::vector<int>& group) {
         for (int page : group)
@@ -71,20 +74,21 @@ std::vector<int> page_wise(int pages, int q, int s) {
     return sequence;
 }
 
-page_order whole_columns_or_rows(const page_order_request& r, const grid& g) {
+std::optional<page_order> whole_columns_or_rows(const page_order_request& r, const grid& g) {
     const bool columns = r.repeat == repeat_mode::column_wise;
-    const int k = columns ? g.ocol : g.orow;
-    int pairs = r.pages / g.s;
-    int sheets = pairs > 0 ? std::lcm(k, pairs) / k : 0;
+    const long long k = columns ? g.ocol : g.orow;
+    long long pairs = r.pages / g.s;
+    long long sheets = pairs > 0 ? std::lcm(k, pairs) / k : 0;
     if (sheets * k * g.s < r.pages) {
         // An odd count on two-sided sheets would leave its last page off: count it as a pair.
         pairs = (r.pages + g.s - 1) / g.s;
         sheets = std::lcm(k, pairs) / k;
     }
+    if (sheets * g.cells() * g.s > max_cells) return std::nullopt;
     page_order order;
     append_in_turn(order.sequence, r.pages, sheets * k * g.s);
     for (int t = 0; t < sheets; ++t) {
-        const int base = t * k * g.s;
+        const int base = t * static_cast<int>(k) * g.s;
         std::vector<int> front, back;
         for (int row = 1; row <= g.orow; ++row)
             for (int col = 1; col <= g.ocol; ++col) {
@@ -102,25 +106,29 @@ page_order whole_columns_or_rows(const page_order_request& r, const grid& g) {
 
 page_order_outcome order_pages(const page_order_request& r, const std::function<bool(int)>& accept_blanks) {
     const grid g{r.ocol, r.orow, r.duplex ? 2 : 1};
-    if (r.repeat == repeat_mode::column_wise || r.repeat == repeat_mode::row_wise)
-        return {whole_columns_or_rows(r, g), {}};
-    const int q = g.cells() * g.s;
+    const QString invalid = QStringLiteral("Invalid Repeat option");
+    if (r.repeat == repeat_mode::column_wise || r.repeat == repeat_mode::row_wise) {
+        auto order = whole_columns_or_rows(r, g);
+        return {order, order ? QString() : invalid};
+    }
+    const long long q = static_cast<long long>(g.cells()) * g.s;
+    if (r.pages + q > max_cells) return {std::nullopt, invalid};
     page_order order;
     append_in_turn(order.sequence, r.pages, r.pages);
-    const int missing = (q - r.pages % q) % q;
+    const int missing = static_cast<int>((q - r.pages % q) % q);
     if (missing > 0) {
         switch (r.repeat) {
-        case repeat_mode::repeat_off:
-            if (!accept_blanks(missing)) return {std::nullopt, {}};
-            order.sequence.insert(order.sequence.end(), missing, 0);
-            break;
-        case repeat_mode::page_wise:
-            if (q < r.pages) return {std::nullopt, QStringLiteral("Invalid Repeat option")};
-            order.sequence = page_wise(r.pages, q, g.s);
-            order.first_page_rotation = true;
-            break;
-        case repeat_mode::repeat_on:
-        default: append_in_turn(order.sequence, r.pages, missing); break;
+            case repeat_mode::repeat_off:
+                if (!accept_blanks(missing)) return {std::nullopt, {}};
+                order.sequence.insert(order.sequence.end(), missing, 0);
+                break;
+            case repeat_mode::page_wise:
+                if (q < r.pages) return {std::nullopt, invalid};
+                order.sequence = page_wise(r.pages, static_cast<int>(q), g.s);
+                order.first_page_rotation = true;
+                break;
+            case repeat_mode::repeat_on:
+            default: append_in_turn(order.sequence, r.pages, missing); break;
         }
     }
     order.sides = r.cut_stack ? cut_and_stack(order.sequence, g) : sheet_by_sheet(order.sequence, g);

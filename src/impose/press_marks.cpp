@@ -49,10 +49,12 @@ std::vector<mark_line> cut_mark_lines(const sheet_layout& l, const impose_settin
     const double bl = l.bl, blo = l.blo, bll = l.bll;
     std::vector<mark_line> lines;
     const auto vertical_side = [&](double near_x, double far_x) {
-        for (double p : positions_along(l.ch, bl, side_folds, !upright, s.spine_pt)) lines.push_back({near_x, p, far_x, p});
+        for (double p : positions_along(l.ch, bl, side_folds, !upright, s.spine_pt))
+            lines.push_back({near_x, p, far_x, p});
     };
     const auto horizontal_side = [&](double near_y, double far_y) {
-        for (double p : positions_along(l.cw, bl, end_folds, upright, s.spine_pt)) lines.push_back({p, near_y, p, far_y});
+        for (double p : positions_along(l.cw, bl, end_folds, upright, s.spine_pt))
+            lines.push_back({p, near_y, p, far_y});
     };
     const auto bottom = [&] { horizontal_side(-blo, -blo - bll); };
     const auto top = [&] { horizontal_side(l.ch + blo, l.ch + blo + bll); };

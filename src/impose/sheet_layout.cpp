@@ -6,6 +6,8 @@
 namespace {
 
 const char* const sheet_small = "Sheet size is small.";
+// A typed count or a tiny scale could ask for more cells than a press sheet ever holds.
+constexpr long long max_cells_per_side = 10'000;
 
 int floor_count(double x) {
     if (!std::isfinite(x)) return 0;
@@ -114,7 +116,7 @@ std::vector<double> gaps_from(const gutter_field& field, int cells) {
     if (!field.listed || field.pieces_pt.empty()) return gaps;
     for (int k = 1; k < cells; ++k)
         gaps.push_back(k - 1 < static_cast<int>(field.pieces_pt.size()) ? field.pieces_pt[k - 1]
-                                                                         : field.pieces_pt.back());
+                                                                        : field.pieces_pt.back());
     return gaps;
 }
 
@@ -152,7 +154,8 @@ layout_outcome sheet_grid(const impose_settings& s, double first_page_w, double 
     l.page_h = first_page_h;
     if (!(l.page_w > 0 && l.page_h > 0)) return {std::nullopt, sheet_small};
     if (s.fit_to_page) {
-        if (!s.rows && !s.columns) return {std::nullopt, QStringLiteral("Please enter the number of rows and/or columns")};
+        if (!s.rows && !s.columns)
+            return {std::nullopt, QStringLiteral("Please enter the number of rows and/or columns")};
         fit_to_page(l, s);
     }
     std::optional<scale_field> scale_x = s.scale_x;
@@ -172,6 +175,8 @@ layout_outcome sheet_grid(const impose_settings& s, double first_page_w, double 
     l.plm = (l.osx - l.ocol * l.cw - (l.ocol - 1) * l.ogx) / 2;
     l.pbm = (l.osy - l.orow * l.ch - (l.orow - 1) * l.ogy) / 2;
     if (l.ocol <= 0 || l.orow <= 0) return {std::nullopt, sheet_small};
+    if (static_cast<long long>(l.ocol) * l.orow > max_cells_per_side)
+        return {std::nullopt, QStringLiteral("Too many pages on one sheet side.")};
     return {l, {}};
 }
 

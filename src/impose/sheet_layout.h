@@ -9,16 +9,16 @@
 #include "impose/impose_settings.h"
 
 struct sheet_layout {
-    double osx = 0, osy = 0;        // sheet
-    double opx = 0, opy = 0;        // print area, the cut-mark allowance taken off
+    double osx = 0, osy = 0;          // sheet
+    double opx = 0, opy = 0;          // print area, the cut-mark allowance taken off
     double bl = 0, bll = 0, blo = 0;  // bleed, cut-mark length and offset; 0 without cut marks
-    double page_w = 0, page_h = 0;  // the size every page is placed at
+    double page_w = 0, page_h = 0;    // the size every page is placed at
     int ocol = 0, orow = 0;
-    char pmode = 'p';               // 'p' upright in the cells, 'l' turned a quarter
-    double cw = 0, ch = 0;          // one cell
-    double ogx = 0, ogy = 0;        // single gutters (exchanged when the pages are turned)
+    char pmode = 'p';                   // 'p' upright in the cells, 'l' turned a quarter
+    double cw = 0, ch = 0;              // one cell
+    double ogx = 0, ogy = 0;            // single gutters (exchanged when the pages are turned)
     double plm = 0, plmb = 0, pbm = 0;  // left margin of fronts, of duplex backs, bottom margin
-    std::vector<double> gax, gay;   // per-gap gutters, empty when one gutter serves every gap
+    std::vector<double> gax, gay;       // per-gap gutters, empty when one gutter serves every gap
     double gutter_x = 0, gutter_y = 0;  // their sums
     std::optional<int> fit_percent;     // what "Fit to" put into "Scale X", with "%" ticked
 

@@ -40,8 +40,8 @@ impose_result single_copy_job::run() {
     for (qsizetype i = 0; i < inputs_.size(); ++i) {
         if (outputs[i].filePath().isEmpty()) {
             impose_file_result refused{inputs_[i], {}, false, {}, {}, {}};
-            refused.problem = QStringLiteral("Cannot impose ") + inputs_[i].fileName() + QStringLiteral(": its output ") +
-                              single_output_name(inputs_[i].fileName()) +
+            refused.problem = QStringLiteral("Cannot impose ") + inputs_[i].fileName() +
+                              QStringLiteral(": its output ") + single_output_name(inputs_[i].fileName()) +
                               QStringLiteral(" would overwrite another file of this job.");
             Module1::message(refused.problem);
             result.files.push_back(refused);
@@ -58,8 +58,7 @@ impose_file_result single_copy_job::write_pdf(const QFileInfo& pdf_in, const QFi
     run.result.pdf_in = pdf_in;
     run.result.pdf_out = pdf_out;
     engine_.create_new_pdf(pdf_out.filesystemAbsoluteFilePath());
-    if (engine_.open_import_file(pdf_in.filesystemAbsoluteFilePath(), 0, "") < 0)
-        {
+    if (engine_.open_import_file(pdf_in.filesystemAbsoluteFilePath(), 0, "") < 0) {
         end_early(run, QStringLiteral("Unable to open ") + pdf_in.fileName(), engine_reason(engine_));
         return run.result;
     }
@@ -79,8 +78,9 @@ impose_file_result single_copy_job::write_pdf(const QFileInfo& pdf_in, const QFi
         settings_.percent = true;
     }
 
-    const page_order_request request{settings_.repeat, settings_.duplex, settings_.cut_stack,
-                                     static_cast<int>(run.pages.size()), run.layout.ocol, run.layout.orow};
+    const page_order_request request{settings_.repeat,    settings_.duplex,
+                                     settings_.cut_stack, static_cast<int>(run.pages.size()),
+                                     run.layout.ocol,     run.layout.orow};
     auto order = order_pages(request, [](int blanks) {
         return Module1::confirm(QStringLiteral("Add ") + QString::number(blanks) +
                                 QStringLiteral(" pages at end and proceed ?"));
@@ -93,8 +93,7 @@ impose_file_result single_copy_job::write_pdf(const QFileInfo& pdf_in, const QFi
 
     if (!lay_out_sides(run)) return run.result;
     report(QStringLiteral("Wrting Imposed PDF"));
-    if (!engine_.close_file())
-        {
+    if (!engine_.close_file()) {
         end_early(run, QStringLiteral("Unable to write ") + pdf_out.fileName(), engine_reason(engine_));
         return run.result;
     }
@@ -164,8 +163,9 @@ bool single_copy_job::place_page(run_state& run, int page, int side, int col, in
     const int rotation = run.order.first_page_rotation ? run.pages.front().rotation : run.pages.at(page - 1).rotation;
     if (handle >= 0 && rotation > 0) handle = engine_.rotate_template(handle, rotation, false);
     if (handle < 0)
-        return end_early(run, QStringLiteral("Unable to import page ") + QString::number(page) + QStringLiteral(" of ") +
-                                  run.result.pdf_in.fileName(),
+        return end_early(run,
+                         QStringLiteral("Unable to import page ") + QString::number(page) + QStringLiteral(" of ") +
+                             run.result.pdf_in.fileName(),
                          engine_reason(engine_));
     engine_.save_graphic_state();
     engine_.translate_coords(x, y);
@@ -174,8 +174,9 @@ bool single_copy_job::place_page(run_state& run, int page, int side, int col, in
     const bool placed = !settings_.place_template || engine_.place_template_ex(handle, 0, 0, l.page_w, l.page_h);
     engine_.restore_graphic_state();
     if (!placed)
-        return end_early(run, QStringLiteral("Unable to place page ") + QString::number(page) + QStringLiteral(" of ") +
-                                  run.result.pdf_in.fileName(),
+        return end_early(run,
+                         QStringLiteral("Unable to place page ") + QString::number(page) + QStringLiteral(" of ") +
+                             run.result.pdf_in.fileName(),
                          engine_reason(engine_));
     return true;
 }

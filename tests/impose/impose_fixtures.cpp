@@ -13,7 +13,7 @@ namespace {
 
 using oh = QPDFObjectHandle;
 
-const pdf_test::rgb colours[] = {{255, 0, 0},   {0, 160, 0},   {0, 0, 255},   {255, 255, 0},
+const pdf_test::rgb colours[] = {{255, 0, 0},   {0, 160, 0},   {0, 0, 255},     {255, 255, 0},
                                  {0, 255, 255}, {255, 128, 0}, {128, 128, 128}, {128, 64, 0}};
 constexpr int colour_count = sizeof colours / sizeof colours[0];
 

@@ -115,4 +115,11 @@ TEST(page_order, odd_counts_on_two_sided_columns_keep_every_page) {
     }
 }
 
+TEST(page_order, whole_columns_that_would_need_millions_of_cells_are_refused) {
+    // lcm(9973, 9967) columns' worth of sheets.
+    const auto outcome = order_pages({columns, false, false, 9967, 9973, 1}, [](int) { return true; });
+    EXPECT_FALSE(outcome.order);
+    EXPECT_EQ(outcome.problem, "Invalid Repeat option");
+}
+
 }  // namespace

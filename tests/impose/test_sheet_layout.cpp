@@ -174,6 +174,10 @@ TEST(sheet_grid, early_ends) {
     zero_scale.percent = true;
     EXPECT_EQ(sheet_grid(zero_scale, a4_w, a4_h, 1).problem, "Sheet size is small.");
     EXPECT_FALSE(sheet_grid(custom_sheet(), 2000, 3000, 1).layout);
+    auto crowded = custom_sheet();
+    crowded.columns = crowded.rows = 1000;
+    crowded.auto_rotate = rotation_choice::none;
+    EXPECT_EQ(sheet_grid(crowded, a4_w, a4_h, 1).problem, "Too many pages on one sheet side.");
 }
 
 // A grid of `ocol` columns of 283.46 on the custom sheet, for the margin stage alone.
@@ -251,10 +255,10 @@ TEST(place_grid, centring_options) {
     impose_settings equal;
     equal.equal_margins = true;
     for (const auto& s : {equal, [] {
-             impose_settings both;
-             both.centre_page = both.equal_margins = true;
-             return both;
-         }()}) {
+                              impose_settings both;
+                              both.centre_page = both.equal_margins = true;
+                              return both;
+                          }()}) {
         l = columns_of(3, 200);
         l.osx = 900;
         place_grid(l, s);

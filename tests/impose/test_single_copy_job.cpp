@@ -164,8 +164,8 @@ TEST_F(single_copy, bleed_is_kept_and_cut_marks_stand_at_the_trim_lines) {
     const auto has = [&](const std::string& op) { return std::find(ops.begin(), ops.end(), op) != ops.end(); };
     EXPECT_TRUE(has("0 1 1 0 K"));
     EXPECT_TRUE(has("1 0 0 1 90 115 cm"));
-    for (const char* op : {"-5 10 m", "-15 10 l", "-5 160 m", "125 10 m", "135 10 l", "10 -5 m", "10 -15 l",
-                           "110 175 m", "110 185 l"})
+    for (const char* op :
+         {"-5 10 m", "-15 10 l", "-5 160 m", "125 10 m", "135 10 l", "10 -5 m", "10 -15 l", "110 175 m", "110 185 l"})
         EXPECT_TRUE(has(op)) << op;
     // The marks are red (magenta and yellow ink) where they cross the white sheet.
     int greenest = 255, least_red = 255;
@@ -286,10 +286,12 @@ TEST_F(single_copy, early_ends_keep_the_old_output_and_say_why) {
         const char* message;  // empty: the blank-pages question answered "No"
     };
     const Case cases[] = {
-        {"different sizes", {{100, 150}, {101.1, 150}}, [](impose_settings&) {},
+        {"different sizes",
+         {{100, 150}, {101.1, 150}},
+         [](impose_settings&) {},
          "Cannot impose pages with different page sizes. Please use Scale of Resize module to set it right."},
-        {"sheet too small", pages_of(1, {400, 500}),
-         [](impose_settings& s) { s.columns.reset(), s.rows.reset(); }, "Sheet size is small."},
+        {"sheet too small", pages_of(1, {400, 500}), [](impose_settings& s) { s.columns.reset(), s.rows.reset(); },
+         "Sheet size is small."},
         {"no blank pages", pages_of(3), [](impose_settings&) {}, ""},
         {"page wise on too many pages", pages_of(5), [](impose_settings& s) { s.repeat = repeat_mode::page_wise; },
          "Invalid Repeat option"},
@@ -336,8 +338,9 @@ TEST_F(single_copy, outputs_that_would_overwrite_a_file_of_the_job_are_refused) 
     auto result = impose(two_by_two(), {a, twin});
     EXPECT_TRUE(result.files.at(0).written);
     EXPECT_FALSE(result.files.at(1).written);
-    EXPECT_EQ(answers.log->messages,
-              QStringList{"Cannot impose a.pdf.pdf: its output a_single.pdf would overwrite another file of this job."});
+    EXPECT_EQ(
+        answers.log->messages,
+        QStringList{"Cannot impose a.pdf.pdf: its output a_single.pdf would overwrite another file of this job."});
 
     answers.log->messages.clear();
     const auto imposed_before = input("a_single.pdf", pages_of(4));
@@ -359,6 +362,39 @@ TEST_F(single_copy, fit_to_sheets_leaves_its_scale_for_the_next_file) {
     EXPECT_TRUE(result.files[0].fit_percent);
     EXPECT_EQ(result.files[0].fit_percent, result.files[1].fit_percent);
     EXPECT_TRUE(pdf_test::qpdf_check_clean(file("one_single.pdf")));
+}
+
+// The cells' origins as the placement moves to them, in laying-out order.
+std::vector<std::string> cell_origins(const std::filesystem::path& pdf, int page) {
+    std::vector<std::string> origins;
+    for (const auto& op : pdf_test::page_operators(pdf, page))
+        if (op.name == "cm" && written(op) != "1 0 0 1 0 0 cm" && op.operands[0] == "1" && op.operands[3] == "1")
+            origins.push_back(written(op));
+    return origins;
+}
+
+TEST_F(single_copy, listed_gaps_mirror_on_backs_and_rows_run_down_from_the_top) {
+    auto s = two_by_two();
+    s.sheet_width_pt = s.sheet_height_pt = s.print_width_pt = s.print_height_pt = 400;
+    s.columns = s.rows = 3;
+    s.xg = {{10, 20}, true};
+    s.yg = {{14.17, 28.35}, true};
+    s.left_margin_pt = 50;
+    s.duplex = true;
+    s.top_down = true;
+    const auto out = impose_one(s, pages_of(18, {50, 50}));
+    const std::vector<std::string> front{
+        "1 0 0 1 50 246.26 cm",  "1 0 0 1 110 246.26 cm",  "1 0 0 1 180 246.26 cm",
+        "1 0 0 1 50 182.09 cm",  "1 0 0 1 110 182.09 cm",  "1 0 0 1 180 182.09 cm",
+        "1 0 0 1 50 103.74 cm",  "1 0 0 1 110 103.74 cm",  "1 0 0 1 180 103.74 cm",
+    };
+    const std::vector<std::string> back{
+        "1 0 0 1 170 246.26 cm", "1 0 0 1 240 246.26 cm", "1 0 0 1 300 246.26 cm",
+        "1 0 0 1 170 182.09 cm", "1 0 0 1 240 182.09 cm", "1 0 0 1 300 182.09 cm",
+        "1 0 0 1 170 103.74 cm", "1 0 0 1 240 103.74 cm", "1 0 0 1 300 103.74 cm",
+    };
+    EXPECT_EQ(cell_origins(out, 1), front);
+    EXPECT_EQ(cell_origins(out, 2), back);
 }
 
 }  // namespace
