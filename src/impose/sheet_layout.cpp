@@ -63,27 +63,22 @@ std::optional<int> fit_on_sheets(const sheet_layout& l, const impose_settings& s
     return percent;
 }
 
+// A percentage, or a length that keeps the proportions while the other field is empty.
+void scale_side(double& own, double& other, const scale_field& field, bool other_empty, bool percent) {
+    if (percent) {
+        own *= field.number / 100;
+        if (other_empty) other *= field.number / 100;
+    } else {
+        if (other_empty) other *= field.length_pt / own;
+        own = field.length_pt;
+    }
+}
+
 // One field scales both sides alike, two fields each side on its own.
 void apply_scale(sheet_layout& l, const std::optional<scale_field>& x, const std::optional<scale_field>& y,
                  bool percent) {
-    if (x) {
-        if (percent) {
-            l.page_w *= x->number / 100;
-            if (!y) l.page_h *= x->number / 100;
-        } else {
-            if (!y) l.page_h *= x->length_pt / l.page_w;
-            l.page_w = x->length_pt;
-        }
-    }
-    if (y) {
-        if (percent) {
-            l.page_h *= y->number / 100;
-            if (!x) l.page_w *= y->number / 100;
-        } else {
-            if (!x) l.page_w *= y->length_pt / l.page_h;
-            l.page_h = y->length_pt;
-        }
-    }
+    if (x) scale_side(l.page_w, l.page_h, *x, !y, percent);
+    if (y) scale_side(l.page_h, l.page_w, *y, !x, percent);
 }
 
 void choose_orientation(sheet_layout& l, rotation_choice rotation) {
