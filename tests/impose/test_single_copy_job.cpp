@@ -384,9 +384,9 @@ TEST_F(single_copy, listed_gaps_mirror_on_backs_and_rows_run_down_from_the_top) 
     s.top_down = true;
     const auto out = impose_one(s, pages_of(18, {50, 50}));
     const std::vector<std::string> front{
-        "1 0 0 1 50 246.26 cm",  "1 0 0 1 110 246.26 cm",  "1 0 0 1 180 246.26 cm",
-        "1 0 0 1 50 182.09 cm",  "1 0 0 1 110 182.09 cm",  "1 0 0 1 180 182.09 cm",
-        "1 0 0 1 50 103.74 cm",  "1 0 0 1 110 103.74 cm",  "1 0 0 1 180 103.74 cm",
+        "1 0 0 1 50 246.26 cm", "1 0 0 1 110 246.26 cm", "1 0 0 1 180 246.26 cm",
+        "1 0 0 1 50 182.09 cm", "1 0 0 1 110 182.09 cm", "1 0 0 1 180 182.09 cm",
+        "1 0 0 1 50 103.74 cm", "1 0 0 1 110 103.74 cm", "1 0 0 1 180 103.74 cm",
     };
     const std::vector<std::string> back{
         "1 0 0 1 170 246.26 cm", "1 0 0 1 240 246.26 cm", "1 0 0 1 300 246.26 cm",
@@ -395,6 +395,25 @@ TEST_F(single_copy, listed_gaps_mirror_on_backs_and_rows_run_down_from_the_top) 
     };
     EXPECT_EQ(cell_origins(out, 1), front);
     EXPECT_EQ(cell_origins(out, 2), back);
+}
+
+TEST_F(single_copy, without_place_template_the_cells_keep_only_their_marks) {
+    auto s = two_by_two();
+    s.place_template = false;
+    s.cut_marks = true;
+    s.inner = true;
+    s.cut_mark_length_pt = 5;
+    s.cut_mark_offset_pt = 2;
+    s.job_desc = QStringLiteral("[filename]");
+    const auto out = impose_one(s, pages_of(3));  // the fourth cell blank, marked all the same
+    const auto ops = pdf_test::page_operators(out, 1);
+    const auto count = [&](const std::string& name) {
+        return std::count_if(ops.begin(), ops.end(), [&](const auto& op) { return op.name == name; });
+    };
+    EXPECT_EQ(count("Do"), 0);
+    EXPECT_EQ(count("S"), 4) << "one stroke of marks per cell";
+    const auto img = pdf_test::render_page(out);
+    for (auto spot : {cell_spot{1, 1}, cell_spot{2, 2}}) EXPECT_EQ(page_shown(centre_of(img, spot)), 0);
 }
 
 }  // namespace
