@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <fstream>
 
+#include "common/comma_locale.h"
 #include "common/recording_answerer.h"
 #include "impose/single_copy_job.h"
 #include "impose_fixtures.h"
@@ -76,6 +77,7 @@ protected:
         q.processFile(pdf.string().c_str());
         return static_cast<int>(q.getAllPages().size());
     }
+    void expect_mirrored_gaps_and_rows_from_the_top();
     scoped_answerer answers;
     QStringList captions;
 };
@@ -373,7 +375,8 @@ std::vector<std::string> cell_origins(const std::filesystem::path& pdf, int page
     return origins;
 }
 
-TEST_F(single_copy, listed_gaps_mirror_on_backs_and_rows_run_down_from_the_top) {
+// Three columns with the gaps 10 and 20, three rows with 5 and 10 mm, two-sided and top down.
+void single_copy::expect_mirrored_gaps_and_rows_from_the_top() {
     auto s = two_by_two();
     s.sheet_width_pt = s.sheet_height_pt = s.print_width_pt = s.print_height_pt = 400;
     s.columns = s.rows = 3;
@@ -395,6 +398,17 @@ TEST_F(single_copy, listed_gaps_mirror_on_backs_and_rows_run_down_from_the_top) 
     };
     EXPECT_EQ(cell_origins(out, 1), front);
     EXPECT_EQ(cell_origins(out, 2), back);
+}
+
+TEST_F(single_copy, listed_gaps_mirror_on_backs_and_rows_run_down_from_the_top) {
+    expect_mirrored_gaps_and_rows_from_the_top();
+}
+
+// A Qt program runs under the user's locale; a German one must not turn 246.26 into 246,26.
+TEST_F(single_copy, numbers_are_written_the_same_under_a_comma_locale) {
+    const comma_decimal_locale german;
+    ASSERT_TRUE(german.ready());
+    expect_mirrored_gaps_and_rows_from_the_top();
 }
 
 TEST_F(single_copy, without_place_template_the_cells_keep_only_their_marks) {
