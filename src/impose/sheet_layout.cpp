@@ -147,32 +147,33 @@ layout_outcome sheet_grid(const impose_settings& s, double first_page_w, double 
     }
     l.page_w = first_page_w;
     l.page_h = first_page_h;
-    if (!(l.page_w > 0 && l.page_h > 0)) return {std::nullopt, sheet_small};
+    if (!(l.page_w > 0 && l.page_h > 0)) return {std::nullopt, sheet_small, {}};
     if (s.fit_to_page) {
         if (!s.rows && !s.columns)
-            return {std::nullopt, QStringLiteral("Please enter the number of rows and/or columns")};
+            return {std::nullopt, QStringLiteral("Please enter the number of rows and/or columns"), {}};
         fit_to_page(l, s);
     }
     std::optional<scale_field> scale_x = s.scale_x;
     bool percent = s.percent;
+    std::optional<int> fit_percent;
     if (s.fit_page) {
-        l.fit_percent = fit_on_sheets(l, s, page_count);
-        if (!l.fit_percent) return {std::nullopt, sheet_small};
-        scale_x = scale_field{static_cast<double>(*l.fit_percent), 0};
+        fit_percent = fit_on_sheets(l, s, page_count);
+        if (!fit_percent) return {std::nullopt, sheet_small, {}};
+        scale_x = scale_field{static_cast<double>(*fit_percent), 0};
         percent = true;
     }
     apply_scale(l, scale_x, s.scale_y, percent);
     if (!(std::isfinite(l.page_w) && std::isfinite(l.page_h) && l.page_w > 0 && l.page_h > 0))
-        return {std::nullopt, sheet_small};
+        return {std::nullopt, sheet_small, fit_percent};
     l.ocol = s.columns ? typed_count(*s.columns) : floor_count((l.opx + l.ogx) / (l.ogx + l.page_w));
     l.orow = s.rows ? typed_count(*s.rows) : floor_count((l.opy + l.ogy) / (l.ogy + l.page_h));
     choose_orientation(l, s.auto_rotate);
     l.plm = (l.osx - l.ocol * l.cw - (l.ocol - 1) * l.ogx) / 2;
     l.pbm = (l.osy - l.orow * l.ch - (l.orow - 1) * l.ogy) / 2;
-    if (l.ocol <= 0 || l.orow <= 0) return {std::nullopt, sheet_small};
+    if (l.ocol <= 0 || l.orow <= 0) return {std::nullopt, sheet_small, fit_percent};
     if (static_cast<long long>(l.ocol) * l.orow > max_cells_per_side)
-        return {std::nullopt, QStringLiteral("Too many pages on one sheet side.")};
-    return {l, {}};
+        return {std::nullopt, QStringLiteral("Too many pages on one sheet side."), fit_percent};
+    return {l, {}, fit_percent};
 }
 
 void place_grid(sheet_layout& l, const impose_settings& s) {

@@ -20,7 +20,6 @@ struct sheet_layout {
     double plm = 0, plmb = 0, pbm = 0;  // left margin of fronts, of duplex backs, bottom margin
     std::vector<double> gax, gay;       // per-gap gutters, empty when one gutter serves every gap
     double gutter_x = 0, gutter_y = 0;  // their sums
-    std::optional<int> fit_percent;     // what "Fit to" put into "Scale X", with "%" ticked
 
     double gap_after_column(int column) const;  // 1-based, in the front's order
     double gap_after_row(int row) const;        // 1-based, in laying-out order
@@ -30,7 +29,8 @@ struct sheet_layout {
 
 struct layout_outcome {
     std::optional<sheet_layout> layout;
-    QString problem;  // the system's message when there is no layout
+    QString problem;                 // the system's message when there is no layout
+    std::optional<int> fit_percent;  // what "Fit to" puts into "Scale X", with "%" ticked, layout or not
 };
 
 // Grid, scaling and quarter turns, with the grid centred on the sheet. `first_page_*` is the

@@ -58,26 +58,31 @@ impose_file_result single_copy_job::write_pdf(const QFileInfo& pdf_in, const QFi
     run.result.pdf_in = pdf_in;
     run.result.pdf_out = pdf_out;
     engine_.create_new_pdf(pdf_out.filesystemAbsoluteFilePath());
-    if (engine_.open_import_file(pdf_in.filesystemAbsoluteFilePath(), 0, "") < 0) {
-        end_early(run, QStringLiteral("Unable to open ") + pdf_in.fileName(), engine_reason(engine_));
-        return run.result;
-    }
-    if (!survey(run)) return run.result;
+    run.result.written =
+        open_input(run) && survey(run) && lay_out_grid(run) && order_sides(run) && lay_out_sides(run) && write(run);
+    return run.result;
+}
 
+bool single_copy_job::open_input(run_state& run) {
+    if (engine_.open_import_file(run.result.pdf_in.filesystemAbsoluteFilePath(), 0, "") >= 0) return true;
+    return end_early(run, QStringLiteral("Unable to open ") + run.result.pdf_in.fileName(), engine_reason(engine_));
+}
+
+bool single_copy_job::lay_out_grid(run_state& run) {
     const auto& first = run.pages.front();
     auto outcome = lay_out_sheet(settings_, first.w, first.h, static_cast<int>(run.pages.size()));
-    if (outcome.layout) run.result.fit_percent = outcome.layout->fit_percent;
-    if (!outcome.layout) {
-        end_early(run, outcome.problem);
-        return run.result;
-    }
-    run.layout = *outcome.layout;
-    if (run.result.fit_percent) {
+    run.result.fit_percent = outcome.fit_percent;
+    if (outcome.fit_percent) {
         // What "Fit to" leaves in "Scale X" is what the next file's run finds there.
-        settings_.scale_x = scale_field{static_cast<double>(*run.result.fit_percent), 0};
+        settings_.scale_x = scale_field{static_cast<double>(*outcome.fit_percent), 0};
         settings_.percent = true;
     }
+    if (!outcome.layout) return end_early(run, outcome.problem);
+    run.layout = *outcome.layout;
+    return true;
+}
 
+bool single_copy_job::order_sides(run_state& run) {
     const page_order_request request{settings_.repeat,    settings_.duplex,
                                      settings_.cut_stack, static_cast<int>(run.pages.size()),
                                      run.layout.ocol,     run.layout.orow};
@@ -85,21 +90,18 @@ impose_file_result single_copy_job::write_pdf(const QFileInfo& pdf_in, const QFi
         return Module1::confirm(QStringLiteral("Add ") + QString::number(blanks) +
                                 QStringLiteral(" pages at end and proceed ?"));
     });
-    if (!order.order) {
-        end_early(run, order.problem);
-        return run.result;
-    }
+    if (!order.order) return end_early(run, order.problem);
     run.order = *order.order;
+    return true;
+}
 
-    if (!lay_out_sides(run)) return run.result;
+bool single_copy_job::write(run_state& run) {
     report(QStringLiteral("Wrting Imposed PDF"));
-    if (!engine_.close_file()) {
-        end_early(run, QStringLiteral("Unable to write ") + pdf_out.fileName(), engine_reason(engine_));
-        return run.result;
-    }
+    if (!engine_.close_file())
+        return end_early(run, QStringLiteral("Unable to write ") + run.result.pdf_out.fileName(),
+                         engine_reason(engine_));
     engine_.free_pdf();
-    run.result.written = true;
-    return run.result;
+    return true;
 }
 
 bool single_copy_job::survey(run_state& run) {

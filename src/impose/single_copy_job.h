@@ -48,8 +48,12 @@ public:
 private:
     struct run_state;
     impose_file_result write_pdf(const QFileInfo& pdf_in, const QFileInfo& pdf_out);
+    bool open_input(run_state& run);
     bool survey(run_state& run);
+    bool lay_out_grid(run_state& run);
+    bool order_sides(run_state& run);
     bool lay_out_sides(run_state& run);
+    bool write(run_state& run);
     bool place_side(run_state& run, int side, const std::vector<int>& cells);
     bool place_page(run_state& run, int page, int side, int col, int row, double x, double y);
     void turn_for_layout(const run_state& run, int side, int col, int row);

@@ -106,8 +106,8 @@ TEST(sheet_grid, fit_eight_a4_pages_on_one_sheet) {
     auto s = custom_sheet();
     s.fit_page = true;
     s.no_pg = 1;
+    EXPECT_EQ(sheet_grid(s, a4_w, a4_h, 8).fit_percent, 49);
     const auto l = grid_of(s, a4_w, a4_h, 8);
-    EXPECT_EQ(l.fit_percent, 49);
     EXPECT_NEAR(l.page_w, 291.69, 0.005);
     EXPECT_NEAR(l.page_h, 412.53, 0.005);
     EXPECT_EQ(l.ocol, 3);
@@ -122,7 +122,7 @@ TEST(sheet_grid, two_sided_fit_needs_half_the_cells_rounded_up) {
     seven.duplex = true;
     auto four = seven;
     four.duplex = false;
-    EXPECT_EQ(grid_of(seven, a4_w, a4_h, 7).fit_percent, grid_of(four, a4_w, a4_h, 4).fit_percent);
+    EXPECT_EQ(sheet_grid(seven, a4_w, a4_h, 7).fit_percent, sheet_grid(four, a4_w, a4_h, 4).fit_percent);
 }
 
 TEST(sheet_grid, fit_is_bounded_for_one_page_no_sheets_and_huge_gutters) {
@@ -130,10 +130,10 @@ TEST(sheet_grid, fit_is_bounded_for_one_page_no_sheets_and_huge_gutters) {
     one.fit_page = true;
     one.no_pg = 1;
     // One page on one sheet: the page fills the print area instead of a scale of 0.
-    EXPECT_EQ(grid_of(one, a4_w, a4_h, 1).fit_percent, 149);
+    EXPECT_EQ(sheet_grid(one, a4_w, a4_h, 1).fit_percent, 149);
     auto none = one;
     none.no_pg = 0;  // below one sheet counts as one
-    EXPECT_EQ(grid_of(none, a4_w, a4_h, 8).fit_percent, 49);
+    EXPECT_EQ(sheet_grid(none, a4_w, a4_h, 8).fit_percent, 49);
     auto wide = one;
     wide.xg.pieces_pt = {2000};
     wide.yg.pieces_pt = {2000};
@@ -169,6 +169,12 @@ TEST(sheet_grid, early_ends) {
     no_columns.columns = 0;
     no_columns.auto_rotate = rotation_choice::none;  // typing a count unticks "Rotate"
     EXPECT_EQ(sheet_grid(no_columns, a4_w, a4_h, 1).problem, "Sheet size is small.");
+    auto fitted_then_small = no_columns;  // the percentage found stays for the window to show
+    fitted_then_small.fit_page = true;
+    fitted_then_small.no_pg = 1;
+    const auto fitted = sheet_grid(fitted_then_small, a4_w, a4_h, 8);
+    EXPECT_EQ(fitted.problem, "Sheet size is small.");
+    EXPECT_EQ(fitted.fit_percent, 49);
     auto zero_scale = custom_sheet();
     zero_scale.scale_x = scale_field{0, 0};
     zero_scale.percent = true;
