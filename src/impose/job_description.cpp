@@ -39,7 +39,9 @@ void write_job_description(pdf_engine& e, const sheet_layout& layout, const impo
                            const description_values& v) {
     if (s.job_desc.isEmpty()) return;
     const auto text = expand_job_description(s.job_desc, v).toStdString();
-    e.set_font(s.font_name.toStdString(), regular_style, s.job_desc_size, true, unicode_code_page);
+    // A size of 0 or a font the engine cannot find leaves the side without a description, rather
+    // than writing it in whatever font an earlier side left active.
+    if (!e.set_font(s.font_name.toStdString(), regular_style, s.job_desc_size, true, unicode_code_page)) return;
     e.save_graphic_state();
     const auto origin = description_at(layout, s.job_location, grid_left(layout, s.duplex, v.side), s.job_desc_size,
                                        e.get_descent(), e.get_text_width(text));

@@ -217,6 +217,15 @@ TEST_F(single_copy, job_description_on_every_side) {
     }
 }
 
+TEST_F(single_copy, a_description_size_of_zero_writes_no_text) {
+    auto s = two_by_two();
+    s.job_desc = QStringLiteral("[filename]");
+    s.job_desc_size = 0;
+    const auto out = impose_one(s, pages_of(4));
+    const auto ops = pdf_test::operator_names(pdf_test::page_operators(out, 1));
+    EXPECT_EQ(std::count(ops.begin(), ops.end(), "Tj") + std::count(ops.begin(), ops.end(), "TJ"), 0);
+}
+
 TEST_F(single_copy, quarter_turns_put_the_corner_mark_where_the_layout_says) {
     struct Case {
         const char* name;
