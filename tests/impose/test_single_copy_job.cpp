@@ -256,6 +256,37 @@ TEST_F(single_copy, quarter_turns_put_the_corner_mark_where_the_layout_says) {
     }
 }
 
+TEST_F(single_copy, half_turns_of_upright_pages_by_side_and_column) {
+    struct Case {
+        const char* name;
+        bool duplex, flip_back, rotate_alternate;
+        std::vector<std::vector<std::string>> quadrants;  // per side: the bottom row's two cells
+    };
+    const std::string up = "top-left", turned = "bottom-right";
+    const Case cases[] = {
+        {"flip back turns the even sides", true, true, false, {{up, up}, {turned, turned}}},
+        {"flip back without duplex", false, true, false, {{up, up}, {turned, turned}}},
+        {"alternate columns, two-sided", true, false, true, {{turned, up}, {up, turned}}},
+        {"alternate columns, one-sided", false, false, true, {{turned, up}, {turned, up}}},
+        {"both on a back: twice turned stands upright", true, true, true, {{turned, up}, {turned, up}}},
+    };
+    for (const auto& c : cases) {
+        auto s = two_by_two();
+        s.duplex = c.duplex;
+        s.flip_back = c.flip_back;
+        s.rotate_alternate = c.rotate_alternate;
+        const auto out = impose_one(s, pages_of(8));
+        for (int side = 1; side <= 2; ++side) {
+            const auto img = pdf_test::render_page(out, side);
+            for (int col = 1; col <= 2; ++col) {
+                const int left = 50 + (col - 1) * 100;
+                EXPECT_EQ(pdf_test::mark_quadrant(img, {left, 200, left + 99, 349}), c.quadrants[side - 1][col - 1])
+                    << c.name << ", side " << side << ", column " << col;
+            }
+        }
+    }
+}
+
 TEST_F(single_copy, a_rotated_page_is_placed_as_a_viewer_shows_it) {
     const std::vector<coloured_page> pages{{100, 150}, {150, 100, 0, 90}, {100, 150}, {150, 100, 0, 270}};
     const auto in = input("turned.pdf", pages);
