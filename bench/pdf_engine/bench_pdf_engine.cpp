@@ -1,4 +1,5 @@
-// Copying a 1000-page file against the qpdf command line, and the size of an imposed sheet.
+// Copying a 1000-page file against the qpdf command line, the size of an imposed sheet, and the
+// single-copy imposition of the whole file 8-up against the same qpdf copy.
 // Run by hand: bench_pdf_engine [work folder]. Prints its findings; never a test.
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFWriter.hh>
@@ -14,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "impose/single_copy_job.h"
 #include "pdf/pdf_engine.h"
 
 namespace {
@@ -75,14 +77,18 @@ measured best_of(const std::function<int()>& work) {
     return best;
 }
 
+measured qpdf_copy(const fs::path& in, const fs::path& out) {
+    return best_of([&] {
+        execlp("qpdf", "qpdf", "--empty", "--pages", in.c_str(), "--", out.c_str(), (char*)nullptr);
+        return 127;
+    });
+}
+
 void compare_copying(const fs::path& dir) {
     auto in = dir / "pages1000.pdf";
     write_input(in);
     auto reference_out = dir / "qpdf_out.pdf", engine_out = dir / "engine_out.pdf";
-    auto reference = best_of([&] {
-        execlp("qpdf", "qpdf", "--empty", "--pages", in.c_str(), "--", reference_out.c_str(), (char*)nullptr);
-        return 127;
-    });
+    auto reference = qpdf_copy(in, reference_out);
     auto engine = best_of([&] {
         pdf_engine e;
         bool ok = e.create_new_pdf(engine_out) && e.open_import_file(in, 0, "") >= 0 &&
@@ -131,6 +137,38 @@ void check_imposed_sheet(const fs::path& dir) {
                 placements, count_forms(dir / "many.pdf"), many, one);
 }
 
+// Four columns by two rows of the A4 pages, cut marks around the grid, the job description on
+// every side: 125 sheet sides.
+impose_settings eight_up() {
+    impose_settings s;
+    s.sheet_width_pt = s.print_width_pt = 4 * 595 + 40;
+    s.sheet_height_pt = s.print_height_pt = 2 * 842 + 40;
+    s.columns = 4;
+    s.rows = 2;
+    s.auto_rotate = rotation_choice::none;
+    s.duplex = false;
+    s.cut_mark_length_pt = 8.5;
+    s.cut_mark_offset_pt = 2.83;
+    s.font_name = "DejaVu Sans";
+    return s;
+}
+
+void compare_imposing(const fs::path& dir) {
+    auto in = dir / "pages1000.pdf";
+    auto reference = qpdf_copy(in, dir / "qpdf_out.pdf");
+    auto imposed = best_of([&] {
+        pdf_engine e;
+        single_copy_job job(e, eight_up(), {QFileInfo(QString::fromStdString(in.string()))});
+        return job.run().imposed() == 1 ? 0 : 1;
+    });
+    auto out = dir / "pages1000_single.pdf";
+    std::printf("impose %d pages 8-up: qpdf copy %.3f s; imposition %.3f s, %ld KiB peak\n", page_count,
+                reference.seconds, imposed.seconds, imposed.peak_kib);
+    std::printf("  time ratio %.2f (limit 2.0); %d form XObjects (expected %d); %ju bytes against %ju input\n",
+                imposed.seconds / reference.seconds, count_forms(out), page_count, fs::file_size(out),
+                fs::file_size(in));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -138,6 +176,7 @@ int main(int argc, char** argv) {
     fs::create_directories(dir);
     compare_copying(dir);
     check_imposed_sheet(dir);
+    compare_imposing(dir);
     if (argc <= 1) fs::remove_all(dir);
     return 0;
 }

@@ -120,9 +120,11 @@ void get_folder_list(const QFileInfo& folder);
 // Sheet and plate presets file.
 void scan_defaults();
 
-// Page helpers on the current page of `pdfo`: turning the coordinates before content is placed
-// turned, and the CMYK colour-control strip centred on (x, y).
+// Page helpers on the current page of an engine (of `pdfo` in the short forms): turning the
+// coordinates before content is placed turned, and the CMYK colour-control strip centred on (x, y).
+void page_rotate(pdf_engine& e, int angle, double w, double h);
 void page_rotate(int angle, double w, double h);
+void cmyk_strip(pdf_engine& e, double x, double y, double angle, double margin);
 void cmyk_strip(double x, double y, double angle, double margin);
 
 // Lets the framework serve other work inside a long loop: pending events on the

@@ -33,58 +33,62 @@ struct strip_sizes {
     double cross_arm = val(mm(2));
 };
 
-void draw_patch(const strip_sizes& size, double left_edge, int color_index) {
-    pdfo->set_fill_color(cmyk_fractions(QString::fromLatin1(patch_colors[color_index])));
-    pdfo->rectangle(left_edge, size.patch_bottom, size.patch_side, size.patch_side, 3);
+void draw_patch(pdf_engine& e, const strip_sizes& size, double left_edge, int color_index) {
+    e.set_fill_color(cmyk_fractions(QString::fromLatin1(patch_colors[color_index])));
+    e.rectangle(left_edge, size.patch_bottom, size.patch_side, size.patch_side, 3);
     yield_to_framework();
 }
 
 // A stroked circle with a cross: mode 4 strokes only, so the cross stays visible.
-void draw_target(const strip_sizes& size) {
-    pdfo->set_stroke_color(cmyk_fractions(QString::fromLatin1(registration_color)));
-    pdfo->set_line_width(0.25);
-    pdfo->draw_circle(0, 0, size.target_radius, 4);
-    pdfo->move_to(-size.cross_arm, 0);
-    pdfo->line_to(size.cross_arm, 0);
-    pdfo->move_to(0, -size.cross_arm);
-    pdfo->line_to(0, size.cross_arm);
-    pdfo->stroke_path();
+void draw_target(pdf_engine& e, const strip_sizes& size) {
+    e.set_stroke_color(cmyk_fractions(QString::fromLatin1(registration_color)));
+    e.set_line_width(0.25);
+    e.draw_circle(0, 0, size.target_radius, 4);
+    e.move_to(-size.cross_arm, 0);
+    e.line_to(size.cross_arm, 0);
+    e.move_to(0, -size.cross_arm);
+    e.line_to(0, size.cross_arm);
+    e.stroke_path();
 }
 
 }  // namespace
 
-void page_rotate(int angle, double w, double h) {
+void page_rotate(pdf_engine& e, int angle, double w, double h) {
     switch (angle) {
-    case 90: pdfo->rotate_coords(90, h, 0); break;
-    case 180: pdfo->rotate_coords(180, w, h); break;
-    case 270: pdfo->rotate_coords(270, 0, w); break;
+    case 90: e.rotate_coords(90, h, 0); break;
+    case 180: e.rotate_coords(180, w, h); break;
+    case 270: e.rotate_coords(270, 0, w); break;
     default: break;
     }
 }
 
-void cmyk_strip(double x, double y, double angle, double margin) {
+void page_rotate(int angle, double w, double h) { page_rotate(*pdfo, angle, w, h); }
+
+void cmyk_strip(pdf_engine& e, double x, double y, double angle, double margin) {
     const strip_sizes size;
     const double half_length = x - margin;
-    pdfo->save_graphic_state();
-    pdfo->translate_coords(x, y);
-    if (angle != 0) pdfo->rotate_coords(angle, 0, 0);
-    const int saved_space = pdfo->get_color_space();
-    if (saved_space != 1) pdfo->set_color_space(1);
-    draw_target(size);
+    e.save_graphic_state();
+    e.translate_coords(x, y);
+    if (angle != 0) e.rotate_coords(angle, 0, 0);
+    const int saved_space = e.get_color_space();
+    if (saved_space != 1) e.set_color_space(1);
+    draw_target(e, size);
     int index = 0;
     for (double left = size.first_left_edge; std::abs(left) <= half_length; left -= size.patch_side) {
-        draw_patch(size, left, index);
+        draw_patch(e, size, left, index);
         index = (index + 1) % patch_color_count;
     }
     index = 0;
     for (double left = size.first_right_edge; std::abs(left + size.patch_side) <= half_length;
          left += size.patch_side) {
-        draw_patch(size, left, index);
+        draw_patch(e, size, left, index);
         index = (index + 1) % patch_color_count;
     }
-    pdfo->set_color_space(saved_space);
-    pdfo->restore_graphic_state();
+    e.set_color_space(saved_space);
+    e.restore_graphic_state();
 }
+
+void cmyk_strip(double x, double y, double angle, double margin) { cmyk_strip(*pdfo, x, y, angle, margin); }
 
 pdf_engine& engine() {
     if (!pdfo) pdfo = std::make_unique<pdf_engine>();

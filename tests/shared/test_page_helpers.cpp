@@ -185,4 +185,21 @@ TEST_F(page_helpers, the_strip_renders_its_patches_beside_the_target) {
     EXPECT_FALSE(pdf_test::is_inked(img.at(101, 29)) || pdf_test::is_inked(img.at(99, 31))) << "the target is not filled";
 }
 
+// A job drawing on its own engine gets what the shared engine gets, and never touches `pdfo`.
+TEST_F(page_helpers, the_helpers_draw_on_the_engine_they_are_given) {
+    const auto shared_ops = written(draw_page(300, 300, [] {
+        Module1::page_rotate(270, 100, 200);
+        Module1::cmyk_strip(150, 50, 0, 60);
+    }));
+    Module1::pdfo.reset();
+    pdf_engine own;
+    const auto own_ops = written(pdf_test::draw_one_page(own, file("own.pdf"), 300, 300, [&] {
+        Module1::page_rotate(own, 270, 100, 200);
+        Module1::cmyk_strip(own, 150, 50, 0, 60);
+    }));
+    EXPECT_FALSE(Module1::pdfo);
+    EXPECT_EQ(own_ops, shared_ops);
+    EXPECT_EQ(own_ops.front(), "0 -1 1 0 0 100 cm");
+}
+
 }  // namespace

@@ -1,0 +1,46 @@
+#include "impose/page_survey.h"
+
+#include <QDir>
+#include <QSet>
+#include <cmath>
+
+namespace {
+
+constexpr double smallest_side_pt = 1.0;
+
+bool usable(const std::optional<pdf_rect>& box) {
+    return box && box->right - box->left >= smallest_side_pt && box->top - box->bottom >= smallest_side_pt;
+}
+
+}  // namespace
+
+QString single_output_name(const QString& input_name) {
+    const auto at = input_name.indexOf(QStringLiteral(".pdf"), 0, Qt::CaseInsensitive);
+    return (at < 0 ? input_name : input_name.left(at)) + QStringLiteral("_single.pdf");
+}
+
+QList<QFileInfo> single_outputs(const QList<QFileInfo>& inputs) {
+    QSet<QString> taken;
+    for (const auto& input : inputs) taken.insert(input.absoluteFilePath());
+    QList<QFileInfo> outputs;
+    for (const auto& input : inputs) {
+        const QFileInfo out(input.absoluteDir().filePath(single_output_name(input.fileName())));
+        const bool clash = taken.contains(out.absoluteFilePath());
+        outputs << (clash ? QFileInfo() : out);
+        taken.insert(out.absoluteFilePath());
+    }
+    return outputs;
+}
+
+std::optional<surveyed_page> surveyed_size(const std::optional<pdf_rect>& media, const std::optional<pdf_rect>& crop,
+                                           int rotation) {
+    const auto& box = usable(crop) ? crop : media;
+    if (!usable(box)) return std::nullopt;
+    surveyed_page page{box->right - box->left, box->top - box->bottom, rotation};
+    if (std::abs(rotation) == 90 || std::abs(rotation) == 270) std::swap(page.w, page.h);
+    return page;
+}
+
+bool same_size(const surveyed_page& a, const surveyed_page& b, double tolerance) {
+    return std::abs(a.w - b.w) <= tolerance && std::abs(a.h - b.h) <= tolerance;
+}

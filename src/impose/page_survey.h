@@ -1,0 +1,30 @@
+#pragma once
+// The names and page sizes an imposition run starts from.
+#include <QFileInfo>
+#include <QList>
+#include <QString>
+#include <optional>
+
+#include "pdf/pdf_engine.h"
+
+// The input's name up to its first ".pdf" (any letter case), then "_single.pdf"; a name
+// without ".pdf" is used whole: plan.pdf and plan.pdf.pdf give plan_single.pdf, scan gives
+// scan_single.pdf.
+QString single_output_name(const QString& input_name);
+
+// The output beside each input, or an empty entry where that output would overwrite an input
+// of the same job or an output of an earlier input.
+QList<QFileInfo> single_outputs(const QList<QFileInfo>& inputs);
+
+struct surveyed_page {
+    double w = 0, h = 0;  // as the page is shown: exchanged for a quarter turn
+    int rotation = 0;     // as stored
+};
+
+// The crop box when it is at least one point each way, else the media box; nothing when
+// neither is.
+std::optional<surveyed_page> surveyed_size(const std::optional<pdf_rect>& media, const std::optional<pdf_rect>& crop,
+                                           int rotation);
+
+// Sizes that differ by at most the tolerance in both directions.
+bool same_size(const surveyed_page& a, const surveyed_page& b, double tolerance);
