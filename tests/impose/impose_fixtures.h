@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "pdf/pdf_test_support.h"
+#include "common/pdf_test_support.h"
 
 namespace impose_test {
 
