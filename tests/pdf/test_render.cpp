@@ -71,13 +71,13 @@ TEST_F(render_test, pixel_size_follows_the_crop_box_rotation_and_resolution) {
 }
 
 TEST_F(render_test, refusals_write_no_file) {
-    const page_spec huge{{0, 0, 14400, 14400}, {}};   // 200 in square: 900 Mpx at 150 dpi
+    const page_spec huge{{0, 0, 14400, 14400}, {}};   // 200 in square: 66 000 px a side at 330 dpi
     struct refusal { const char* name; std::vector<page_spec> pages; int page; int resolution; };
     const refusal cases[] = {
         {"resolution 0", {page_spec{}}, 1, 0},
         {"page 0", {page_spec{}}, 0, 72},
         {"page past the end", {page_spec{}}, 2, 72},
-        {"over 400 Mpx", {huge}, 1, 150},
+        {"a side past what JPEG holds", {huge}, 1, 330},
     };
     for (const auto& c : cases) {
         EXPECT_FALSE(render(c.pages, c.page, {c.resolution, render_colour::rgb, 90})) << c.name;
