@@ -76,7 +76,7 @@ void append_u32(std::string& out, std::uint32_t value) {
 std::string exif_resolution(int ppi) {
     constexpr unsigned type_short = 3, type_rational = 5;
     constexpr std::uint32_t ifd_offset = 8, entries = 3, data_offset = ifd_offset + 2 + entries * 12 + 4;
-    std::string out("Exif\0\0MM\0\x2A", 8);
+    std::string out("Exif\0\0MM\0\x2A", 10);
     append_u32(out, ifd_offset);
     append_u16(out, entries);
     const unsigned rational_tags[] = {0x011A, 0x011B};

@@ -39,8 +39,8 @@ private:
 };
 
 // An import file as MuPDF reads it: the file itself, null when MuPDF cannot open it alone (a
-// user password, say); and, made when the file fails, the engine's own copy of it, which qpdf
-// has repaired and decrypted.
+// user password, say); and, made when the file fails, the engine's own copy of its pages,
+// repaired and decrypted by qpdf.
 struct render_source {
     std::shared_ptr<rendering> owner;
     std::unique_ptr<render_document> original;
@@ -64,10 +64,15 @@ render_source& source_for_drawing(const std::shared_ptr<rendering>& shared, impo
     return *std::static_pointer_cast<render_source>(file.render_source);
 }
 
+// The pages as qpdf reads them, copied into a new file: a page tree that qpdf walked but that
+// miscounts, a repaired table or an encryption are gone from the copy.
 std::string import_file_bytes(import_file& file) {
-    QPDFWriter writer(*file.pdf);
+    file.pdf->pushInheritedAttributesToPage();
+    QPDF copy;
+    copy.emptyPDF();
+    for (const auto& page : file.pdf->getAllPages()) copy.addPage(page, false);
+    QPDFWriter writer(copy);
     writer.setOutputMemory();
-    writer.setPreserveEncryption(false);
     writer.write();
     auto buffer = writer.getBufferSharedPointer();
     return {reinterpret_cast<const char*>(buffer->getBuffer()), buffer->getSize()};
