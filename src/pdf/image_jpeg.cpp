@@ -264,54 +264,36 @@ jpeg_row_encoder::~jpeg_row_encoder() {
     std::free(state_->block.data);
 }
 
+// Every later call fails too: libjpeg's state is not to be used after an error.
+bool jpeg_row_encoder::fail(std::string& error, std::string reason) {
+    error = std::move(reason);
+    state_->failed = true;
+    return false;
+}
+
+bool jpeg_row_encoder::fail_in_library(std::string& error) {
+    return fail(error, std::string("JPEG encoding failed: ") + state_->trap.message);
+}
+
 bool jpeg_row_encoder::start(std::string& error) {
     const bool known_model = state_->components == 1 || state_->components == 3 || state_->components == 4;
-    if (state_->width <= 0 || state_->height <= 0 || !known_model) {
-        error = "no pixels to encode";
-        state_->failed = true;
-        return false;
-    }
-    if (!try_start(state_.get())) {
-        error = std::string("JPEG encoding failed: ") + state_->trap.message;
-        state_->failed = true;
-        return false;
-    }
-    return true;
+    if (state_->width <= 0 || state_->height <= 0 || !known_model) return fail(error, "no pixels to encode");
+    return try_start(state_.get()) || fail_in_library(error);
 }
 
 bool jpeg_row_encoder::write_rows(const raster_view& rows, std::string& error) {
-    if (state_->failed) {
-        error = "JPEG encoding failed";
-        return false;
-    }
+    if (state_->failed) return fail(error, "JPEG encoding failed");
     if (!state_->created && !start(error)) return false;
     const bool fits = rows.samples && rows.width == state_->width && rows.components == state_->components &&
                       rows.height >= 0 && state_->info.next_scanline + rows.height <= state_->info.image_height;
-    if (!fits) {
-        error = "no pixels to encode";
-        state_->failed = true;
-        return false;
-    }
-    if (!try_write_rows(state_.get(), &rows)) {
-        error = std::string("JPEG encoding failed: ") + state_->trap.message;
-        state_->failed = true;
-        return false;
-    }
-    return true;
+    if (!fits) return fail(error, "no pixels to encode");
+    return try_write_rows(state_.get(), &rows) || fail_in_library(error);
 }
 
 bool jpeg_row_encoder::finish(std::string& error) {
-    if (state_->failed || !state_->created || state_->info.next_scanline != state_->info.image_height) {
-        if (error.empty()) error = "JPEG encoding failed: the image is incomplete";
-        state_->failed = true;
-        return false;
-    }
-    if (!try_finish(state_.get())) {
-        error = std::string("JPEG encoding failed: ") + state_->trap.message;
-        state_->failed = true;
-        return false;
-    }
-    return true;
+    if (state_->failed || !state_->created || state_->info.next_scanline != state_->info.image_height)
+        return fail(error, error.empty() ? "JPEG encoding failed: the image is incomplete" : error);
+    return try_finish(state_.get()) || fail_in_library(error);
 }
 
 std::string jpeg_row_encoder::encoded() const {

@@ -64,6 +64,8 @@ public:
 
 private:
     bool start(std::string& error);
+    bool fail(std::string& error, std::string reason);
+    bool fail_in_library(std::string& error);
     std::unique_ptr<state> state_;
 };
 
