@@ -99,8 +99,9 @@ fz_colorspace* device_colorspace(fz_context* ctx, render_colour colour) {
     return fz_device_rgb(ctx);
 }
 
-// A page recorded once as a display list, to be drawn band by band.
+// A loaded page; recorded once as a display list when it is drawn in more than one band.
 struct recorded_page {
+    fz_page* page = nullptr;
     fz_display_list* list = nullptr;
     fz_irect box;  // the page in pixels
     fz_matrix ctm;
@@ -108,24 +109,26 @@ struct recorded_page {
 
 // The crop box and /Rotate are applied by fz_bound_page; the size is checked before any
 // memory is taken for pixels.
-bool try_record_page(fz_context* ctx, fz_document* document, int page_index, float scale, recorded_page* recorded,
-                     std::string* error) {
-    fz_page* page = nullptr;
-    fz_var(page);
+bool try_load_page(fz_context* ctx, fz_document* document, int page_index, float scale, recorded_page* recorded,
+                   std::string* error) {
     fz_try(ctx) {
-        page = fz_load_page(ctx, document, page_index);
+        recorded->page = fz_load_page(ctx, document, page_index);
         recorded->ctm = fz_scale(scale, scale);
-        recorded->box = fz_round_rect(fz_transform_rect(fz_bound_page(ctx, page), recorded->ctm));
+        recorded->box = fz_round_rect(fz_transform_rect(fz_bound_page(ctx, recorded->page), recorded->ctm));
         const int width = recorded->box.x1 - recorded->box.x0, height = recorded->box.y1 - recorded->box.y0;
         if (width <= 0 || height <= 0 || width > max_render_side_px || height > max_render_side_px)
             fz_throw(ctx, FZ_ERROR_GENERIC, "a page of %d x %d pixels is outside what JPEG holds", width, height);
-        recorded->list = fz_new_display_list_from_page(ctx, page);
     }
-    fz_always(ctx) fz_drop_page(ctx, page);
     fz_catch(ctx) {
         keep_message(ctx, error);
         return false;
     }
+    return true;
+}
+
+bool try_record_page(fz_context* ctx, recorded_page* recorded) {
+    fz_try(ctx) recorded->list = fz_new_display_list_from_page(ctx, recorded->page);
+    fz_catch(ctx) return false;
     return true;
 }
 
@@ -140,7 +143,10 @@ bool try_draw_band(fz_context* ctx, const recorded_page* page, fz_colorspace* co
         pixmap = fz_new_pixmap_with_bbox_and_data(ctx, colourspace, band, nullptr, 0, samples);
         fz_clear_pixmap_with_value(ctx, pixmap, 0xFF);  // paper white, in CMYK too
         device = fz_new_draw_device(ctx, fz_identity, pixmap);
-        fz_run_display_list(ctx, page->list, device, page->ctm, fz_rect_from_irect(band), nullptr);
+        if (page->list)
+            fz_run_display_list(ctx, page->list, device, page->ctm, fz_rect_from_irect(band), nullptr);
+        else
+            fz_run_page(ctx, page->page, device, page->ctm, nullptr);
         fz_close_device(ctx, device);
     }
     fz_always(ctx) {
@@ -152,7 +158,7 @@ bool try_draw_band(fz_context* ctx, const recorded_page* page, fz_colorspace* co
 }
 
 // Draws the page band by band, each band's rows going straight into the encoder.
-void encode_in_bands(fz_context* ctx, const recorded_page& page, fz_colorspace* colourspace,
+void encode_in_bands(fz_context* ctx, recorded_page& page, fz_colorspace* colourspace,
                      const render_settings& settings, std::FILE* file) {
     const int width = page.box.x1 - page.box.x0, height = page.box.y1 - page.box.y0;
     const int components = fz_colorspace_n(ctx, colourspace);
@@ -160,6 +166,8 @@ void encode_in_bands(fz_context* ctx, const recorded_page& page, fz_colorspace* 
     const int band_rows = static_cast<int>(std::clamp<std::size_t>(settings.band_bytes / row_bytes, 1, height));
     std::unique_ptr<unsigned char[]> samples(new (std::nothrow) unsigned char[row_bytes * band_rows]);
     if (!samples) throw std::runtime_error("not enough memory to draw the page");
+    // A page in one band is drawn straight from its content; bands replay it from a recording.
+    if (band_rows < height && !try_record_page(ctx, &page)) throw std::runtime_error("the page could not be read");
     jpeg_row_encoder encoder(file, width, height, components, {settings.jpeg_quality, settings.resolution_ppi});
     std::string error;
     for (int top = 0; top < height; top += band_rows) {
@@ -184,7 +192,10 @@ bool draw_page_to_jpeg(fz_context* ctx, fz_document* document, int page, const r
         return false;
     }
     recorded_page recorded;
-    if (!try_record_page(ctx, document, page - 1, settings.resolution_ppi / 72.0f, &recorded, &error)) return false;
+    if (!try_load_page(ctx, document, page - 1, settings.resolution_ppi / 72.0f, &recorded, &error)) {
+        fz_drop_page(ctx, recorded.page);
+        return false;
+    }
     fz_colorspace* colourspace = device_colorspace(ctx, settings.colour);
     bool written = false;
     try {
@@ -194,6 +205,7 @@ bool draw_page_to_jpeg(fz_context* ctx, fz_document* document, int page, const r
         error = e.what();
     }
     fz_drop_display_list(ctx, recorded.list);
+    fz_drop_page(ctx, recorded.page);
     return written;
 }
 
