@@ -158,13 +158,29 @@ bool try_draw_band(fz_context* ctx, const recorded_page* page, fz_colorspace* co
 }
 
 // Draws the page band by band, each band's rows going straight into the encoder.
+// The pixels of a band, kept by a drawing thread from page to page: memory the system has
+// mapped once is not mapped, faulted in and given back again for every page.
+struct band_memory {
+    std::unique_ptr<unsigned char[]> samples;
+    std::size_t size = 0;
+
+    unsigned char* at_least(std::size_t bytes) {
+        if (bytes > size) {
+            samples.reset();
+            samples.reset(new (std::nothrow) unsigned char[bytes]);
+            size = samples ? bytes : 0;
+        }
+        return samples.get();
+    }
+};
+
 void encode_in_bands(fz_context* ctx, recorded_page& page, fz_colorspace* colourspace,
-                     const render_settings& settings, std::FILE* file) {
+                     const render_settings& settings, band_memory& memory, std::FILE* file) {
     const int width = page.box.x1 - page.box.x0, height = page.box.y1 - page.box.y0;
     const int components = fz_colorspace_n(ctx, colourspace);
     const std::size_t row_bytes = static_cast<std::size_t>(width) * components;
     const int band_rows = static_cast<int>(std::clamp<std::size_t>(settings.band_bytes / row_bytes, 1, height));
-    std::unique_ptr<unsigned char[]> samples(new (std::nothrow) unsigned char[row_bytes * band_rows]);
+    unsigned char* samples = memory.at_least(row_bytes * band_rows);
     if (!samples) throw std::runtime_error("not enough memory to draw the page");
     // A page in one band is drawn straight from its content; bands replay it from a recording.
     if (band_rows < height && !try_record_page(ctx, &page)) throw std::runtime_error("the page could not be read");
@@ -173,16 +189,16 @@ void encode_in_bands(fz_context* ctx, recorded_page& page, fz_colorspace* colour
     for (int top = 0; top < height; top += band_rows) {
         const int rows = std::min(band_rows, height - top);
         const fz_irect band{page.box.x0, page.box.y0 + top, page.box.x1, page.box.y0 + top + rows};
-        if (!try_draw_band(ctx, &page, colourspace, band, samples.get()))
+        if (!try_draw_band(ctx, &page, colourspace, band, samples))
             throw std::runtime_error("the page could not be drawn");
-        const raster_view raster{samples.get(), width, rows, static_cast<std::ptrdiff_t>(row_bytes), components};
+        const raster_view raster{samples, width, rows, static_cast<std::ptrdiff_t>(row_bytes), components};
         if (!encoder.write_rows(raster, error)) throw std::runtime_error(error);
     }
     if (!encoder.finish(error)) throw std::runtime_error(error);
 }
 
 bool draw_page_to_jpeg(fz_context* ctx, fz_document* document, int page, const render_settings& settings,
-                       const std::filesystem::path& jpeg, std::string& error) {
+                       band_memory& memory, const std::filesystem::path& jpeg, std::string& error) {
     if (settings.resolution_ppi <= 0) {
         error = "resolution 0";
         return false;
@@ -199,7 +215,7 @@ bool draw_page_to_jpeg(fz_context* ctx, fz_document* document, int page, const r
     fz_colorspace* colourspace = device_colorspace(ctx, settings.colour);
     bool written = false;
     try {
-        write_replacing(jpeg, [&](std::FILE* file) { encode_in_bands(ctx, recorded, colourspace, settings, file); });
+        write_replacing(jpeg, [&](std::FILE* file) { encode_in_bands(ctx, recorded, colourspace, settings, memory, file); });
         written = true;
     } catch (const std::exception& e) {
         error = e.what();
@@ -276,11 +292,12 @@ void draw_handed_pages(page_handover& handover, fz_context* base, document_origi
     fz_context* ctx = nullptr;
     fz_document* document = nullptr;
     std::string open_error = "the renderer could not start";
+    band_memory memory;
     while (page_slot* slot = handover.take()) {
         if (!ctx && (ctx = fz_clone_context(base))) document = open_again(ctx, origin, &open_error);
         std::string error = open_error;
         const bool written =
-            document && draw_page_to_jpeg(ctx, document, slot->request.page, settings, slot->request.jpeg, error);
+            document && draw_page_to_jpeg(ctx, document, slot->request.page, settings, memory, slot->request.jpeg, error);
         handover.finish(slot, written, std::move(error));
     }
     if (!ctx) return;
@@ -379,7 +396,8 @@ std::unique_ptr<render_document> page_renderer::open_memory(std::string pdf_byte
 
 bool page_renderer::render_to_jpeg(render_document& document, int page, const render_settings& settings,
                                    const std::filesystem::path& jpeg, std::string& error) {
-    return draw_page_to_jpeg(context_.get(), document.document_, page, settings, jpeg, error);
+    band_memory memory;
+    return draw_page_to_jpeg(context_.get(), document.document_, page, settings, memory, jpeg, error);
 }
 
 void page_renderer::render_pages(render_document& document, const render_settings& settings,
