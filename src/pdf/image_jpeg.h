@@ -3,6 +3,8 @@
 // markers, and libjpeg encoding of 8-bit samples.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -38,7 +40,36 @@ struct jpeg_settings {
     int density_ppi = 0;  // 0 leaves the JFIF density unset (1:1 aspect)
 };
 
-// Encodes the raster. CMYK is stored inverted under an Adobe marker, the way every reader of
-// CMYK JPEG expects it. Returns nullopt and fills `error` on failure.
+// Encodes rows as they arrive, band after band, so a page too big to hold whole is never held
+// whole; the compressed bytes go to a file or to memory. A stored density is written in every
+// colour model: JFIF (which GraphicsMagick and Qt read) and, for CMYK, also the EXIF and
+// Photoshop resolution that prepress programs read there. CMYK is stored inverted under an
+// Adobe marker, the way every reader of CMYK JPEG expects it.
+class jpeg_row_encoder {
+public:
+    // `components`: 1 grey, 3 RGB, 4 CMYK with 0 = no ink. `file` stays open; the caller closes it.
+    jpeg_row_encoder(std::FILE* file, int width, int height, int components, const jpeg_settings& settings);
+    // The bytes are kept in memory; take them with `encoded` after `finish`.
+    jpeg_row_encoder(int width, int height, int components, const jpeg_settings& settings);
+    ~jpeg_row_encoder();
+    jpeg_row_encoder(const jpeg_row_encoder&) = delete;
+    jpeg_row_encoder& operator=(const jpeg_row_encoder&) = delete;
+
+    // The next rows of the image, top to bottom; false with `error` filled on failure, after
+    // which every call fails.
+    bool write_rows(const raster_view& rows, std::string& error);
+    bool finish(std::string& error);
+    std::string encoded() const;
+
+    struct state;
+
+private:
+    bool start(std::string& error);
+    bool fail(std::string& error, std::string reason);
+    bool fail_in_library(std::string& error);
+    std::unique_ptr<state> state_;
+};
+
+// Encodes the whole raster into memory. Returns nullopt and fills `error` on failure.
 std::optional<std::string> encode_jpeg(const raster_view& raster, const jpeg_settings& settings,
                                        std::string& error);

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "pdf/render_page.h"
+
 struct pdf_rect {
     double left, bottom, right, top;
 };
@@ -113,6 +115,14 @@ public:
     // Rendering.
     bool render_page_to_image(int page, const std::filesystem::path& file, int resolution, int width, int height,
                               int flags, int pixel_format, int filter, int format);
+    // Pages of the current import file to JPEG files, several at once, straight from the file
+    // (or from the engine's repaired copy where MuPDF cannot read it). `next` gives the pages
+    // one by one; `done` reports each, in that order; both run on the calling thread, which
+    // holds the engine meanwhile. A page that cannot be drawn is reported as failed with its
+    // reason; false when nothing could be drawn (no import file, settings refused), every page
+    // given by `next` then being reported failed.
+    bool render_import_pages(int resolution, int pixel_format, const next_page_to_render& next,
+                             const page_rendered& done);
 
     struct impl;  // src/pdf/engine_state.h, for the engine's own source files
 

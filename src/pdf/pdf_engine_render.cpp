@@ -1,4 +1,6 @@
 // Rendering a page of the output document to a JPEG file.
+#include <qpdf/QPDFWriter.hh>
+
 #include <stdexcept>
 
 #include "pdf/engine_state.h"
@@ -36,26 +38,65 @@ private:
     page_renderer renderer_;
 };
 
-// An import file as MuPDF reads it; null when MuPDF cannot open it alone (a user password, say).
+// An import file as MuPDF reads it: the file itself, null when MuPDF cannot open it alone (a
+// user password, say); and, made when the file fails, the engine's own copy of its pages,
+// repaired and decrypted by qpdf.
 struct render_source {
     std::shared_ptr<rendering> owner;
-    std::unique_ptr<render_document> document;
+    std::unique_ptr<render_document> original;
+    std::unique_ptr<render_document> repaired;
     ~render_source() {
         auto lock = owner->lock();
-        document.reset();
+        original.reset();
+        repaired.reset();
     }
 };
 
 // Opened once per import file, with the rendering lock held.
-render_document* source_for_drawing(const std::shared_ptr<rendering>& shared, import_file& file) {
+render_source& source_for_drawing(const std::shared_ptr<rendering>& shared, import_file& file) {
     if (!file.render_source) {
         std::string ignored;
         auto source = std::make_shared<render_source>();
-        source->document = shared->renderer().open_file(file.path, ignored);
+        source->original = shared->renderer().open_file(file.path, ignored);
         source->owner = shared;
         file.render_source = std::move(source);
     }
-    return std::static_pointer_cast<render_source>(file.render_source)->document.get();
+    return *std::static_pointer_cast<render_source>(file.render_source);
+}
+
+// The pages as qpdf reads them, copied into a new file: a page tree that qpdf walked but that
+// miscounts, a repaired table or an encryption are gone from the copy.
+std::string import_file_bytes(import_file& file) {
+    file.pdf->pushInheritedAttributesToPage();
+    QPDF copy;
+    copy.emptyPDF();
+    for (const auto& page : file.pdf->getAllPages()) copy.addPage(page, false);
+    QPDFWriter writer(copy);
+    writer.setOutputMemory();
+    writer.write();
+    auto buffer = writer.getBufferSharedPointer();
+    return {reinterpret_cast<const char*>(buffer->getBuffer()), buffer->getSize()};
+}
+
+// The import file as the engine reads it, for the pages MuPDF cannot draw from the file; null
+// when even that fails (`error` says why).
+render_document* repaired_for_drawing(const std::shared_ptr<rendering>& shared, import_file& file, std::string& error) {
+    render_source& source = source_for_drawing(shared, file);
+    if (!source.repaired) {
+        try {
+            source.repaired = shared->renderer().open_memory(import_file_bytes(file), error);
+        } catch (const std::exception& e) {
+            error = e.what();
+        }
+    }
+    return source.repaired.get();
+}
+
+// The original when MuPDF reads the same pages from it as the engine does.
+render_document* original_for_drawing(const std::shared_ptr<rendering>& shared, import_file& file) {
+    render_document* original = source_for_drawing(shared, file).original.get();
+    const auto engine_pages = static_cast<int>(file.pdf->getAllPages().size());
+    return original && original->page_count() == engine_pages ? original : nullptr;
 }
 
 struct import_page {
@@ -85,15 +126,53 @@ bool pdf_engine::render_page_to_image(int page, const std::filesystem::path& fil
         std::string error;
         const auto imported = unchanged_import(*d_, page);
         auto lock = shared->lock();
-        if (render_document* source = imported ? source_for_drawing(shared, *imported->file) : nullptr) {
-            if (!shared->renderer().render_to_jpeg(*source, imported->index + 1, settings, file, error))
-                throw std::runtime_error(error);
+        render_document* original = imported ? original_for_drawing(shared, *imported->file) : nullptr;
+        if (original && shared->renderer().render_to_jpeg(*original, imported->index + 1, settings, file, error))
             return true;
-        }
         write_document_fonts(d_->require_document());
         auto document = shared->renderer().open_memory(d_->document_bytes(), error);
         if (!document || !shared->renderer().render_to_jpeg(*document, page, settings, file, error))
             throw std::runtime_error(error);
         return true;
     });
+}
+
+// The pages go to the drawing threads from the file; a page that fails there is drawn again,
+// on this thread, from the engine's repaired copy before it is reported.
+bool pdf_engine::render_import_pages(int resolution, int pixel_format, const next_page_to_render& next,
+                                     const page_rendered& done) {
+    bool asked_to_end = false;
+    const next_page_to_render asked = [&]() -> std::optional<page_to_render> {
+        std::optional<page_to_render> request;
+        if (!asked_to_end) request = next();
+        asked_to_end = !request;
+        return request;
+    };
+    const bool ran = d_->guarded(false, [&] {
+        import_file& file = d_->current_import_file();
+        const auto settings = settings_for(resolution, 0, 0, pixel_format, 1);
+        const auto shared = rendering::shared();
+        auto lock = shared->lock();
+        page_renderer& renderer = shared->renderer();
+        const page_rendered redraw_failed = [&](const rendered_page& drawn) {
+            rendered_page reported = drawn;
+            render_document* repaired = reported.written ? nullptr : repaired_for_drawing(shared, file, reported.error);
+            if (repaired)
+                reported.written = renderer.render_to_jpeg(*repaired, reported.request.page, settings,
+                                                           reported.request.jpeg, reported.error);
+            done(reported);
+        };
+        if (render_document* original = original_for_drawing(shared, file)) {
+            renderer.render_pages(*original, settings, asked, redraw_failed);
+            return true;
+        }
+        std::string error;
+        render_document* repaired = repaired_for_drawing(shared, file, error);
+        if (!repaired) throw std::runtime_error(error);
+        renderer.render_pages(*repaired, settings, asked, done);
+        return true;
+    });
+    if (!ran)
+        while (auto request = asked()) done({std::move(*request), false, d_->last_error});
+    return ran;
 }

@@ -1,7 +1,15 @@
 #include "pdf/render_page.h"
 
+#include <sched.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <list>
 #include <mutex>
+#include <new>
+#include <stdexcept>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -21,7 +29,7 @@ void keep_message(fz_context* ctx, std::string* error) {
 
 void ignore_message(void*, const char*) {}
 
-// Bands are drawn on several threads, each with a context cloned from the renderer's; MuPDF
+// Pages are drawn on several threads, each with a context cloned from the renderer's; MuPDF
 // needs these locks for that.
 std::mutex fitz_locks[FZ_LOCK_MAX];
 void lock_fitz(void*, int lock) { fitz_locks[lock].lock(); }
@@ -91,108 +99,130 @@ fz_colorspace* device_colorspace(fz_context* ctx, render_colour colour) {
     return fz_device_rgb(ctx);
 }
 
-// A page recorded once as a display list, to be drawn into its pixmap band by band.
+// A loaded page; recorded once as a display list when it is drawn in more than one band.
 struct recorded_page {
+    fz_page* page = nullptr;
     fz_display_list* list = nullptr;
-    fz_pixmap* pixmap = nullptr;  // white, the page's size in pixels
+    fz_irect box;  // the page in pixels
     fz_matrix ctm;
 };
 
-void drop_recorded(fz_context* ctx, recorded_page* page) {
-    fz_drop_display_list(ctx, page->list);
-    fz_drop_pixmap(ctx, page->pixmap);
-}
-
-// The crop box and /Rotate are applied by fz_bound_page; the pixel count is checked before
-// any memory is taken for the pixels.
-bool try_record_page(fz_context* ctx, fz_document* document, int page_index, float scale,
-                     fz_colorspace* colourspace, recorded_page* recorded, std::string* error) {
-    fz_page* page = nullptr;
-    fz_var(page);
+// The crop box and /Rotate are applied by fz_bound_page; the size is checked before any
+// memory is taken for pixels.
+bool try_load_page(fz_context* ctx, fz_document* document, int page_index, float scale, recorded_page* recorded,
+                   std::string* error) {
     fz_try(ctx) {
-        page = fz_load_page(ctx, document, page_index);
+        recorded->page = fz_load_page(ctx, document, page_index);
         recorded->ctm = fz_scale(scale, scale);
-        const fz_irect box = fz_round_rect(fz_transform_rect(fz_bound_page(ctx, page), recorded->ctm));
-        const long long pixels = static_cast<long long>(box.x1 - box.x0) * (box.y1 - box.y0);
-        if (pixels <= 0 || pixels > max_render_pixels)
-            fz_throw(ctx, FZ_ERROR_GENERIC, "page of %d Mpx is outside the limit", static_cast<int>(pixels / 1000000));
-        recorded->list = fz_new_display_list_from_page(ctx, page);
-        recorded->pixmap = fz_new_pixmap_with_bbox(ctx, colourspace, box, nullptr, 0);
-        fz_clear_pixmap_with_value(ctx, recorded->pixmap, 0xFF);  // paper white, in CMYK too
+        recorded->box = fz_round_rect(fz_transform_rect(fz_bound_page(ctx, recorded->page), recorded->ctm));
+        const int width = recorded->box.x1 - recorded->box.x0, height = recorded->box.y1 - recorded->box.y0;
+        if (width <= 0 || height <= 0 || width > max_render_side_px || height > max_render_side_px)
+            fz_throw(ctx, FZ_ERROR_GENERIC, "a page of %d x %d pixels is outside what JPEG holds", width, height);
     }
-    fz_always(ctx) fz_drop_page(ctx, page);
     fz_catch(ctx) {
-        drop_recorded(ctx, recorded);
         keep_message(ctx, error);
         return false;
     }
     return true;
 }
 
-// Rows [top, bottom) of the page's pixmap, sharing its samples.
-fz_pixmap* try_band_of(fz_context* ctx, fz_pixmap* whole, int top, int bottom) {
-    fz_pixmap* band = nullptr;
-    fz_var(band);
-    fz_try(ctx) {
-        const fz_irect whole_box = fz_pixmap_bbox(ctx, whole);
-        const fz_irect box{whole_box.x0, whole_box.y0 + top, whole_box.x1, whole_box.y0 + bottom};
-        unsigned char* rows = fz_pixmap_samples(ctx, whole) + static_cast<std::ptrdiff_t>(top) * fz_pixmap_stride(ctx, whole);
-        band = fz_new_pixmap_with_bbox_and_data(ctx, fz_pixmap_colorspace(ctx, whole), box, nullptr, 0, rows);
-    }
-    fz_catch(ctx) return nullptr;
-    return band;
-}
-
-// Runs on its own thread with its own (cloned) context.
-bool try_draw_band(fz_context* ctx, fz_display_list* list, fz_pixmap* band, fz_matrix ctm) {
-    fz_device* device = nullptr;
-    fz_var(device);
-    fz_try(ctx) {
-        device = fz_new_draw_device(ctx, fz_identity, band);
-        fz_run_display_list(ctx, list, device, ctm, fz_rect_from_irect(fz_pixmap_bbox(ctx, band)), nullptr);
-        fz_close_device(ctx, device);
-    }
-    fz_always(ctx) fz_drop_device(ctx, device);
+bool try_record_page(fz_context* ctx, recorded_page* recorded) {
+    fz_try(ctx) recorded->list = fz_new_display_list_from_page(ctx, recorded->page);
     fz_catch(ctx) return false;
     return true;
 }
 
-// Rasterising dominates a page at print resolution, so the bands are drawn on all cores.
-int band_count(const recorded_page& page, fz_context* ctx) {
-    constexpr long long pixels_per_band = 1'000'000;
-    const long long pixels = static_cast<long long>(fz_pixmap_width(ctx, page.pixmap)) * fz_pixmap_height(ctx, page.pixmap);
-    const long long cores = std::max(1u, std::thread::hardware_concurrency());
-    return static_cast<int>(std::clamp(pixels / pixels_per_band, 1LL, std::min(cores, 16LL)));
+// Draws the rows of `band` (in page pixels) into `samples`, on paper white.
+bool try_draw_band(fz_context* ctx, const recorded_page* page, fz_colorspace* colourspace, fz_irect band,
+                   unsigned char* samples) {
+    fz_pixmap* pixmap = nullptr;
+    fz_device* device = nullptr;
+    fz_var(pixmap);
+    fz_var(device);
+    fz_try(ctx) {
+        pixmap = fz_new_pixmap_with_bbox_and_data(ctx, colourspace, band, nullptr, 0, samples);
+        fz_clear_pixmap_with_value(ctx, pixmap, 0xFF);  // paper white, in CMYK too
+        device = fz_new_draw_device(ctx, fz_identity, pixmap);
+        if (page->list)
+            fz_run_display_list(ctx, page->list, device, page->ctm, fz_rect_from_irect(band), nullptr);
+        else
+            fz_run_page(ctx, page->page, device, page->ctm, nullptr);
+        fz_close_device(ctx, device);
+    }
+    fz_always(ctx) {
+        fz_drop_device(ctx, device);
+        fz_drop_pixmap(ctx, pixmap);
+    }
+    fz_catch(ctx) return false;
+    return true;
 }
 
-bool draw_in_bands(fz_context* ctx, const recorded_page& page) {
-    const int bands = band_count(page, ctx);
-    const int height = fz_pixmap_height(ctx, page.pixmap);
-    std::vector<fz_pixmap*> band_pixmaps;
-    std::vector<fz_context*> contexts{ctx};
-    for (int i = 0; i < bands; ++i) {
-        band_pixmaps.push_back(try_band_of(ctx, page.pixmap, height * i / bands, height * (i + 1) / bands));
-        if (i > 0) contexts.push_back(fz_clone_context(ctx));
-    }
-    std::vector<char> drawn(bands, 0);
-    auto draw = [&](int i) {
-        drawn[i] = contexts[i] && band_pixmaps[i] && try_draw_band(contexts[i], page.list, band_pixmaps[i], page.ctm);
-    };
-    std::vector<std::thread> workers;
-    for (int i = 1; i < bands; ++i) {
-        try {
-            workers.emplace_back(draw, i);
-        } catch (const std::system_error&) {
-            draw(i);  // no thread to be had: this one draws the band
+// Draws the page band by band, each band's rows going straight into the encoder.
+// The pixels of a band, kept by a drawing thread from page to page: memory the system has
+// mapped once is not mapped, faulted in and given back again for every page.
+struct band_memory {
+    std::unique_ptr<unsigned char[]> samples;
+    std::size_t size = 0;
+
+    unsigned char* at_least(std::size_t bytes) {
+        if (bytes > size) {
+            samples.reset();
+            samples.reset(new (std::nothrow) unsigned char[bytes]);
+            size = samples ? bytes : 0;
         }
+        return samples.get();
     }
-    draw(0);
-    for (auto& worker : workers) worker.join();
-    for (int i = 0; i < bands; ++i) {
-        fz_drop_pixmap(ctx, band_pixmaps[i]);
-        if (i > 0) fz_drop_context(contexts[i]);
+};
+
+void encode_in_bands(fz_context* ctx, recorded_page& page, fz_colorspace* colourspace,
+                     const render_settings& settings, band_memory& memory, std::FILE* file) {
+    const int width = page.box.x1 - page.box.x0, height = page.box.y1 - page.box.y0;
+    const int components = fz_colorspace_n(ctx, colourspace);
+    const std::size_t row_bytes = static_cast<std::size_t>(width) * components;
+    const int band_rows = static_cast<int>(std::clamp<std::size_t>(settings.band_bytes / row_bytes, 1, height));
+    unsigned char* samples = memory.at_least(row_bytes * band_rows);
+    if (!samples) throw std::runtime_error("not enough memory to draw the page");
+    // A page in one band is drawn straight from its content; bands replay it from a recording.
+    if (band_rows < height && !try_record_page(ctx, &page)) throw std::runtime_error("the page could not be read");
+    jpeg_row_encoder encoder(file, width, height, components, {settings.jpeg_quality, settings.resolution_ppi});
+    std::string error;
+    for (int top = 0; top < height; top += band_rows) {
+        const int rows = std::min(band_rows, height - top);
+        const fz_irect band{page.box.x0, page.box.y0 + top, page.box.x1, page.box.y0 + top + rows};
+        if (!try_draw_band(ctx, &page, colourspace, band, samples))
+            throw std::runtime_error("the page could not be drawn");
+        const raster_view raster{samples, width, rows, static_cast<std::ptrdiff_t>(row_bytes), components};
+        if (!encoder.write_rows(raster, error)) throw std::runtime_error(error);
     }
-    return std::all_of(drawn.begin(), drawn.end(), [](char ok) { return ok != 0; });
+    if (!encoder.finish(error)) throw std::runtime_error(error);
+}
+
+bool draw_page_to_jpeg(fz_context* ctx, fz_document* document, int page, const render_settings& settings,
+                       band_memory& memory, const std::filesystem::path& jpeg, std::string& error) {
+    if (settings.resolution_ppi <= 0) {
+        error = "resolution 0";
+        return false;
+    }
+    if (page < 1 || page > try_count_pages(ctx, document)) {
+        error = "page " + std::to_string(page) + " does not exist";
+        return false;
+    }
+    recorded_page recorded;
+    if (!try_load_page(ctx, document, page - 1, settings.resolution_ppi / 72.0f, &recorded, &error)) {
+        fz_drop_page(ctx, recorded.page);
+        return false;
+    }
+    fz_colorspace* colourspace = device_colorspace(ctx, settings.colour);
+    bool written = false;
+    try {
+        write_replacing(jpeg, [&](std::FILE* file) { encode_in_bands(ctx, recorded, colourspace, settings, memory, file); });
+        written = true;
+    } catch (const std::exception& e) {
+        error = e.what();
+    }
+    fz_drop_display_list(ctx, recorded.list);
+    fz_drop_page(ctx, recorded.page);
+    return written;
 }
 
 std::shared_ptr<fz_context> make_context() {
@@ -201,8 +231,121 @@ std::shared_ptr<fz_context> make_context() {
     });
 }
 
+// Each thread's free memory share holds a page (or a band of one) with the pictures it decodes.
+constexpr long long memory_per_thread_bytes = 2 * static_cast<long long>(default_band_bytes);
+
+int thread_count() {
+    const long long free_bytes = static_cast<long long>(sysconf(_SC_AVPHYS_PAGES)) * sysconf(_SC_PAGESIZE);
+    const long long by_memory = std::max(1LL, free_bytes / memory_per_thread_bytes);
+    return static_cast<int>(std::min<long long>(usable_cores(), by_memory));
+}
+
+// A page handed to the drawing threads, kept in `next`'s order until it is reported.
+struct page_slot {
+    page_to_render request;
+    bool finished = false;
+    bool written = false;
+    std::string error;
+};
+
+// Pages pass from the calling thread to the drawing threads and back under one lock.
+struct page_handover {
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::list<page_slot> in_order;  // handed out and not yet reported
+    std::deque<page_slot*> waiting;  // not yet taken by a thread
+    int unfinished = 0;
+    bool closed = false;
+
+    page_slot* take() {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [&] { return closed || !waiting.empty(); });
+        if (waiting.empty()) return nullptr;
+        page_slot* slot = waiting.front();
+        waiting.pop_front();
+        return slot;
+    }
+    void finish(page_slot* slot, bool written, std::string error) {
+        std::lock_guard lock(mutex);
+        slot->finished = true;
+        slot->written = written;
+        slot->error = std::move(error);
+        --unfinished;
+        changed.notify_all();
+    }
+};
+
+// What the document was opened from, opened again on a drawing thread's own context.
+struct document_origin {
+    const std::filesystem::path* file;
+    const std::string* bytes;
+};
+
+fz_document* open_again(fz_context* ctx, const document_origin& origin, std::string* error) {
+    if (origin.bytes->empty()) return try_open_file(ctx, origin.file->c_str(), error);
+    return try_open_memory(ctx, reinterpret_cast<const unsigned char*>(origin.bytes->data()), origin.bytes->size(), error);
+}
+
+// A drawing thread: its own context and its own opening of the document, made on its first page.
+void draw_handed_pages(page_handover& handover, fz_context* base, document_origin origin,
+                       const render_settings& settings) {
+    fz_context* ctx = nullptr;
+    fz_document* document = nullptr;
+    std::string open_error = "the renderer could not start";
+    band_memory memory;
+    while (page_slot* slot = handover.take()) {
+        if (!ctx && (ctx = fz_clone_context(base))) document = open_again(ctx, origin, &open_error);
+        std::string error = open_error;
+        const bool written =
+            document && draw_page_to_jpeg(ctx, document, slot->request.page, settings, memory, slot->request.jpeg, error);
+        handover.finish(slot, written, std::move(error));
+    }
+    if (!ctx) return;
+    fz_drop_document(ctx, document);
+    fz_drop_context(ctx);
+}
+
+// The calling thread's side: keeps every thread supplied and reports pages in `next`'s order.
+void hand_out_pages(page_handover& handover, int threads, const next_page_to_render& next, const page_rendered& done) {
+    bool more = true;
+    std::unique_lock lock(handover.mutex);
+    for (;;) {
+        while (more && handover.unfinished < threads) {
+            lock.unlock();
+            auto request = next();
+            lock.lock();
+            if (!request) {
+                more = false;
+                break;
+            }
+            handover.in_order.push_back(page_slot{std::move(*request), false, false, {}});
+            handover.waiting.push_back(&handover.in_order.back());
+            ++handover.unfinished;
+            handover.changed.notify_all();
+        }
+        if (handover.in_order.empty() && !more) break;
+        handover.changed.wait(lock, [&] {
+            return handover.in_order.front().finished || (more && handover.unfinished < threads);
+        });
+        while (!handover.in_order.empty() && handover.in_order.front().finished) {
+            page_slot& first = handover.in_order.front();
+            const rendered_page reported{std::move(first.request), first.written, std::move(first.error)};
+            handover.in_order.pop_front();
+            lock.unlock();
+            done(reported);
+            lock.lock();
+        }
+    }
+}
 
 }  // namespace
+
+int usable_cores() {
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (sched_getaffinity(0, sizeof allowed, &allowed) != 0) return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    return std::max(1, CPU_COUNT(&allowed));
+}
 
 std::optional<render_colour> render_colour_from_pixel_format(int pixel_format) {
     switch (pixel_format) {
@@ -213,8 +356,9 @@ std::optional<render_colour> render_colour_from_pixel_format(int pixel_format) {
     }
 }
 
-render_document::render_document(std::shared_ptr<fz_context> context, fz_document* document, std::string bytes)
-    : context_(std::move(context)), document_(document), bytes_(std::move(bytes)) {}
+render_document::render_document(std::shared_ptr<fz_context> context, fz_document* document,
+                                 std::filesystem::path file, std::string bytes)
+    : context_(std::move(context)), document_(document), file_(std::move(file)), bytes_(std::move(bytes)) {}
 
 // MuPDF's store keeps what it decoded of a document (pictures above all), up to 256 MB, even
 // after the document is gone. Documents are drawn one at a time, so the cache goes with each.
@@ -234,7 +378,7 @@ std::unique_ptr<render_document> page_renderer::open_file(const std::filesystem:
     }
     fz_document* document = try_open_file(context_.get(), pdf.c_str(), &error);
     if (!document) return nullptr;
-    return std::unique_ptr<render_document>(new render_document(context_, document, {}));
+    return std::unique_ptr<render_document>(new render_document(context_, document, pdf, {}));
 }
 
 std::unique_ptr<render_document> page_renderer::open_memory(std::string pdf_bytes, std::string& error) {
@@ -243,7 +387,7 @@ std::unique_ptr<render_document> page_renderer::open_memory(std::string pdf_byte
         return nullptr;
     }
     // The stream reads the bytes in place, so they move into the document before it is opened.
-    auto opened = std::unique_ptr<render_document>(new render_document(context_, nullptr, std::move(pdf_bytes)));
+    auto opened = std::unique_ptr<render_document>(new render_document(context_, nullptr, {}, std::move(pdf_bytes)));
     const auto* data = reinterpret_cast<const unsigned char*>(opened->bytes_.data());
     opened->document_ = try_open_memory(context_.get(), data, opened->bytes_.size(), &error);
     if (!opened->document_) return nullptr;
@@ -252,30 +396,44 @@ std::unique_ptr<render_document> page_renderer::open_memory(std::string pdf_byte
 
 bool page_renderer::render_to_jpeg(render_document& document, int page, const render_settings& settings,
                                    const std::filesystem::path& jpeg, std::string& error) {
-    fz_context* ctx = context_.get();
-    if (settings.resolution_ppi <= 0) {
-        error = "resolution 0";
-        return false;
+    band_memory memory;
+    return draw_page_to_jpeg(context_.get(), document.document_, page, settings, memory, jpeg, error);
+}
+
+void page_renderer::render_pages(render_document& document, const render_settings& settings,
+                                 const next_page_to_render& next, const page_rendered& done) {
+    page_handover handover;
+    std::vector<std::thread> threads;
+    const document_origin origin{&document.file_, &document.bytes_};
+    for (int i = thread_count(); i > 1 && static_cast<int>(threads.size()) < i; ) {
+        try {
+            threads.emplace_back(draw_handed_pages, std::ref(handover), context_.get(), origin, std::cref(settings));
+        } catch (const std::system_error&) {
+            break;  // no more threads to be had: the ones started draw every page
+        }
     }
-    if (page < 1 || page > document.page_count()) {
-        error = "page " + std::to_string(page) + " does not exist";
-        return false;
+    if (threads.empty()) {
+        while (auto request = next()) {
+            rendered_page reported{std::move(*request), false, {}};
+            reported.written = render_to_jpeg(document, reported.request.page, settings, reported.request.jpeg, reported.error);
+            done(reported);
+        }
+        return;
     }
-    recorded_page recorded;
-    if (!try_record_page(ctx, document.document_, page - 1, settings.resolution_ppi / 72.0f,
-                         device_colorspace(ctx, settings.colour), &recorded, &error))
-        return false;
-    std::optional<std::string> encoded;
-    if (draw_in_bands(ctx, recorded)) {
-        fz_pixmap* pixmap = recorded.pixmap;
-        const raster_view raster{fz_pixmap_samples(ctx, pixmap), fz_pixmap_width(ctx, pixmap),
-                                 fz_pixmap_height(ctx, pixmap), fz_pixmap_stride(ctx, pixmap),
-                                 fz_pixmap_components(ctx, pixmap)};
-        // libjpeg writes no JFIF header (and so no density) for CMYK.
-        encoded = encode_jpeg(raster, {settings.jpeg_quality, settings.resolution_ppi}, error);
-    } else {
-        error = "the page could not be drawn";
+    auto stop_threads = [&] {
+        {
+            std::lock_guard lock(handover.mutex);
+            handover.closed = true;
+            handover.waiting.clear();
+        }
+        handover.changed.notify_all();
+        for (auto& thread : threads) thread.join();
+    };
+    try {
+        hand_out_pages(handover, static_cast<int>(threads.size()), next, done);
+    } catch (...) {
+        stop_threads();  // a callback failed: the pages being drawn end, no other is begun
+        throw;
     }
-    drop_recorded(ctx, &recorded);
-    return encoded && write_file_replacing(jpeg, *encoded, error);
+    stop_threads();
 }

@@ -1,6 +1,8 @@
 #pragma once
 // Pages of a PDF drawn by MuPDF and written as JPEG files.
+#include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,14 +15,37 @@ enum class render_colour { grey, rgb, cmyk };
 // The library's pixel format numbers: 1 grey, 2 RGB, 9 CMYK; others are not JPEG models we write.
 std::optional<render_colour> render_colour_from_pixel_format(int pixel_format);
 
+// A page at print resolution is drawn whole (A4 at 600 dpi in CMYK takes 139 MB); a larger
+// one, a poster or Letter at 2400 dpi (1.6 GB in RGB), in bands of at most this many bytes.
+constexpr std::size_t default_band_bytes = 160u << 20;
+
 struct render_settings {
     int resolution_ppi = 0;
     render_colour colour = render_colour::rgb;
     int jpeg_quality = 90;
+    std::size_t band_bytes = default_band_bytes;
 };
 
-// Larger pages are refused rather than risk running out of memory half-way.
-constexpr long long max_render_pixels = 400'000'000;
+// JPEG stores each side in 16 bits and libjpeg takes at most 65 500; a page larger than that
+// at the resolution is refused. Any page within it renders: pages too big to hold whole are
+// drawn and encoded band by band.
+constexpr int max_render_side_px = 65'500;
+
+// A page to draw (1-based) and the JPEG file it goes to.
+struct page_to_render {
+    int page = 0;
+    std::filesystem::path jpeg;
+};
+
+struct rendered_page {
+    page_to_render request;
+    bool written = false;
+    std::string error;  // why not, when not written
+};
+
+// Asked for the next page to draw; nothing ends the run and it is not asked again.
+using next_page_to_render = std::function<std::optional<page_to_render>()>;
+using page_rendered = std::function<void(const rendered_page&)>;
 
 // A PDF opened for drawing, from a file or from bytes it keeps alive.
 class render_document {
@@ -32,9 +57,12 @@ public:
 
 private:
     friend class page_renderer;
-    render_document(std::shared_ptr<fz_context> context, fz_document* document, std::string bytes);
+    render_document(std::shared_ptr<fz_context> context, fz_document* document, std::filesystem::path file,
+                    std::string bytes);
     std::shared_ptr<fz_context> context_;
     fz_document* document_;
+    // What it was opened from, so that each thread drawing pages opens its own copy.
+    std::filesystem::path file_;
     std::string bytes_;
 };
 
@@ -47,10 +75,19 @@ public:
     std::unique_ptr<render_document> open_memory(std::string pdf_bytes, std::string& error);
     // Page is 1-based. Writes through a temporary file in the target folder, so the target is
     // either untouched or complete. False (nothing written) for a bad page, resolution 0, a page
-    // over max_render_pixels or any MuPDF or file error.
+    // side over max_render_side_px or any MuPDF or file error.
     bool render_to_jpeg(render_document& document, int page, const render_settings& settings,
                         const std::filesystem::path& jpeg, std::string& error);
+    // Draws and encodes whole pages at once, one page per thread, each thread with its own
+    // context and its own opening of the document, on as many threads as the process may use
+    // and its memory holds. `next` and `done` run on the calling thread: `next` when a thread
+    // is free, `done` once per page in the order `next` gave them, as render_to_jpeg would.
+    void render_pages(render_document& document, const render_settings& settings, const next_page_to_render& next,
+                      const page_rendered& done);
 
 private:
     std::shared_ptr<fz_context> context_;
 };
+
+// Cores this process may run on (its CPU affinity), at least 1.
+int usable_cores();

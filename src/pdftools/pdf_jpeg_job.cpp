@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr int jpeg_format = 1;
-
 std::filesystem::path engine_path(const QFileInfo& file) { return file.filesystemAbsoluteFilePath(); }
 
 QFileInfo folder_for(const QFileInfo& pdf, const pdf_jpeg_settings& settings) {
@@ -98,7 +96,6 @@ pdf_jpeg_file_result pdf_jpeg_job::write_pdf(const QFileInfo& pdf) {
     if (!prepare_folder(result)) return result;
 
     pdf_out_ = QFileInfo();
-    engine_.create_new_pdf();
     const bool opened = engine_.open_import_file(engine_path(pdf), 0, "") >= 0;
     const int page_count = opened ? engine_.get_in_page_count() : 0;
     if (page_count < 1) {
@@ -108,7 +105,6 @@ pdf_jpeg_file_result pdf_jpeg_job::write_pdf(const QFileInfo& pdf) {
         convert_pages(result, page_count);
         result.repair_warnings = engine_.get_in_warnings();
     }
-    engine_.close_file();
     engine_.free_pdf();
     return result;
 }
@@ -128,24 +124,39 @@ bool pdf_jpeg_job::prepare_folder(pdf_jpeg_file_result& result) {
     return false;
 }
 
+// Several pages are drawn at once; a page is reached when it is handed to the renderer, so the
+// bar runs ahead of the written files by the pages being drawn, and a cancel or a stop lets
+// those pages finish.
 void pdf_jpeg_job::convert_pages(pdf_jpeg_file_result& result, int page_count) {
     const std::vector<int> pages = selected_pages(expand_page_selection(settings_.page_selection, page_count), page_count);
     result.selected_pages = static_cast<int>(pages.size());
     report(pdf_jpeg_progress::step::pages_counted, result.pdf, 0, page_count);
     auto next_selected = pages.begin();
-    for (int page = 1; page <= page_count; ++page) {
-        // The bar counts every page of the PDF, selected or not.
-        report(pdf_jpeg_progress::step::page_reached, result.pdf, page, page_count);
-        if (cancel_requested_) {
-            result.outcome = pdf_outcome::cancelled;
-            return;
+    int next_page = 1;
+    auto next = [&]() -> std::optional<page_to_render> {
+        while (next_page <= page_count) {
+            const int page = next_page++;
+            // The bar counts every page of the PDF, selected or not.
+            report(pdf_jpeg_progress::step::page_reached, result.pdf, page, page_count);
+            if (cancel_requested_) {
+                result.outcome = pdf_outcome::cancelled;
+                return std::nullopt;
+            }
+            if (next_selected == pages.end() || *next_selected != page) continue;
+            ++next_selected;
+            pdf_out_ = QFileInfo(QDir(result.folder.absoluteFilePath()), jpeg_file_name(result.pdf, page, page_count));
+            if (!replace_old_jpeg(pdf_out_, result)) return std::nullopt;
+            return page_to_render{page, engine_path(pdf_out_)};
         }
-        if (next_selected == pages.end() || *next_selected != page) continue;
-        ++next_selected;
-        pdf_out_ = QFileInfo(QDir(result.folder.absoluteFilePath()), jpeg_file_name(result.pdf, page, page_count));
-        if (!replace_old_jpeg(pdf_out_, result)) return;
-        render_page(page, pdf_out_, result);
-    }
+        return std::nullopt;
+    };
+    auto done = [&](const rendered_page& rendered) {
+        if (rendered.written)
+            result.written << QFileInfo(rendered.request.jpeg);
+        else
+            result.failed_pages << rendered.request.page;
+    };
+    engine_.render_import_pages(settings_.resolution_dpi, pixel_format_for(settings_.cspace).value_or(-1), next, done);
 }
 
 bool pdf_jpeg_job::replace_old_jpeg(const QFileInfo& jpeg, pdf_jpeg_file_result& result) {
@@ -156,18 +167,6 @@ bool pdf_jpeg_job::replace_old_jpeg(const QFileInfo& jpeg, pdf_jpeg_file_result&
     result.problem =
         "Unable to delete existing " + jpeg.fileName() + "\n" + "I/O Error Code : " + QString::number(error.value());
     return false;
-}
-
-void pdf_jpeg_job::render_page(int page, const QFileInfo& jpeg, pdf_jpeg_file_result& result) {
-    // The in-memory document is empty before each import, so the page is always page 1.
-    const bool rendered = engine_.import_pdf_page(page, 1.0, 1.0) >= 0 &&
-                          engine_.render_page_to_image(1, engine_path(jpeg), settings_.resolution_dpi, 0, 0, 0,
-                                                       pixel_format_for(settings_.cspace).value_or(-1), 0, jpeg_format);
-    engine_.delete_page(1);
-    if (rendered)
-        result.written << jpeg;
-    else
-        result.failed_pages << page;
 }
 
 void pdf_jpeg_job::report(pdf_jpeg_progress::step at, const QFileInfo& pdf, int page, int page_count) {

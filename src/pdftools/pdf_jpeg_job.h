@@ -1,6 +1,6 @@
 #pragma once
-// Renders the chosen pages of PDF files to numbered JPEG files, one page at a time through
-// the engine: import the page into an empty in-memory document, render it, delete it.
+// Renders the chosen pages of PDF files to numbered JPEG files, several pages at once, through
+// the engine straight from each file.
 #include <QFileInfo>
 #include <QList>
 #include <QString>
@@ -67,7 +67,8 @@ public:
 
     // Called on the job's thread at each step; a window repaints and yields here.
     void on_progress(progress_callback callback) { progress_ = std::move(callback); }
-    // Safe from any thread or from inside the progress callback; the job stops at the next page.
+    // Safe from any thread or from inside the progress callback; the job begins no other page
+    // (pages being drawn finish).
     void cancel() { cancel_requested_ = true; }
 
     // Asks "Over write <folder> ?" through Module1::confirm for an existing "JPEGS from" folder.
@@ -78,7 +79,6 @@ private:
     bool prepare_folder(pdf_jpeg_file_result& result);
     void convert_pages(pdf_jpeg_file_result& result, int page_count);
     bool replace_old_jpeg(const QFileInfo& jpeg, pdf_jpeg_file_result& result);
-    void render_page(int page, const QFileInfo& jpeg, pdf_jpeg_file_result& result);
     void report(pdf_jpeg_progress::step at, const QFileInfo& pdf, int page = 0, int page_count = 0);
 
     pdf_engine& engine_;

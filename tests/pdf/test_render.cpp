@@ -77,13 +77,13 @@ TEST_F(render_test, pixel_size_follows_the_crop_box_rotation_and_resolution) {
 }
 
 TEST_F(render_test, refusals_write_no_file) {
-    const fixture_page huge = sized_page(14400, 14400, "q Q");   // 200 in square: 900 Mpx at 150 dpi
+    const fixture_page huge = sized_page(14400, 14400, "q Q");   // 200 in square: 66 000 px a side at 330 dpi
     struct refusal { const char* name; std::vector<fixture_page> pages; int page; int resolution; };
     const refusal cases[] = {
         {"resolution 0", {a4}, 1, 0},
         {"page 0", {a4}, 0, 72},
         {"page past the end", {a4}, 2, 72},
-        {"over 400 Mpx", {huge}, 1, 150},
+        {"a side past what JPEG holds", {huge}, 1, 330},
     };
     for (const auto& c : cases) {
         EXPECT_FALSE(render(c.pages, c.page, {c.resolution, render_colour::rgb, 90})) << c.name;
@@ -134,6 +134,64 @@ TEST_F(render_test, unreadable_input_and_unwritable_target_fail_cleanly) {
     ASSERT_TRUE(document);
     EXPECT_FALSE(renderer.render_to_jpeg(*document, 1, {72, render_colour::rgb, 90}, folder.path / "no/such/dir.jpg", error));
     EXPECT_FALSE(error.empty());
+}
+
+TEST_F(render_test, every_colour_model_stores_its_resolution) {
+    for (const render_colour colour : {render_colour::rgb, render_colour::grey, render_colour::cmyk}) {
+        ASSERT_TRUE(render({sized_page(72, 72, "q Q")}, 1, {300, colour, 90}));
+        EXPECT_EQ(pdf_test::run("gm identify -format '%x %y %U' " + pdf_test::quoted(out)), "300 300 PixelsPerInch\n")
+            << static_cast<int>(colour);
+    }
+    // Where prepress programs look in a CMYK JPEG: EXIF and Photoshop's resolution record.
+    EXPECT_EQ(pdf_test::run("exiftool -s3 -EXIF:XResolution -EXIF:YResolution -EXIF:ResolutionUnit "
+                           "-Photoshop:XResolution -Photoshop:YResolution " + pdf_test::quoted(out)),
+              "300\n300\ninches\n300\n300\n");
+}
+
+// The largest difference in any channel between two images of one size.
+int largest_difference(Magick::Image& a, Magick::Image& b) {
+    int largest = 0;
+    for (int y = 0; y < static_cast<int>(a.rows()); ++y)
+        for (int x = 0; x < static_cast<int>(a.columns()); ++x) {
+            const auto one = channels_at(a, x, y), other = channels_at(b, x, y);
+            for (int i = 0; i < 4; ++i) largest = std::max(largest, std::abs(one[i] - other[i]));
+        }
+    return largest;
+}
+
+// Shapes crossing every band edge, in each colour model: the bands join without a seam. MuPDF
+// may round an edge pixel of a shape differently when it is cut by a band, so the two are
+// compared as pictures, not bytes.
+TEST_F(render_test, a_page_drawn_in_bands_matches_the_page_drawn_whole) {
+    const fixture_page page = sized_page(200, 150, "0.2 0.4 0.6 0.1 k 10 10 m 190 140 l 100 5 l f "
+                                         "0 0 1 RG 3 w 20 130 m 180 20 180 140 20 20 c S 1 0 0 rg 50 60 37 41 re f");
+    for (const render_colour colour : {render_colour::rgb, render_colour::grey, render_colour::cmyk}) {
+        ASSERT_TRUE(render({page}, 1, {144, colour, 90}));
+        auto whole = read_back(out);
+        render_settings banded{144, colour, 90};
+        banded.band_bytes = 400 * 4 * 7;  // seven rows of a 400-pixel row, or a few more in grey
+        ASSERT_TRUE(render({page}, 1, banded));
+        auto in_bands = read_back(out);
+        ASSERT_EQ(in_bands.height, whole.height);
+        EXPECT_LE(largest_difference(whole.image, in_bands.image), 40) << static_cast<int>(colour);
+    }
+}
+
+// Letter at 2400 dpi, the highest resolution offered: 538 Mpx, drawn in bands. Read back at an
+// eighth of its size (libjpeg scales while decoding) and sampled.
+TEST_F(render_test, letter_at_2400_dpi_renders_in_bands) {
+    const fixture_page letter = sized_page(612, 792, "0 g 36 0 36 792 re f 0.5 g 306 396 144 144 re f");
+    ASSERT_TRUE(render({letter}, 1, {2400, render_colour::grey, 90}));
+    EXPECT_EQ(pdf_test::run("gm identify -format '%w %h %x' " + pdf_test::quoted(out)), "20400 26400 2400\n");
+    const auto small = folder.path / "small.pgm";
+    pdf_test::run("gm convert -size 2550x3300 " + pdf_test::quoted(out) + " -resize 2550x3300! " + pdf_test::quoted(small));
+    ensure_magick();
+    Magick::Image back(small.string());
+    ASSERT_EQ(back.columns(), 2550u);
+    auto grey_at = [&](int x, int y) { return channels_at(back, x, y)[0]; };
+    for (int y = 10; y < 3300; y += 97) EXPECT_LT(grey_at(225, y), 8) << "the bar at row " << y;  // 36-72 pt
+    EXPECT_GT(grey_at(1000, 2500), 247);  // paper
+    EXPECT_NEAR(grey_at(1575, 1350), 128, 4);  // the grey square's middle
 }
 
 TEST(render_pixel_format, library_numbers_map_to_jpeg_models) {

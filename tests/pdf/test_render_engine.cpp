@@ -2,6 +2,7 @@
 #include <malloc.h>
 
 #include <Magick++.h>
+#include <functional>
 
 #include "common/jpeg_fixtures.h"
 #include "common/pdf_test_support.h"
@@ -189,6 +190,107 @@ TEST_F(engine_render, a_page_being_drawn_renders_with_what_is_on_it_so_far) {
     const Magick::PixelPacket* paper = back.getConstPixels(75, 50, 1, 1);
     EXPECT_NEAR(eight(paper->green) + eight(paper->opacity), 0, 3);
     EXPECT_TRUE(e.restore_graphic_state());
+}
+
+// A PDF edited by hand: its cross-reference table puts every object ten million bytes past
+// where it is, and its page tree still counts one page. qpdf rebuilds the table and walks the
+// tree; MuPDF, repairing the table, trusts the count and finds no page past the first.
+std::string pdf_with_broken_xref(const std::vector<std::string>& contents) {
+    const int pages = static_cast<int>(contents.size());
+    std::vector<std::string> objects{"<< /Type /Catalog /Pages 2 0 R >>"};
+    std::string kids;
+    for (int i = 0; i < pages; ++i) kids += std::to_string(3 + 2 * i) + " 0 R ";
+    objects.push_back("<< /Type /Pages /Kids [" + kids + "] /Count 1 >>");
+    for (int i = 0; i < pages; ++i) {
+        objects.push_back("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Resources << >> /Contents " +
+                          std::to_string(4 + 2 * i) + " 0 R >>");
+        objects.push_back("<< /Length " + std::to_string(contents[i].size()) + " >>\nstream\n" + contents[i] +
+                          "\nendstream");
+    }
+    std::string pdf = "%PDF-1.4\n";
+    std::string table = "xref\n0 " + std::to_string(objects.size() + 1) + "\n0000000000 65535 f \n";
+    for (std::size_t n = 0; n < objects.size(); ++n) {
+        const std::string offset = std::to_string(pdf.size() + 10'000'000);
+        table += std::string(10 - offset.size(), '0') + offset + " 00000 n \n";
+        pdf += std::to_string(n + 1) + " 0 obj\n" + objects[n] + "\nendobj\n";
+    }
+    const std::size_t table_at = pdf.size();
+    return pdf + table + "trailer\n<< /Size " + std::to_string(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
+           std::to_string(table_at) + "\n%%EOF\n";
+}
+
+// Pages of one size, each with a shape of its own, so that a page written in place of another shows.
+std::vector<pdf_test::fixture_page> numbered_pages(int count) {
+    std::vector<pdf_test::fixture_page> pages;
+    for (int n = 1; n <= count; ++n)
+        pages.push_back(pdf_test::sized_page(
+            200, 200, "0.1 0.5 0.9 rg " + std::to_string(10 * n) + " 10 30 " + std::to_string(15 * n) + " re f"));
+    return pages;
+}
+
+// Renders every page of the current import file through render_import_pages, page n to "name_n.jpg".
+std::vector<rendered_page> render_all(pdf_engine& e, int pages, int resolution, int pixel_format,
+                                      const std::function<std::filesystem::path(int)>& jpeg) {
+    int next = 1;
+    std::vector<rendered_page> reported;
+    e.render_import_pages(resolution, pixel_format, [&]() -> std::optional<page_to_render> {
+        if (next > pages) return std::nullopt;
+        const int page = next++;
+        return page_to_render{page, jpeg(page)};
+    }, [&](const rendered_page& done) { reported.push_back(done); });
+    return reported;
+}
+
+TEST_F(engine_render, a_file_qpdf_repairs_renders_from_the_repaired_copy) {
+    std::vector<std::string> contents;
+    for (const auto& page : numbered_pages(3)) contents.push_back(*page.content);
+    pdf_test::write_file(file("broken.pdf"), pdf_with_broken_xref(contents));
+    std::string error;
+    page_renderer mupdf;
+    const auto alone = mupdf.open_file(file("broken.pdf"), error);
+    EXPECT_TRUE(!alone || alone->page_count() != 3) << "MuPDF reads the fixture alone";
+    pdf_engine e;
+    ASSERT_GE(e.open_import_file(file("broken.pdf"), 0, ""), 0) << e.last_error();
+    ASSERT_EQ(e.get_in_page_count(), 3);
+    const auto reported = render_all(e, 3, 72, pixel_rgb, [&](int n) { return file("page_" + std::to_string(n) + ".jpg"); });
+    ASSERT_EQ(reported.size(), 3u);
+    for (const auto& page : reported) EXPECT_TRUE(page.written) << page.request.page << ": " << page.error;
+    // The page drawn is the page asked for: its bar is where poppler draws it from the file
+    // qpdf repairs (JPEG's ringing may widen it by a few pixels).
+    const auto ours = pdf_test::box_of(read_rgb_jpeg(file("page_3.jpg")), pdf_test::is_inked);
+    int exit_code = 0;
+    pdf_test::run("qpdf --empty --pages " + pdf_test::quoted(file("broken.pdf")) + " -- " + pdf_test::quoted(file("fixed.pdf")),
+                  exit_code);
+    const auto poppler = pdf_test::box_of(pdf_test::render_page(file("fixed.pdf"), 3), pdf_test::is_inked);
+    EXPECT_NEAR(ours.right, poppler.right, 4);
+    EXPECT_NEAR(ours.top, poppler.top, 4);
+    // An imported page rendered through the output document draws too.
+    ASSERT_TRUE(e.create_new_pdf());
+    ASSERT_TRUE(render_imported(e, 3, 72, pixel_rgb, file("imported.jpg"))) << e.last_error();
+}
+
+// Pages drawn on several threads are the bytes of the same pages drawn one after another.
+TEST_F(engine_render, pages_drawn_at_once_equal_pages_drawn_one_by_one) {
+    constexpr int count = 12;
+    pdf_test::write_fixture(file("in.pdf"), numbered_pages(count));
+    for (const int pixel_format : {pixel_rgb, pixel_cmyk}) {
+        pdf_engine e;
+        ASSERT_GE(e.open_import_file(file("in.pdf"), 0, ""), 0);
+        auto parallel = [&](int n) { return file("parallel_" + std::to_string(n) + ".jpg"); };
+        const auto reported = render_all(e, count, 150, pixel_format, parallel);
+        ASSERT_EQ(reported.size(), static_cast<std::size_t>(count));
+        page_renderer serial;
+        std::string error;
+        auto document = serial.open_file(file("in.pdf"), error);
+        ASSERT_TRUE(document) << error;
+        const render_settings settings{150, *render_colour_from_pixel_format(pixel_format), 90};
+        for (int n = 1; n <= count; ++n) {
+            EXPECT_EQ(reported[n - 1].request.page, n) << "reported in order";
+            EXPECT_TRUE(reported[n - 1].written) << reported[n - 1].error;
+            ASSERT_TRUE(serial.render_to_jpeg(*document, n, settings, file("serial.jpg"), error)) << error;
+            EXPECT_EQ(pdf_test::read_file(parallel(n)), pdf_test::read_file(file("serial.jpg"))) << "page " << n;
+        }
+    }
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include <QDir>
+#include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -131,6 +132,8 @@ TEST_F(pdf_jpeg_job_files, colour_space_of_the_written_jpegs) {
         const pdf_jpeg_result result = run(settings_with("", 36, cspace, destination::current_folder), {one});
         ASSERT_EQ(result.files.at(0).written.size(), 1) << cspace;
         EXPECT_EQ(identify(result.files[0].written[0]), QString("36 36 ") + identified) << cspace;
+        // Qt reads the resolution from the file in every colour model.
+        EXPECT_EQ(QImage(result.files[0].written[0].absoluteFilePath()).dotsPerMeterX(), qRound(36 / 0.0254)) << cspace;
     }
 }
 
