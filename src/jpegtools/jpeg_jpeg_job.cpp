@@ -180,16 +180,21 @@ jpeg_jpeg_result jpeg_jpeg_job::run(const std::function<void(int)>& progress) {
         return begun - 1;
     };
     list_order_writer writer(*this);
-    std::vector<std::jthread> helpers;
-    for (int w = 1; w < count; ++w) {
+    const int magick_threads = usable_cores() / count;
+    // Fresh threads, so that the thread limit stays with them and never reaches the caller's.
+    std::vector<std::jthread> pool;
+    for (int w = 0; w < count; ++w) {
         try {
-            helpers.emplace_back([&] { work(next_file, writer); });
+            pool.emplace_back([&] {
+                limit_magick_threads(magick_threads);
+                work(next_file, writer);
+            });
         } catch (const std::system_error&) {
             break;  // no more threads to be had: the ones running share the files
         }
     }
-    work(next_file, writer);
-    helpers.clear();
+    if (pool.empty()) work(next_file, writer);
+    pool.clear();
     jpeg_jpeg_result result = writer.result();
     result.cancelled = cancel_job;
     return result;
