@@ -99,7 +99,7 @@ struct jpeg_jpeg_job::encoded_file {
 // other: a stop leaves the first files of the list whole, and the folder's dates follow it.
 class jpeg_jpeg_job::list_order_writer {
 public:
-    list_order_writer(const jpeg_jpeg_job& job) : job(job), done(job.files.size()) {}
+    explicit list_order_writer(const jpeg_jpeg_job& job) : job(job), done(job.files.size()) {}
 
     // Takes entry i's outcome and writes every entry whose turn has come.
     void finished(int i, encoded_file outcome) {
