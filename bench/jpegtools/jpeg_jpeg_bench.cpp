@@ -234,10 +234,10 @@ QString gm_convert_lines(const QList<QFileInfo>& files, const QString& nf, int s
 bool outputs_right(const QList<QFileInfo>& files, const QString& nf, int source_ppi) {
     for (int i = 0; i < files.size(); ++i) {
         const QSize target = upright_target(i, source_ppi);
-        const QString expected = QString("%1 %2 %3 %4 %4 PixelsPerInch ")
+        const QString expected = QString("%1 %2 %3 %4 %4 PixelsPerInch")
                                      .arg(target.width()).arg(target.height()).arg(quality).arg(max_res);
         const QString found = gm_identify(QDir(nf).filePath(files[i].fileName()), "%w %h %Q %x %y %U %[EXIF:Orientation]");
-        if (found + " " != expected && found != expected.trimmed()) {
+        if (found != expected) {   // an orientation left behind follows the unit
             std::fprintf(stderr, "%s: %s, expected %s\n", qPrintable(files[i].fileName()), qPrintable(found),
                          qPrintable(expected));
             return false;
