@@ -5,8 +5,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
-#include <sched.h>
 
+#include "common/one_core.h"
 #include "jpegtools/jpeg_fixtures.h"
 #include "jpegtools/jpeg_geometry.h"
 #include "jpegtools/jpeg_jpeg_job.h"
@@ -331,23 +331,6 @@ TEST(job_refusal, colliding_names_inputs_inside_new_jpegs_and_no_folder) {
 }
 
 namespace {
-
-// Runs f with the calling thread held to its first allowed core, which the job's pool is
-// sized from: one worker, the files one after another.
-template <class F>
-void on_one_core(F f) {
-    cpu_set_t all, one;
-    ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
-    CPU_ZERO(&one);
-    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
-        if (!CPU_ISSET(cpu, &all)) continue;
-        CPU_SET(cpu, &one);
-        break;
-    }
-    ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
-    f();
-    sched_setaffinity(0, sizeof all, &all);
-}
 
 QByteArray file_bytes(const QString& path) {
     QFile file(path);

@@ -3,6 +3,7 @@
 
 #include <sched.h>
 
+#include "common/one_core.h"
 #include "pdf/machine_capacity.h"
 
 namespace {
@@ -38,16 +39,7 @@ TEST(machine_capacity, usable_cores_follow_the_affinity_mask) {
     cpu_set_t all;
     ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
     EXPECT_EQ(usable_cores(), CPU_COUNT(&all));
-    cpu_set_t one;
-    CPU_ZERO(&one);
-    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
-        if (!CPU_ISSET(cpu, &all)) continue;
-        CPU_SET(cpu, &one);
-        break;
-    }
-    ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
-    EXPECT_EQ(usable_cores(), 1);
-    sched_setaffinity(0, sizeof all, &all);
+    on_one_core([] { EXPECT_EQ(usable_cores(), 1); });
 }
 
 TEST(machine_capacity, available_memory_is_read) {
