@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "pdf/machine_capacity.h"
 #include "pdf/magick_start.h"
 #include "pdf/pdf_engine.h"
 #include "pdf/render_page.h"

@@ -5,10 +5,14 @@
 #include <QFile>
 #include <QHash>
 #include <QSaveFile>
+#include <mutex>
 #include <stdexcept>
+#include <thread>
+#include <vector>
 
 #include "jpegtools/jpeg_geometry.h"
 #include "pdf/c_locale_scope.h"
+#include "pdf/machine_capacity.h"
 #include "pdf/magick_start.h"
 #include "shared/image_intake.h"
 #include "shared/split_parts.h"
@@ -77,30 +81,138 @@ QString job_summary(const jpeg_jpeg_result& result) {
 jpeg_jpeg_job::jpeg_jpeg_job(jpeg_jpeg_settings settings_, QList<QFileInfo> files_)
     : settings(std::move(settings_)), files(std::move(files_)) {}
 
-jpeg_jpeg_result jpeg_jpeg_job::run(const std::function<void(int)>& progress) {
-    ensure_magick();
-    const c_locale_scope c_numbers;
-    jpeg_jpeg_result result;
-    for (int i = 0; i < files.size(); ++i) {
-        if (cancel_job) break;
-        progress(i + 1);
-        try {
-            convert(i, result);
-        } catch (const job_cancelled&) {
-            break;
-        } catch (const std::exception& e) {
-            result.failed.append({files[i].fileName(), QString::fromLocal8Bit(e.what())});
+// One input's JPEG files, encoded in memory while other files are still being worked on.
+struct jpeg_jpeg_job::encoded_file {
+    std::vector<std::pair<QString, Magick::Blob>> jpegs;   // output name and bytes, in part order
+    std::optional<QString> failure;                        // the library's message
+};
+
+// Files are encoded side by side but written in list order, as when one file followed the
+// other: a stop leaves the first files of the list whole, and the folder's dates follow it.
+class jpeg_jpeg_job::list_order_writer {
+public:
+    explicit list_order_writer(const jpeg_jpeg_job& job) : job(job), done(job.files.size()) {}
+
+    // Takes entry i's outcome and writes every entry whose turn has come.
+    void finished(int i, encoded_file outcome) {
+        const std::lock_guard lock(mutex);
+        done[i] = std::move(outcome);
+        for (; next < done.size() && done[next]; ++next) {
+            write(job.files[next].fileName(), *done[next]);
+            done[next].reset();
         }
     }
+
+    jpeg_jpeg_result result() {
+        const std::lock_guard lock(mutex);
+        return written;
+    }
+
+private:
+    void write(const QString& file, const encoded_file& outcome) {
+        try {
+            for (const auto& [name, jpeg] : outcome.jpegs) write_jpeg(name, jpeg);
+        } catch (const job_cancelled&) {
+            return;
+        } catch (const std::exception& e) {
+            written.failed.append({file, QString::fromLocal8Bit(e.what())});
+            return;
+        }
+        if (outcome.failure) written.failed.append({file, *outcome.failure});
+    }
+
+    void write_jpeg(const QString& name, const Magick::Blob& jpeg) {
+        job.stop_when_cancelled();
+        // Written under a temporary name and renamed when complete: a stop leaves no part file.
+        QSaveFile out(QDir(job.settings.nf).filePath(name));
+        const auto length = static_cast<qint64>(jpeg.length());
+        if (!out.open(QIODevice::WriteOnly) || out.write(static_cast<const char*>(jpeg.data()), length) != length ||
+            !out.commit()) {
+            throw std::runtime_error(out.errorString().toStdString());
+        }
+        ++written.written;
+    }
+
+    const jpeg_jpeg_job& job;
+    std::mutex mutex;
+    std::vector<std::optional<encoded_file>> done;   // by list index, until written
+    std::size_t next = 0;                            // the first entry not yet written
+    jpeg_jpeg_result written;
+};
+
+int jpeg_jpeg_job::workers() const {
+    ensure_magick();
+    // Measured: a 24 Mpx camera file peaks near 300 MB while it is decoded, scaled and encoded.
+    constexpr std::int64_t bytes_per_pixel = 13;
+    std::int64_t largest_pixels = 0;
+    for (int i = 0; i < files.size(); ++i) {
+        try {
+            const QSize stored = stored_size(magick_path(files[i]));
+            const QSize target = resampled_size(stored, settings.m_max_res, std::max(1, settings.m_res.value(i)));
+            largest_pixels = std::max({largest_pixels, std::int64_t(stored.width()) * stored.height(),
+                                       std::int64_t(target.width()) * target.height()});
+        } catch (const std::exception&) {
+            // The file fails when its turn comes, with the reason.
+        }
+    }
+    return worker_count(usable_cores(), available_memory_bytes(), largest_pixels * bytes_per_pixel,
+                        static_cast<int>(files.size()));
+}
+
+jpeg_jpeg_result jpeg_jpeg_job::run(const std::function<void(int)>& progress) {
+    ensure_magick();
+    const c_locale_scope c_numbers;  // the locale is per thread: each worker takes its own below
+    const int count = workers();
+    std::mutex begin_mutex;
+    int begun = 0;
+    // Hands out the next file, or -1 when none is left or the job is cancelled.
+    const std::function<int()> next_file = [&] {
+        const std::lock_guard lock(begin_mutex);
+        if (cancel_job || begun == files.size()) return -1;
+        progress(++begun);
+        return begun - 1;
+    };
+    list_order_writer writer(*this);
+    const int magick_threads = usable_cores() / count;
+    // Fresh threads, so that the thread limit stays with them and never reaches the caller's.
+    std::vector<std::jthread> pool;
+    for (int w = 0; w < count; ++w) {
+        try {
+            pool.emplace_back([&] {
+                const c_locale_scope c_numbers;
+                limit_magick_threads(magick_threads);
+                work(next_file, writer);
+            });
+        } catch (const std::system_error&) {
+            break;  // no more threads to be had: the ones running share the files
+        }
+    }
+    if (pool.empty()) work(next_file, writer);
+    pool.clear();
+    jpeg_jpeg_result result = writer.result();
     result.cancelled = cancel_job;
     return result;
+}
+
+void jpeg_jpeg_job::work(const std::function<int()>& next_file, list_order_writer& writer) const {
+    for (int i = next_file(); i >= 0; i = next_file()) {
+        encoded_file outcome;
+        try {
+            convert(i, outcome);
+        } catch (const job_cancelled&) {
+            return;
+        } catch (const std::exception& e) {
+            outcome.failure = QString::fromLocal8Bit(e.what());
+        }
+        writer.finished(i, std::move(outcome));
+    }
 }
 
 void jpeg_jpeg_job::stop_when_cancelled() const {
     if (cancel_job) throw job_cancelled{};
 }
 
-void jpeg_jpeg_job::convert(int i, jpeg_jpeg_result& result) {
+void jpeg_jpeg_job::convert(int i, encoded_file& out) const {
     const int res = settings.m_res.value(i);
     if (res < 1) throw std::runtime_error("no resolution");
     const double ratio = static_cast<double>(settings.m_max_res) / res;
@@ -134,7 +246,7 @@ void jpeg_jpeg_job::convert(int i, jpeg_jpeg_result& result) {
     const int parts = settings.m_parts.value(i);
     const QStringList names = output_names(files[i].fileName(), parts);
     if (parts <= 1) {
-        write_jpeg(image, names.first(), result);
+        encode_jpeg(image, names.first(), out);
         return;
     }
     const QSize size(image.columns(), image.rows());
@@ -143,25 +255,16 @@ void jpeg_jpeg_job::convert(int i, jpeg_jpeg_result& result) {
         const QRect box = part_geometry(size, parts, j, aext, settings.side_by_side);
         Magick::Image part = image;
         part.crop(Magick::Geometry(box.width(), box.height(), box.x(), box.y()));
-        write_jpeg(part, names[j - 1], result);
+        encode_jpeg(part, names[j - 1], out);
     }
 }
 
-void jpeg_jpeg_job::write_jpeg(Magick::Image& image, const QString& name, jpeg_jpeg_result& result) {
+void jpeg_jpeg_job::encode_jpeg(Magick::Image& image, const QString& name, encoded_file& out) const {
     stop_when_cancelled();
     image.magick("JPEG");
     Magick::Blob encoded;
     image.write(&encoded);
-    stop_when_cancelled();
-    // Written under a temporary name and renamed when complete: a stop leaves no part file.
-    QSaveFile out(QDir(settings.nf).filePath(name));
-    if (!out.open(QIODevice::WriteOnly) ||
-        out.write(static_cast<const char*>(encoded.data()), static_cast<qint64>(encoded.length())) !=
-            static_cast<qint64>(encoded.length()) ||
-        !out.commit()) {
-        throw std::runtime_error(out.errorString().toStdString());
-    }
-    ++result.written;
+    out.jpegs.emplace_back(name, std::move(encoded));
 }
 
 namespace {

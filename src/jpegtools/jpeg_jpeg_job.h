@@ -1,6 +1,7 @@
 #pragma once
-// One "JPEG to JPEG" job: every listed JPEG re-encoded into the output folder, one file at a
-// time. Plain class: the window's worker thread runs it, tests and benchmarks call it directly.
+// One "JPEG to JPEG" job: every listed JPEG re-encoded into the output folder, several files
+// side by side, written in list order. Plain class: the window's worker thread runs it, tests
+// and benchmarks call it directly.
 #include <QFileInfo>
 #include <QList>
 #include <QSize>
@@ -51,16 +52,25 @@ class jpeg_jpeg_job {
 public:
     jpeg_jpeg_job(jpeg_jpeg_settings settings, QList<QFileInfo> files);
 
-    // Calls progress(n) as it begins the n-th file (from 1).
+    // Calls progress(n) as it begins the n-th file (from 1), from whichever of its threads
+    // begins it; the calls never overlap and n only rises.
     jpeg_jpeg_result run(const std::function<void(int)>& progress);
 
     // Safe from any thread: the job stops before its next step; no output is left half written.
     void cancel() { cancel_job = true; }
 
+    // Files re-encoded at once: bounded by the cores the process may use and by the free
+    // memory over what the largest file needs.
+    int workers() const;
+
 private:
-    // Re-encodes entry i, counting each completed output; throws on any failure.
-    void convert(int i, jpeg_jpeg_result& result);
-    void write_jpeg(Magick::Image& image, const QString& name, jpeg_jpeg_result& result);
+    struct encoded_file;
+    class list_order_writer;
+
+    void work(const std::function<int()>& next_file, list_order_writer& writer) const;
+    // Re-encodes entry i into memory; throws on any failure, keeping the parts encoded before it.
+    void convert(int i, encoded_file& out) const;
+    void encode_jpeg(Magick::Image& image, const QString& name, encoded_file& out) const;
     void stop_when_cancelled() const;
 
     const jpeg_jpeg_settings settings;

@@ -2,6 +2,9 @@
 
 #include <Magick++.h>
 
+#include <omp.h>
+
+#include <algorithm>
 #include <mutex>
 
 #include "pdf/c_locale_scope.h"
@@ -12,4 +15,10 @@ void ensure_magick() {
         const c_locale_scope c_numbers;  // like every GraphicsMagick call: it converts through the C library
         Magick::InitializeMagick(nullptr);
     });
+}
+
+// GraphicsMagick's own thread limit (ThreadsResource) is one number for the whole process;
+// OpenMP keeps the count of a thread that is not in a team for that thread alone.
+void limit_magick_threads(int threads) {
+    omp_set_num_threads(std::max(1, threads));
 }

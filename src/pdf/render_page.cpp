@@ -1,12 +1,10 @@
 #include "pdf/render_page.h"
 
-#include <sched.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <condition_variable>
 #include <deque>
 #include <list>
+#include <limits>
 #include <mutex>
 #include <new>
 #include <stdexcept>
@@ -17,6 +15,7 @@
 #include <mupdf/fitz.h>
 
 #include "pdf/image_jpeg.h"
+#include "pdf/machine_capacity.h"
 #include "pdf/replace_file.h"
 
 // Every fz_try below sits in a function whose frame holds no object with a destructor:
@@ -235,9 +234,8 @@ std::shared_ptr<fz_context> make_context() {
 constexpr long long memory_per_thread_bytes = 2 * static_cast<long long>(default_band_bytes);
 
 int thread_count() {
-    const long long free_bytes = static_cast<long long>(sysconf(_SC_AVPHYS_PAGES)) * sysconf(_SC_PAGESIZE);
-    const long long by_memory = std::max(1LL, free_bytes / memory_per_thread_bytes);
-    return static_cast<int>(std::min<long long>(usable_cores(), by_memory));
+    return worker_count(usable_cores(), available_memory_bytes(), memory_per_thread_bytes,
+                        std::numeric_limits<int>::max());
 }
 
 // A page handed to the drawing threads, kept in `next`'s order until it is reported.
@@ -339,13 +337,6 @@ void hand_out_pages(page_handover& handover, int threads, const next_page_to_ren
 }
 
 }  // namespace
-
-int usable_cores() {
-    cpu_set_t allowed;
-    CPU_ZERO(&allowed);
-    if (sched_getaffinity(0, sizeof allowed, &allowed) != 0) return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-    return std::max(1, CPU_COUNT(&allowed));
-}
 
 std::optional<render_colour> render_colour_from_pixel_format(int pixel_format) {
     switch (pixel_format) {

@@ -88,6 +88,3 @@ public:
 private:
     std::shared_ptr<fz_context> context_;
 };
-
-// Cores this process may run on (its CPU affinity), at least 1.
-int usable_cores();

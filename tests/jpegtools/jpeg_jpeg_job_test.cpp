@@ -8,8 +8,11 @@
 
 #include "common/comma_locale.h"
 #include "common/jpeg_fixtures.h"
+#include "common/one_core.h"
+#include "jpegtools/jpeg_geometry.h"
 #include "jpegtools/jpeg_intake.h"
 #include "jpegtools/jpeg_jpeg_job.h"
+#include "pdf/machine_capacity.h"
 #include "pdf/magick_start.h"
 
 namespace {
@@ -355,4 +358,120 @@ TEST(job_refusal, colliding_names_inputs_inside_new_jpegs_and_no_folder) {
               "No folder for New_Jpegs. Please select the JPEGS to convert again.");
 
     EXPECT_FALSE(job_refusal(settings_for(f, 2, 200, 200), {a_jpg, b}, {px, px}).has_value());
+}
+
+namespace {
+
+QByteArray file_bytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Every kind of work a file can get: turns from the camera and by the user, splits, CMYK and
+// grey inks, shrinking and enlarging, and files that fail between them.
+QList<QFileInfo> mixed_inputs(job_folder& f, jpeg_jpeg_settings& s) {
+    struct Case { const char* name; QByteArray jpeg; int res, parts, rot; };
+    const Case cases[] = {
+        {"turned6.jpg", oriented_jpeg(QSize(640, 480), 6, 300), 300, 1, 0},
+        {"broken.jpg", "not a JPEG", 300, 1, 0},
+        {"cmyk.jpg", print_jpeg("cmyk"), 100, 1, 30},
+        {"split.jpg", plain_jpeg(QSize(1200, 600), 300), 300, 3, 0},
+        {"grey.jpg", print_jpeg("grey"), 100, 2, 90},
+        {"turned3.jpg", oriented_jpeg(QSize(480, 640), 3, 150), 150, 1, 45},
+        {"progressive.jpg", print_jpeg("progressive"), 50, 1, 0},
+        {"meta.jpg", plain_jpeg(QSize(800, 600), 200, true), 200, 2, 0},
+        {"turned8.jpg", oriented_jpeg(QSize(640, 480), 8, 300), 300, 1, 0},
+    };
+    QList<QFileInfo> files;
+    for (const Case& c : cases) {
+        files << f.add(c.name, c.jpeg);
+        s.m_res << c.res;
+        s.m_parts << c.parts;
+        s.m_rot << c.rot;
+    }
+    return files;
+}
+
+}  // namespace
+
+TEST(jpeg_jpeg_job, files_side_by_side_come_out_as_one_worker_writes_them) {
+    job_folder serial, parallel;
+    jpeg_jpeg_settings serial_settings = settings_for(serial, 0, 300, 200);
+    jpeg_jpeg_settings parallel_settings = settings_for(parallel, 0, 300, 200);
+    const QList<QFileInfo> serial_files = mixed_inputs(serial, serial_settings);
+    const QList<QFileInfo> parallel_files = mixed_inputs(parallel, parallel_settings);
+
+    jpeg_jpeg_result one_worker;
+    on_one_core([&] {
+        jpeg_jpeg_job job(serial_settings, serial_files);
+        ASSERT_EQ(job.workers(), 1);
+        one_worker = job.run([](int) {});
+    });
+    jpeg_jpeg_job job(parallel_settings, parallel_files);
+    if (usable_cores() > 1) {
+        EXPECT_GT(job.workers(), 1);
+    }
+    const jpeg_jpeg_result side_by_side = job.run([](int) {});
+
+    EXPECT_EQ(side_by_side.written, 12);
+    EXPECT_EQ(side_by_side.written, one_worker.written);
+    EXPECT_EQ(job_summary(side_by_side), job_summary(one_worker));
+    ASSERT_EQ(parallel.written(), serial.written());
+    for (const QString& name : parallel.written())
+        EXPECT_EQ(file_bytes(parallel.out(name)), file_bytes(serial.out(name))) << name.toStdString();
+}
+
+TEST(jpeg_jpeg_job, progress_rises_to_the_count_and_files_are_written_in_list_order) {
+    job_folder f;
+    jpeg_jpeg_settings s = settings_for(f, 0, 300, 200);
+    QList<QFileInfo> files = mixed_inputs(f, s);
+    files.insert(5, QFileInfo(f.dir.filePath("gone.jpg")));
+    s.m_res.insert(5, 300);
+    s.m_parts.insert(5, 1);
+    s.m_rot.insert(5, 0);
+    jpeg_jpeg_job job(s, files);
+    QList<int> reported;
+    const jpeg_jpeg_result result = job.run([&](int n) { reported << n; });   // calls never overlap
+
+    QList<int> one_to_count;
+    for (int n = 1; n <= files.size(); ++n) one_to_count << n;
+    EXPECT_EQ(reported, one_to_count);
+    EXPECT_EQ(result.written, 12);
+    EXPECT_FALSE(result.cancelled);
+    EXPECT_EQ(job_summary(result),
+              "12 New Jpegs saved in New_Jpegs folder\nUnable to convert broken.jpg, gone.jpg");
+    // Each output no older than the outputs of the files listed before it.
+    QDateTime previous;
+    for (int i = 0; i < files.size(); ++i) {
+        for (const QString& name : output_names(files[i].fileName(), s.m_parts[i])) {
+            const QFileInfo out(f.out(name));
+            if (!out.exists()) continue;
+            EXPECT_GE(out.lastModified(), previous) << name.toStdString();
+            previous = out.lastModified();
+        }
+    }
+}
+
+TEST(jpeg_jpeg_job, cancel_keeps_the_first_files_of_the_list_whole) {
+    struct Case { int cancel_at; };
+    for (const Case c : {Case{1}, Case{4}, Case{9}}) {
+        job_folder f;
+        QList<QFileInfo> files;
+        for (int i = 1; i <= 12; ++i)
+            files << f.add(QString("p%1.jpg").arg(i, 2, 10, QChar('0')), plain_jpeg(QSize(900, 600), 300));
+        jpeg_jpeg_job job(settings_for(f, 12, 300, 200, 2), files);
+        const jpeg_jpeg_result result = job.run([&](int n) {
+            if (n == c.cancel_at) job.cancel();
+        });
+
+        EXPECT_TRUE(result.cancelled) << c.cancel_at;
+        const QStringList written = f.written();
+        EXPECT_EQ(written.size(), result.written) << written.join(",").toStdString();
+        QStringList first_files;   // the outputs of the first files of the list, in order
+        for (int i = 1; first_files.size() < written.size(); ++i)
+            first_files << QString("p%1_1.jpg").arg(i, 2, 10, QChar('0')) << QString("p%1_2.jpg").arg(i, 2, 10, QChar('0'));
+        EXPECT_EQ(written, first_files.mid(0, written.size())) << c.cancel_at;
+        EXPECT_LE(written.size(), 2 * (c.cancel_at - 1)) << c.cancel_at;   // none begun after the cancel
+        for (const QString& name : written) EXPECT_EQ(pixel_size(f.out(name)), QSize(300, 400)) << name.toStdString();
+    }
 }
