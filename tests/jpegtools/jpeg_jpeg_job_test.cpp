@@ -415,7 +415,10 @@ TEST(jpeg_jpeg_job, files_side_by_side_come_out_as_one_worker_writes_them) {
 
     EXPECT_EQ(side_by_side.written, 12);
     EXPECT_EQ(side_by_side.written, one_worker.written);
-    EXPECT_EQ(job_summary(side_by_side), job_summary(one_worker));
+    // The reasons name each run's own folder; the rest of the summary is the same.
+    EXPECT_EQ(job_summary(side_by_side).section('\n', 0, 1), job_summary(one_worker).section('\n', 0, 1));
+    ASSERT_EQ(side_by_side.failed.size(), one_worker.failed.size());
+    for (int i = 0; i < side_by_side.failed.size(); ++i) EXPECT_EQ(side_by_side.failed[i].file, one_worker.failed[i].file);
     ASSERT_EQ(parallel.written(), serial.written());
     for (const QString& name : parallel.written())
         EXPECT_EQ(file_bytes(parallel.out(name)), file_bytes(serial.out(name))) << name.toStdString();
@@ -438,8 +441,12 @@ TEST(jpeg_jpeg_job, progress_rises_to_the_count_and_files_are_written_in_list_or
     EXPECT_EQ(reported, one_to_count);
     EXPECT_EQ(result.written, 12);
     EXPECT_FALSE(result.cancelled);
-    EXPECT_EQ(job_summary(result),
-              "12 New Jpegs saved in New_Jpegs folder\nUnable to convert broken.jpg, gone.jpg");
+    const QStringList summary = job_summary(result).split('\n');
+    ASSERT_EQ(summary.size(), 4);
+    EXPECT_EQ(summary[0], "12 New Jpegs saved in New_Jpegs folder");
+    EXPECT_EQ(summary[1], "Unable to convert broken.jpg, gone.jpg");
+    EXPECT_TRUE(summary[2].startsWith("broken.jpg : ")) << summary[2].toStdString();
+    EXPECT_TRUE(summary[3].startsWith("gone.jpg : ")) << summary[3].toStdString();
     // Each output no older than the outputs of the files listed before it.
     QDateTime previous;
     for (int i = 0; i < files.size(); ++i) {
