@@ -16,6 +16,7 @@
 #include <string_view>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 #include <Magick++.h>
 #include <qpdf/Pl_Buffer.hh>
@@ -141,6 +142,13 @@ public:
     }
 
     void copy_files_into(pdf_file_output* output) { output_ = output; }
+
+    std::vector<QPDFObjGen> file_streams() const {
+        std::vector<QPDFObjGen> streams;
+        for (const auto& [object, where] : places_)
+            if (!where.file.empty()) streams.push_back(object);
+        return streams;
+    }
 
     void provideStreamData(QPDFObjGen const& object, Pipeline* pipeline) override {
         const place& where = places_.at(object);
@@ -404,7 +412,12 @@ image_store::image_store(QPDF& pdf) : pdf_(pdf), spill_(std::make_shared<spill_f
 
 image_store::~image_store() = default;
 
-void image_store::copy_files_into(pdf_file_output* output) { spill_->copy_files_into(output); }
+void image_store::copy_files_into(pdf_file_output* output) {
+    // qpdf keeps the length of a stream's first data as its /Length and fails a later write
+    // whose data differs from it: a file's bytes (for a render) and a marker do.
+    for (const QPDFObjGen& stream : spill_->file_streams()) pdf_.getObject(stream).getDict().removeKey("/Length");
+    spill_->copy_files_into(output);
+}
 
 // A picture's bytes as far as they were read: all of them, or the head of a file whose JPEG
 // passes through.

@@ -5,8 +5,8 @@
 // GraphicsMagick. Every image keeps its own colour model (grey, RGB or CMYK) and ICC profile.
 // Stream data waits in an anonymous spill file (or in the JPEG file it came from) until the
 // document is written, so memory stays flat however many images a document holds; identical
-// images are stored once. Written into a PDF file, a JPEG file's bytes are copied from file to
-// file by the kernel (pdf_file_output).
+// images are stored once. Written into a PDF file, a JPEG file's bytes go from file to file in
+// cache-sized blocks, never into qpdf's buffers (pdf_file_output).
 #include <cstdint>
 #include <filesystem>
 #include <map>
