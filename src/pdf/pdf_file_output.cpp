@@ -112,7 +112,12 @@ void pdf_file_output::splice_at(std::size_t at) {
     const std::string length_text = std::to_string(bytes.length);
     put({held_.data(), at - dictionary_end.size()});
     put("/Length " + length_text + " >>\nstream\n");
-    bytes.copy([this](std::string_view piece) { write_all(fd_, piece); });
+    std::uintmax_t copied = 0;
+    bytes.copy([this, &copied](std::string_view piece) {
+        write_all(fd_, piece);
+        copied += piece.size();
+    });
+    if (copied != bytes.length) throw std::runtime_error("a stream's bytes did not reach the PDF file whole");
     bytes.copy = nullptr;
     ++spliced_;
     digest_low_ = (digest_low_ ^ bytes.digest) * 0x100000001B3ull;

@@ -27,7 +27,7 @@ public:
     struct splice {
         std::uintmax_t length = 0;
         std::size_t digest = 0;                     // stands for the bytes in the document's /ID
-        std::function<void(const sink& out)> copy;  // gives `out` exactly `length` bytes, or throws
+        std::function<void(const sink& out)> copy;  // gives `out` `length` bytes, or throws
     };
 
     // `file` is empty and open for update; everything goes through its descriptor.
@@ -37,6 +37,7 @@ public:
     std::string marker_for(splice bytes);
 
     void write(const unsigned char* data, size_t length) override;
+    // qpdf finishes its output before the cross-reference table can be corrected: complete() does.
     void finish() override {}
     // After qpdf has written the document: the rest of the file, with its /ID and offsets.
     void complete();
