@@ -37,7 +37,7 @@ public:
     std::string marker_for(splice bytes);
 
     void write(const unsigned char* data, size_t length) override;
-    // qpdf finishes its output before the cross-reference table can be corrected: complete() does.
+    // The file is finished by complete(), once qpdf's write has returned.
     void finish() override {}
     // After qpdf has written the document: the rest of the file, with its /ID and offsets.
     void complete();
