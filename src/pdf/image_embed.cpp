@@ -16,6 +16,7 @@
 #include <string_view>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 #include <Magick++.h>
 #include <qpdf/Pl_Buffer.hh>
@@ -23,6 +24,7 @@
 
 #include "pdf/image_jpeg.h"
 #include "pdf/magick_start.h"
+#include "pdf/pdf_file_output.h"
 
 namespace {
 
@@ -66,13 +68,18 @@ public:
 
     // The size and modification time now, and the hash of the first bytes, read from the start.
     std::pair<file_stamp, std::string> stamp_and_head() {
+        file_stamp stamp = size_and_time();
+        std::string head(std::min<std::uintmax_t>(stamp.size, head_length), '\0');
+        head.resize(read(head.data(), head.size()));
+        stamp.head_hash = std::hash<std::string_view>{}(head);
+        return {stamp, std::move(head)};
+    }
+
+    // A stamp without the hash of the first bytes.
+    file_stamp size_and_time() {
         struct stat status {};
         if (::fstat(fd_, &status) != 0) fail();
-        std::string head(std::min<std::uintmax_t>(status.st_size, head_length), '\0');
-        head.resize(read(head.data(), head.size()));
-        const file_stamp stamp{static_cast<std::uintmax_t>(status.st_size), status.st_mtim.tv_sec,
-                               status.st_mtim.tv_nsec, std::hash<std::string_view>{}(head)};
-        return {stamp, std::move(head)};
+        return {static_cast<std::uintmax_t>(status.st_size), status.st_mtim.tv_sec, status.st_mtim.tv_nsec, 0};
     }
 
     // What is left after the head.
@@ -113,7 +120,8 @@ std::size_t content_hash(const std::filesystem::path& path) {
 }  // namespace
 
 // The stream data of the images, kept out of memory until the document is written: in an
-// anonymous spill file, or, for a JPEG file that passes through, in that file itself.
+// anonymous spill file, or, for a JPEG file that passes through, in that file itself. Written
+// into a PDF file, such a file's bytes go from file to file, and qpdf sees only a marker.
 class spill_file : public QPDFObjectHandle::StreamDataProvider {
 public:
     spill_file() : file_(std::tmpfile()) {
@@ -133,9 +141,19 @@ public:
         places_[stream.getObjGen()] = {file, 0, stamp.size, stamp};
     }
 
+    void copy_files_into(pdf_file_output* output) { output_ = output; }
+
+    std::vector<QPDFObjGen> file_streams() const {
+        std::vector<QPDFObjGen> streams;
+        for (const auto& [object, where] : places_)
+            if (!where.file.empty()) streams.push_back(object);
+        return streams;
+    }
+
     void provideStreamData(QPDFObjGen const& object, Pipeline* pipeline) override {
         const place& where = places_.at(object);
         if (where.file.empty()) copy_spilled(where, pipeline);
+        else if (output_) write_marker(where, pipeline);
         else copy_file(where, pipeline);
         pipeline->finish();
     }
@@ -178,11 +196,40 @@ private:
         pipeline->write(reinterpret_cast<const unsigned char*>(picture_.get()), where.length);
     }
 
+    void write_marker(const place& where, Pipeline* pipeline) {
+        const file_stamp& stamp = where.stamp;
+        const std::size_t digest = add_block(add_block(stamp.head_hash, std::to_string(stamp.size)),
+                                             std::to_string(stamp.modified_s) + "." + std::to_string(stamp.modified_ns));
+        const std::string marker = output_->marker_for(
+            {where.length, digest, [this, where](const pdf_file_output::sink& out) { copy_checked(where, out); }});
+        pipeline->write(reinterpret_cast<const unsigned char*>(marker.data()), marker.size());
+    }
+
+    // As copy_file, in blocks that stay in the processor's cache, and a change while the bytes
+    // are copied fails the write too.
+    void copy_checked(const place& where, const pdf_file_output::sink& out) {
+        open_file file(where.file);
+        const auto [stamp, head] = file.stamp_and_head();
+        if (stamp != where.stamp) changed(where);
+        out(head);
+        block_.resize(block_length);
+        for (std::uintmax_t left = where.length - head.size(); left > 0;) {
+            const std::size_t n = file.read(block_.data(), std::min<std::uintmax_t>(left, block_.size()));
+            if (n == 0) changed(where);
+            out({block_.data(), n});
+            left -= n;
+        }
+        file_stamp after = file.size_and_time();
+        after.head_hash = where.stamp.head_hash;
+        if (after != where.stamp) changed(where);
+    }
+
     [[noreturn]] static void changed(const place& where) {
         throw picture_error("the picture " + where.file.string() + " changed before the PDF was written");
     }
 
     std::FILE* file_;
+    pdf_file_output* output_ = nullptr;
     std::map<QPDFObjGen, place> places_;
     std::string block_;
     std::unique_ptr<char[]> picture_;
@@ -364,6 +411,13 @@ image_store::image_store(QPDF& pdf) : pdf_(pdf), spill_(std::make_shared<spill_f
 }
 
 image_store::~image_store() = default;
+
+void image_store::copy_files_into(pdf_file_output* output) {
+    // qpdf keeps the length of a stream's first data as its /Length and fails a later write
+    // whose data differs from it: a file's bytes (for a render) and a marker do.
+    for (const QPDFObjGen& stream : spill_->file_streams()) pdf_.getObject(stream).getDict().removeKey("/Length");
+    spill_->copy_files_into(output);
+}
 
 // A picture's bytes as far as they were read: all of them, or the head of a file whose JPEG
 // passes through.

@@ -5,7 +5,8 @@
 // GraphicsMagick. Every image keeps its own colour model (grey, RGB or CMYK) and ICC profile.
 // Stream data waits in an anonymous spill file (or in the JPEG file it came from) until the
 // document is written, so memory stays flat however many images a document holds; identical
-// images are stored once.
+// images are stored once. Written into a PDF file, a JPEG file's bytes go from file to file in
+// cache-sized blocks, never into qpdf's buffers (pdf_file_output).
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -40,6 +41,7 @@ struct file_stamp {
 };
 
 class spill_file;
+class pdf_file_output;
 
 class image_store {
 public:
@@ -56,6 +58,9 @@ public:
     // cannot be read.
     QPDFObjectHandle image_from_file(const std::filesystem::path& file, double width_pt, double height_pt,
                                      const image_options& options);
+    // While the document is written into `output`, the bytes of files that pass through go into
+    // it by marker; nullptr again for writes that want the bytes themselves.
+    void copy_files_into(pdf_file_output* output);
 
 private:
     struct source;

@@ -2,20 +2,18 @@
 #include "pdf/pdf_engine.h"
 
 #include <qpdf/Buffer.hh>
-#include <qpdf/Pipeline.hh>
 #include <qpdf/QPDFWriter.hh>
 
-#include <algorithm>
-#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <functional>
 #include <limits>
 #include <string_view>
 
 #include "pdf/engine_state.h"
+#include "pdf/image_embed.h"
+#include "pdf/pdf_file_output.h"
 #include "pdf/replace_file.h"
 
 namespace {
@@ -42,69 +40,26 @@ std::string closing_operators(std::size_t open_saves) {
     return closing;
 }
 
-// What qpdf writes for a fixed /ID; the file's own digest replaces it once the file is complete.
-constexpr std::string_view placeholder_id_hex = "31415926535897932384626433832795";
-
-// Writes to a file and keeps a digest of every byte written, for the document's /ID. qpdf's own
-// reproducible /ID runs MD5 over the whole file, which costs as much again as writing an album
-// full of photos; this digest is nearly free and still gives equal files equal IDs.
-class digesting_file : public Pipeline {
-public:
-    explicit digesting_file(std::FILE* file) : Pipeline("output file", nullptr), file_(file) {}
-
-    // In pieces that stay in the processor's cache between the digest and the copy to the
-    // file: qpdf hands over an image's data in one piece of tens of MB.
-    void write(unsigned char const* data, size_t length) override {
-        constexpr size_t piece_length = 256 << 10;
-        for (size_t at = 0; at < length; at += piece_length) {
-            const size_t n = std::min(piece_length, length - at);
-            const auto chunk = std::hash<std::string_view>{}({reinterpret_cast<const char*>(data) + at, n});
-            low_ = (low_ ^ chunk) * 0x100000001B3ull;
-            high_ = std::rotl(high_, 23) ^ (chunk + n);
-            if (std::fwrite(data + at, 1, n, file_) != n) throw std::runtime_error("the PDF file cannot be written");
+// The pictures that pass through from files go into the file past qpdf (pdf_file_output).
+void write_to_file(output_document& document, std::FILE* file) {
+    pdf_file_output output(file);
+    auto* pictures = static_cast<image_store*>(document.image_state.get());
+    struct stop_copying {
+        image_store* pictures;
+        ~stop_copying() {
+            if (pictures) pictures->copy_files_into(nullptr);
         }
-    }
-    void finish() override {
-        if (std::fflush(file_) != 0) throw std::runtime_error("the PDF file cannot be written");
-    }
-    std::string hex_digest() const {
-        char text[33];
-        std::snprintf(text, sizeof text, "%016llX%016llX", static_cast<unsigned long long>(high_),
-                      static_cast<unsigned long long>(low_));
-        return text;
-    }
-
-private:
-    std::FILE* file_;
-    std::uint64_t low_ = 0xCBF29CE484222325ull;
-    std::uint64_t high_ = 0;
-};
-
-// A new file's /ID holds the same value twice; qpdf writes it in the trailer at the very end.
-void stamp_document_id(std::FILE* file, const std::string& id_hex) {
-    constexpr long trailer_reach = 4096;
-    if (std::fseek(file, 0, SEEK_END) != 0) throw std::runtime_error("the PDF file cannot be read back");
-    const long start = std::max(0L, std::ftell(file) - trailer_reach);
-    std::string tail(trailer_reach, '\0');
-    if (std::fseek(file, start, SEEK_SET) != 0) throw std::runtime_error("the PDF file cannot be read back");
-    tail.resize(std::fread(tail.data(), 1, tail.size(), file));
-    const std::string placeholder = "/ID [<" + std::string(placeholder_id_hex) + "><" + std::string(placeholder_id_hex) + ">]";
-    const auto at = tail.rfind(placeholder);
-    if (at == std::string::npos) throw std::runtime_error("the PDF file has no document ID");
-    const std::string stamped = "/ID [<" + id_hex + "><" + id_hex + ">]";
-    if (std::fseek(file, start + static_cast<long>(at), SEEK_SET) != 0 ||
-        std::fwrite(stamped.data(), 1, stamped.size(), file) != stamped.size())
-        throw std::runtime_error("the PDF file cannot be written");
-}
-
-void write_with_document_id(QPDF& pdf, std::FILE* file, const PDFVersion& min_version) {
-    digesting_file output(file);
-    QPDFWriter writer(pdf);
+    } stop{pictures};
+    if (pictures) pictures->copy_files_into(&output);
+    QPDFWriter writer(*document.pdf);
     writer.setOutputPipeline(&output);
     writer.setStaticID(true);
-    writer.setMinimumPDFVersion(min_version);
+    // The output corrects the offsets of a classic cross-reference table; without object streams
+    // qpdf writes one.
+    writer.setObjectStreamMode(qpdf_o_disable);
+    writer.setMinimumPDFVersion(document.min_version);
     writer.write();
-    stamp_document_id(file, output.hex_digest());
+    output.complete();
 }
 
 bool set_media_side(pdf_engine::impl& d, int index, double side_pt) {
@@ -283,9 +238,7 @@ bool pdf_engine::close_file() {
             d_->end_page();
             for (auto& step : document.before_write) step();
             if (!document.target.empty())
-                write_replacing(document.target, [&document](std::FILE* file) {
-                    write_with_document_id(*document.pdf, file, document.min_version);
-                });
+                write_replacing(document.target, [&document](std::FILE* file) { write_to_file(document, file); });
         } catch (...) {
             drop_document(*d_, false);
             throw;

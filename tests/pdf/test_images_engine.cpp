@@ -185,6 +185,21 @@ TEST_F(engine_images, many_passed_through_files_are_copied_exactly_without_being
     EXPECT_TRUE(is_blue(mean_around(page, 160, 50)));
 }
 
+// A render reads a placed file's bytes into memory; the write after it still copies them past qpdf.
+TEST_F(engine_images, a_page_rendered_before_the_write_keeps_its_picture_exact) {
+    constexpr int pixel_rgb = 2, format_jpeg = 1;
+    const std::string picture = long_halves_jpeg();
+    fixture::write_file(file("photo.jpg"), picture);
+    pdf_engine e;
+    start(e);
+    ASSERT_TRUE(e.insert_image_file(file("photo.jpg"), 0, 0, 300, 150)) << e.last_error();
+    ASSERT_TRUE(e.render_page_to_image(1, file("before.jpg"), 72, 0, 0, 0, pixel_rgb, 0, format_jpeg))
+        << e.last_error();
+    ASSERT_TRUE(e.close_file()) << e.last_error();
+    EXPECT_TRUE(pdf_test::qpdf_check_clean(file("album.pdf")));
+    EXPECT_EQ(page_image_data(file("album.pdf")), std::vector<std::string>{picture});
+}
+
 // Files are stored once when all their bytes agree, although only their starts are read when they
 // are placed.
 TEST_F(engine_images, placed_files_are_shared_only_when_every_byte_agrees) {
