@@ -189,7 +189,7 @@ TEST_F(engine_images, many_passed_through_files_are_copied_exactly_without_being
 TEST_F(engine_images, a_page_rendered_before_the_write_keeps_its_picture_exact) {
     constexpr int pixel_rgb = 2, format_jpeg = 1;
     const std::string picture = long_halves_jpeg();
-    fixture::write_file(file("photo.jpg"), picture);
+    pdf_test::write_file(file("photo.jpg"), picture);
     pdf_engine e;
     start(e);
     ASSERT_TRUE(e.insert_image_file(file("photo.jpg"), 0, 0, 300, 150)) << e.last_error();

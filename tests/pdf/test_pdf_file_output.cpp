@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "pdf/pdf_file_output.h"
-#include "pdf_test_support.h"
+#include "common/pdf_test_support.h"
 
 namespace {
 
