@@ -136,7 +136,7 @@ void single_copy::build_start_block(QWidget* tab) {
     progress_->setRange(0, 100);
     progress_->setTextVisible(false);
     add_label(tab, "Label11", "Drop pdf files into the above button or Click the button to select pdf files",
-              on_tab({248, 524, 396, 20}), Qt::AlignHCenter, 11);
+              on_tab({220, 524, 560, 20}), Qt::AlignHCenter, 11);
     for (QWidget* control : std::initializer_list<QWidget*>{pdf_file_, action_button_, progress_})
         controls_.insert(control->objectName(), control);
     controls_.insert("TabPanel1", frame_.tab_panel);

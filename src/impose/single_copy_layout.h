@@ -1,6 +1,7 @@
 #pragma once
 // The "IMPOSE" window's controls: one record per control, in creation order. Places are window
-// coordinates (left, top), as the tab panel stood at 46, 23 with its tab row 22 high.
+// coordinates (left, top) of a tab panel standing at 50, 23 with its tab row 22 high; the notes
+// under the fields are wider than their first places, for this platform's fonts.
 #include <QRect>
 #include <span>
 
@@ -31,4 +32,4 @@ struct impose_record {
 std::span<const impose_record> single_copy_layout();
 
 // Where the tab's page lies in window coordinates.
-inline constexpr int tab_left = 46, tab_top = 23 + 22;
+inline constexpr int tab_left = 50, tab_top = 23 + 22;
