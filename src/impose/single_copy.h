@@ -109,7 +109,8 @@ private:
     QCheckBox* box(const char* name) const;
     QComboBox* popup(const char* name) const;
     QLabel* label(const char* name) const;
-    void free_centring_fields(bool enabled);
+    void take_centring(const char* other_option);
+    void give_up_centring();
 
     module_frame frame_;
     QHash<QString, QWidget*> controls_;

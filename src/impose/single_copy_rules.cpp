@@ -54,39 +54,38 @@ void single_copy::percent_Action() {
     unit_label(10)->setText(box("percent")->isChecked() ? QStringLiteral("%") : Module1::pref_unit);
 }
 
-void single_copy::free_centring_fields(bool enabled) {
-    for (const QString& name : centring_fields) control<QLineEdit>(name)->setEnabled(enabled);
+// Both centring options leave the gutters and margins to the writer.
+void single_copy::take_centring(const char* other_option) {
+    box(other_option)->setChecked(false);
+    for (const QString& name : centring_fields) {
+        control<QLineEdit>(name)->clear();
+        control<QLineEdit>(name)->setEnabled(false);
+    }
+    box("inner")->setChecked(true);
+}
+
+void single_copy::give_up_centring() {
+    field("xg")->clear();
+    field("yg")->clear();
+    for (const QString& name : centring_fields) control<QLineEdit>(name)->setEnabled(true);
+    box("inner")->setChecked(false);
 }
 
 void single_copy::centre_page_Action() {
-    if (box("centre_page")->isChecked()) {
-        box("equal_margins")->setChecked(false);
-        for (const QString& name : centring_fields) control<QLineEdit>(name)->clear();
-        free_centring_fields(false);
-        box("inner")->setChecked(true);
-        box("sheet_centre")->setChecked(true);
-    } else {
-        field("xg")->clear();
-        field("yg")->clear();
-        free_centring_fields(true);
-        box("inner")->setChecked(false);
-        box("sheet_centre")->setChecked(false);
-    }
+    const bool centred = box("centre_page")->isChecked();
+    if (centred)
+        take_centring("equal_margins");
+    else
+        give_up_centring();
+    box("sheet_centre")->setChecked(centred);
     box("sheet_centre")->setVisible(true);
 }
 
 void single_copy::equal_margins_Action() {
-    if (box("equal_margins")->isChecked()) {
-        box("centre_page")->setChecked(false);
-        for (const QString& name : centring_fields) control<QLineEdit>(name)->clear();
-        free_centring_fields(false);
-        box("inner")->setChecked(true);
-    } else {
-        field("xg")->clear();
-        field("yg")->clear();
-        free_centring_fields(true);
-        box("inner")->setChecked(false);
-    }
+    if (box("equal_margins")->isChecked())
+        take_centring("centre_page");
+    else
+        give_up_centring();
 }
 
 void single_copy::duplex_Action() {
