@@ -110,6 +110,9 @@ void single_copy::build_controls() {
     frame_ = build_module_frame(this, "single_copy", "Impose Single Copy", "IMPOSE SINGLE COPY");
     for (const impose_record& record : single_copy_layout()) build_control(record, frame_.tab);
     build_start_block(frame_.tab);
+    const auto order = single_copy_focus_order();
+    for (size_t i = 1; i < order.size(); ++i)
+        setTabOrder(controls_.value(order[i - 1]), controls_.value(order[i]));
     runner_ = new job_runner(this);
 }
 

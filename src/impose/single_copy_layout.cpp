@@ -127,6 +127,16 @@ const impose_record records[] = {
     {"rotate_alternate", check_box, "Rotate Alt.", {655, 444, 100, 20}},
 };
 
+const char* const focus_order[] = {
+    "sh_wd", "sh_ht", "prt_wd", "prt_ht", "bleed", "fold_h", "fold_v", "bleed_length", "bleed_offset", "rows",
+    "columns", "scale_x", "scale_y", "xg", "yg", "left_margin", "bottom_margin", "auto_rotate", "centre_page",
+    "duplex", "inner", "set_names", "cut_color_picker", "cut_marks", "cut_stack", "layout", "job_desc",
+    "equal_margins", "job_desc_size", "percent", "no_pg", "fit_page", "flip_back", "s_margin", "t_margin",
+    "w_margin", "opa_dia", "fit_to_page", "job_location", "repeat", "opa", "spine", "place_template", "top_down",
+    "rotate_alternate",
+};
+
 }  // namespace
 
 std::span<const impose_record> single_copy_layout() { return records; }
+std::span<const char* const> single_copy_focus_order() { return focus_order; }

@@ -31,5 +31,8 @@ struct impose_record {
 
 std::span<const impose_record> single_copy_layout();
 
+// The fields and boxes in the order the keyboard visits them.
+std::span<const char* const> single_copy_focus_order();
+
 // Where the tab's page lies in window coordinates.
 inline constexpr int tab_left = 50, tab_top = 23 + 22;

@@ -103,6 +103,8 @@ TEST_F(single_copy_window, carries_its_controls_under_their_names) {
     });
     EXPECT_EQ(window->findChildren<QLabel*>("unit_label").size(), 12);
     EXPECT_EQ(window->unit_label(12), nullptr);
+    EXPECT_EQ(field("columns")->nextInFocusChain(), field("scale_x"));
+    EXPECT_EQ(field("scale_y")->nextInFocusChain(), field("xg"));
     EXPECT_EQ(popup("repeat")->currentText(), "Repeat Off");
     EXPECT_EQ(popup("job_location")->currentText(), "Bottom Right");
 }
