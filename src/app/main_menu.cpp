@@ -192,6 +192,7 @@ void main_menu::locate_settings_files(const QString& settings_folder) {
     Module1::zaduv_formats_folder = QFileInfo(folder.filePath(QStringLiteral("zaduv_format.txt")));
     Module1::opa_pref_folder = QFileInfo(folder.filePath(QStringLiteral("opa_pref.txt")));
     Module1::start_pdf_folder = QFileInfo(folder.filePath(QStringLiteral("start_pdfo.pdf")));
+    Module1::plate_desc_folder = QFileInfo(folder.filePath(QStringLiteral("plate_desc.txt")));
 }
 
 // The engine is made here, before the launcher is shown, so that no module can reach it before
@@ -249,6 +250,7 @@ void main_menu::menu_Action(menu* member) {
         return;
     }
     show_until_closed(window);
+    select_unit_row();  // the imposition window may have changed the unit
 }
 
 void main_menu::unit_menu_Change() {

@@ -144,6 +144,16 @@ TEST_F(launcher, opens_a_registered_module_window_in_place_of_its_placeholder) {
     EXPECT_TRUE(Module1::openwindows.isEmpty());
 }
 
+TEST_F(launcher, shows_the_unit_a_module_window_chose_once_it_has_closed) {
+    main_menu window;
+    register_module_window("single_copy", [] { return new registered_window("single_copy"); });
+    press_and_close(window.menu_member(129), "single_copy", [](QWidget*) { Module1::pref_unit = "cm"; });
+    register_module_window("single_copy", {});
+    EXPECT_EQ(window.unit_menu()->currentText(), "cm");
+    EXPECT_EQ(Module1::pref_unit, "cm");
+    EXPECT_TRUE(answers.log->messages.isEmpty());
+}
+
 TEST_F(launcher, placeholder_is_one_instance_per_module_and_removes_only_its_own_name) {
     module_placeholder* first = module_placeholder::instance("combine");
     ASSERT_NE(first, nullptr);

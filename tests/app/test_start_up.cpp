@@ -79,6 +79,7 @@ TEST_F(start_up, records_the_settings_file_locations) {
         {Module1::default_jpegs_folder, "default_jpegs"}, {Module1::defaults_folder, "defaults.txt"},
         {Module1::pref_folder, "pref.txt"},               {Module1::zaduv_formats_folder, "zaduv_format.txt"},
         {Module1::opa_pref_folder, "opa_pref.txt"},       {Module1::start_pdf_folder, "start_pdfo.pdf"},
+        {Module1::plate_desc_folder, "plate_desc.txt"},
     };
     for (const auto& location : locations)
         EXPECT_EQ(location.global.absoluteFilePath(), QFileInfo(settings_file(location.name)).absoluteFilePath());

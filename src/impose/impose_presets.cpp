@@ -1,0 +1,91 @@
+#include "impose/impose_presets.h"
+
+#include "shared/module1.h"
+
+namespace {
+
+struct preset_line {
+    QString name, key, value;
+};
+
+preset_line split_preset_line(const QString& line) {
+    const QStringList fields = line.split(QLatin1Char(':'));
+    return {fields.value(0), fields.value(1), fields.value(2)};
+}
+
+bool same_text(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+
+// The lines of the block of the first entry named `name`; none when it has no block.
+QStringList block_lines(const QString& name, const QStringList& names, const QStringList& blocks) {
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        if (same_text(names[i], name)) return i < blocks.size() ? Module1::split_line(blocks[i]) : QStringList{};
+    }
+    return {};
+}
+
+const QStringList set_lengths = {"sh_wd", "sh_ht", "prt_wd", "prt_ht", "bleed", "bleed_length", "bleed_offset"};
+const QStringList set_margins = {"left_margin", "bottom_margin"};
+
+std::vector<preset_assignment> custom_set() {
+    return {{"sh_wd", "320.00mm"},  {"sh_ht", "475.00mm"},   {"prt_wd", "315.00mm"},
+            {"prt_ht", "450.00mm"}, {"left_margin", ""},     {"bottom_margin", ""},
+            {"bleed", "0.00"},      {"bleed_length", "1.00mm"}, {"bleed_offset", "1.00mm"},
+            {"cut_mark_color", "Black"}};
+}
+
+QString key_in(const QStringList& keys, const QString& key) {
+    for (const QString& known : keys)
+        if (same_text(known, key)) return known;
+    return {};
+}
+
+}  // namespace
+
+std::vector<preset_assignment> sheet_set_assignments(const QString& name, const QString& selected,
+                                                     const QStringList& names, const QStringList& blocks) {
+    if (same_text(name, QStringLiteral("Custom"))) return custom_set();
+    std::vector<preset_assignment> fields;
+    QString unit;
+    for (const QString& text : block_lines(name, names, blocks)) {
+        const preset_line line = split_preset_line(text);
+        if (!same_text(line.name, selected)) continue;
+        if (same_text(line.key, QStringLiteral("pref_unit"))) {
+            unit = line.value;
+        } else if (const QString length = key_in(set_lengths, line.key); !length.isEmpty()) {
+            fields.push_back({length, Module1::convert_units(line.value + unit)});
+        } else if (const QString margin = key_in(set_margins, line.key); !margin.isEmpty()) {
+            fields.push_back({margin, line.value.isEmpty() ? QString() : Module1::convert_units(line.value + unit)});
+        } else if (same_text(line.key, QStringLiteral("cut_mark_color"))) {
+            fields.push_back({QStringLiteral("cut_mark_color"), line.value});
+        }
+    }
+    return fields;
+}
+
+void load_plate_block(const QString& name, const QString& selected, const QStringList& names,
+                      const QStringList& blocks, plate_values& plate) {
+    QString unit;
+    QString width_text;
+    for (const QString& text : block_lines(name, names, blocks)) {
+        const preset_line line = split_preset_line(text);
+        if (!same_text(line.name, selected)) continue;
+        const QString converted = Module1::convert_units(line.value + unit);
+        if (same_text(line.key, QStringLiteral("pref_unit"))) {
+            unit = line.value;
+        } else if (same_text(line.key, QStringLiteral("pl_wd"))) {
+            width_text = converted;
+            plate.pl_x = Module1::val(converted);
+        } else if (same_text(line.key, QStringLiteral("pl_ht"))) {
+            plate.label = width_text + QLatin1Char('x') + converted;
+            plate.pl_y = Module1::val(converted);
+        } else if (same_text(line.key, QStringLiteral("pl_o"))) {
+            plate.pl_o = Module1::val(converted);
+        } else if (same_text(line.key, QStringLiteral("pl_g"))) {
+            plate.pl_g = Module1::val(converted);
+        }
+    }
+}
+
+QString re_expressed(const QString& text, const QString& previous_unit) {
+    return Module1::convert_units(text + previous_unit);
+}

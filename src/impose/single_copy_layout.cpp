@@ -1,0 +1,142 @@
+#include "impose/single_copy_layout.h"
+
+namespace {
+
+using enum impose_control;
+
+constexpr unsigned right = align_right;
+constexpr unsigned centre = align_centre;
+
+const impose_record records[] = {
+    // Sheet block.
+    {"Label35", label, "Sheet Size", {66, 115, 88, 20}, right},
+    {"set_names", popup_menu, "", {164, 115, 164, 20}},
+    {"Label34", label, "Sheet Size", {86, 148, 68, 20}, right},
+    {"sh_wd", measure, "320.00", {164, 145, 65, 22}, right},
+    {"unit_label", unit_label, "mm", {230, 146, 31, 20}, centre, 0},
+    {"sh_ht", measure, "475.00", {265, 145, 65, 22}, right},
+    {"BevelButton1", bevel_button, "Switch", {340, 145, 57, 22}},
+    {"Label32", label, "Print Size", {86, 179, 68, 20}, right},
+    {"prt_wd", measure, "315.00", {164, 176, 65, 22}, right},
+    {"unit_label", unit_label, "mm", {230, 177, 31, 20}, centre, 1},
+    {"prt_ht", measure, "450.00", {265, 176, 65, 22}, right},
+    {"Label30", label, "Bleed", {52, 210, 100, 20}, right},
+    {"bleed", measure, "0.00", {164, 208, 50, 22}, right},
+    {"unit_label", unit_label, "mm", {222, 209, 31, 20}, centre, 2},
+    {"Label37", label, "Folds H", {264, 209, 54, 20}},
+    {"fold_h", text_field, "0", {317, 208, 40, 22}, right},
+    {"Label38", label, "V", {364, 209, 17, 20}},
+    {"fold_v", text_field, "0", {382, 209, 40, 22}, right},
+    {"Label28", label, "Cut Mark", {73, 240, 81, 20}, right},
+    {"bleed_length", measure, "1.00", {164, 240, 50, 22}, right},
+    {"unit_label", unit_label, "mm", {222, 240, 31, 20}, centre, 3},
+    {"bleed_offset", measure_n, "1.00", {263, 240, 50, 22}, right},
+    {"Label24", label, "offset", {317, 240, 43, 20}},
+    {"Label23", label, "Cut Mark Color", {52, 271, 102, 20}, right},
+    {"cut_color_picker", color_picker, "", {164, 271, 97, 20}},
+    // Grid block.
+    {"centre_page", check_box, "Center Individual page", {486, 93, 169, 20}},
+    {"Label20", label, "Rows", {505, 121, 68, 20}, right},
+    {"rows", text_field, "", {584, 121, 60, 22}, right},
+    {"Label19", label, "Cols", {652, 121, 31, 20}},
+    {"columns", text_field, "", {684, 121, 60, 22}, right},
+    {"Label21", label, "Leave blank to maximize", {568, 145, 197, 20}, centre | small_text},
+    {"Label18", label, "Gutter X", {505, 201, 68, 20}, right},
+    {"xg", text_field, "0", {585, 201, 60, 22}, right},
+    {"unit_label", unit_label, "mm", {649, 201, 31, 20}, centre, 4},
+    {"yg", text_field, "0", {684, 200, 60, 22}, right},
+    {"Label16", label, "Y", {751, 201, 31, 21}},
+    {"Label15", label, "Margin Left", {494, 229, 81, 20}, right},
+    {"left_margin", measure, "", {585, 229, 60, 22}, right},
+    {"unit_label", unit_label, "mm", {649, 229, 31, 20}, centre, 5},
+    {"bottom_margin", measure, "", {684, 229, 60, 22}, right},
+    {"Label13", label, "Bottom", {752, 229, 43, 20}},
+    {"Label12", label, "Leave blank to centre", {568, 248, 197, 20}, centre | small_text},
+    // Option rows.
+    {"duplex", check_box, "Duplex", {300, 370, 70, 20}, ticked},
+    {"cut_stack", check_box, "Cut && Stack", {410, 370, 191, 20}, ticked},
+    {"auto_rotate", check_box, "Auto Rotate", {410, 395, 100, 20}, ticked},
+    {"cut_marks", check_box, "Cut Marks", {517, 395, 92, 20}, ticked},
+    {"inner", check_box, "Inner", {611, 395, 62, 20}},
+    // Manual layout.
+    {"Label36", label, "Manual Layout", {723, 476, 97, 20}},
+    {"layout", text_field, "", {723, 500, 109, 22}},
+    // Created hidden.
+    {"auto", check_box, "Auto Sheet Size", {335, 116, 120, 18}, hidden},
+    {"cut_mark_color", text_field, "0 0 0 1", {336, 300, 60, 22}, hidden},
+    {"Label2", label, "Units", {115, 55, 39, 20}, hidden | right},
+    {"unit", popup_menu, "Change Units to\rmm\rin\rcm", {164, 50, 130, 20}, hidden},
+    // Descriptions and the plate.
+    {"plate_desc", text_field, "", {487, 324, 315, 22}, hidden},
+    {"job_desc", text_field, "[filename]     Page : [page]", {487, 324, 315, 22}},
+    {"Label39", label, "Plate", {446, 324, 37, 20}, hidden | green_text},
+    {"Label40", label, "Job", {446, 324, 37, 20}, green_text},
+    {"equal_margins", check_box, "Equal Margins", {659, 93, 111, 20}},
+    {"plate_desc_size", text_field, "36", {805, 324, 40, 22}, hidden | right},
+    {"job_desc_size", text_field, "10", {805, 324, 40, 22}, right},
+    {"Label41", label, "Plate Size", {71, 84, 88, 20}, hidden | right},
+    {"plate_names", popup_menu, "", {164, 83, 164, 20}, hidden},
+    {"plate_label", label, "", {335, 83, 124, 20}},
+    {"top_strip", check_box, "Top Color Strip", {723, 275, 111, 20}, hidden},
+    {"Label42", label, "[filename], [page], [pageof], [date] for substitution", {446, 350, 340, 20}, small_text},
+    {"PushButton7", push_button, "Load Desc.", {765, 396, 80, 20}, hidden},
+    {"PushButton6", push_button, "Save Desc.", {765, 372, 80, 20}, hidden},
+    {"side_lay", check_box, "Side Lay Marks", {171, 330, 118, 20}, hidden | ticked},
+    {"sheet_centre", check_box, "Sheet Centre Mark", {273, 272, 169, 20}, hidden},
+    {"sheet_outline", check_box, "Sheet Outline", {60, 330, 100, 20}, hidden},
+    {"job_color", text_field, "0 0 0 1", {268, 300, 60, 22}, hidden},
+    {"job_color_picker", color_picker, "", {164, 300, 97, 20}, hidden},
+    {"Label43", label, "Job ID Color", {52, 300, 105, 20}, hidden | right},
+    // Scale and fitting.
+    {"scale_x", text_field, "", {584, 168, 60, 22}, right},
+    {"scale_y", text_field, "", {684, 168, 60, 22}, right},
+    {"Label44", label, "Scale X", {505, 168, 68, 20}, right},
+    {"unit_label", unit_label, "mm", {649, 169, 31, 20}, centre, 10},
+    {"percent", check_box, "%", {757, 169, 55, 20}},
+    {"no_pg", text_field, "", {637, 66, 41, 22}, right},
+    {"fit_page", check_box, "Fit to", {580, 68, 58, 18}},
+    {"Label45", label, "sheet", {683, 66, 46, 20}},
+    {"flip_back", check_box, "Flip Back", {300, 395, 100, 20}},
+    // Cutter registration marks.
+    {"s_margin", measure, "3", {154, 448, 40, 22}, right},
+    {"t_margin", measure, "13.5", {155, 473, 40, 22}, right},
+    {"opalabel1", label, "Side Margin", {68, 448, 78, 20}, right},
+    {"opalabel2", label, "Top Margin", {68, 473, 78, 20}, right},
+    {"unit_label", unit_label, "mm", {200, 449, 31, 20}, 0, 6},
+    {"unit_label", unit_label, "mm", {200, 473, 31, 20}, 0, 7},
+    {"w_margin", measure, "2", {155, 498, 40, 22}, right},
+    {"opalabel3", label, "White Margin", {66, 498, 80, 20}, right},
+    {"unit_label", unit_label, "mm", {200, 498, 31, 20}, 0, 8},
+    {"opa_dia", measure, "4", {155, 422, 40, 22}, right},
+    {"opalabel4", label, "OPA Dia", {69, 422, 78, 20}, right},
+    {"unit_label", unit_label, "mm", {201, 423, 31, 20}, 0, 9},
+    {"fit_to_page", check_box, "Fit to Page", {747, 123, 95, 18}},
+    {"unit_label", unit_label, "mm", {690, 275, 31, 20}, hidden, 11},
+    {"r_mark", check_box, "Side Reg. Mark Offset", {487, 275, 160, 20}, hidden},
+    {"r_offset", measure, "", {648, 275, 37, 22}, hidden},
+    {"pages_per_stack", text_field, "", {611, 369, 57, 22}, hidden},
+    {"job_location", popup_menu, "Bottom Right\rRight Bottom", {730, 372, 114, 20}},
+    {"repeat", popup_menu, "Repeat Off\rRepeat On\rPage Wise\rColumn Wise\rRow Wise", {302, 345, 113, 20}},
+    {"opa", check_box, "OPA", {155, 402, 56, 20}},
+    {"lmark", check_box, "L Marks", {65, 404, 76, 20}, hidden},
+    {"toyo", check_box, "Toyo Marks", {65, 382, 96, 20}, hidden},
+    {"spine", measure_n, "0", {406, 240, 40, 22}, right},
+    {"Label46", label, "Spine", {364, 240, 43, 20}},
+    {"place_template", check_box, "Place Template", {90, 524, 127, 20}, ticked},
+    {"top_down", check_box, "Top Down", {655, 418, 106, 20}},
+    {"rotate_alternate", check_box, "Rotate Alt.", {655, 444, 100, 20}},
+};
+
+const char* const focus_order[] = {
+    "sh_wd", "sh_ht", "prt_wd", "prt_ht", "bleed", "fold_h", "fold_v", "bleed_length", "bleed_offset", "rows",
+    "columns", "scale_x", "scale_y", "xg", "yg", "left_margin", "bottom_margin", "auto_rotate", "centre_page",
+    "duplex", "inner", "set_names", "cut_color_picker", "cut_marks", "cut_stack", "layout", "job_desc",
+    "equal_margins", "job_desc_size", "percent", "no_pg", "fit_page", "flip_back", "s_margin", "t_margin",
+    "w_margin", "opa_dia", "fit_to_page", "job_location", "repeat", "opa", "spine", "place_template", "top_down",
+    "rotate_alternate",
+};
+
+}  // namespace
+
+std::span<const impose_record> single_copy_layout() { return records; }
+std::span<const char* const> single_copy_focus_order() { return focus_order; }

@@ -1,0 +1,47 @@
+#include "impose/stored_description.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QStringList>
+
+namespace {
+
+// One text a line: a description edited in the text-input dialog may hold line breaks.
+QString escaped(QString text) {
+    return text.replace(QLatin1Char('\\'), QLatin1String("\\\\"))
+        .replace(QLatin1Char('\n'), QLatin1String("\\n"))
+        .replace(QLatin1Char('\r'), QLatin1String("\\r"));
+}
+
+QString unescaped(const QString& line) {
+    QString text;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        if (line[i] != QLatin1Char('\\') || i + 1 == line.size()) {
+            text += line[i];
+            continue;
+        }
+        const QChar next = line[++i];
+        text += next == QLatin1Char('n') ? QChar('\n') : next == QLatin1Char('r') ? QChar('\r') : next;
+    }
+    return text;
+}
+
+}  // namespace
+
+std::optional<QString> save_description(const QString& path, const stored_description& d) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return file.errorString();
+    const QStringList lines = {escaped(d.job_desc), escaped(d.job_desc_size), escaped(d.plate_desc),
+                               escaped(d.plate_desc_size)};
+    file.write((lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
+    if (!file.commit()) return file.errorString();
+    return std::nullopt;
+}
+
+std::optional<stored_description> load_description(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+    return stored_description{unescaped(lines.value(0)), unescaped(lines.value(1)), unescaped(lines.value(2)),
+                              unescaped(lines.value(3))};
+}

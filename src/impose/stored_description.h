@@ -1,0 +1,16 @@
+#pragma once
+// The job and plate description that "Save Desc." keeps and "Load Desc." brings back, in one
+// file of the settings folder (Module1::plate_desc_folder).
+#include <QString>
+#include <optional>
+
+struct stored_description {
+    QString job_desc, job_desc_size, plate_desc, plate_desc_size;
+    bool operator==(const stored_description&) const = default;
+};
+
+// Written whole or not at all; the system's message when it fails.
+std::optional<QString> save_description(const QString& path, const stored_description& description);
+
+// Empty when the file is missing or unreadable.
+std::optional<stored_description> load_description(const QString& path);

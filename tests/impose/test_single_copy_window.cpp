@@ -1,0 +1,438 @@
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <functional>
+#include <gtest/gtest.h>
+
+#include "common/close_window.h"
+#include "common/modal_driver.h"
+#include "common/named_controls.h"
+#include "common/recording_answerer.h"
+#include "impose/single_copy.h"
+#include "impose_fixtures.h"
+#include "shared/module1.h"
+#include "shared/module_windows.h"
+#include "texts/help_windows.h"
+#include "widgets/pdf_drop_button.h"
+
+namespace {
+
+class single_copy_window : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        if (!Module1::pdfo) Module1::pdfo = std::make_unique<pdf_engine>();
+        Module1::copyright = "notice";
+        Module1::openwindows = {"single_copy"};
+        Module1::pref_unit = "mm";
+        Module1::view_imposed = false;
+        Module1::files.clear();
+        Module1::default_group_name.clear();
+        Module1::default_group_val.clear();
+        Module1::default_plate_name.clear();
+        Module1::default_plate_val.clear();
+        single_copy::open_result = [this](const QFileInfo& file) { opened << file.fileName(); };
+    }
+    void TearDown() override {
+        close_and_flush(window);
+        Module1::pref_unit = "mm";
+    }
+    single_copy* open() {
+        window = single_copy::instance();
+        return window;
+    }
+    QLineEdit* field(const char* name) const { return window->control<QLineEdit>(name); }
+    QCheckBox* box(const char* name) const { return window->control<QCheckBox>(name); }
+    QComboBox* popup(const char* name) const { return window->control<QComboBox>(name); }
+    QString text(const char* name) const { return field(name)->text(); }
+
+    QFileInfo pdf(const QString& name, int pages) {
+        impose_test::write_coloured_pages(dir.filePath(name).toStdString(), impose_test::pages_of(pages));
+        return QFileInfo(dir.filePath(name));
+    }
+    void impose(const QList<QFileInfo>& pdfs) {
+        QSignalSpy idle(window->runner(), &job_runner::idle);
+        window->take_files(pdfs);
+        if (window->runner()->busy()) {
+            ASSERT_TRUE(idle.wait(60000));
+        }
+    }
+
+    QTemporaryDir dir;
+    QPointer<single_copy> window;
+    QStringList opened;
+    scoped_answerer answers;
+};
+
+// A control's state in a few words: ticks and texts, and "disabled" / "hidden" when so.
+QString state_of(const QWidget* control) {
+    QString state;
+    if (auto* check = qobject_cast<const QCheckBox*>(control))
+        state = QString(check->isChecked() ? "on" : "off");
+    else if (auto* line = qobject_cast<const QLineEdit*>(control))
+        state = "'" + line->text() + "'";
+    else if (auto* label = qobject_cast<const QLabel*>(control))
+        state = label->text();
+    if (!control->isEnabled()) state += " disabled";
+    if (control->isHidden()) state += " hidden";
+    return state;
+}
+
+TEST_F(single_copy_window, carries_its_controls_under_their_names) {
+    open();
+    EXPECT_EQ(window->objectName(), "single_copy");
+    EXPECT_EQ(window->windowTitle(), "Impose Single Copy");
+    expect_named_controls(window, {
+        {"Label35", "Sheet Size"}, {"Label34", "Sheet Size"}, {"BevelButton1", "Switch"},
+        {"cut_stack", "Cut && Stack"}, {"centre_page", "Center Individual page"},
+        {"Label21", "Leave blank to maximize"}, {"Label12", "Leave blank to centre"},
+        {"action_button", "Impose Single Copy"}, {"Label1", "PDF Filename"},
+        {"Label11", "Drop pdf files into the above button or Click the button to select pdf files"},
+        {"job_desc", "[filename]     Page : [page]"}, {"job_desc_size", "10"}, {"plate_desc_size", "36"},
+        {"Label42", "[filename], [page], [pageof], [date] for substitution"}, {"PushButton6", "Save Desc."},
+        {"PushButton7", "Load Desc."}, {"help_button", "HELP"}, {"copyright_label", "notice"},
+        {"Label45", "sheet"}, {"fit_page", "Fit to"}, {"percent", "%"}, {"Label46", "Spine"},
+        {"spine", "0"}, {"fit_to_page", "Fit to Page"}, {"TabPanel1", nullptr}, {"Canvas1", nullptr},
+        {"progress", nullptr}, {"layout", ""}, {"flip_back", "Flip Back"},
+    });
+    EXPECT_EQ(window->findChildren<QLabel*>("unit_label").size(), 12);
+    EXPECT_EQ(window->unit_label(12), nullptr);
+    EXPECT_EQ(field("columns")->nextInFocusChain(), field("scale_x"));
+    EXPECT_EQ(field("scale_y")->nextInFocusChain(), field("xg"));
+    EXPECT_EQ(popup("repeat")->currentText(), "Repeat Off");
+    EXPECT_EQ(popup("job_location")->currentText(), "Bottom Right");
+}
+
+TEST_F(single_copy_window, opens_with_its_starting_state) {
+    open();
+    for (const char* empty : {"rows", "columns", "xg", "yg", "left_margin", "bottom_margin", "no_pg", "layout"})
+        EXPECT_EQ(text(empty), "") << empty;
+    const std::vector<std::pair<const char*, const char*>> states = {
+        {"duplex", "on"}, {"cut_stack", "on"}, {"auto_rotate", "on"}, {"cut_marks", "on"}, {"inner", "off"},
+        {"place_template", "on"}, {"opa", "off"}, {"lmark", "off hidden"}, {"toyo", "off hidden"},
+        {"side_lay", "off disabled hidden"}, {"sheet_outline", "off disabled hidden"},
+        {"sheet_centre", "off hidden"}, {"flip_back", "off"}, {"auto", "off hidden"},
+        {"job_color", "'None' hidden"}, {"cut_mark_color", "'0 0 0 1' hidden"},
+        {"plate_desc", "'' disabled hidden"}, {"plate_label", ""}, {"fold_h", "'0'"}, {"fold_v", "'0'"},
+    };
+    for (const auto& [name, state] : states) EXPECT_EQ(state_of(window->control<QWidget>(name)), state) << name;
+    EXPECT_EQ(box("auto_rotate")->text(), "Auto Rotate");
+    EXPECT_TRUE(window->progress()->isHidden());
+    EXPECT_EQ(popup("set_names")->count(), 1);
+    EXPECT_EQ(popup("set_names")->currentText(), "Custom");
+    EXPECT_EQ(popup("plate_names")->currentText(), "None");
+    EXPECT_EQ(Module1::size_tol, 1);
+}
+
+struct unit_opening {
+    const char* unit;
+    const char* marks;  // opa_dia s_margin t_margin w_margin r_offset
+    const char* custom;  // sh_wd sh_ht prt_wd prt_ht bleed bleed_length bleed_offset
+};
+
+TEST_F(single_copy_window, shows_lengths_and_unit_labels_in_the_users_unit) {
+    const unit_opening cases[] = {
+        {"mm", "4.00 3.00 12.50 2.00 3.00", "320.00 475.00 315.00 450.00 0.00 1.00 1.00"},
+        {"in", "0.16 0.12 0.49 0.08 0.12", "12.60 18.70 12.40 17.72 0.00 0.04 0.04"},
+        {"cm", "0.40 0.30 1.25 0.20 0.30", "32.00 47.50 31.50 45.00 0.00 0.10 0.10"},
+    };
+    for (const auto& c : cases) {
+        Module1::pref_unit = c.unit;
+        open();
+        QStringList marks, custom;
+        for (const char* name : {"opa_dia", "s_margin", "t_margin", "w_margin", "r_offset"}) marks << text(name);
+        for (const char* name : {"sh_wd", "sh_ht", "prt_wd", "prt_ht", "bleed", "bleed_length", "bleed_offset"})
+            custom << text(name);
+        EXPECT_EQ(marks.join(' '), c.marks) << c.unit;
+        EXPECT_EQ(custom.join(' '), c.custom) << c.unit;
+        for (int index = 0; index < 12; ++index) EXPECT_EQ(window->unit_label(index)->text(), c.unit) << index;
+        close_and_flush(window);
+    }
+}
+
+struct rule_case {
+    const char* why;
+    std::function<void(single_copy*)> act;
+    std::vector<std::pair<const char*, const char*>> states;
+};
+
+QLineEdit* line(single_copy* w, const char* name) { return w->control<QLineEdit>(name); }
+void tick(single_copy* w, const char* name, bool on = true) { w->control<QCheckBox>(name)->setChecked(on); }
+
+const rule_case rule_cases[] = {
+    {"a blank in rows counts as a grid", [](single_copy* w) { line(w, "rows")->setText(" "); },
+     {{"auto_rotate", "off"}}},
+    {"both grid fields emptied again", [](single_copy* w) { line(w, "columns")->setText("2"); line(w, "columns")->clear(); },
+     {{"auto_rotate", "on"}}},
+    {"fit to sheets with an empty grid", [](single_copy* w) { tick(w, "fit_page"); },
+     {{"no_pg", "'1'"}, {"duplex", "off"}, {"cut_stack", "off"}, {"flip_back", "off disabled"}, {"Label45", "sheet"}}},
+    {"fit to sheets with rows given", [](single_copy* w) { line(w, "rows")->setText("2"); tick(w, "fit_page"); },
+     {{"no_pg", "''"}, {"duplex", "on"}}},
+    {"unticking fit empties the count", [](single_copy* w) { tick(w, "fit_page"); tick(w, "fit_page", false); },
+     {{"no_pg", "''"}, {"Label45", "sheets"}}},
+    {"3.9 sheets is odd", [](single_copy* w) { line(w, "no_pg")->setText("3.9"); },
+     {{"duplex", "off"}, {"cut_stack", "off"}, {"Label45", "sheets"}}},
+    {"-3 sheets is not odd", [](single_copy* w) { line(w, "no_pg")->setText("-3"); },
+     {{"duplex", "on"}, {"cut_stack", "on"}, {"Label45", "sheets"}}},
+    {"1.0 is odd and reads sheets", [](single_copy* w) { line(w, "no_pg")->setText("1.0"); },
+     {{"duplex", "off"}, {"Label45", "sheets"}}},
+    {"equal margins after centring", [](single_copy* w) { tick(w, "centre_page"); tick(w, "equal_margins"); },
+     {{"centre_page", "off"}, {"sheet_centre", "off"}, {"xg", "'' disabled"}, {"yg", "'' disabled"},
+      {"left_margin", "'' disabled"}, {"bottom_margin", "'' disabled"}, {"inner", "on"}}},
+    {"centring after equal margins", [](single_copy* w) { tick(w, "equal_margins"); tick(w, "centre_page"); },
+     {{"equal_margins", "off"}, {"xg", "'' disabled"}, {"inner", "on"}, {"sheet_centre", "on"}}},
+    {"centring empties typed margins", [](single_copy* w) { line(w, "left_margin")->setText("5"); tick(w, "centre_page"); },
+     {{"left_margin", "'' disabled"}}},
+    {"unticking centring frees the fields", [](single_copy* w) { tick(w, "centre_page"); tick(w, "centre_page", false); },
+     {{"xg", "''"}, {"left_margin", "''"}, {"inner", "off"}, {"sheet_centre", "off"}}},
+    {"centring without cut marks ticks a locked inner",
+     [](single_copy* w) { tick(w, "cut_marks", false); tick(w, "centre_page"); }, {{"inner", "on disabled"}}},
+    {"unticking duplex keeps cut and stack", [](single_copy* w) { tick(w, "duplex", false); },
+     {{"cut_stack", "on"}, {"flip_back", "off disabled"}}},
+    {"ticking duplex again", [](single_copy* w) { line(w, "no_pg")->setText("1"); tick(w, "duplex"); },
+     {{"cut_stack", "on"}, {"flip_back", "off"}}},
+    {"percent shows in the scale row", [](single_copy* w) { tick(w, "percent"); }, {}},
+    {"a manual layout locks inner", [](single_copy* w) { line(w, "layout")->setText("2x2"); }, {{"inner", "on disabled"}}},
+    {"a manual layout without cut marks", [](single_copy* w) { tick(w, "cut_marks", false); line(w, "layout")->setText("x"); },
+     {{"inner", "off disabled"}}},
+    {"cut marks off and on with an empty layout",
+     [](single_copy* w) { tick(w, "inner"); tick(w, "cut_marks", false); tick(w, "cut_marks"); }, {{"inner", "off"}}},
+    {"cut marks on with a manual layout",
+     [](single_copy* w) { tick(w, "cut_marks", false); line(w, "layout")->setText("x"); tick(w, "cut_marks"); },
+     {{"inner", "on disabled"}}},
+    {"OPA puts its values back",
+     [](single_copy* w) { tick(w, "opa"); line(w, "opa_dia")->setText("6"); tick(w, "opa", false); },
+     {{"opa_dia", "'4.00'"}, {"s_margin", "'3.00'"}, {"t_margin", "'12.50'"}, {"w_margin", "'2.00'"},
+      {"opalabel4", "OPA Dia"}, {"place_template", "on hidden"}}},
+    {"switch turns sheet and print area",
+     [](single_copy* w) { w->control<QPushButton>("BevelButton1")->click(); },
+     {{"sh_wd", "'475.00'"}, {"sh_ht", "'320.00'"}, {"prt_wd", "'450.00'"}, {"prt_ht", "'315.00'"}}},
+    {"a colour by its name", [](single_copy* w) { w->control<QComboBox>("cut_color_picker")->setCurrentText("Gray 50"); },
+     {{"cut_mark_color", "'0 0 0 .5' hidden"}}},
+    {"the colour None", [](single_copy* w) { w->control<QComboBox>("cut_color_picker")->setCurrentText("None"); },
+     {{"cut_mark_color", "'None' hidden"}}},
+};
+
+TEST_F(single_copy_window, option_rules_chain_as_a_user_sees_them) {
+    for (const rule_case& c : rule_cases) {
+        open();
+        c.act(window);
+        for (const auto& [name, state] : c.states)
+            EXPECT_EQ(state_of(window->control<QWidget>(name)), state) << c.why << ": " << name;
+        close_and_flush(window);
+    }
+}
+
+TEST_F(single_copy_window, the_scale_row_shows_percent_or_the_users_unit) {
+    Module1::pref_unit = "in";
+    open();
+    box("percent")->setChecked(true);
+    EXPECT_EQ(window->unit_label(10)->text(), "%");
+    EXPECT_EQ(window->unit_label(9)->text(), "in");
+    box("percent")->setChecked(false);
+    EXPECT_EQ(window->unit_label(10)->text(), "in");
+}
+
+TEST_F(single_copy_window, the_rows_and_columns_switch_the_rotation_caption) {
+    open();
+    field("rows")->setText("2");
+    EXPECT_EQ(box("auto_rotate")->text(), "Rotate");
+    field("rows")->clear();
+    EXPECT_EQ(box("auto_rotate")->text(), "Auto Rotate");
+}
+
+TEST_F(single_copy_window, opening_loads_the_first_stored_set) {
+    Module1::default_group_name = {"A3 in", "Small"};
+    Module1::default_group_val = {
+        "A3 in:x:sheet\rA3 in:pref_unit:in\rA3 in:sh_wd:13\rA3 in:sh_ht:19\rA3 in:left_margin:1\r"
+        "A3 in:cut_mark_color:Gray 50",
+        "Small:x:sheet\rSmall:sh_wd:100\rSmall:cut_mark_color:Purple"};
+    Module1::default_plate_name = {"Big"};
+    Module1::default_plate_val = {"Big:x:plate\rBig:pref_unit:mm\rBig:pl_wd:520\rBig:pl_ht:360"};
+    open();
+    EXPECT_EQ(popup("set_names")->count(), 3);
+    EXPECT_EQ(popup("set_names")->currentText(), "A3 in");
+    EXPECT_EQ(text("sh_wd"), "330.20");
+    EXPECT_EQ(text("sh_ht"), "482.60");
+    EXPECT_EQ(text("prt_wd"), "315.00");  // the built-in values the fields were made with
+    EXPECT_EQ(text("left_margin"), "25.40");
+    EXPECT_EQ(text("cut_mark_color"), "0 0 0 .5");
+    EXPECT_EQ(popup("plate_names")->count(), 2);
+    EXPECT_EQ(popup("plate_names")->currentText(), "None");
+    EXPECT_EQ(window->control<QLabel>("plate_label")->text(), "");
+
+    field("rows")->setText("3");
+    popup("set_names")->setCurrentIndex(2);  // a colour the pop-up lacks keeps the colour
+    EXPECT_EQ(text("sh_wd"), "100.00");
+    EXPECT_EQ(text("sh_ht"), "482.60");
+    EXPECT_EQ(text("rows"), "");
+    EXPECT_EQ(text("cut_mark_color"), "0 0 0 .5");
+
+    popup("set_names")->setCurrentIndex(0);
+    EXPECT_EQ(text("sh_wd"), "320.00");
+    EXPECT_EQ(text("left_margin"), "");
+    EXPECT_EQ(text("cut_mark_color"), "0 0 0 1");
+
+    popup("plate_names")->setCurrentIndex(1);
+    EXPECT_EQ(window->control<QLabel>("plate_label")->text(), "520.00x360.00");
+    EXPECT_EQ(window->plate().pl_x, 520);
+    popup("plate_names")->setCurrentIndex(0);
+    EXPECT_EQ(window->control<QLabel>("plate_label")->text(), "");
+}
+
+TEST_F(single_copy_window, a_unit_change_re_expresses_the_lengths_and_tells_everyone) {
+    open();
+    field("xg")->setText("5,10");
+    field("left_margin")->clear();
+    popup("unit")->setCurrentText("in");
+    EXPECT_EQ(Module1::pref_unit, "in");
+    EXPECT_EQ(popup("unit")->currentIndex(), 0);
+    EXPECT_EQ(text("sh_wd"), "12.60");
+    EXPECT_EQ(text("xg"), "0.20");
+    EXPECT_EQ(text("left_margin"), "");
+    EXPECT_EQ(text("opa_dia"), "4.00");  // the mark fields keep their text
+    for (int index = 0; index < 12; ++index) EXPECT_EQ(window->unit_label(index)->text(), "in");
+    popup("unit")->setCurrentText("mm");
+    EXPECT_EQ(text("sh_wd"), "320.04");
+}
+
+TEST_F(single_copy_window, imposes_dropped_files_and_opens_the_last_output) {
+    Module1::view_imposed = true;
+    open();
+    const QList<QFileInfo> pdfs = {pdf("one.pdf", 4), pdf("two.pdf", 3)};
+    QSignalSpy idle(window->runner(), &job_runner::idle);
+    window->take_files(pdfs);
+    EXPECT_FALSE(field("sh_wd")->isEnabled());  // nothing can change or start a running job
+    EXPECT_FALSE(window->action_button()->isEnabled());
+    window->take_files({pdf("three.pdf", 1)});
+    EXPECT_EQ(Module1::files, pdfs);
+    if (window->runner()->busy()) {
+        ASSERT_TRUE(idle.wait(60000));
+    }
+    EXPECT_EQ(answers.log->messages, QStringList{"2 files imposed for single copy."});
+    for (const char* out : {"one_single.pdf", "two_single.pdf"})
+        EXPECT_TRUE(pdf_test::qpdf_check_clean(dir.filePath(out).toStdString())) << out;
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("three_single.pdf")));
+    EXPECT_EQ(opened, QStringList{"two_single.pdf"});
+    EXPECT_EQ(window->pdf_file()->text(), "");
+    EXPECT_EQ(window->action_button()->text(), "Impose Single Copy");
+    EXPECT_TRUE(field("sh_wd")->isEnabled());
+    EXPECT_TRUE(window->progress()->isHidden());
+}
+
+TEST_F(single_copy_window, a_failed_last_file_reports_and_opens_nothing) {
+    Module1::view_imposed = true;
+    open();
+    QFile broken(dir.filePath("broken.pdf"));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("not a pdf");
+    broken.close();
+    impose({pdf("one.pdf", 2), QFileInfo(broken)});
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath("one_single.pdf")));
+    EXPECT_FALSE(answers.log->messages.contains("Imposed PDF one_single.pdf created."));
+    EXPECT_TRUE(opened.isEmpty());
+}
+
+TEST_F(single_copy_window, one_file_reports_its_output) {
+    open();
+    impose({pdf("one.pdf", 2)});
+    EXPECT_EQ(answers.log->messages, QStringList{"Imposed PDF one_single.pdf created."});
+    EXPECT_TRUE(opened.isEmpty());  // viewing is off
+}
+
+TEST_F(single_copy_window, refuses_missing_sizes_before_taking_files) {
+    open();
+    Module1::files = {QFileInfo("earlier.pdf")};
+    field("prt_ht")->clear();
+    window->take_files({pdf("one.pdf", 1)});
+    EXPECT_EQ(answers.log->messages, QStringList{"Please specify Sheet size and Print area"});
+    EXPECT_EQ(Module1::files, QList<QFileInfo>{QFileInfo("earlier.pdf")});
+    field("prt_ht")->setText("480");
+    window->take_files({pdf("one.pdf", 1)});
+    EXPECT_EQ(answers.log->messages.last(), "Improper Print area");
+    EXPECT_FALSE(window->runner()->busy());
+    EXPECT_TRUE(field("sh_wd")->isEnabled());
+}
+
+TEST_F(single_copy_window, fills_the_settings_from_the_controls) {
+    open();
+    field("columns")->setText("2.7");
+    field("xg")->setText("5,10");
+    field("bleed_offset")->setText("-2");
+    field("left_margin")->setText("10");
+    box("auto_rotate")->setChecked(true);  // caption "Rotate" from the columns rule
+    popup("repeat")->setCurrentIndex(3);
+    popup("job_location")->setCurrentIndex(1);
+    const impose_settings s = window->settings_for_job();
+    EXPECT_NEAR(s.sheet_width_pt, 907.09, 0.005);
+    EXPECT_EQ(s.columns, 2);
+    EXPECT_FALSE(s.rows);
+    EXPECT_TRUE(s.xg.listed);
+    EXPECT_NEAR(s.cut_mark_offset_pt, -5.67, 0.005);
+    EXPECT_NEAR(*s.left_margin_pt, 28.35, 0.005);
+    EXPECT_FALSE(s.bottom_margin_pt);
+    EXPECT_EQ(s.auto_rotate, rotation_choice::rotate);
+    EXPECT_EQ(s.repeat, repeat_mode::column_wise);
+    EXPECT_EQ(s.job_location, description_place::right_bottom);
+    EXPECT_NEAR(s.opa_radius_pt, 5.67, 0.005);
+    EXPECT_EQ(s.job_desc, "[filename]     Page : [page]");
+    EXPECT_EQ(s.job_desc_size, 10);
+}
+
+TEST_F(single_copy_window, the_help_button_shows_the_help_window_and_closing_closes_it) {
+    open();
+    bool shown = false;
+    when_dialog_shown("help_single", [&](QDialog* help) {
+        shown = true;
+        help->close();
+    });
+    static_cast<QPushButton*>(window->help_button())->click();
+    EXPECT_TRUE(shown);
+    help_single::instance();
+    close_and_flush(window);
+    EXPECT_FALSE(help_single::is_open());
+    EXPECT_FALSE(Module1::openwindows.contains("single_copy"));
+}
+
+TEST_F(single_copy_window, the_job_label_edits_the_description_in_the_text_dialog) {
+    open();
+    when_dialog_shown("get_input", [](QDialog* dialog) { dialog->findChild<QPushButton*>("PushButton2")->click(); });
+    window->Label40_MouseDown();
+    EXPECT_EQ(text("job_desc"), "[filename]     Page : [page]");
+    when_dialog_shown("get_input", [](QDialog* dialog) {
+        dialog->findChildren<QPlainTextEdit*>().first()->setPlainText("Job [date]");
+        dialog->findChild<QPushButton*>("PushButton1")->click();
+    });
+    window->Label40_MouseDown();
+    EXPECT_EQ(text("job_desc"), "Job [date]");
+}
+
+TEST_F(single_copy_window, keeps_the_description_in_the_settings_folder) {
+    Module1::plate_desc_folder = QFileInfo(dir.filePath("plate_desc.txt"));
+    open();
+    field("job_desc")->setText("Order [filename]");
+    field("job_desc_size")->setText("14");
+    window->PushButton6_Action();
+    field("job_desc")->setText("changed");
+    window->PushButton7_Action();
+    EXPECT_EQ(text("job_desc"), "Order [filename]");
+    EXPECT_EQ(text("job_desc_size"), "14");
+    EXPECT_TRUE(answers.log->messages.isEmpty());
+}
+
+TEST_F(single_copy_window, is_the_launchers_module_once_registered) {
+    register_single_copy_window();
+    QWidget* opened_window = registered_module_window("single_copy")();
+    window = qobject_cast<single_copy*>(opened_window);
+    EXPECT_NE(window, nullptr);
+    EXPECT_EQ(opened_window, single_copy::instance());
+    register_module_window("single_copy", {});
+}
+
+}  // namespace
