@@ -5,6 +5,7 @@
 
 #include "app/main_menu.h"
 #include "app/start_up.h"
+#include "combine/combine.h"
 #include "jpegtools/jpegtools_windows.h"
 #include "pdftools/pdftools_windows.h"
 #include "widgets/message_boxes.h"
@@ -17,6 +18,7 @@ int main(int argc, char** argv) {
     register_jpeg_jpeg_window();
     register_pdftools_windows();
     register_image_pdf_window();
+    register_combine_window();
     main_menu launcher;
     if (launcher.start_failed()) return 1;
     launcher.show();
