@@ -200,7 +200,7 @@ void combine::build_controls() {
 }
 
 void combine::build_file_area(QWidget* tab) {
-    name_sort_ = place<QCheckBox>(tab, "name_sort", on_tab(384, 84, 131, 20), "Sort by File name");
+    name_sort_ = place<QCheckBox>(tab, "name_sort", on_tab(379, 84, 150, 20), "Sort by File name");
     QFont bold = name_sort_->font();
     bold.setBold(true);
     name_sort_->setFont(bold);
@@ -245,16 +245,11 @@ void combine::build_options(QWidget* tab) {
     add_label(tab, "Label3", "Join Last PDF on", on_tab(457, 300, 100, 20), Qt::AlignLeft);
     add_label(tab, "Label4", "Join Last PDF on", on_tab(457, 330, 100, 20), Qt::AlignLeft);
     after_ = field(place<QLineEdit>(tab, "after", on_tab(663, 360, 55, 22)), Qt::AlignLeft);
-    add_label(tab, "Label8", "Gutter", on_tab(165, 382, 43, 20), Qt::AlignRight, 11);
+    add_label(tab, "Label8", "Gutter", on_tab(140, 382, 70, 20), Qt::AlignRight);
     gx_ = field(place<measure_n>(tab, "gx", on_tab(219, 381, 60, 22)), Qt::AlignRight);
-    alternate_ = place<QCheckBox>(tab, "alternate", on_tab(295, 383, 78, 20), "Alternate");
-    reverse_ = place<QCheckBox>(tab, "reverse", on_tab(382, 383, 69, 20), "Reverse");
-    for (auto* box : {alternate_, reverse_}) {
-        QFont small = box->font();
-        small.setPointSize(11);
-        box->setFont(small);
-        inputs_.push_back(box);
-    }
+    alternate_ = place<QCheckBox>(tab, "alternate", on_tab(288, 383, 92, 20), "Alternate");
+    reverse_ = place<QCheckBox>(tab, "reverse", on_tab(380, 383, 75, 20), "Reverse");
+    inputs_.insert(inputs_.end(), {alternate_, reverse_});
     replace_page_ = field(place<QLineEdit>(tab, "replace_page", on_tab(573, 390, 55, 22)), Qt::AlignLeft);
     add_label(tab, "Label1", "with Second PDF", on_tab(635, 390, 110, 20), Qt::AlignLeft);
     add_label(tab, "Label2", "e.g. 5 or 10-15", on_tab(553, 413, 100, 20), Qt::AlignHCenter, 10);

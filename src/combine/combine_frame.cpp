@@ -101,3 +101,10 @@ combine_result combine_frame::refuse(const QString& problem) {
     result.problem = problem;
     return fail();
 }
+
+laid_size visible_size(pdf_engine& engine, int page) {
+    auto box = engine.get_in_bbox(page, 2);
+    if (!box || box->right - box->left < 1) box = engine.get_in_bbox(page, 4);
+    if (!box) return {};
+    return lay(box->right - box->left, box->top - box->bottom, engine.get_in_orientation(page));
+}

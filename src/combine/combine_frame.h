@@ -3,6 +3,7 @@
 // refused over an input, and a failure that drops the document unwritten with its reason.
 #include <optional>
 
+#include "combine/combine_geometry.h"
 #include "combine/combine_operations.h"
 
 class combine_frame {
@@ -44,3 +45,7 @@ private:
     std::vector<int> open_handles_;
     std::filesystem::path output_;
 };
+
+// The visible size of a page of the current import file, as it lies: its crop box unless that
+// is missing or under a point wide, else its media box.
+laid_size visible_size(pdf_engine& engine, int page);

@@ -61,15 +61,6 @@ bool join_page(combine_frame& frame, join_side side, const laid_template& page, 
     }
 }
 
-// The visible size of a page of the current import file: its crop box unless that is missing or
-// under a point wide, turned as the page lies.
-laid_size visible_size(pdf_engine& engine, int page) {
-    auto box = engine.get_in_bbox(page, 2);
-    if (!box || box->right - box->left < 1) box = engine.get_in_bbox(page, 4);
-    if (!box) return {};
-    return lay(box->right - box->left, box->top - box->bottom, engine.get_in_orientation(page));
-}
-
 }  // namespace
 
 combine_result do_join(pdf_engine& engine, const combine_files& files, join_side side, const combine_events& events) {

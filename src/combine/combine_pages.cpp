@@ -8,14 +8,6 @@
 
 namespace {
 
-// The last page's visible size: its crop box unless that is missing or under a point wide.
-laid_size last_page_size(pdf_engine& engine, int page) {
-    auto box = engine.get_in_bbox(page, 2);
-    if (!box || box->right - box->left < 1) box = engine.get_in_bbox(page, 4);
-    if (!box) return {};
-    return lay(box->right - box->left, box->top - box->bottom, engine.get_in_orientation(page));
-}
-
 bool add_blank_pages(combine_frame& frame, int count, laid_size size) {
     for (int i = 0; i < count; ++i)
         if (!frame.check(frame.engine.append() && frame.engine.set_page_width(size.width) &&
@@ -58,7 +50,7 @@ combine_result do_combine(pdf_engine& engine, const combine_files& files, int bl
         int short_by = blank_multiple > 1 ? input->pages % blank_multiple : 0;
         if (short_by > 0) {
             int blanks = blank_multiple - short_by;
-            if (!add_blank_pages(frame, blanks, last_page_size(engine, input->pages))) return frame.fail();
+            if (!add_blank_pages(frame, blanks, visible_size(engine, input->pages))) return frame.fail();
             dest_page += blanks;
         }
         if (!frame.close(input->handle)) return frame.fail();
