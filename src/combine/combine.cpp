@@ -2,7 +2,6 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QDropEvent>
 #include <QFileDialog>
 #include <QHeaderView>
@@ -14,7 +13,6 @@
 #include <QStandardPaths>
 #include <QTabWidget>
 #include <QTreeWidget>
-#include <QUrl>
 #include <memory>
 
 #include "shared/file_types1.h"
@@ -22,6 +20,7 @@
 #include "shared/module_windows.h"
 #include "shared/questions.h"
 #include "texts/help_windows.h"
+#include "widgets/default_application.h"
 #include "widgets/dropped_files.h"
 #include "widgets/measure_n.h"
 #include "widgets/page_list.h"
@@ -128,10 +127,6 @@ place_offset offset_of(const QString& text) {
     double pt = Module1::val(Module1::spoints(Module1::val(text)));
     auto from = text.trimmed().startsWith('-') ? place_offset::from::far_edge : place_offset::from::near_edge;
     return {from, pt};
-}
-
-void open_in_default_application(const QFileInfo& file) {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(file.absoluteFilePath()));
 }
 
 // PDF files dropped on the list join it.

@@ -45,7 +45,9 @@ protected:
     void run() {
         QSignalSpy idle(window->runner(), &job_runner::idle);
         window->do_action();
-        if (window->runner()->busy()) ASSERT_TRUE(idle.wait(60000));
+        if (window->runner()->busy()) {
+            ASSERT_TRUE(idle.wait(60000));
+        }
     }
     QStringList ticked() const {
         QStringList names;
