@@ -8,9 +8,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <memory>
@@ -171,6 +173,20 @@ private:
     std::function<void(const QList<QFileInfo>&)> dropped_;
 };
 
+// Every cell of the list has a hairline along its left and its top edge.
+class ruled_cells : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QStyledItemDelegate::paint(painter, option, index);
+        painter->save();
+        painter->setPen(QPen(Qt::black, 0.25));
+        painter->drawLine(option.rect.topLeft(), option.rect.bottomLeft());
+        painter->drawLine(option.rect.topLeft(), option.rect.topRight());
+        painter->restore();
+    }
+};
+
 }  // namespace
 
 combine* combine::instance() {
@@ -210,6 +226,7 @@ void combine::build_file_area(QWidget* tab) {
     file_list_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     file_list_->header()->setSectionResizeMode(QHeaderView::Fixed);
     file_list_->header()->setSectionsMovable(false);
+    file_list_->setItemDelegate(new ruled_cells(file_list_));
     auto* remove = place<QPushButton>(tab, "PushButton1", on_tab(704, 146, 30, 20), "-");
     auto* up = place<QPushButton>(tab, "PushButton2", on_tab(704, 178, 30, 20), "^");
     auto* down = place<QPushButton>(tab, "PushButton3", on_tab(704, 210, 30, 20), "v");

@@ -1,5 +1,7 @@
 // The "COMBINE" window: its start state, the file list, the option rules and the dispatcher.
 #include <QComboBox>
+#include <QFile>
+#include <QUrl>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -12,6 +14,7 @@
 
 #include "combine/combine.h"
 #include "common/close_window.h"
+#include "common/drag_events.h"
 #include "common/pdf_test_support.h"
 #include "common/recording_answerer.h"
 #include "shared/module1.h"
@@ -99,6 +102,19 @@ TEST_F(combine_window, rows_move_and_go_only_when_they_exist) {
     EXPECT_EQ(window->file_list()->topLevelItem(0)->text(0), "a.pdf");
     EXPECT_EQ(window->file_list()->topLevelItem(2)->text(0), "c.pdf");
     EXPECT_EQ(window->file_list()->topLevelItem(0)->text(1), QDir::toNativeSeparators(dir.filePath("a.pdf")));
+}
+
+TEST_F(combine_window, dropped_pdfs_join_the_list_and_reset_the_options) {
+    list({pdf("a.pdf", 100, 1), pdf("b.pdf", 200, 1)});
+    tick("odd_even");
+    auto c = pdf("c.pdf", 300, 1);
+    QFile(dir.filePath("notes.txt")).open(QIODevice::WriteOnly);
+    send_drag(window->file_list()->viewport(),
+              {QUrl::fromLocalFile(c.absoluteFilePath()), QUrl::fromLocalFile(dir.filePath("notes.txt"))}, true);
+    ASSERT_EQ(window->file_list()->topLevelItemCount(), 3);
+    EXPECT_EQ(window->file_list()->topLevelItem(2)->text(0), "c.pdf");
+    EXPECT_EQ(window->crow(), 2);
+    EXPECT_TRUE(ticked().isEmpty());
 }
 
 TEST_F(combine_window, each_box_checks_the_row_count_when_ticked) {
