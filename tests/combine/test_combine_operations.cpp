@@ -249,6 +249,15 @@ TEST_F(combining, joining_grows_every_page_by_the_join_page_on_its_side) {
     }
 }
 
+TEST_F(combining, operations_keep_their_inputs_open_across_outputs_whatever_ran_before) {
+    engine.set_use_global_imp_files(false);  // as another module may have left it
+    auto result = do_join(engine, {fixture("a.pdf", pages_from(100, 2)), fixture("b.pdf", pages_from(200, 2)),
+                                   fixture("j.pdf", {pdf_test::sized_page(50, 300)})},
+                          join_side::right);
+    ASSERT_TRUE(result.ok) << result.reason.toStdString();
+    EXPECT_EQ(page_widths(file("b_Join_right.pdf")), (widths{250, 251}));
+}
+
 TEST_F(combining, a_join_file_of_more_than_one_page_is_refused_before_anything_is_written) {
     auto result = do_join(engine, {fixture("a.pdf", pages_from(100, 3)), fixture("j.pdf", pages_from(50, 2))},
                           join_side::left);
