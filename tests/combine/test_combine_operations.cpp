@@ -249,6 +249,23 @@ TEST_F(combining, joining_grows_every_page_by_the_join_page_on_its_side) {
     }
 }
 
+TEST_F(combining, a_quarter_turned_page_is_joined_as_it_lies) {
+    pdf_test::fixture_page turned = pdf_test::sized_page(842, 595, pdf_test::cmyk_fill("0 0 0 1", 842, 595));
+    turned.rotate = 90;
+    auto result = do_join(engine, {fixture("a.pdf", {turned}), fixture("j.pdf", {pdf_test::sized_page(200, 842)})},
+                          join_side::right);
+    ASSERT_TRUE(result.ok) << result.reason.toStdString();
+    EXPECT_EQ(page_sizes(file("a_Join_right.pdf")), (std::vector<std::pair<double, double>>{{795, 842}}));
+    auto placed = placements(file("a_Join_right.pdf"), 1);
+    ASSERT_EQ(placed.size(), 2u);
+    EXPECT_EQ(std::make_pair(placed[1].e, placed[1].f), std::make_pair(595.0, 0.0));
+    // The page's black fill covers its slot exactly; the blank join page stays white.
+    auto image = pdf_test::render_page(file("a_Join_right.pdf"));
+    EXPECT_TRUE(pdf_test::is_inked(image.at(5, 5)));
+    EXPECT_TRUE(pdf_test::is_inked(image.at(592, 836)));
+    EXPECT_FALSE(pdf_test::is_inked(image.at(599, 421)));
+}
+
 TEST_F(combining, operations_keep_their_inputs_open_across_outputs_whatever_ran_before) {
     engine.set_use_global_imp_files(false);  // as another module may have left it
     auto result = do_join(engine, {fixture("a.pdf", pages_from(100, 2)), fixture("b.pdf", pages_from(200, 2)),
