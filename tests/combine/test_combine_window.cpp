@@ -18,6 +18,7 @@
 #include "common/pdf_test_support.h"
 #include "common/recording_answerer.h"
 #include "shared/module1.h"
+#include "texts/help_windows.h"
 #include "widgets/measure_n.h"
 #include "widgets/page_list.h"
 
@@ -85,6 +86,14 @@ TEST_F(combine_window, opens_in_its_start_state) {
     EXPECT_EQ(window->file_list()->headerItem()->text(0), "Files to combine");
     EXPECT_TRUE(window->file_list()->headerItem()->text(1).isEmpty());
     EXPECT_FALSE(window->action_button()->isDefault());
+}
+
+TEST_F(combine_window, closing_leaves_the_open_windows_and_closes_its_help) {
+    help_combine::instance()->show();
+    close_and_flush(window);
+    EXPECT_TRUE(window.isNull());
+    EXPECT_FALSE(help_combine::is_open());
+    EXPECT_FALSE(Module1::openwindows.contains("combine"));
 }
 
 TEST_F(combine_window, rows_move_and_go_only_when_they_exist) {
