@@ -1,6 +1,8 @@
-// Copying a 1000-page file against the qpdf command line, the size of an imposed sheet, and the
-// single-copy imposition of the whole file 8-up against the same qpdf copy.
-// Run by hand: bench_pdf_engine [work folder]. Prints its findings; never a test.
+// Copying a 1000-page file against the qpdf command line, the size of an imposed sheet, the
+// single-copy imposition of the whole file 8-up against the same qpdf copy, and the concatenation
+// of 100 files of 10 pages against `qpdf --empty --pages ... --`.
+// Run by hand: bench_pdf_engine [work folder [combine]], "combine" for the concatenation alone.
+// Prints its findings; never a test.
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFWriter.hh>
 #include <sys/resource.h>
@@ -15,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "combine/combine_operations.h"
 #include "impose/single_copy_job.h"
 #include "pdf/pdf_engine.h"
 
@@ -25,13 +28,15 @@ namespace fs = std::filesystem;
 constexpr int page_count = 1000;
 constexpr int runs = 5;
 constexpr int placements = 100;
+constexpr int combined_files = 100;
+constexpr int combined_file_pages = 10;
 
-void write_input(const fs::path& file) {
+void write_input(const fs::path& file, int pages = page_count) {
     QPDF pdf;
     pdf.emptyPDF();
     auto font = pdf.makeIndirectObject(
         QPDFObjectHandle::parse("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"));
-    for (int i = 0; i < page_count; ++i) {
+    for (int i = 0; i < pages; ++i) {
         auto page = QPDFObjectHandle::parse("<< /Type /Page /MediaBox [0 0 595 842] >>");
         auto resources = QPDFObjectHandle::newDictionary();
         auto fonts = QPDFObjectHandle::newDictionary();
@@ -169,14 +174,43 @@ void compare_imposing(const fs::path& dir) {
                 fs::file_size(in));
 }
 
+void compare_combining(const fs::path& dir) {
+    std::vector<fs::path> inputs;
+    for (int i = 0; i < combined_files; ++i) {
+        inputs.push_back(dir / ("part" + std::to_string(i) + ".pdf"));
+        write_input(inputs.back(), combined_file_pages);
+    }
+    auto reference_out = dir / "qpdf_combined.pdf";
+    auto reference = best_of([&] {
+        std::vector<const char*> args{"qpdf", "--empty", "--pages"};
+        for (const auto& input : inputs) args.push_back(input.c_str());
+        args.insert(args.end(), {"--", reference_out.c_str(), nullptr});
+        execvp("qpdf", const_cast<char* const*>(args.data()));
+        return 127;
+    });
+    auto combined = best_of([&] {
+        pdf_engine e;
+        return do_combine(e, inputs, 0).ok ? 0 : 1;
+    });
+    std::printf("combine %d files of %d pages: qpdf %.3f s, %ld KiB peak; combine %.3f s, %ld KiB peak\n",
+                combined_files, combined_file_pages, reference.seconds, reference.peak_kib, combined.seconds,
+                combined.peak_kib);
+    std::printf("  time ratio %.2f (limit 1.2), memory ratio %.2f (limit 2.0)\n", combined.seconds / reference.seconds,
+                static_cast<double>(combined.peak_kib) / reference.peak_kib);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     auto dir = argc > 1 ? fs::path(argv[1]) : fs::temp_directory_path() / "bench_pdf_engine";
+    std::string only = argc > 2 ? argv[2] : "";
     fs::create_directories(dir);
-    compare_copying(dir);
-    check_imposed_sheet(dir);
-    compare_imposing(dir);
+    if (only != "combine") {
+        compare_copying(dir);  // writes the input of the next two
+        check_imposed_sheet(dir);
+        compare_imposing(dir);
+    }
+    compare_combining(dir);
     if (argc <= 1) fs::remove_all(dir);
     return 0;
 }

@@ -5,6 +5,7 @@
 
 #include "app/main_menu.h"
 #include "app/start_up.h"
+#include "combine/combine.h"
 #include "impose/single_copy.h"
 #include "jpegtools/jpegtools_windows.h"
 #include "pdftools/pdftools_windows.h"
@@ -19,6 +20,7 @@ int main(int argc, char** argv) {
     register_pdftools_windows();
     register_image_pdf_window();
     register_single_copy_window();
+    register_combine_window();
     main_menu launcher;
     if (launcher.start_failed()) return 1;
     launcher.show();

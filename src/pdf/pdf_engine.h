@@ -59,7 +59,8 @@ public:
     // What qpdf reported while reading the current import file so far (a cross-reference it
     // rebuilt, an object it skipped): a file that opened with warnings was repaired on reading.
     std::vector<std::string> get_in_warnings();
-    int import_pdf_file(int dest_page, double scale_x, double scale_y);  // pages imported, -1 failure
+    // Pages imported, -1 failure. The file's outlines come along, pointing at the copied pages.
+    int import_pdf_file(int dest_page, double scale_x, double scale_y);
     int import_pdf_page(int page, double scale_x, double scale_y);       // new page number, -1 failure
 
     // Templates: pages of the current import file drawn as form XObjects.

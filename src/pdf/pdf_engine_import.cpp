@@ -1,5 +1,6 @@
 // Import files: opening, surveying and copying their pages into the output document.
 #include <qpdf/QPDFAcroFormDocumentHelper.hh>
+#include <qpdf/QPDFOutlineDocumentHelper.hh>
 
 #include "pdf/engine_state.h"
 #include "pdf/page_boxes.h"
@@ -33,6 +34,56 @@ void copy_pages(pdf_engine::impl& d, output_document& document, import_file& fil
         for (auto annotation : copied.getKey("/Annots").aitems())
             if (annotation.hasKey("/P")) annotation.replaceKey("/P", copied);
     }
+}
+
+using page_copies = std::map<QPDFObjGen, QPDFObjectHandle>;  // input page -> its copy in the output
+
+// A destination's view ("/XYZ 10 20 null") kept, its page exchanged for the copy.
+QPDFObjectHandle copied_destination(QPDFObjectHandle dest, const QPDFObjectHandle& page) {
+    auto copy = QPDFObjectHandle::newArray({page});
+    if (dest.isArray())
+        for (int i = 1; i < dest.getArrayNItems(); ++i)
+            copy.appendItem(QPDFObjectHandle::parse(dest.getArrayItem(i).unparseResolved()));
+    else
+        copy.appendItem(QPDFObjectHandle::newName("/Fit"));
+    return copy;
+}
+
+// Appends a copy of `item` and its children under `parent`; returns how many items show when
+// `parent` is open. An item whose page was not copied keeps its title without a destination.
+int append_outline(QPDF& out, QPDFObjectHandle parent, QPDFOutlineObjectHelper& item, const page_copies& copies) {
+    auto copy = out.makeIndirectObject(QPDFObjectHandle::newDictionary());
+    copy.replaceKey("/Title", QPDFObjectHandle::newUnicodeString(item.getTitle()));
+    copy.replaceKey("/Parent", parent);
+    auto page = copies.find(item.getDestPage().getObjGen());
+    if (page != copies.end()) copy.replaceKey("/Dest", copied_destination(item.getDest(), page->second));
+    auto last = parent.getKey("/Last");
+    if (last.isDictionary()) {
+        last.replaceKey("/Next", copy);
+        copy.replaceKey("/Prev", last);
+    } else {
+        parent.replaceKey("/First", copy);
+    }
+    parent.replaceKey("/Last", copy);
+    int shown = 0;
+    for (auto& kid : item.getKids()) shown += append_outline(out, copy, kid, copies);
+    if (shown > 0) copy.replaceKey("/Count", QPDFObjectHandle::newInteger(item.getCount() < 0 ? -shown : shown));
+    return 1 + (item.getCount() < 0 ? 0 : shown);
+}
+
+// The input's outlines appended to the output's, pointing at the copied pages.
+void copy_outlines(QPDF& out, QPDF& source, const page_copies& copies) {
+    QPDFOutlineDocumentHelper outlines(source);
+    if (!outlines.hasOutlines()) return;
+    auto root = out.getRoot();
+    auto top = root.getKey("/Outlines");
+    if (!top.isDictionary()) {
+        top = out.makeIndirectObject(QPDFObjectHandle::parse("<< /Type /Outlines >>"));
+        root.replaceKey("/Outlines", top);
+    }
+    int shown = top.getKey("/Count").isInteger() ? top.getKey("/Count").getIntValueAsInt() : 0;
+    for (auto& item : outlines.getTopLevelOutlines()) shown += append_outline(out, top, item, copies);
+    top.replaceKey("/Count", QPDFObjectHandle::newInteger(shown));
 }
 
 }  // namespace
@@ -124,6 +175,10 @@ int pdf_engine::import_pdf_file(int dest_page, double, double) {
         auto before = dest <= count ? existing[dest - 1] : QPDFObjectHandle::newNull();
         auto pages = file.pdf->getAllPages();
         copy_pages(*d_, document, file, pages, before);
+        const auto& now = document.pdf->getAllPages();
+        page_copies copies;
+        for (std::size_t i = 0; i < pages.size(); ++i) copies[pages[i].getObjGen()] = now[dest - 1 + i];
+        copy_outlines(*document.pdf, *file.pdf, copies);
         return static_cast<int>(pages.size());
     });
 }

@@ -3,7 +3,6 @@
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -12,13 +11,13 @@
 #include <QRadioButton>
 #include <QStandardPaths>
 #include <QTabWidget>
-#include <QUrl>
 
 #include "pdf/pdf_engine.h"
 #include "pdftools/pdf_jpeg_names.h"
 #include "shared/file_types1.h"
 #include "shared/module1.h"
 #include "shared/module_windows.h"
+#include "widgets/default_application.h"
 #include "widgets/page_list.h"
 #include "widgets/pdf_drop_button.h"
 #include "widgets/place_control.h"
@@ -31,10 +30,6 @@ const QString idle_caption = QStringLiteral("Convert Pages to JPEG");
 const QString busy_caption = QStringLiteral("Converting Pages to JPEG");
 const QString resolution_message =
     QStringLiteral("JPEG Resolution must be a whole number from 1 to ") + QString::number(max_resolution_dpi);
-
-void open_in_default_application(const QFileInfo& file) {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(file.absoluteFilePath()));
-}
 
 // Empty when the user cancels.
 QFileInfo choose_destination_folder(QWidget* parent, const QFileInfo& first_pdf) {

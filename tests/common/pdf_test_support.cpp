@@ -1,8 +1,10 @@
 #include "common/pdf_test_support.h"
 
 #include <QProcess>
+#include <QRegularExpression>
 
 #include <qpdf/QPDF.hh>
+#include <qpdf/QPDFOutlineDocumentHelper.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
 #include <qpdf/QPDFWriter.hh>
 #include <sys/wait.h>
@@ -12,6 +14,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <set>
 #include <sstream>
 #include <stdexcept>
@@ -379,5 +382,76 @@ scratch_folder::scratch_folder() {
 }
 
 scratch_folder::~scratch_folder() { std::filesystem::remove_all(path); }
+
+void add_outlines(const std::filesystem::path& file, const std::vector<outline_entry>& entries) {
+    QPDF pdf;
+    pdf.processFile(file.string().c_str());
+    auto pages = pdf.getAllPages();
+    auto top = pdf.makeIndirectObject(QPDFObjectHandle::parse("<< /Type /Outlines >>"));
+    QPDFObjectHandle previous;
+    for (const auto& entry : entries) {
+        auto item = pdf.makeIndirectObject(QPDFObjectHandle::newDictionary());
+        item.replaceKey("/Title", QPDFObjectHandle::newUnicodeString(entry.title));
+        item.replaceKey("/Parent", top);
+        item.replaceKey("/Dest", QPDFObjectHandle::newArray({pages.at(entry.page - 1), QPDFObjectHandle::newName("/Fit")}));
+        if (previous.isInitialized()) {
+            previous.replaceKey("/Next", item);
+            item.replaceKey("/Prev", previous);
+        } else {
+            top.replaceKey("/First", item);
+        }
+        previous = item;
+    }
+    top.replaceKey("/Last", previous);
+    top.replaceKey("/Count", QPDFObjectHandle::newInteger(static_cast<long long>(entries.size())));
+    pdf.getRoot().replaceKey("/Outlines", top);
+    auto temporary = file.string() + ".tmp";
+    QPDFWriter writer(pdf, temporary.c_str());
+    writer.write();
+    std::filesystem::rename(temporary, file);
+}
+
+namespace {
+
+void collect_outlines(std::vector<QPDFOutlineObjectHelper>& items, const std::map<QPDFObjGen, int>& page_numbers,
+                      std::vector<outline_entry>& entries) {
+    for (auto& item : items) {
+        auto page = page_numbers.find(item.getDestPage().getObjGen());
+        entries.push_back({item.getTitle(), page == page_numbers.end() ? 0 : page->second});
+        auto kids = item.getKids();
+        collect_outlines(kids, page_numbers, entries);
+    }
+}
+
+}  // namespace
+
+std::vector<outline_entry> outline_entries(const std::filesystem::path& file) {
+    QPDF pdf;
+    pdf.processFile(file.string().c_str());
+    std::map<QPDFObjGen, int> page_numbers;
+    for (const auto& page : pdf.getAllPages()) page_numbers.emplace(page.getObjGen(), static_cast<int>(page_numbers.size()) + 1);
+    QPDFOutlineDocumentHelper outlines(pdf);
+    auto top = outlines.getTopLevelOutlines();
+    std::vector<outline_entry> entries;
+    collect_outlines(top, page_numbers, entries);
+    return entries;
+}
+
+std::vector<std::pair<double, double>> page_sizes(const std::filesystem::path& file) {
+    auto report = QString::fromStdString(run("pdfinfo -f 1 -l 100000 " + quoted(file)));
+    static const QRegularExpression size_line(R"(Page\s+\d+ size:\s+([\d.]+) x ([\d.]+) pts)");
+    std::vector<std::pair<double, double>> sizes;
+    for (auto match = size_line.globalMatch(report); match.hasNext();) {
+        auto found = match.next();
+        sizes.emplace_back(found.captured(1).toDouble(), found.captured(2).toDouble());
+    }
+    return sizes;
+}
+
+std::vector<double> page_widths(const std::filesystem::path& file) {
+    std::vector<double> widths;
+    for (auto [width, height] : page_sizes(file)) widths.push_back(width);
+    return widths;
+}
 
 }  // namespace pdf_test

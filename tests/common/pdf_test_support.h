@@ -56,6 +56,21 @@ void write_fixture(const std::filesystem::path& file, const std::vector<fixture_
 // The same document as bytes, for readers that open PDFs from memory.
 std::string fixture_bytes(const std::vector<fixture_page>& pages, const fixture_options& options = {});
 
+// An outline item: its title and the 1-based page it points at (0: none).
+struct outline_entry {
+    std::string title;
+    int page = 0;
+    bool operator==(const outline_entry&) const = default;
+};
+// Rewrites the file with one top-level outline item per entry, each going to its page.
+void add_outlines(const std::filesystem::path& file, const std::vector<outline_entry>& entries);
+// Every outline item of the file, depth first, as qpdf resolves it.
+std::vector<outline_entry> outline_entries(const std::filesystem::path& file);
+
+// Page sizes in points as pdfinfo reports them (width x height, before any /Rotate).
+std::vector<std::pair<double, double>> page_sizes(const std::filesystem::path& file);
+std::vector<double> page_widths(const std::filesystem::path& file);
+
 // "%PDF-" and then nothing a reader can use.
 void write_damaged_pdf(const std::filesystem::path& file);
 // A sound file whose "startxref" points nowhere: qpdf rebuilds the cross-reference table with

@@ -301,3 +301,38 @@ TEST_F(import_files, an_input_can_be_rewritten_as_the_output_of_the_same_run) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(import_files, whole_file_imports_bring_outlines_pointing_at_the_copied_pages) {
+    auto first = file("first.pdf"), second = file("second.pdf"), out = file("out.pdf");
+    pdf_test::write_fixture(first, {page_of_width(100), page_of_width(101)});
+    pdf_test::add_outlines(first, {{"Cover", 1}, {"Back", 2}});
+    pdf_test::write_fixture(second, {page_of_width(200), page_of_width(201), page_of_width(202)});
+    pdf_test::add_outlines(second, {{"Chapter", 3}});
+    pdf_engine e;
+    ASSERT_TRUE(e.create_new_pdf(out));
+    ASSERT_GE(e.open_import_file(second, 0, ""), 0);
+    ASSERT_EQ(e.import_pdf_file(1, 1, 1), 3);
+    ASSERT_GE(e.open_import_file(first, 0, ""), 0);
+    ASSERT_EQ(e.import_pdf_file(1, 1, 1), 2);  // before the second file's pages
+    ASSERT_TRUE(e.close_file());
+    EXPECT_TRUE(pdf_test::qpdf_check_clean(out));
+    EXPECT_EQ(page_widths(out), (std::vector<double>{100, 101, 200, 201, 202}));
+    const std::vector<pdf_test::outline_entry> expected{{"Chapter", 5}, {"Cover", 1}, {"Back", 2}};
+    EXPECT_EQ(pdf_test::outline_entries(out), expected);
+}
+
+TEST_F(import_files, single_page_imports_bring_no_outlines) {
+    auto in = file("in.pdf"), out = file("out.pdf");
+    pdf_test::write_fixture(in, {page_of_width(100)});
+    pdf_test::add_outlines(in, {{"Cover", 1}});
+    pdf_engine e;
+    ASSERT_TRUE(e.create_new_pdf(out));
+    ASSERT_GE(e.open_import_file(in, 0, ""), 0);
+    ASSERT_GT(e.import_pdf_page(1, 1, 1), 0);
+    ASSERT_TRUE(e.close_file());
+    EXPECT_TRUE(pdf_test::outline_entries(out).empty());
+}
+
+}  // namespace

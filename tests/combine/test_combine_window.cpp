@@ -1,0 +1,240 @@
+// The "COMBINE" window: its start state, the file list, the option rules and the dispatcher.
+#include <QComboBox>
+#include <QFile>
+#include <QUrl>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+#include "combine/combine.h"
+#include "common/close_window.h"
+#include "common/drag_events.h"
+#include "common/pdf_test_support.h"
+#include "common/recording_answerer.h"
+#include "shared/module1.h"
+#include "texts/help_windows.h"
+#include "widgets/measure_n.h"
+#include "widgets/page_list.h"
+
+namespace {
+
+class combine_window : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        if (!Module1::pdfo) Module1::pdfo = std::make_unique<pdf_engine>();
+        Module1::copyright = "notice";
+        Module1::openwindows = {"combine"};
+        Module1::view_imposed = false;
+        Module1::pref_unit = "mm";
+        combine::open_result = [this](const QFileInfo& file) { opened << file.fileName(); };
+        window = combine::instance();
+    }
+    void TearDown() override { close_and_flush(window); }
+
+    QFileInfo pdf(const QString& name, double first_width, int pages) {
+        std::vector<pdf_test::fixture_page> fixture;
+        for (int i = 0; i < pages; ++i) fixture.push_back(pdf_test::sized_page(first_width + i, 300));
+        pdf_test::write_fixture(dir.filePath(name).toStdString(), fixture);
+        return QFileInfo(dir.filePath(name));
+    }
+    void list(const QList<QFileInfo>& files) { window->add_files(files, true); }
+    void tick(const char* name) { window->option(name)->setChecked(true); }
+    void run() {
+        QSignalSpy idle(window->runner(), &job_runner::idle);
+        window->do_action();
+        if (window->runner()->busy()) {
+            ASSERT_TRUE(idle.wait(60000));
+        }
+    }
+    QStringList ticked() const {
+        QStringList names;
+        for (const char* name : {"add_blank", "odd_even", "left_side", "right_side", "last_pdf", "top_side",
+                                 "bottom_side", "join_hor", "join_ver", "last_insert", "last_replace", "place"})
+            if (window->option(name)->isChecked()) names << name;
+        return names;
+    }
+
+    QTemporaryDir dir;
+    QPointer<combine> window;
+    QStringList opened;
+    scoped_answerer answers;
+};
+
+TEST_F(combine_window, opens_in_its_start_state) {
+    EXPECT_EQ(window->objectName(), "combine");
+    EXPECT_EQ(window->windowTitle(), "Combine PDF");
+    EXPECT_EQ(window->size(), QSize(900, 600));
+    EXPECT_EQ(window->TabPanel1()->count(), 1);
+    EXPECT_EQ(window->TabPanel1()->tabText(0), "COMBINE PDF");
+    EXPECT_TRUE(window->progress()->isHidden());
+    EXPECT_TRUE(window->multiples()->text().isEmpty());
+    EXPECT_FALSE(window->multiples()->isEnabled());
+    EXPECT_EQ(window->scale_factor()->text(), "100");
+    EXPECT_EQ(window->align()->count(), 9);
+    EXPECT_EQ(window->align()->currentText(), "Left Bottom");
+    EXPECT_EQ(window->top_bottom()->count(), 2);
+    EXPECT_EQ(window->top_bottom()->currentText(), "as Foreground");
+    EXPECT_TRUE(ticked().isEmpty());
+    EXPECT_EQ(window->file_list()->topLevelItemCount(), 0);
+    EXPECT_EQ(window->file_list()->headerItem()->text(0), "Files to combine");
+    EXPECT_TRUE(window->file_list()->headerItem()->text(1).isEmpty());
+    EXPECT_FALSE(window->action_button()->isDefault());
+}
+
+TEST_F(combine_window, closing_leaves_the_open_windows_and_closes_its_help) {
+    help_combine::instance()->show();
+    close_and_flush(window);
+    EXPECT_TRUE(window.isNull());
+    EXPECT_FALSE(help_combine::is_open());
+    EXPECT_FALSE(Module1::openwindows.contains("combine"));
+}
+
+TEST_F(combine_window, rows_move_and_go_only_when_they_exist) {
+    list({pdf("b.pdf", 100, 1), pdf("a.pdf", 200, 1), pdf("c.pdf", 300, 1)});
+    EXPECT_EQ(window->crow(), 2);
+    window->PushButton2_Action();  // c up
+    EXPECT_EQ(window->file_list()->topLevelItem(1)->text(0), "c.pdf");
+    EXPECT_EQ(window->crow(), 1);
+    window->set_crow(7);
+    window->PushButton1_Action();
+    window->PushButton2_Action();
+    EXPECT_EQ(window->file_list()->topLevelItemCount(), 3);
+    window->name_sort()->setChecked(true);
+    list({});
+    EXPECT_EQ(window->file_list()->topLevelItem(0)->text(0), "a.pdf");
+    EXPECT_EQ(window->file_list()->topLevelItem(2)->text(0), "c.pdf");
+    EXPECT_EQ(window->file_list()->topLevelItem(0)->text(1), QDir::toNativeSeparators(dir.filePath("a.pdf")));
+}
+
+TEST_F(combine_window, dropped_pdfs_join_the_list_and_reset_the_options) {
+    list({pdf("a.pdf", 100, 1), pdf("b.pdf", 200, 1)});
+    tick("odd_even");
+    auto c = pdf("c.pdf", 300, 1);
+    QFile(dir.filePath("notes.txt")).open(QIODevice::WriteOnly);
+    send_drag(window->file_list()->viewport(),
+              {QUrl::fromLocalFile(c.absoluteFilePath()), QUrl::fromLocalFile(dir.filePath("notes.txt"))}, true);
+    ASSERT_EQ(window->file_list()->topLevelItemCount(), 3);
+    EXPECT_EQ(window->file_list()->topLevelItem(2)->text(0), "c.pdf");
+    EXPECT_EQ(window->crow(), 2);
+    EXPECT_TRUE(ticked().isEmpty());
+}
+
+TEST_F(combine_window, each_box_checks_the_row_count_when_ticked) {
+    struct rule_case {
+        int rows;
+        const char* box;
+        const char* message;  // empty: the tick holds
+    };
+    const rule_case cases[] = {
+        {0, "odd_even", "Atleast two files should be selected."},
+        {0, "place", "At least two files should be selected."},
+        {0, "add_blank", "Atleast one file should be selected."},
+        {1, "add_blank", ""},
+        {1, "last_pdf", "Atlease two files should be selected."},
+        {1, "last_insert", "Two files should be selected."},
+        {3, "last_replace", "Two files should be selected."},
+        {3, "join_ver", ""},
+        {2, "last_insert", ""},
+    };
+    for (const auto& c : cases) {
+        window->PushButton5_Action();
+        QList<QFileInfo> files;
+        for (int i = 0; i < c.rows; ++i) files << pdf(QString("f%1.pdf").arg(i), 100, 1);
+        list(files);
+        answers.log->messages.clear();
+        tick(c.box);
+        EXPECT_EQ(window->option(c.box)->isChecked(), QString(c.message).isEmpty()) << c.box << c.rows;
+        EXPECT_EQ(answers.log->messages, QString(c.message).isEmpty() ? QStringList() : QStringList{c.message})
+            << c.box << c.rows;
+        window->option(c.box)->setChecked(false);
+    }
+}
+
+TEST_F(combine_window, one_box_at_a_time_with_its_fields_following_it) {
+    list({pdf("a.pdf", 100, 1), pdf("b.pdf", 200, 1)});
+    tick("place");
+    EXPECT_EQ(window->plx()->text(), "0");
+    EXPECT_EQ(window->scale_factor()->text(), "100");
+    tick("odd_even");
+    EXPECT_EQ(ticked(), QStringList{"odd_even"});
+    EXPECT_TRUE(window->plx()->text().isEmpty());
+    EXPECT_FALSE(window->scale_factor()->isEnabled());
+    tick("add_blank");
+    window->multiples()->setText("7");
+    window->option("add_blank")->setChecked(false);
+    tick("add_blank");
+    EXPECT_EQ(window->multiples()->text(), "2");
+    tick("left_side");
+    tick("join_hor");
+    EXPECT_EQ(ticked(), QStringList{"join_hor"});
+}
+
+TEST_F(combine_window, combine_pdf_concatenates_reports_and_resets) {
+    list({pdf("a.pdf", 100, 3), pdf("b.pdf", 200, 4), pdf("c.pdf", 300, 5)});
+    tick("add_blank");
+    Module1::view_imposed = true;
+    run();
+    EXPECT_EQ(answers.log->messages, QStringList{"3 PDFs combined in a_Combined.pdf"});
+    auto out = dir.filePath("a_Combined.pdf").toStdString();
+    EXPECT_EQ(pdf_test::page_widths(out).size(), 14u);
+    EXPECT_EQ(window->file_list()->topLevelItemCount(), 0);
+    EXPECT_EQ(window->action_button()->text(), "Combine PDF");
+    EXPECT_TRUE(window->action_button()->isEnabled());
+    EXPECT_EQ(opened, QStringList{"a_Combined.pdf"});
+    EXPECT_EQ(Module1::files, QList<QFileInfo>{QFileInfo(dir.filePath("a_Combined.pdf"))});
+    // A second press finds the list empty.
+    answers.log->messages.clear();
+    run();
+    EXPECT_EQ(answers.log->messages, QStringList{"Unable to combine PDFs"});
+}
+
+TEST_F(combine_window, the_ticked_box_picks_the_operation_and_its_texts) {
+    list({pdf("m.pdf", 100, 20), pdf("s.pdf", 200, 3)});
+    tick("last_replace");
+    window->replace_page()->setText("10-15");
+    run();
+    EXPECT_EQ(answers.log->messages, QStringList{"Replaced PDF named m_Replaced.pdf created."});
+    EXPECT_EQ(pdf_test::page_widths(dir.filePath("m_Replaced.pdf").toStdString()).size(), 17u);
+
+    answers.log->messages.clear();
+    list({pdf("m.pdf", 100, 20), pdf("s.pdf", 200, 3)});
+    tick("last_insert");
+    window->after()->setText("25");
+    run();
+    ASSERT_EQ(answers.log->messages.size(), 2);
+    EXPECT_EQ(answers.log->messages[1], "Unable to insert pages PDF");
+    EXPECT_EQ(window->file_list()->topLevelItemCount(), 0);
+}
+
+TEST_F(combine_window, the_dispatcher_counts_the_rows_the_operation_needs) {
+    list({pdf("a.pdf", 100, 1), pdf("j.pdf", 50, 1)});
+    tick("left_side");
+    window->PushButton1_Action();  // the current row, j.pdf, goes
+    run();
+    EXPECT_EQ(answers.log->messages, QStringList{"Unable to join PDFs"});
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("a_Join_left.pdf")));
+}
+
+TEST_F(combine_window, inputs_are_disabled_while_an_operation_runs) {
+    list({pdf("a.pdf", 100, 2), pdf("b.pdf", 200, 3)});
+    tick("odd_even");
+    bool enabled_while_asked = true;
+    answers.log->before_answer = [&] {
+        enabled_while_asked = window->file_list()->isEnabled() || window->action_button()->isEnabled() ||
+                              window->option("place")->isEnabled();
+    };
+    run();
+    EXPECT_EQ(answers.log->questions, QStringList{"Uneven page count. Repeat pages ?"});
+    EXPECT_FALSE(enabled_while_asked);
+    EXPECT_TRUE(window->file_list()->isEnabled());
+    EXPECT_EQ(answers.log->messages, QStringList{"Interleaved PDF named a_Combined.pdf created."});
+}
+
+}  // namespace
