@@ -46,6 +46,9 @@ image_pdf::~image_pdf() {
 
 void image_pdf::attach_handlers() {
     connect(fill_color_picker(), &QComboBox::currentIndexChanged, this, [this] { fill_color_picker_Change(); });
+    attach_setting_handlers();
+    attach_defaults_handlers();
+    attach_mark_handlers();
 }
 
 // ---- opening and closing ------------------------------------------------------------------
@@ -64,10 +67,12 @@ void image_pdf::Event_Open() {
     bc_w()->setText(Module1::convert_units("30mm"));
     bc_h()->setText(Module1::convert_units("10mm"));
     bc_s()->setText(Module1::convert_units("25mm"));
+    read_defaults();
     data.default_quality = 90;
     max_quality()->setText(QString::number(data.default_quality));
-    opa_cnc(0)->setChecked(true);
     show_mark_fields();
+    opa_cnc(0)->setChecked(true);
+    opa_cnc_Action(0);
     fill_name_lists();
     fill_font_menus();
     data.last_folder = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
@@ -101,22 +106,21 @@ void image_pdf::show_mark_fields() {
 
 namespace {
 
-QStringList first_column(const QTableWidget* list) {
-    QStringList names;
-    for (int row = 0; row < list->rowCount(); ++row) names << (list->item(row, 0) ? list->item(row, 0)->text() : QString());
-    return names;
-}
-
 void select_first(QComboBox* picker) {
     if (picker->count() > 0) picker->setCurrentIndex(0);
 }
 
 }  // namespace
 
+// The pop-ups and arrays follow the lists only when the defaults are read or saved.
 void image_pdf::fill_name_lists() {
-    data.paper = first_column(substrate_list());
+    data.paper = names_in_list(substrate_list());
+    substrate_picker()->clear();
+    substrate_picker()->addItems(data.paper);
     select_first(substrate_picker());
-    data.lamination = first_column(lamination_list());
+    data.lamination = names_in_list(lamination_list());
+    lamination_picker()->clear();
+    lamination_picker()->addItems(data.lamination);
     select_first(lamination_picker());
 }
 

@@ -27,6 +27,9 @@
 
 struct layout_record;
 
+// The first-column texts of a list's rows, in row order.
+QStringList names_in_list(const QTableWidget* list);
+
 class image_pdf : public QWidget {
 public:
     // The open window, or a new one with its controls built and its opening run.
@@ -224,8 +227,16 @@ public:
     void Event_Open();
     void do_variant();
 
+    // Stored defaults: "zaduv_format.txt" read into the DEFAULTS tab and the template chooser,
+    // and written whole from them.
+    void read_defaults();
+    void save_all_defaults();
+    // Registration marks: the labels and the stored or built-in sizes of the chosen style.
+    void load_opa();
+
     // Handlers.
     void fill_color_picker_Change();
+    void opa_cnc_Action(int index);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -247,6 +258,9 @@ private:
     QPoint window_origin(const QWidget* container) const;
     void apply_record(QObject* control, const layout_record& record);
     void attach_handlers();
+    void attach_setting_handlers();
+    void attach_defaults_handlers();
+    void attach_mark_handlers();
     void set_unit_labels();
     void show_mark_fields();
     void fill_name_lists();

@@ -1,0 +1,124 @@
+// The DEFAULTS tab and "zaduv_format.txt": the company defaults, the default pages, the barcode
+// and QR sizes, the substrate and lamination lists and the album templates, read at every opening
+// and written whole by "Save" and by every change of the templates.
+#include <QPixmap>
+
+#include "shared/module1.h"
+#include "shared/text_lines.h"
+#include "zaduv/image_pdf.h"
+#include "zaduv/unit_suffix.h"
+#include "zaduv/zaduv_defaults_file.h"
+
+namespace {
+
+QString defaults_path() { return Module1::zaduv_formats_folder.filePath(); }
+
+void fill_list(QTableWidget* list, QComboBox* picker, const QStringList& names) {
+    list->setRowCount(0);
+    picker->clear();
+    for (const QString& name : names) {
+        picker->addItem(name);
+        list->insertRow(list->rowCount());
+        list->setItem(list->rowCount() - 1, 0, new QTableWidgetItem(name));
+    }
+    if (picker->count() > 0) picker->setCurrentIndex(0);
+}
+
+zaduv_defaults defaults_in(const image_pdf& window) {
+    return {.co_name = window.co_name()->text(),
+            .default_file_front = Module1::default_file_front.filePath(),
+            .dp_textf = window.dp_textf()->text(),
+            .dp_sizef = window.dp_sizef()->text(),
+            .default_file_back = Module1::default_file_back.filePath(),
+            .dp_textb = window.dp_textb()->text(),
+            .dp_sizeb = window.dp_sizeb()->text(),
+            .bc_w = window.bc_w()->text(),
+            .bc_h = window.bc_h()->text(),
+            .bc_s = window.bc_s()->text(),
+            .desc = window.desc()->text(),
+            .substrate = names_in_list(window.substrate_list()),
+            .lamination = names_in_list(window.lamination_list())};
+}
+
+void set_text(QLineEdit* field, const std::optional<QString>& value) {
+    if (value) field->setText(*value);
+}
+
+// A stored default page that is gone is forgotten, with its picture.
+void set_default_page(QFileInfo& file, QLabel* canvas, const std::optional<QString>& stored) {
+    if (!stored) return;
+    file = QFileInfo(*stored);
+    QPixmap picture;
+    if (!file.exists() || !picture.load(file.filePath())) file = QFileInfo();
+    canvas->setScaledContents(true);
+    canvas->setPixmap(picture);
+}
+
+void apply_defaults(image_pdf& window, const defaults_read& read) {
+    set_text(window.co_name(), read.co_name);
+    set_default_page(Module1::default_file_front, window.default_canvas_front(), read.default_file_front);
+    set_default_page(Module1::default_file_back, window.default_canvas_back(), read.default_file_back);
+    set_text(window.dp_textf(), read.dp_textf);
+    set_text(window.dp_sizef(), read.dp_sizef);
+    set_text(window.dp_textb(), read.dp_textb);
+    set_text(window.dp_sizeb(), read.dp_sizeb);
+    set_text(window.bc_w(), read.bc_w);
+    set_text(window.bc_h(), read.bc_h);
+    set_text(window.bc_s(), read.bc_s);
+    if (read.substrate) fill_list(window.substrate_list(), window.substrate_picker(), *read.substrate);
+    if (read.lamination) fill_list(window.lamination_list(), window.lamination_picker(), *read.lamination);
+    set_text(window.desc(), read.desc);
+    Module1::zaduv_format_name = read.template_names;
+    Module1::zaduv_format_val = read.template_blocks;
+    window.set_names()->addItems(read.template_names);
+}
+
+}  // namespace
+
+QStringList names_in_list(const QTableWidget* list) {
+    QStringList names;
+    for (int row = 0; row < list->rowCount(); ++row) names << (list->item(row, 0) ? list->item(row, 0)->text() : QString());
+    return names;
+}
+
+void image_pdf::attach_defaults_handlers() {
+    for (QLineEdit* size : {bc_w(), bc_h(), bc_s()}) follow_unit_suffix(size);
+    for (QLineEdit* field : {co_name(), dp_textf(), dp_textb(), bc_w(), bc_h(), bc_s()})
+        connect(field, &QLineEdit::textChanged, save_button(), [this] { save_button()->setEnabled(true); });
+    connect(save_button(), &QPushButton::clicked, this, [this] { save_all_defaults(); });
+}
+
+void image_pdf::read_defaults() {
+    Module1::zaduv_format_name.clear();
+    Module1::zaduv_format_val.clear();
+    set_names()->clear();
+    set_names()->addItem(QStringLiteral("Zaduv Format"));
+    if (QFileInfo::exists(defaults_path())) {
+        const text_file_read file = read_text_file(defaults_path());
+        if (file.error.isEmpty())
+            apply_defaults(*this, read_defaults_text(file.text, defaults_form::settings_file));
+        else
+            Module1::message(QStringLiteral("Unable to read the album defaults %1: %2").arg(defaults_path(), file.error));
+    }
+    set_names()->setCurrentIndex(0);
+    save_button()->setEnabled(false);
+}
+
+// The old file stays until the new one is whole; "Save" stays enabled when nothing was written.
+void image_pdf::save_all_defaults() {
+    fill_name_lists();
+    const zaduv_defaults defaults = defaults_in(*this);
+    const QStringList unstorable = unstorable_values(defaults);
+    if (!unstorable.isEmpty()) {
+        Module1::message(QStringLiteral("The album defaults were not saved. These values cannot be stored:\n") +
+                         unstorable.join(QLatin1Char('\n')));
+        return;
+    }
+    const QString text = defaults_text(defaults, Module1::zaduv_format_val, Module1::pref_unit, defaults_form::settings_file);
+    const QString error = replace_text_file(defaults_path(), text);
+    if (!error.isEmpty()) {
+        Module1::message(QStringLiteral("Unable to save the album defaults %1: %2").arg(defaults_path(), error));
+        return;
+    }
+    save_button()->setEnabled(false);
+}
