@@ -49,6 +49,8 @@ void image_pdf::attach_handlers() {
     attach_setting_handlers();
     attach_defaults_handlers();
     attach_mark_handlers();
+    attach_folder_handlers();
+    attach_list_handlers();
 }
 
 // ---- opening and closing ------------------------------------------------------------------

@@ -30,6 +30,9 @@ struct layout_record;
 // The first-column texts of a list's rows, in row order.
 QStringList names_in_list(const QTableWidget* list);
 
+// A default page's preview size: the picture scaled to the 216 x 144 box, proportions kept.
+QSizeF fitted_preview_size(QSize picture);
+
 class image_pdf : public QWidget {
 public:
     // The open window, or a new one with its controls built and its opening run.
@@ -261,6 +264,8 @@ private:
     void attach_setting_handlers();
     void attach_defaults_handlers();
     void attach_mark_handlers();
+    void attach_folder_handlers();
+    void attach_list_handlers();
     void set_unit_labels();
     void show_mark_fields();
     void fill_name_lists();

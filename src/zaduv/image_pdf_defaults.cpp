@@ -1,8 +1,13 @@
 // The DEFAULTS tab and "zaduv_format.txt": the company defaults, the default pages, the barcode
 // and QR sizes, the substrate and lamination lists and the album templates, read at every opening
 // and written whole by "Save" and by every change of the templates.
+#include <QDir>
+#include <QFileDialog>
+#include <QPainter>
 #include <QPixmap>
+#include <QSaveFile>
 
+#include "shared/file_types1.h"
 #include "shared/module1.h"
 #include "shared/text_lines.h"
 #include "zaduv/image_pdf.h"
@@ -44,14 +49,98 @@ void set_text(QLineEdit* field, const std::optional<QString>& value) {
     if (value) field->setText(*value);
 }
 
+constexpr QSize preview_box(216, 144);
+
+// The preview: the picture fitted into the canvas's top-left corner, inside an outline of the
+// canvas's whole rectangle. An empty picture leaves the empty frame.
+void show_preview(QLabel* canvas, const QPixmap& picture) {
+    QPixmap preview(canvas->size());
+    preview.fill(Qt::transparent);
+    QPainter painter(&preview);
+    if (!picture.isNull()) painter.drawPixmap(QRectF(QPointF(0, 0), fitted_preview_size(picture.size())), picture, picture.rect());
+    painter.drawRect(QRect(QPoint(0, 0), canvas->size() - QSize(1, 1)));
+    painter.end();
+    canvas->setPixmap(preview);
+}
+
 // A stored default page that is gone is forgotten, with its picture.
 void set_default_page(QFileInfo& file, QLabel* canvas, const std::optional<QString>& stored) {
     if (!stored) return;
     file = QFileInfo(*stored);
     QPixmap picture;
     if (!file.exists() || !picture.load(file.filePath())) file = QFileInfo();
-    canvas->setScaledContents(true);
-    canvas->setPixmap(picture);
+    show_preview(canvas, picture);
+}
+
+struct default_page_side {
+    QFileInfo& file;
+    QLabel* canvas;
+    const char* removal_question;
+};
+
+default_page_side front_side(image_pdf& window) {
+    return {Module1::default_file_front, window.default_canvas_front(), "Remove Front Default File ?"};
+}
+
+default_page_side back_side(image_pdf& window) {
+    return {Module1::default_file_back, window.default_canvas_back(), "Remove Back Default File ?"};
+}
+
+// The copy replaces the stored one only once it is whole.
+QString copy_replacing(const QString& source, const QString& target) {
+    QFile from(source);
+    if (!from.open(QIODevice::ReadOnly)) return from.errorString();
+    QSaveFile to(target);
+    if (!to.open(QIODevice::WriteOnly) || to.write(from.readAll()) < 0 || !to.commit()) return to.errorString();
+    return {};
+}
+
+QString jpeg_filter() {
+    return FileTypes1::name_filters(FileTypes1::filter({FileTypes1::Jpeg()})).join(QStringLiteral(";;"));
+}
+
+void choose_default_page(image_pdf& window, const default_page_side& side) {
+    const QString chosen = QFileDialog::getOpenFileName(&window, QString(), window.data.last_folder, jpeg_filter());
+    if (chosen.isEmpty()) {
+        if (!Module1::confirm(QString::fromUtf8(side.removal_question))) return;
+        side.file = QFileInfo();
+        show_preview(side.canvas, {});
+        window.save_button()->setEnabled(true);
+        return;
+    }
+    const QFileInfo target(QDir(Module1::default_jpegs_folder.filePath()).filePath(QFileInfo(chosen).fileName()));
+    // The stored copy chosen again is kept as it is: replacing it would delete the very file chosen.
+    const bool is_the_copy = target.exists() && target.canonicalFilePath() == QFileInfo(chosen).canonicalFilePath();
+    if (!is_the_copy) {
+        if (target.exists() && !Module1::confirm(QStringLiteral("Replace existing default file ?"))) return;
+        const QString error = copy_replacing(chosen, target.filePath());
+        if (!error.isEmpty()) {
+            Module1::message(QStringLiteral("Unable to copy %1 into %2: %3").arg(QDir::toNativeSeparators(chosen),
+                                                                                 QDir::toNativeSeparators(target.path()), error));
+            return;
+        }
+    }
+    QPixmap picture;
+    picture.load(target.filePath());
+    side.file = target;
+    const QSizeF fitted = fitted_preview_size(picture.size());
+    side.canvas->resize(static_cast<int>(fitted.width()), static_cast<int>(fitted.height()));
+    show_preview(side.canvas, picture);
+    window.save_button()->setEnabled(true);
+}
+
+void delete_default_pages(image_pdf& window) {
+    if (!Module1::confirm(QStringLiteral("Delete all Default Jpegs ?"))) return;
+    QDir folder(Module1::default_jpegs_folder.filePath());
+    // The folder holds flat copies only; a folder someone put there is not ours to delete.
+    for (const QFileInfo& item : folder.entryInfoList(QDir::Files | QDir::Hidden | QDir::System))
+        QFile::remove(item.filePath());
+    for (const default_page_side& side : {front_side(window), back_side(window)}) {
+        side.file = QFileInfo();
+        show_preview(side.canvas, {});
+    }
+    window.save_button()->setEnabled(true);
+    window.save_button()->click();
 }
 
 void apply_defaults(image_pdf& window, const defaults_read& read) {
@@ -75,6 +164,13 @@ void apply_defaults(image_pdf& window, const defaults_read& read) {
 
 }  // namespace
 
+QSizeF fitted_preview_size(QSize picture) {
+    if (picture.isEmpty()) return {};
+    const double height_at_full_width = preview_box.width() * double(picture.height()) / picture.width();
+    if (height_at_full_width <= preview_box.height()) return {double(preview_box.width()), height_at_full_width};
+    return {preview_box.height() * double(picture.width()) / picture.height(), double(preview_box.height())};
+}
+
 QStringList names_in_list(const QTableWidget* list) {
     QStringList names;
     for (int row = 0; row < list->rowCount(); ++row) names << (list->item(row, 0) ? list->item(row, 0)->text() : QString());
@@ -86,6 +182,9 @@ void image_pdf::attach_defaults_handlers() {
     for (QLineEdit* field : {co_name(), dp_textf(), dp_textb(), bc_w(), bc_h(), bc_s()})
         connect(field, &QLineEdit::textChanged, save_button(), [this] { save_button()->setEnabled(true); });
     connect(save_button(), &QPushButton::clicked, this, [this] { save_all_defaults(); });
+    connect(default_front(), &QPushButton::clicked, this, [this] { choose_default_page(*this, front_side(*this)); });
+    connect(default_back(), &QPushButton::clicked, this, [this] { choose_default_page(*this, back_side(*this)); });
+    connect(PushButton18(), &QPushButton::clicked, this, [this] { delete_default_pages(*this); });
 }
 
 void image_pdf::read_defaults() {
