@@ -51,6 +51,8 @@ void image_pdf::attach_handlers() {
     attach_mark_handlers();
     attach_folder_handlers();
     attach_list_handlers();
+    attach_description_handlers();
+    attach_export_handlers();
 }
 
 // ---- opening and closing ------------------------------------------------------------------
@@ -117,19 +119,25 @@ void select_first(QComboBox* picker) {
 // The pop-ups and arrays follow the lists only when the defaults are read or saved.
 void image_pdf::fill_name_lists() {
     data.paper = names_in_list(substrate_list());
-    substrate_picker()->clear();
-    substrate_picker()->addItems(data.paper);
-    select_first(substrate_picker());
     data.lamination = names_in_list(lamination_list());
-    lamination_picker()->clear();
-    lamination_picker()->addItems(data.lamination);
-    select_first(lamination_picker());
+    fill_name_pickers();
+}
+
+void image_pdf::fill_name_pickers() {
+    for (const auto& [list, picker] : {std::pair{substrate_list(), substrate_picker()}, std::pair{lamination_list(), lamination_picker()}}) {
+        picker->clear();
+        picker->addItems(names_in_list(list));
+        select_first(picker);
+    }
 }
 
 void image_pdf::fill_font_menus() {
+    // Filling the pop-up selects its first row, which becomes the default font: keep the one in force.
+    const QString in_force = Module1::default_font;
     font_name()->clear();
     font_name()->addItems(Module1::fonts);
-    font_name()->setCurrentIndex(Module1::fonts.indexOf(Module1::default_font));
+    font_name()->setCurrentIndex(Module1::fonts.indexOf(in_force));
+    Module1::default_font = in_force;
     font_type()->clear();
     font_type()->addItems(Module1::font_types);
     select_first(font_type());

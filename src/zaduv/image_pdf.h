@@ -26,6 +26,8 @@
 #include "zaduv/up_down_arrows.h"
 
 struct layout_record;
+struct defaults_read;
+struct zaduv_defaults;
 
 // The first-column texts of a list's rows, in row order.
 QStringList names_in_list(const QTableWidget* list);
@@ -234,6 +236,13 @@ public:
     // and written whole from them.
     void read_defaults();
     void save_all_defaults();
+    // The DEFAULTS tab's values as the file stores them, and a file's values put into the tab.
+    zaduv_defaults defaults_shown() const;
+    void show_defaults(const defaults_read& read);
+    // The PAGE INFO pop-ups refilled from the name lists.
+    void fill_name_pickers();
+    // The image list's edit mode: on while the "EDIT" caption is red.
+    bool edit_mode() const;
     // Registration marks: the labels and the stored or built-in sizes of the chosen style.
     void load_opa();
 
@@ -266,6 +275,8 @@ private:
     void attach_mark_handlers();
     void attach_folder_handlers();
     void attach_list_handlers();
+    void attach_description_handlers();
+    void attach_export_handlers();
     void set_unit_labels();
     void show_mark_fields();
     void fill_name_lists();

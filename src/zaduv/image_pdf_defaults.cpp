@@ -29,21 +29,25 @@ void fill_list(QTableWidget* list, QComboBox* picker, const QStringList& names) 
     if (picker->count() > 0) picker->setCurrentIndex(0);
 }
 
-zaduv_defaults defaults_in(const image_pdf& window) {
-    return {.co_name = window.co_name()->text(),
+}  // namespace
+
+zaduv_defaults image_pdf::defaults_shown() const {
+    return {.co_name = co_name()->text(),
             .default_file_front = Module1::default_file_front.filePath(),
-            .dp_textf = window.dp_textf()->text(),
-            .dp_sizef = window.dp_sizef()->text(),
+            .dp_textf = dp_textf()->text(),
+            .dp_sizef = dp_sizef()->text(),
             .default_file_back = Module1::default_file_back.filePath(),
-            .dp_textb = window.dp_textb()->text(),
-            .dp_sizeb = window.dp_sizeb()->text(),
-            .bc_w = window.bc_w()->text(),
-            .bc_h = window.bc_h()->text(),
-            .bc_s = window.bc_s()->text(),
-            .desc = window.desc()->text(),
-            .substrate = names_in_list(window.substrate_list()),
-            .lamination = names_in_list(window.lamination_list())};
+            .dp_textb = dp_textb()->text(),
+            .dp_sizeb = dp_sizeb()->text(),
+            .bc_w = bc_w()->text(),
+            .bc_h = bc_h()->text(),
+            .bc_s = bc_s()->text(),
+            .desc = desc()->text(),
+            .substrate = names_in_list(substrate_list()),
+            .lamination = names_in_list(lamination_list())};
 }
+
+namespace {
 
 void set_text(QLineEdit* field, const std::optional<QString>& value) {
     if (value) field->setText(*value);
@@ -143,26 +147,32 @@ void delete_default_pages(image_pdf& window) {
     window.save_button()->click();
 }
 
-void apply_defaults(image_pdf& window, const defaults_read& read) {
-    set_text(window.co_name(), read.co_name);
-    set_default_page(Module1::default_file_front, window.default_canvas_front(), read.default_file_front);
-    set_default_page(Module1::default_file_back, window.default_canvas_back(), read.default_file_back);
-    set_text(window.dp_textf(), read.dp_textf);
-    set_text(window.dp_sizef(), read.dp_sizef);
-    set_text(window.dp_textb(), read.dp_textb);
-    set_text(window.dp_sizeb(), read.dp_sizeb);
-    set_text(window.bc_w(), read.bc_w);
-    set_text(window.bc_h(), read.bc_h);
-    set_text(window.bc_s(), read.bc_s);
-    if (read.substrate) fill_list(window.substrate_list(), window.substrate_picker(), *read.substrate);
-    if (read.lamination) fill_list(window.lamination_list(), window.lamination_picker(), *read.lamination);
-    set_text(window.desc(), read.desc);
+}  // namespace
+
+// The fields' handlers run as the values are set, as for a change by the user. The templates
+// are replaced whole.
+void image_pdf::show_defaults(const defaults_read& read) {
+    Module1::zaduv_format_name.clear();
+    Module1::zaduv_format_val.clear();
+    set_names()->clear();
+    set_names()->addItem(QStringLiteral("Zaduv Format"));
+    set_text(co_name(), read.co_name);
+    set_default_page(Module1::default_file_front, default_canvas_front(), read.default_file_front);
+    set_default_page(Module1::default_file_back, default_canvas_back(), read.default_file_back);
+    set_text(dp_textf(), read.dp_textf);
+    set_text(dp_sizef(), read.dp_sizef);
+    set_text(dp_textb(), read.dp_textb);
+    set_text(dp_sizeb(), read.dp_sizeb);
+    set_text(bc_w(), read.bc_w);
+    set_text(bc_h(), read.bc_h);
+    set_text(bc_s(), read.bc_s);
+    if (read.substrate) fill_list(substrate_list(), substrate_picker(), *read.substrate);
+    if (read.lamination) fill_list(lamination_list(), lamination_picker(), *read.lamination);
+    set_text(desc(), read.desc);
     Module1::zaduv_format_name = read.template_names;
     Module1::zaduv_format_val = read.template_blocks;
-    window.set_names()->addItems(read.template_names);
+    set_names()->addItems(read.template_names);
 }
-
-}  // namespace
 
 QSizeF fitted_preview_size(QSize picture) {
     if (picture.isEmpty()) return {};
@@ -188,17 +198,10 @@ void image_pdf::attach_defaults_handlers() {
 }
 
 void image_pdf::read_defaults() {
-    Module1::zaduv_format_name.clear();
-    Module1::zaduv_format_val.clear();
-    set_names()->clear();
-    set_names()->addItem(QStringLiteral("Zaduv Format"));
-    if (QFileInfo::exists(defaults_path())) {
-        const text_file_read file = read_text_file(defaults_path());
-        if (file.error.isEmpty())
-            apply_defaults(*this, read_defaults_text(file.text, defaults_form::settings_file));
-        else
-            Module1::message(QStringLiteral("Unable to read the album defaults %1: %2").arg(defaults_path(), file.error));
-    }
+    const text_file_read file = QFileInfo::exists(defaults_path()) ? read_text_file(defaults_path()) : text_file_read{};
+    if (!file.error.isEmpty())
+        Module1::message(QStringLiteral("Unable to read the album defaults %1: %2").arg(defaults_path(), file.error));
+    show_defaults(read_defaults_text(file.text, defaults_form::settings_file));
     set_names()->setCurrentIndex(0);
     save_button()->setEnabled(false);
 }
@@ -206,7 +209,7 @@ void image_pdf::read_defaults() {
 // The old file stays until the new one is whole; "Save" stays enabled when nothing was written.
 void image_pdf::save_all_defaults() {
     fill_name_lists();
-    const zaduv_defaults defaults = defaults_in(*this);
+    const zaduv_defaults defaults = defaults_shown();
     const QStringList unstorable = unstorable_values(defaults);
     if (!unstorable.isEmpty()) {
         Module1::message(QStringLiteral("The album defaults were not saved. These values cannot be stored:\n") +

@@ -2,11 +2,18 @@
 // layout switches, "zaduv_format.txt" and "opa_pref.txt" written and read back by the window.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QImage>
+#include <QStandardPaths>
+#include <QToolButton>
 #include <QPointer>
+#include <QTest>
 
 #include "common/close_window.h"
 #include "common/comma_locale.h"
+#include "common/modal_driver.h"
 #include "common/pdf_test_support.h"
 #include "common/recording_answerer.h"
 #include "shared/module1.h"
@@ -17,7 +24,7 @@ namespace {
 
 QString file_text(const QString& path) { return read_text_file(path).text; }
 
-void write_file(const QString& path, const QString& text) { ASSERT_TRUE(replace_text_file(path, text).isEmpty()); }
+void store_text(const QString& path, const QString& text) { ASSERT_TRUE(replace_text_file(path, text).isEmpty()); }
 
 class album_settings : public ::testing::Test {
 protected:
@@ -248,7 +255,7 @@ INSTANTIATE_TEST_SUITE_P(locales, album_settings_restart,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(album_settings, stored_sizes_come_back_in_the_current_unit) {
-    write_file(defaults_file(), "bc_w~30.00mm\nbc_h~mm\nCO_NAME~A\nlogo_file~x\ndp_text~old\ndefault_file~y\n"
+    store_text(defaults_file(), "bc_w~30.00mm\nbc_h~mm\nCO_NAME~A\nlogo_file~x\ndp_text~old\ndefault_file~y\n"
                                 "substrate~ Gloss ^Matt\nWedding*type_format\nOld:type_format\nfoo~bar\n");
     Module1::pref_unit = "in";
     reopen();
@@ -262,7 +269,7 @@ TEST_F(album_settings, stored_sizes_come_back_in_the_current_unit) {
 }
 
 TEST_F(album_settings, a_failed_save_keeps_the_old_file_and_says_so) {
-    write_file(defaults_file(), "co_name~Old\n");
+    store_text(defaults_file(), "co_name~Old\n");
     reopen();
     window->co_name()->setText("New");
     // A folder where the temporary file would go: the write cannot begin.
@@ -275,7 +282,7 @@ TEST_F(album_settings, a_failed_save_keeps_the_old_file_and_says_so) {
 }
 
 TEST_F(album_settings, values_the_file_cannot_hold_are_reported_and_nothing_is_written) {
-    write_file(defaults_file(), "co_name~Old\n");
+    store_text(defaults_file(), "co_name~Old\n");
     reopen();
     window->co_name()->setText("A~B");
     window->save_button()->click();
@@ -365,5 +372,375 @@ TEST_F(album_settings, a_page_selection_beginning_with_a_means_all) {
         EXPECT_EQ(window->ex_pages()->text(), shown) << typed;
     }
 }
+
+// ---- sheet and album sizes, fit in pages ------------------------------------------------------
+
+TEST_F(album_settings, the_sheet_size_decides_the_mark_styles) {
+    struct sheet_case {
+        const char* width;
+        const char* height;
+        const char* width_shown;
+        bool styles;
+    };
+    window->opa_cnc(1)->setChecked(true);
+    for (const sheet_case c : {sheet_case{"210", "297", "210", true}, sheet_case{"210", "", "210", false},
+                               sheet_case{"0", "297", "0", false}, sheet_case{"-5", "297", "-5", false},
+                               sheet_case{"abc", "297", "abc", false}, sheet_case{"8.5in", "297", "215.90", true}}) {
+        window->sh_ht()->setText(c.height);
+        window->sh_wd()->setText(c.width);
+        EXPECT_EQ(window->sh_wd()->text(), c.width_shown);
+        for (int index = 0; index < 5; ++index) EXPECT_EQ(window->opa_cnc(index)->isEnabled(), c.styles) << c.width << "x" << c.height;
+        EXPECT_FALSE(window->save_opa_button()->isEnabled());
+        EXPECT_TRUE(window->opa_cnc(1)->isChecked());
+    }
+}
+
+TEST_F(album_settings, the_album_size_decides_check_sizes_and_blank_pages) {
+    window->alb_wd()->setText("300");
+    EXPECT_TRUE(window->check_size()->isChecked());
+    EXPECT_TRUE(window->check_size()->isEnabled());
+    EXPECT_TRUE(window->split_jpeg()->isChecked());
+    EXPECT_FALSE(window->blanks()->isEnabled());
+    window->alb_ht()->setText("200");
+    EXPECT_TRUE(window->blanks()->isEnabled());
+    window->blanks()->setCurrentIndex(3);
+    window->alb_ht()->setText("250");
+    EXPECT_EQ(window->blanks()->currentIndex(), 3);
+    window->alb_wd()->setText("0");
+    window->alb_ht()->setText("0");
+    EXPECT_FALSE(window->check_size()->isChecked());
+    EXPECT_FALSE(window->check_size()->isEnabled());
+    EXPECT_TRUE(window->blanks()->isEnabled());
+    window->alb_wd()->clear();
+    EXPECT_EQ(window->blanks()->currentIndex(), 0);
+    EXPECT_FALSE(window->blanks()->isEnabled());
+    EXPECT_TRUE(window->split_jpeg()->isChecked());
+}
+
+struct fit_case {
+    const char* name;
+    int pages;
+    const char* sheets;
+    const char* album_width;
+    const char* album_height;
+    const char* gutter;
+    const char* desc_margin;
+    bool duplex;
+    const char* rows;
+    const char* columns;
+    const char* width_shown;
+    const char* height_shown;
+};
+
+const fit_case fit_cases[] = {
+    {"square_pages", 8, "2", "100", "100", "0", "", false, "4", "2", "99.00", "99.00"},
+    {"with_description", 24, "3", "200", "150", "5", "10", false, "4", "2", "130.00", "97.50"},
+    {"duplex", 24, "2", "200", "150", "5", "10", true, "3", "2", "146.00", "109.50"},
+    {"nothing_to_search", 2, "2", "100", "100", "0", "", false, "1", "1", "100.00", "100.00"},
+};
+
+TEST_F(album_settings, fit_in_pages_works_the_album_size_out_from_the_fields) {
+    for (const fit_case& c : fit_cases) {
+        window->data.pages.total_pages = c.pages;
+        window->data.scale_change = false;
+        window->fit_page()->clear();
+        window->sh_wd()->setText("330");
+        window->sh_ht()->setText("480");
+        window->alb_wd()->setText(c.album_width);
+        window->alb_ht()->setText(c.album_height);
+        window->gutter_x()->setText(c.gutter);
+        window->gutter_y()->setText(c.gutter);
+        window->desc_loc()->setCurrentIndex(0);
+        window->desc_margin()->setText(c.desc_margin);
+        window->duplex()->setChecked(c.duplex);
+        window->one_side()->setChecked(false);
+        window->fit_page()->setText(c.sheets);
+        EXPECT_EQ(window->rows()->text(), c.rows) << c.name;
+        EXPECT_EQ(window->columns()->text(), c.columns) << c.name;
+        EXPECT_EQ(window->alb_wd()->text(), c.width_shown) << c.name;
+        EXPECT_EQ(window->alb_ht()->text(), c.height_shown) << c.name;
+        EXPECT_EQ(window->Label38()->text(), "Pages") << c.name;
+    }
+}
+
+TEST_F(album_settings, each_number_of_sheets_is_fitted_from_the_remembered_sizes) {
+    window->data.pages.total_pages = 8;
+    window->sh_wd()->setText("330");
+    window->sh_ht()->setText("480");
+    window->alb_wd()->setText("100");
+    window->alb_ht()->setText("100");
+    window->fit_page()->clear();
+    window->fit_page()->setFocus();
+    QFocusEvent focus(QEvent::FocusIn);
+    QCoreApplication::sendEvent(window->fit_page(), &focus);
+    EXPECT_TRUE(window->data.scale_change);
+    window->fit_page()->setText("1");
+    EXPECT_EQ(window->Label38()->text(), "Page");
+    window->fit_page()->setText("2");
+    EXPECT_EQ(window->alb_wd()->text(), "99.00");
+    window->fit_page()->clear();
+    EXPECT_EQ(window->alb_wd()->text(), "100");
+    EXPECT_EQ(window->Label38()->text(), "Pages");
+}
+
+TEST_F(album_settings, auto_fit_needs_rows_and_columns_and_centre_image_moves_the_description) {
+    window->rows()->setText("2");
+    window->columns()->clear();
+    window->auto_fit()->setChecked(true);
+    EXPECT_FALSE(window->auto_fit()->isChecked());
+    EXPECT_EQ(answers.log->messages, QStringList({"Rows and Columns must be specified"}));
+    window->columns()->setText("3");
+    window->auto_fit()->setChecked(true);
+    EXPECT_TRUE(window->auto_fit()->isChecked());
+
+    window->desc_loc()->setCurrentIndex(3);
+    window->centre_image()->setChecked(true);
+    EXPECT_EQ(window->desc_loc()->currentIndex(), 3);
+    window->centre_image()->setChecked(false);
+    window->desc_loc()->setCurrentIndex(1);
+    window->centre_image()->setChecked(true);
+    EXPECT_EQ(window->desc_loc()->currentIndex(), 2);
+}
+
+// ---- folders and the cancel button --------------------------------------------------------------
+
+TEST_F(album_settings, output_choices_keep_field_and_job_folder_equal) {
+    const QString desktop = QDir::toNativeSeparators(QStandardPaths::writableLocation(QStandardPaths::DesktopLocation));
+    window->output(1)->setChecked(true);
+    EXPECT_EQ(window->output_folder_name()->text(), desktop);
+    EXPECT_EQ(window->data.m_output_folder_name, desktop);
+    window->output(2)->setChecked(true);
+    EXPECT_EQ(window->data.m_output_folder_name, desktop);
+    window->output(0)->setChecked(true);
+    EXPECT_EQ(window->output_folder_name()->text(), "");
+    EXPECT_EQ(window->data.m_output_folder_name, "");
+    window->PushButton23()->click();
+    EXPECT_TRUE(window->data.handover.cancel_job);
+}
+
+TEST_F(album_settings, a_cancelled_custom_folder_falls_back_to_the_default_folder) {
+    window->output(1)->setChecked(true);
+    window->output(2)->setChecked(true);
+    QStringList titles;
+    when_modal_shown<QFileDialog>([](QFileDialog*) { return true; }, [&titles](QFileDialog* dialog) {
+        titles << dialog->windowTitle();
+        dialog->reject();
+    });
+    QTest::mousePress(window->output_folder_name(), Qt::LeftButton);
+    EXPECT_EQ(titles, QStringList({"Select Destination Folder for PDF"}));
+    EXPECT_TRUE(window->output(0)->isChecked());
+    EXPECT_EQ(window->data.m_output_folder_name, "");
+
+    when_modal_shown<QFileDialog>([](QFileDialog*) { return true; }, [this](QFileDialog* dialog) {
+        dialog->setDirectory(folder());
+        dialog->selectFile(folder());
+        dialog->accept();
+    });
+    QTest::mousePress(window->print_folder_name(), Qt::LeftButton);
+    EXPECT_EQ(window->data.m_print_folder_name, QDir::toNativeSeparators(folder()));
+    EXPECT_EQ(window->print_folder_name()->text(), window->data.m_print_folder_name);
+}
+
+// ---- default pages --------------------------------------------------------------------------
+
+void choose_in_dialog(const QString& path) {
+    when_modal_shown<QFileDialog>([](QFileDialog*) { return true; }, [path](QFileDialog* dialog) {
+        if (path.isEmpty()) return dialog->reject();
+        dialog->selectFile(path);
+        dialog->accept();
+    });
+}
+
+TEST_F(album_settings, default_pages_are_copied_into_default_jpegs_with_the_replace_question) {
+    QDir(folder()).mkpath("default_jpegs");
+    QDir(folder()).mkpath("mine");
+    QDir(folder()).mkpath("theirs");
+    Module1::default_jpegs_folder = QFileInfo(folder() + "/default_jpegs");
+    const QString first = folder() + "/mine/cover.jpg";
+    const QString second = folder() + "/theirs/cover.jpg";
+    ASSERT_TRUE(QImage(QSize(1920, 1080), QImage::Format_RGB32).save(first, "JPEG"));
+    QImage red(QSize(4000, 3000), QImage::Format_RGB32);
+    red.fill(Qt::red);
+    ASSERT_TRUE(red.save(second, "JPEG"));
+    const QString copy = folder() + "/default_jpegs/cover.jpg";
+
+    choose_in_dialog(first);
+    window->default_front()->click();
+    EXPECT_EQ(Module1::default_file_front.filePath(), copy);
+    EXPECT_EQ(QImage(copy).size(), QSize(1920, 1080));
+    EXPECT_EQ(window->default_canvas_front()->size(), QSize(216, 121));
+    EXPECT_TRUE(window->save_button()->isEnabled());
+
+    struct replace_case {
+        bool answer;
+        QSize kept;
+    };
+    for (const replace_case c : {replace_case{false, {1920, 1080}}, replace_case{true, {4000, 3000}}}) {
+        answers.log->answers = {c.answer};
+        choose_in_dialog(second);
+        window->default_back()->click();
+        EXPECT_EQ(answers.log->questions.takeLast(), "Replace existing default file ?");
+        EXPECT_EQ(QImage(copy).size(), c.kept);
+        EXPECT_EQ(Module1::default_file_back.filePath(), c.answer ? copy : QString());
+    }
+    EXPECT_EQ(window->default_canvas_back()->size(), QSize(192, 144));
+
+    window->save_button()->click();
+    answers.log->answers = {false};
+    choose_in_dialog({});
+    window->default_front()->click();
+    EXPECT_EQ(answers.log->questions.takeLast(), "Remove Front Default File ?");
+    EXPECT_EQ(Module1::default_file_front.filePath(), copy);
+    EXPECT_FALSE(window->save_button()->isEnabled());
+
+    answers.log->answers = {true};
+    window->PushButton18()->click();
+    EXPECT_EQ(answers.log->questions.takeLast(), "Delete all Default Jpegs ?");
+    EXPECT_TRUE(QDir(folder() + "/default_jpegs").isEmpty());
+    EXPECT_FALSE(window->save_button()->isEnabled());
+    EXPECT_TRUE(file_text(defaults_file()).contains("default_file_front~\n"));
+}
+
+TEST_F(album_settings, no_to_deleting_the_default_pages_changes_nothing) {
+    store_text(defaults_file(), "co_name~A\n");
+    Module1::default_jpegs_folder = QFileInfo(folder());
+    answers.log->answers = {false};
+    window->PushButton18()->click();
+    EXPECT_TRUE(QFileInfo::exists(defaults_file()));
+    EXPECT_EQ(file_text(defaults_file()), "co_name~A\n");
+}
+
+TEST(default_page_preview, fits_the_picture_into_the_box) {
+    EXPECT_EQ(fitted_preview_size({1920, 1080}), QSizeF(216, 121.5));
+    EXPECT_EQ(fitted_preview_size({6000, 4000}), QSizeF(216, 144));
+    EXPECT_EQ(fitted_preview_size({4000, 3000}), QSizeF(192, 144));
+    EXPECT_EQ(fitted_preview_size({2000, 3000}), QSizeF(96, 144));
+}
+
+// ---- name lists ---------------------------------------------------------------------------
+
+TEST_F(album_settings, names_move_with_their_selection) {
+    QTableWidget* list = window->substrate_list();
+    list->setRowCount(0);
+    for (const char* name : {"A", "B", "C"}) add_row(list, name);
+    window->save_button()->setEnabled(false);
+    window->UpDownArrows2()->up_button()->click();
+    EXPECT_FALSE(window->save_button()->isEnabled());
+    list->selectRow(2);
+    window->UpDownArrows2()->up_button()->click();
+    window->UpDownArrows2()->up_button()->click();
+    window->UpDownArrows2()->up_button()->click();
+    EXPECT_EQ(names_in_list(list), QStringList({"C", "A", "B"}));
+    EXPECT_TRUE(window->save_button()->isEnabled());
+    window->PushButton12()->click();
+    EXPECT_EQ(names_in_list(list), QStringList({"A", "B"}));
+    window->PushButton11()->click();
+    EXPECT_EQ(names_in_list(list), QStringList({"A", "B", ""}));
+    EXPECT_EQ(window->substrate_picker()->count(), 0);
+}
+
+// ---- description and font ---------------------------------------------------------------------
+
+TEST_F(album_settings, the_description_margin_follows_the_font_size) {
+    struct margin_case {
+        const char* unit;
+        const char* size;
+        const char* margin;
+    };
+    window->desc()->setText("a^^^^^^^^");
+    for (const margin_case c : {margin_case{"mm", "0", "2.00"}, margin_case{"mm", "8", "5.00"}, margin_case{"mm", "24", "13.00"},
+                                margin_case{"in", "14", "0.31"}, margin_case{"cm", "18", "1.00"}, margin_case{"mm", "-10", "-3.00"}}) {
+        Module1::pref_unit = c.unit;
+        window->font_size()->setText(c.size);
+        EXPECT_EQ(window->desc_margin()->text(), c.margin) << c.size << " " << c.unit;
+    }
+    Module1::pref_unit = "mm";
+    window->desc_margin()->setText("5.00");
+    window->desc()->setText("b^^^^^^^^");
+    EXPECT_EQ(window->desc_margin()->text(), "5.00");
+    window->desc_loc()->setCurrentIndex(2);
+    answers.log->answers = {false, true};
+    window->PushButton21()->click();
+    EXPECT_EQ(window->desc()->text(), "b^^^^^^^^");
+    window->PushButton21()->click();
+    EXPECT_EQ(window->desc()->text(), "");
+    EXPECT_EQ(window->desc_margin()->text(), "");
+    EXPECT_EQ(window->desc_loc()->currentIndex(), 0);
+}
+
+TEST_F(album_settings, the_font_choice_is_the_program_font_and_edit_turns_over) {
+    Module1::fonts = {"Sans", "Courier"};
+    reopen();
+    EXPECT_EQ(Module1::default_font, "Sans");
+    window->font_name()->setCurrentIndex(1);
+    EXPECT_EQ(Module1::default_font, "Courier");
+    EXPECT_FALSE(window->edit_mode());
+    window->edit_button()->click();
+    EXPECT_TRUE(window->edit_mode());
+    window->edit_button()->click();
+    EXPECT_FALSE(window->edit_mode());
+}
+
+// ---- export and import --------------------------------------------------------------------
+
+TEST_F(album_settings, an_export_imports_back_and_the_pickers_keep_a_selection) {
+    fill_defaults();
+    Module1::zaduv_format_val = {"Wedding*type_format"};
+    const QString exported = folder() + "/album.txt";
+    choose_in_dialog(exported);
+    window->export_button()->click();
+    EXPECT_EQ(file_text(exported).count('\n'), 12);
+    EXPECT_TRUE(file_text(exported).startsWith("co_name~Vintrel Print\ndp_textf~"));
+    EXPECT_EQ(window->substrate_picker()->currentText(), "Gloss");
+    EXPECT_FALSE(QFileInfo::exists(defaults_file()));
+
+    window->co_name()->setText("Other");
+    window->substrate_list()->setRowCount(0);
+    Module1::zaduv_format_val.clear();
+    window->save_button()->click();
+    choose_in_dialog(exported);
+    window->import_button()->click();
+    EXPECT_EQ(window->co_name()->text(), "Vintrel Print");
+    EXPECT_EQ(window->data.paper, QStringList({"Gloss", "Matt"}));
+    EXPECT_EQ(Module1::zaduv_format_name, QStringList({"Wedding"}));
+    EXPECT_TRUE(window->save_button()->isEnabled());
+    EXPECT_TRUE(file_text(defaults_file()).startsWith("co_name~Other\n"));
+}
+
+struct import_case {
+    const char* name;
+    const char* text;
+    const char* co_name;
+    const char* dp_textf;
+    bool reported;
+};
+
+const import_case import_cases[] = {
+    {"older_keys", "dp_text~Old front\ndp_text_size~11\nWedding*type_format\n", "Kept", "Old front", false},
+    {"foreign_file", "Dear customer,\nthank you.\n", "Kept", "Kept front", true},
+    {"default_pages_skipped", "default_file_front~/nowhere.jpg\nco_name~New\n", "New", "Kept front", false},
+};
+
+class album_import : public album_settings, public ::testing::WithParamInterface<import_case> {};
+
+TEST_P(album_import, the_file_is_judged_whole_before_anything_changes) {
+    const import_case c = GetParam();
+    window->co_name()->setText("Kept");
+    window->dp_textf()->setText("Kept front");
+    Module1::zaduv_format_val = {"Party*type_format"};
+    Module1::zaduv_format_name = {"Party"};
+    const QString path = folder() + "/import.txt";
+    store_text(path, c.text);
+    choose_in_dialog(path);
+    window->import_button()->click();
+    EXPECT_EQ(window->co_name()->text(), c.co_name);
+    EXPECT_EQ(window->dp_textf()->text(), c.dp_textf);
+    EXPECT_EQ(answers.log->messages.size(), c.reported ? 1 : 0);
+    EXPECT_EQ(Module1::zaduv_format_name.contains("Party"), c.reported);
+    EXPECT_EQ(Module1::default_file_front.filePath(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(files, album_import, ::testing::ValuesIn(import_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
