@@ -2,7 +2,6 @@
 // and QR sizes, the substrate and lamination lists and the album templates, read at every opening
 // and written whole by "Save" and by every change of the templates.
 #include <QDir>
-#include <QFileDialog>
 #include <QPainter>
 #include <QPixmap>
 #include <QSaveFile>
@@ -10,6 +9,7 @@
 #include "shared/file_types1.h"
 #include "shared/module1.h"
 #include "shared/text_lines.h"
+#include "zaduv/album_file_dialogs.h"
 #include "zaduv/image_pdf.h"
 #include "zaduv/unit_suffix.h"
 #include "zaduv/zaduv_defaults_file.h"
@@ -104,7 +104,7 @@ QString jpeg_filter() {
 }
 
 void choose_default_page(image_pdf& window, const default_page_side& side) {
-    const QString chosen = QFileDialog::getOpenFileName(&window, QString(), window.data.last_folder, jpeg_filter());
+    const QString chosen = album_file_dialogs::open_file(&window, window.data.last_folder, jpeg_filter());
     if (chosen.isEmpty()) {
         if (!Module1::confirm(QString::fromUtf8(side.removal_question))) return;
         side.file = QFileInfo();

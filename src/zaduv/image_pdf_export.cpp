@@ -1,11 +1,11 @@
 // Export and import of the album defaults: the DEFAULTS tab's values, both name lists, the
 // description template and every album template, in a text file the user names.
 #include <QDir>
-#include <QFileDialog>
 
 #include "shared/file_types1.h"
 #include "shared/module1.h"
 #include "shared/text_lines.h"
+#include "zaduv/album_file_dialogs.h"
 #include "zaduv/image_pdf.h"
 #include "zaduv/zaduv_defaults_file.h"
 
@@ -19,8 +19,7 @@ QString text_filter() {
 }
 
 void export_defaults(image_pdf& window) {
-    const QString path = QFileDialog::getSaveFileName(
-        &window, QString(), QDir(window.data.last_folder).filePath(suggested_export_name), text_filter());
+    const QString path = album_file_dialogs::save_file(&window, QDir(window.data.last_folder).filePath(suggested_export_name), text_filter());
     if (path.isEmpty()) return;
     const zaduv_defaults defaults = window.defaults_shown();
     const QStringList unstorable = unstorable_values(defaults);
@@ -40,7 +39,7 @@ void export_defaults(image_pdf& window) {
 
 // The file is read and judged whole before anything changes.
 void import_defaults(image_pdf& window) {
-    const QString path = QFileDialog::getOpenFileName(&window, QString(), window.data.last_folder, text_filter());
+    const QString path = album_file_dialogs::open_file(&window, window.data.last_folder, text_filter());
     if (path.isEmpty()) return;
     const text_file_read file = read_text_file(path);
     if (!file.error.isEmpty()) {

@@ -1,9 +1,9 @@
 // Where an album job writes: the output folder chosen on the SETTINGS tab, the print folder
 // that receives a copy of every finished PDF, and the button that stops a running job.
 #include <QDir>
-#include <QFileDialog>
 #include <QStandardPaths>
 
+#include "zaduv/album_file_dialogs.h"
 #include "zaduv/event_watcher.h"
 #include "zaduv/image_pdf.h"
 
@@ -30,7 +30,7 @@ QString desktop_path() {
 QString chosen_folder(image_pdf& window, const QString& title) {
     const QString shown = window.output_folder_name()->text();
     const QString start = shown.isEmpty() ? window.data.last_folder : QDir::fromNativeSeparators(shown);
-    const QString folder = QFileDialog::getExistingDirectory(&window, title, start);
+    const QString folder = album_file_dialogs::folder(&window, title, start);
     return folder.isEmpty() ? QString() : QDir::toNativeSeparators(folder);
 }
 

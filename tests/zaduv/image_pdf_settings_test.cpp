@@ -4,7 +4,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QImage>
 #include <QStandardPaths>
 #include <QToolButton>
@@ -13,11 +12,12 @@
 
 #include "common/close_window.h"
 #include "common/comma_locale.h"
-#include "common/modal_driver.h"
 #include "common/pdf_test_support.h"
+#include "common/qt_print.h"
 #include "common/recording_answerer.h"
 #include "shared/module1.h"
 #include "shared/text_lines.h"
+#include "zaduv/album_file_dialogs.h"
 #include "zaduv/image_pdf.h"
 
 namespace {
@@ -39,7 +39,12 @@ protected:
         Module1::default_file_front = Module1::default_file_back = QFileInfo();
         open();
     }
-    void TearDown() override { close_and_flush(window); }
+    void TearDown() override {
+        close_and_flush(window);
+        album_file_dialogs::folder = saved_folder_dialog;
+        album_file_dialogs::open_file = saved_open_dialog;
+        album_file_dialogs::save_file = saved_save_dialog;
+    }
 
     void open() {
         Module1::openwindows = {"image_pdf"};
@@ -62,7 +67,7 @@ protected:
         window->dp_sizef()->setText("14");
         window->dp_textb()->setText("Back page");
         window->dp_sizeb()->setText("9.5");
-        window->bc_w()->setText("32.5");
+        window->bc_w()->setText("32.50");
         window->bc_h()->setText("");
         window->bc_s()->setText("1in");
         window->desc()->setText("a^b^c^d^e^f^g^h^i");
@@ -78,6 +83,10 @@ protected:
 
     pdf_test::scratch_folder scratch;
     scoped_answerer answers;
+    // A test's answers to the dialogs end with it.
+    const decltype(album_file_dialogs::folder) saved_folder_dialog = album_file_dialogs::folder;
+    const decltype(album_file_dialogs::open_file) saved_open_dialog = album_file_dialogs::open_file;
+    const decltype(album_file_dialogs::save_file) saved_save_dialog = album_file_dialogs::save_file;
     QPointer<image_pdf> window;
 };
 
@@ -95,7 +104,7 @@ const suffix_case suffix_cases[] = {
     {"mm", "1in", "25.40"},   {"in", "25.4mm", "1.00"},  {"in", "2.54cm", "1.00"}, {"in", "3in", "3.00"},
     {"cm", "1in", "2.54"},    {"cm", "15mm", "1.50"},    {"mm", "12", "12"},       {"mm", "12.", "12."},
     {"mm", "1,5", "1,5"},     {"mm", "abc", "abc"},      {"mm", "m", "m"},         {"mm", "10mm ", "10mm "},
-    {"mm", "max", "max"},     {"mm", "min", "min"},
+    {"mm", "max", "max"},     {"mm", "min", "0.00"},
 };
 
 const char* const length_fields[] = {"s_margin", "t_margin",    "w_margin",    "opa_dia",     "gutter_x",
@@ -111,6 +120,14 @@ TEST_F(album_settings, every_length_field_converts_a_unit_suffix_once) {
             length->setText(c.typed);
             EXPECT_EQ(length->text(), c.shown) << name << " " << c.typed << " in " << c.unit;
         }
+    }
+}
+
+// The quality fields hold no lengths: a unit typed there stays.
+TEST_F(album_settings, the_resolution_fields_take_no_unit) {
+    for (QLineEdit* resolution : {window->max_res(), window->min_res()}) {
+        resolution->setText("1in");
+        EXPECT_EQ(resolution->text(), "1in");
     }
 }
 
@@ -188,7 +205,7 @@ const char* const saved_defaults =
     "default_file_back~\n"
     "dp_textb~Back page\n"
     "dp_sizeb~9.5\n"
-    "bc_w~32.5mm\n"
+    "bc_w~32.50mm\n"
     "bc_h~mm\n"
     "bc_s~25.40mm\n"
     "Desc~a^b^c^d^e^f^g^h^i\n"
@@ -522,33 +539,37 @@ TEST_F(album_settings, a_cancelled_custom_folder_falls_back_to_the_default_folde
     window->output(1)->setChecked(true);
     window->output(2)->setChecked(true);
     QStringList titles;
-    when_modal_shown<QFileDialog>([](QFileDialog*) { return true; }, [&titles](QFileDialog* dialog) {
-        titles << dialog->windowTitle();
-        dialog->reject();
-    });
+    QString answer;
+    album_file_dialogs::folder = [&](QWidget*, const QString& title, const QString& start) {
+        titles << title + " at " + start;
+        return answer;
+    };
+    const QString desktop = window->output_folder_name()->text();
     QTest::mousePress(window->output_folder_name(), Qt::LeftButton);
-    EXPECT_EQ(titles, QStringList({"Select Destination Folder for PDF"}));
+    EXPECT_EQ(titles, QStringList({"Select Destination Folder for PDF at " + QDir::fromNativeSeparators(desktop)}));
     EXPECT_TRUE(window->output(0)->isChecked());
     EXPECT_EQ(window->data.m_output_folder_name, "");
 
-    when_modal_shown<QFileDialog>([](QFileDialog*) { return true; }, [this](QFileDialog* dialog) {
-        dialog->setDirectory(folder());
-        dialog->selectFile(folder());
-        dialog->accept();
-    });
+    QTest::mousePress(window->output_folder_name(), Qt::LeftButton);
+    EXPECT_EQ(titles.size(), 1);
+
+    answer = folder();
     QTest::mousePress(window->print_folder_name(), Qt::LeftButton);
+    EXPECT_EQ(titles.last(), "Select Print Folder for PDF at " + window->data.last_folder);
     EXPECT_EQ(window->data.m_print_folder_name, QDir::toNativeSeparators(folder()));
     EXPECT_EQ(window->print_folder_name()->text(), window->data.m_print_folder_name);
+    answer.clear();
+    QTest::mousePress(window->print_folder_name(), Qt::LeftButton);
+    EXPECT_EQ(window->data.m_print_folder_name, "");
 }
 
 // ---- default pages --------------------------------------------------------------------------
 
+// The next file dialog answers with path; empty for Cancel.
 void choose_in_dialog(const QString& path) {
-    when_modal_shown<QFileDialog>([](QFileDialog*) { return true; }, [path](QFileDialog* dialog) {
-        if (path.isEmpty()) return dialog->reject();
-        dialog->selectFile(path);
-        dialog->accept();
-    });
+    const auto answer = [path](QWidget*, const QString&, const QString&) { return path; };
+    album_file_dialogs::open_file = answer;
+    album_file_dialogs::save_file = answer;
 }
 
 TEST_F(album_settings, default_pages_are_copied_into_default_jpegs_with_the_replace_question) {
