@@ -84,7 +84,8 @@ void image_pdf::load_opa() {
     QLineEdit* const sizes[] = {opa_dia(), s_margin(), t_margin(), w_margin()};
     const mark_settings settings = stored->isEmpty() ? mark_settings{texts.builtin, 0, 0} : parse_mark_settings(*stored);
     for (int i = 0; i < 4; ++i) {
-        labels[i]->setText(QString(texts.labels[i]).replace(QStringLiteral("&&"), QStringLiteral("&")));  // a label shows "&" as it is
+        // A label shows "&" as it is: the captions' doubled "&&" stands for one.
+        labels[i]->setText(QString(texts.labels[i]).replace(QStringLiteral("&&"), QStringLiteral("&")));
         sizes[i]->setEnabled(true);
         sizes[i]->setText(settings.sizes[i]);
     }
