@@ -188,6 +188,8 @@ QStringList names_in_list(const QTableWidget* list) {
 }
 
 void image_pdf::attach_defaults_handlers() {
+    // An empty preview still shows its frame.
+    for (QLabel* canvas : {default_canvas_front(), default_canvas_back()}) show_preview(canvas, {});
     for (QLineEdit* size : {bc_w(), bc_h(), bc_s()}) follow_unit_suffix(size);
     for (QLineEdit* field : {co_name(), dp_textf(), dp_textb(), bc_w(), bc_h(), bc_s()})
         connect(field, &QLineEdit::textChanged, save_button(), [this] { save_button()->setEnabled(true); });
