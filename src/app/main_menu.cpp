@@ -235,9 +235,11 @@ void main_menu::read_fonts() {
 
 void main_menu::read_mark_preferences() {
     if (!QFileInfo::exists(Module1::opa_pref_folder.filePath())) return;
-    const QStringList lines = first_lines(Module1::opa_pref_folder.filePath(), 2);
+    const QStringList lines = first_lines(Module1::opa_pref_folder.filePath(), 4);
     Module1::opa_pref = lines[0];
     Module1::cnc_pref = lines[1];
+    Module1::plus_pref = lines[2];
+    Module1::square_pref = lines[3];
 }
 
 void main_menu::menu_Action(menu* member) {

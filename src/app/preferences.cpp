@@ -1,6 +1,5 @@
 #include "app/preferences.h"
 
-#include <QSaveFile>
 #include <QStringList>
 
 #include "shared/module1.h"
@@ -36,8 +35,5 @@ QString preferences_line(const preferences& prefs) {
 }
 
 bool write_preferences(const QString& path, const preferences& prefs) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    file.write((preferences_line(prefs) + QLatin1Char('\n')).toUtf8());
-    return file.commit();
+    return replace_text_file(path, preferences_line(prefs) + QLatin1Char('\n')).isEmpty();
 }

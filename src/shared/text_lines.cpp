@@ -1,6 +1,7 @@
 #include "shared/text_lines.h"
 
 #include <QFile>
+#include <QSaveFile>
 
 #include "shared/module1.h"
 
@@ -10,4 +11,17 @@ QStringList first_lines(const QString& path, int count) {
     if (file.open(QIODevice::ReadOnly)) lines = Module1::split_line(QString::fromUtf8(file.readAll()));
     lines.resize(count);
     return lines;
+}
+
+QString replace_text_file(const QString& path, const QString& text) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return file.errorString();
+    if (file.write(text.toUtf8()) < 0 || !file.commit()) return file.errorString();
+    return {};
+}
+
+text_file_read read_text_file(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {{}, file.errorString()};
+    return {QString::fromUtf8(file.readAll()), {}};
 }

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVector>
+#include <atomic>
 
 // For album page n (from 1) the image-list row it shows, the part of that image and its side
 // ("o" or "e"); element 0 stands for no page (-1, -1, "") once the numbering has run.
@@ -69,7 +70,7 @@ struct album_job_handover {
     QString m_message;   // the job's question, or the reason of an error
     bool get_reply = false;
     QString reply;       // empty while unanswered, then "OK" or "NO"
-    bool cancel_job = false;
+    std::atomic<bool> cancel_job{false};  // set by the window, read by the running job
 };
 
 // Everything the album window keeps besides its controls; a new window starts from these values.
@@ -98,7 +99,8 @@ struct image_pdf_data {
     QString m_output_folder_name, m_print_folder_name;
     QString default_folder;
     bool custom_layout = false;
-    qint64 opa_mark = 0, lr = 0, tb = 0;
+    // The registration-mark style and sides: chosen in the window while a job may be drawing marks.
+    std::atomic<qint64> opa_mark{0}, lr{0}, tb{0};
     QString last_folder;
 
     // Stored defaults.

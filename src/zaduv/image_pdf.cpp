@@ -46,6 +46,13 @@ image_pdf::~image_pdf() {
 
 void image_pdf::attach_handlers() {
     connect(fill_color_picker(), &QComboBox::currentIndexChanged, this, [this] { fill_color_picker_Change(); });
+    attach_setting_handlers();
+    attach_defaults_handlers();
+    attach_mark_handlers();
+    attach_folder_handlers();
+    attach_list_handlers();
+    attach_description_handlers();
+    attach_export_handlers();
 }
 
 // ---- opening and closing ------------------------------------------------------------------
@@ -64,10 +71,12 @@ void image_pdf::Event_Open() {
     bc_w()->setText(Module1::convert_units("30mm"));
     bc_h()->setText(Module1::convert_units("10mm"));
     bc_s()->setText(Module1::convert_units("25mm"));
+    read_defaults();
     data.default_quality = 90;
     max_quality()->setText(QString::number(data.default_quality));
-    opa_cnc(0)->setChecked(true);
     show_mark_fields();
+    opa_cnc(0)->setChecked(true);
+    opa_cnc_Action(0);
     fill_name_lists();
     fill_font_menus();
     data.last_folder = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
@@ -101,29 +110,34 @@ void image_pdf::show_mark_fields() {
 
 namespace {
 
-QStringList first_column(const QTableWidget* list) {
-    QStringList names;
-    for (int row = 0; row < list->rowCount(); ++row) names << (list->item(row, 0) ? list->item(row, 0)->text() : QString());
-    return names;
-}
-
 void select_first(QComboBox* picker) {
     if (picker->count() > 0) picker->setCurrentIndex(0);
 }
 
 }  // namespace
 
+// The pop-ups and arrays follow the lists only when the defaults are read or saved.
 void image_pdf::fill_name_lists() {
-    data.paper = first_column(substrate_list());
-    select_first(substrate_picker());
-    data.lamination = first_column(lamination_list());
-    select_first(lamination_picker());
+    data.paper = names_in_list(substrate_list());
+    data.lamination = names_in_list(lamination_list());
+    fill_name_pickers();
+}
+
+void image_pdf::fill_name_pickers() {
+    for (const auto& [list, picker] : {std::pair{substrate_list(), substrate_picker()}, std::pair{lamination_list(), lamination_picker()}}) {
+        picker->clear();
+        picker->addItems(names_in_list(list));
+        select_first(picker);
+    }
 }
 
 void image_pdf::fill_font_menus() {
+    // Filling the pop-up selects its first row, which becomes the default font: keep the one in force.
+    const QString in_force = Module1::default_font;
     font_name()->clear();
     font_name()->addItems(Module1::fonts);
-    font_name()->setCurrentIndex(Module1::fonts.indexOf(Module1::default_font));
+    font_name()->setCurrentIndex(Module1::fonts.indexOf(in_force));
+    Module1::default_font = in_force;
     font_type()->clear();
     font_type()->addItems(Module1::font_types);
     select_first(font_type());

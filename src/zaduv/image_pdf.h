@@ -26,6 +26,14 @@
 #include "zaduv/up_down_arrows.h"
 
 struct layout_record;
+struct defaults_read;
+struct zaduv_defaults;
+
+// The first-column texts of a list's rows, in row order.
+QStringList names_in_list(const QTableWidget* list);
+
+// A default page's preview size: the picture scaled to the 216 x 144 box, proportions kept.
+QSizeF fitted_preview_size(QSize picture);
 
 class image_pdf : public QWidget {
 public:
@@ -224,8 +232,23 @@ public:
     void Event_Open();
     void do_variant();
 
+    // Stored defaults: "zaduv_format.txt" read into the DEFAULTS tab and the template chooser,
+    // and written whole from them.
+    void read_defaults();
+    void save_all_defaults();
+    // The DEFAULTS tab's values as the file stores them, and a file's values put into the tab.
+    zaduv_defaults defaults_shown() const;
+    void show_defaults(const defaults_read& read);
+    // The PAGE INFO pop-ups refilled from the name lists.
+    void fill_name_pickers();
+    // The image list's edit mode: on while the "EDIT" caption is red.
+    bool edit_mode() const;
+    // Registration marks: the labels and the stored or built-in sizes of the chosen style.
+    void load_opa();
+
     // Handlers.
     void fill_color_picker_Change();
+    void opa_cnc_Action(int index);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -247,6 +270,13 @@ private:
     QPoint window_origin(const QWidget* container) const;
     void apply_record(QObject* control, const layout_record& record);
     void attach_handlers();
+    void attach_setting_handlers();
+    void attach_defaults_handlers();
+    void attach_mark_handlers();
+    void attach_folder_handlers();
+    void attach_list_handlers();
+    void attach_description_handlers();
+    void attach_export_handlers();
     void set_unit_labels();
     void show_mark_fields();
     void fill_name_lists();

@@ -19,6 +19,8 @@ protected:
         Module1::openwindows.clear();
         Module1::opa_pref.clear();
         Module1::cnc_pref.clear();
+        Module1::plus_pref.clear();
+        Module1::square_pref.clear();
     }
 
     QString settings_folder() const { return data_home.filePath(QStringLiteral("Vintrel ZADUV")); }

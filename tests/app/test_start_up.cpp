@@ -149,18 +149,22 @@ TEST_F(start_up, a_settings_folder_that_cannot_be_made_ends_the_program) {
     }
 }
 
-TEST_F(start_up, reads_the_first_two_lines_of_the_mark_preferences) {
-    struct Case { const char* content; const char* opa; const char* cnc; };
+TEST_F(start_up, reads_the_four_lines_of_the_mark_preferences) {
+    struct Case { const char* content; const char* opa; const char* cnc; const char* plus; const char* square; };
     const Case cases[] = {
-        {"circle settings\r\nL settings\r\nthird\r\n", "circle settings", "L settings"},
-        {"circle only", "circle only", ""},  // a single line leaves the L-mark settings empty
-        {"a\rb", "a", "b"},                  // a lone CR ends a line too
+        {"circle settings\r\nL settings\r\nthird\r\n", "circle settings", "L settings", "third", ""},
+        {"circle only", "circle only", "", "", ""},  // a single line leaves the other styles empty
+        {"a\rb", "a", "b", "", ""},                  // a lone CR ends a line too
+        {"1,4.00mm,3.00mm,12.50mm,2.00mm,1,2\n\n1,4mm,3mm,13mm,.35mm,0,0\n1,3mm,3mm,12mm,2mm,2,1\nfifth\n",
+         "1,4.00mm,3.00mm,12.50mm,2.00mm,1,2", "", "1,4mm,3mm,13mm,.35mm,0,0", "1,3mm,3mm,12mm,2mm,2,1"},
     };
     for (const Case& c : cases) {
         write_settings_file("opa_pref.txt", c.content);
         main_menu launcher;
         EXPECT_EQ(Module1::opa_pref, c.opa) << c.content;
         EXPECT_EQ(Module1::cnc_pref, c.cnc) << c.content;
+        EXPECT_EQ(Module1::plus_pref, c.plus) << c.content;
+        EXPECT_EQ(Module1::square_pref, c.square) << c.content;
     }
 }
 

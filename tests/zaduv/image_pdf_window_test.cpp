@@ -97,7 +97,8 @@ const expected_control sample[] = {
     {"PushButton5", single, "QPushButton", "TabPanel1", 1, {496, 92, 167, 20}, "NEW", ""},
     {"sh_wd", single, "QLineEdit", "TabPanel1", 1, {496, 143, 65, 22}, "", "R"},
     {"unit_label", 0, "QLabel", "TabPanel1", 1, {564, 143, 31, 20}, "mm", "C"},
-    {"set_names", single, "QComboBox", "TabPanel1", 1, {500, 116, 167, 20}, "Zaduv Template", ""},
+    // The opening reads the stored defaults, which leave "Zaduv Format" alone in the chooser.
+    {"set_names", single, "QComboBox", "TabPanel1", 1, {500, 116, 167, 20}, "Zaduv Format", ""},
     {"file_list_single", single, "QTableWidget", "TabPanel1", 1, {221, 196, 457, 141},
      "Drop JPEG Files|Width|Height|Res|Split|Pages||||", "h"},
     {"action_button", single, "QPushButton", "TabPanel1", 1, {249, 435, 396, 78}, "Convert IMAGES to PDF", ""},
@@ -114,7 +115,8 @@ const expected_control sample[] = {
     {"edit_button", single, "QPushButton", "TabPanel1", 1, {149, 275, 59, 20}, "EDIT", ""},
     {"Canvas1", single, "QLabel", "TabPanel1", 1, {780, 54, 50, 50}, nullptr, ""},
     {"unit_label", 4, "QLabel", "TabPanel1", 1, {373, 143, 32, 20}, "mm", ""},
-    {"extend_image", single, "QLineEdit", "TabPanel1", 1, {318, 169, 50, 22}, "0", "R"},
+    // Emptied and disabled with the binding margin that the opening empties.
+    {"extend_image", single, "QLineEdit", "TabPanel1", 1, {318, 169, 50, 22}, "", "dR"},
     {"duplex", single, "QCheckBox", "TabPanel1", 1, {657, 414, 68, 20}, "Duplex", "c"},
     {"one_side", single, "QCheckBox", "TabPanel1", 1, {737, 414, 83, 20}, "One Side", "d"},
     {"PushButton23", single, "QPushButton", "TabPanel1", 1, {565, 520, 80, 20}, "CANCEL", ""},

@@ -1,0 +1,24 @@
+#pragma once
+// The album window's file and folder dialogs, one place to ask them: the window's handlers call
+// these, and tests put answers in their place. Each returns the chosen path, empty on Cancel.
+#include <QFileDialog>
+#include <functional>
+
+namespace album_file_dialogs {
+
+inline std::function<QString(QWidget* parent, const QString& title, const QString& start)> folder =
+    [](QWidget* parent, const QString& title, const QString& start) {
+        return QFileDialog::getExistingDirectory(parent, title, start);
+    };
+
+inline std::function<QString(QWidget* parent, const QString& start, const QString& filter)> open_file =
+    [](QWidget* parent, const QString& start, const QString& filter) {
+        return QFileDialog::getOpenFileName(parent, QString(), start, filter);
+    };
+
+inline std::function<QString(QWidget* parent, const QString& start, const QString& filter)> save_file =
+    [](QWidget* parent, const QString& start, const QString& filter) {
+        return QFileDialog::getSaveFileName(parent, QString(), start, filter);
+    };
+
+}  // namespace album_file_dialogs

@@ -1,0 +1,228 @@
+// The DEFAULTS tab and "zaduv_format.txt": the company defaults, the default pages, the barcode
+// and QR sizes, the substrate and lamination lists and the album templates, read at every opening
+// and written whole by "Save" and by every change of the templates.
+#include <QDir>
+#include <QPainter>
+#include <QPixmap>
+#include <QSaveFile>
+
+#include "shared/file_types1.h"
+#include "shared/module1.h"
+#include "shared/text_lines.h"
+#include "zaduv/album_file_dialogs.h"
+#include "zaduv/image_pdf.h"
+#include "zaduv/unit_suffix.h"
+#include "zaduv/zaduv_defaults_file.h"
+
+namespace {
+
+QString defaults_path() { return Module1::zaduv_formats_folder.filePath(); }
+
+void fill_list(QTableWidget* list, QComboBox* picker, const QStringList& names) {
+    list->setRowCount(0);
+    picker->clear();
+    for (const QString& name : names) {
+        picker->addItem(name);
+        list->insertRow(list->rowCount());
+        list->setItem(list->rowCount() - 1, 0, new QTableWidgetItem(name));
+    }
+    if (picker->count() > 0) picker->setCurrentIndex(0);
+}
+
+}  // namespace
+
+zaduv_defaults image_pdf::defaults_shown() const {
+    return {.co_name = co_name()->text(),
+            .default_file_front = Module1::default_file_front.filePath(),
+            .dp_textf = dp_textf()->text(),
+            .dp_sizef = dp_sizef()->text(),
+            .default_file_back = Module1::default_file_back.filePath(),
+            .dp_textb = dp_textb()->text(),
+            .dp_sizeb = dp_sizeb()->text(),
+            .bc_w = bc_w()->text(),
+            .bc_h = bc_h()->text(),
+            .bc_s = bc_s()->text(),
+            .desc = desc()->text(),
+            .substrate = names_in_list(substrate_list()),
+            .lamination = names_in_list(lamination_list())};
+}
+
+namespace {
+
+void set_text(QLineEdit* field, const std::optional<QString>& value) {
+    if (value) field->setText(*value);
+}
+
+constexpr QSize preview_box(216, 144);
+
+// The preview: the picture fitted into the canvas's top-left corner, inside an outline of the
+// canvas's whole rectangle. An empty picture leaves the empty frame.
+void show_preview(QLabel* canvas, const QPixmap& picture) {
+    QPixmap preview(canvas->size());
+    preview.fill(Qt::transparent);
+    QPainter painter(&preview);
+    if (!picture.isNull()) painter.drawPixmap(QRectF(QPointF(0, 0), fitted_preview_size(picture.size())), picture, picture.rect());
+    painter.drawRect(QRect(QPoint(0, 0), canvas->size() - QSize(1, 1)));
+    painter.end();
+    canvas->setPixmap(preview);
+}
+
+// A stored default page that is gone is forgotten, with its picture.
+void set_default_page(QFileInfo& file, QLabel* canvas, const std::optional<QString>& stored) {
+    if (!stored) return;
+    file = QFileInfo(*stored);
+    QPixmap picture;
+    if (!file.exists() || !picture.load(file.filePath())) file = QFileInfo();
+    show_preview(canvas, picture);
+}
+
+struct default_page_side {
+    QFileInfo& file;
+    QLabel* canvas;
+    const char* removal_question;
+};
+
+default_page_side front_side(image_pdf& window) {
+    return {Module1::default_file_front, window.default_canvas_front(), "Remove Front Default File ?"};
+}
+
+default_page_side back_side(image_pdf& window) {
+    return {Module1::default_file_back, window.default_canvas_back(), "Remove Back Default File ?"};
+}
+
+// The copy replaces the stored one only once it is whole.
+QString copy_replacing(const QString& source, const QString& target) {
+    QFile from(source);
+    if (!from.open(QIODevice::ReadOnly)) return from.errorString();
+    QSaveFile to(target);
+    if (!to.open(QIODevice::WriteOnly) || to.write(from.readAll()) < 0 || !to.commit()) return to.errorString();
+    return {};
+}
+
+QString jpeg_filter() {
+    return FileTypes1::name_filters(FileTypes1::filter({FileTypes1::Jpeg()})).join(QStringLiteral(";;"));
+}
+
+void choose_default_page(image_pdf& window, const default_page_side& side) {
+    const QString chosen = album_file_dialogs::open_file(&window, window.data.last_folder, jpeg_filter());
+    if (chosen.isEmpty()) {
+        if (!Module1::confirm(QString::fromUtf8(side.removal_question))) return;
+        side.file = QFileInfo();
+        show_preview(side.canvas, {});
+        window.save_button()->setEnabled(true);
+        return;
+    }
+    const QFileInfo target(QDir(Module1::default_jpegs_folder.filePath()).filePath(QFileInfo(chosen).fileName()));
+    // The stored copy chosen again is kept as it is: replacing it would delete the very file chosen.
+    const bool is_the_copy = target.exists() && target.canonicalFilePath() == QFileInfo(chosen).canonicalFilePath();
+    if (!is_the_copy) {
+        if (target.exists() && !Module1::confirm(QStringLiteral("Replace existing default file ?"))) return;
+        const QString error = copy_replacing(chosen, target.filePath());
+        if (!error.isEmpty()) {
+            Module1::message(QStringLiteral("Unable to copy %1 into %2: %3").arg(QDir::toNativeSeparators(chosen),
+                                                                                 QDir::toNativeSeparators(target.path()), error));
+            return;
+        }
+    }
+    QPixmap picture;
+    picture.load(target.filePath());
+    side.file = target;
+    const QSizeF fitted = fitted_preview_size(picture.size());
+    side.canvas->resize(static_cast<int>(fitted.width()), static_cast<int>(fitted.height()));
+    show_preview(side.canvas, picture);
+    window.save_button()->setEnabled(true);
+}
+
+void delete_default_pages(image_pdf& window) {
+    if (!Module1::confirm(QStringLiteral("Delete all Default Jpegs ?"))) return;
+    QDir folder(Module1::default_jpegs_folder.filePath());
+    // The folder holds flat copies only; a folder someone put there is not ours to delete.
+    for (const QFileInfo& item : folder.entryInfoList(QDir::Files | QDir::Hidden | QDir::System))
+        QFile::remove(item.filePath());
+    for (const default_page_side& side : {front_side(window), back_side(window)}) {
+        side.file = QFileInfo();
+        show_preview(side.canvas, {});
+    }
+    window.save_button()->setEnabled(true);
+    window.save_button()->click();
+}
+
+}  // namespace
+
+// The fields' handlers run as the values are set, as for a change by the user. The templates
+// are replaced whole.
+void image_pdf::show_defaults(const defaults_read& read) {
+    Module1::zaduv_format_name.clear();
+    Module1::zaduv_format_val.clear();
+    set_names()->clear();
+    set_names()->addItem(QStringLiteral("Zaduv Format"));
+    set_text(co_name(), read.co_name);
+    set_default_page(Module1::default_file_front, default_canvas_front(), read.default_file_front);
+    set_default_page(Module1::default_file_back, default_canvas_back(), read.default_file_back);
+    set_text(dp_textf(), read.dp_textf);
+    set_text(dp_sizef(), read.dp_sizef);
+    set_text(dp_textb(), read.dp_textb);
+    set_text(dp_sizeb(), read.dp_sizeb);
+    set_text(bc_w(), read.bc_w);
+    set_text(bc_h(), read.bc_h);
+    set_text(bc_s(), read.bc_s);
+    if (read.substrate) fill_list(substrate_list(), substrate_picker(), *read.substrate);
+    if (read.lamination) fill_list(lamination_list(), lamination_picker(), *read.lamination);
+    set_text(desc(), read.desc);
+    Module1::zaduv_format_name = read.template_names;
+    Module1::zaduv_format_val = read.template_blocks;
+    set_names()->addItems(read.template_names);
+}
+
+QSizeF fitted_preview_size(QSize picture) {
+    if (picture.isEmpty()) return {};
+    const double height_at_full_width = preview_box.width() * double(picture.height()) / picture.width();
+    if (height_at_full_width <= preview_box.height()) return {double(preview_box.width()), height_at_full_width};
+    return {preview_box.height() * double(picture.width()) / picture.height(), double(preview_box.height())};
+}
+
+QStringList names_in_list(const QTableWidget* list) {
+    QStringList names;
+    for (int row = 0; row < list->rowCount(); ++row) names << (list->item(row, 0) ? list->item(row, 0)->text() : QString());
+    return names;
+}
+
+void image_pdf::attach_defaults_handlers() {
+    // An empty preview still shows its frame.
+    for (QLabel* canvas : {default_canvas_front(), default_canvas_back()}) show_preview(canvas, {});
+    for (QLineEdit* size : {bc_w(), bc_h(), bc_s()}) follow_unit_suffix(size);
+    for (QLineEdit* field : {co_name(), dp_textf(), dp_textb(), bc_w(), bc_h(), bc_s()})
+        connect(field, &QLineEdit::textChanged, save_button(), [this] { save_button()->setEnabled(true); });
+    connect(save_button(), &QPushButton::clicked, this, [this] { save_all_defaults(); });
+    connect(default_front(), &QPushButton::clicked, this, [this] { choose_default_page(*this, front_side(*this)); });
+    connect(default_back(), &QPushButton::clicked, this, [this] { choose_default_page(*this, back_side(*this)); });
+    connect(PushButton18(), &QPushButton::clicked, this, [this] { delete_default_pages(*this); });
+}
+
+void image_pdf::read_defaults() {
+    const text_file_read file = QFileInfo::exists(defaults_path()) ? read_text_file(defaults_path()) : text_file_read{};
+    if (!file.error.isEmpty())
+        Module1::message(QStringLiteral("Unable to read the album defaults %1: %2").arg(defaults_path(), file.error));
+    show_defaults(read_defaults_text(file.text, defaults_form::settings_file));
+    set_names()->setCurrentIndex(0);
+    save_button()->setEnabled(false);
+}
+
+// The old file stays until the new one is whole; "Save" stays enabled when nothing was written.
+void image_pdf::save_all_defaults() {
+    fill_name_lists();
+    const zaduv_defaults defaults = defaults_shown();
+    const QStringList unstorable = unstorable_values(defaults);
+    if (!unstorable.isEmpty()) {
+        Module1::message(QStringLiteral("The album defaults were not saved. These values cannot be stored:\n") +
+                         unstorable.join(QLatin1Char('\n')));
+        return;
+    }
+    const QString text = defaults_text(defaults, Module1::zaduv_format_val, Module1::pref_unit, defaults_form::settings_file);
+    const QString error = replace_text_file(defaults_path(), text);
+    if (!error.isEmpty()) {
+        Module1::message(QStringLiteral("Unable to save the album defaults %1: %2").arg(defaults_path(), error));
+        return;
+    }
+    save_button()->setEnabled(false);
+}
