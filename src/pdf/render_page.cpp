@@ -181,8 +181,9 @@ void encode_in_bands(fz_context* ctx, recorded_page& page, fz_colorspace* colour
     const int band_rows = static_cast<int>(std::clamp<std::size_t>(settings.band_bytes / row_bytes, 1, height));
     unsigned char* samples = memory.at_least(row_bytes * band_rows);
     if (!samples) throw std::runtime_error("not enough memory to draw the page");
-    // A page in one band is drawn straight from its content; bands replay it from a recording.
-    if (band_rows < height && !try_record_page(ctx, &page)) throw std::runtime_error("the page could not be read");
+    // A page in one band is drawn straight from its content; bands replay it from a recording,
+    // made here unless the page came recorded.
+    if (band_rows < height && !page.list && !try_record_page(ctx, &page)) throw std::runtime_error("the page could not be read");
     jpeg_row_encoder encoder(file, width, height, components, {settings.jpeg_quality, settings.resolution_ppi});
     std::string error;
     for (int top = 0; top < height; top += band_rows) {
