@@ -181,8 +181,9 @@ void encode_in_bands(fz_context* ctx, recorded_page& page, fz_colorspace* colour
     const int band_rows = static_cast<int>(std::clamp<std::size_t>(settings.band_bytes / row_bytes, 1, height));
     unsigned char* samples = memory.at_least(row_bytes * band_rows);
     if (!samples) throw std::runtime_error("not enough memory to draw the page");
-    // A page in one band is drawn straight from its content; bands replay it from a recording.
-    if (band_rows < height && !try_record_page(ctx, &page)) throw std::runtime_error("the page could not be read");
+    // A page in one band is drawn straight from its content; bands replay it from a recording,
+    // made here unless the page came recorded.
+    if (band_rows < height && !page.list && !try_record_page(ctx, &page)) throw std::runtime_error("the page could not be read");
     jpeg_row_encoder encoder(file, width, height, components, {settings.jpeg_quality, settings.resolution_ppi});
     std::string error;
     for (int top = 0; top < height; top += band_rows) {
@@ -196,8 +197,15 @@ void encode_in_bands(fz_context* ctx, recorded_page& page, fz_colorspace* colour
     if (!encoder.finish(error)) throw std::runtime_error(error);
 }
 
-bool draw_page_to_jpeg(fz_context* ctx, fz_document* document, int page, const render_settings& settings,
-                       band_memory& memory, const std::filesystem::path& jpeg, std::string& error) {
+void release_page(fz_context* ctx, recorded_page& recorded) {
+    fz_drop_display_list(ctx, recorded.list);
+    fz_drop_page(ctx, recorded.page);
+    recorded = {};
+}
+
+// Loads the page, and records it when asked, so that drawing it needs the document no more.
+bool load_page(fz_context* ctx, fz_document* document, int page, const render_settings& settings, bool record,
+               recorded_page& recorded, std::string& error) {
     if (settings.resolution_ppi <= 0) {
         error = "resolution 0";
         return false;
@@ -206,21 +214,36 @@ bool draw_page_to_jpeg(fz_context* ctx, fz_document* document, int page, const r
         error = "page " + std::to_string(page) + " does not exist";
         return false;
     }
-    recorded_page recorded;
     if (!try_load_page(ctx, document, page - 1, settings.resolution_ppi / 72.0f, &recorded, &error)) {
-        fz_drop_page(ctx, recorded.page);
+        release_page(ctx, recorded);
         return false;
     }
+    if (record && !try_record_page(ctx, &recorded)) {
+        error = "the page could not be read";
+        release_page(ctx, recorded);
+        return false;
+    }
+    return true;
+}
+
+bool write_page(fz_context* ctx, recorded_page& recorded, const render_settings& settings, band_memory& memory,
+                const std::filesystem::path& jpeg, std::string& error) {
     fz_colorspace* colourspace = device_colorspace(ctx, settings.colour);
-    bool written = false;
     try {
         write_replacing(jpeg, [&](std::FILE* file) { encode_in_bands(ctx, recorded, colourspace, settings, memory, file); });
-        written = true;
+        return true;
     } catch (const std::exception& e) {
         error = e.what();
+        return false;
     }
-    fz_drop_display_list(ctx, recorded.list);
-    fz_drop_page(ctx, recorded.page);
+}
+
+bool draw_page_to_jpeg(fz_context* ctx, fz_document* document, int page, const render_settings& settings,
+                       band_memory& memory, const std::filesystem::path& jpeg, std::string& error) {
+    recorded_page recorded;
+    if (!load_page(ctx, document, page, settings, false, recorded, error)) return false;
+    const bool written = write_page(ctx, recorded, settings, memory, jpeg, error);
+    release_page(ctx, recorded);
     return written;
 }
 
@@ -273,34 +296,40 @@ struct page_handover {
     }
 };
 
-// What the document was opened from, opened again on a drawing thread's own context.
-struct document_origin {
-    const std::filesystem::path* file;
-    const std::string* bytes;
+// The document is opened once and read by one thread at a time: under its lock a thread loads
+// a page and records it, then draws the recording and encodes it while the others read. Pictures
+// the pages share are so decoded once, into the store the threads' contexts share.
+struct shared_document {
+    fz_document* document;
+    std::mutex lock;
 };
 
-fz_document* open_again(fz_context* ctx, const document_origin& origin, std::string* error) {
-    if (origin.bytes->empty()) return try_open_file(ctx, origin.file->c_str(), error);
-    return try_open_memory(ctx, reinterpret_cast<const unsigned char*>(origin.bytes->data()), origin.bytes->size(), error);
+bool draw_recorded_page(fz_context* ctx, shared_document& shared, const page_to_render& request,
+                        const render_settings& settings, band_memory& memory, std::string& error) {
+    recorded_page recorded;
+    {
+        std::lock_guard lock(shared.lock);
+        if (!load_page(ctx, shared.document, request.page, settings, true, recorded, error)) return false;
+        fz_drop_page(ctx, recorded.page);
+        recorded.page = nullptr;
+    }
+    const bool written = write_page(ctx, recorded, settings, memory, request.jpeg, error);
+    release_page(ctx, recorded);
+    return written;
 }
 
-// A drawing thread: its own context and its own opening of the document, made on its first page.
-void draw_handed_pages(page_handover& handover, fz_context* base, document_origin origin,
+// A drawing thread: its own context, cloned on its first page from the one that opened the document.
+void draw_handed_pages(page_handover& handover, fz_context* base, shared_document& shared,
                        const render_settings& settings) {
     fz_context* ctx = nullptr;
-    fz_document* document = nullptr;
-    std::string open_error = "the renderer could not start";
     band_memory memory;
     while (page_slot* slot = handover.take()) {
-        if (!ctx && (ctx = fz_clone_context(base))) document = open_again(ctx, origin, &open_error);
-        std::string error = open_error;
-        const bool written =
-            document && draw_page_to_jpeg(ctx, document, slot->request.page, settings, memory, slot->request.jpeg, error);
+        if (!ctx) ctx = fz_clone_context(base);
+        std::string error = "the renderer could not start";
+        const bool written = ctx && draw_recorded_page(ctx, shared, slot->request, settings, memory, error);
         handover.finish(slot, written, std::move(error));
     }
-    if (!ctx) return;
-    fz_drop_document(ctx, document);
-    fz_drop_context(ctx);
+    if (ctx) fz_drop_context(ctx);
 }
 
 // The calling thread's side: keeps every thread supplied and reports pages in `next`'s order.
@@ -347,9 +376,8 @@ std::optional<render_colour> render_colour_from_pixel_format(int pixel_format) {
     }
 }
 
-render_document::render_document(std::shared_ptr<fz_context> context, fz_document* document,
-                                 std::filesystem::path file, std::string bytes)
-    : context_(std::move(context)), document_(document), file_(std::move(file)), bytes_(std::move(bytes)) {}
+render_document::render_document(std::shared_ptr<fz_context> context, fz_document* document, std::string bytes)
+    : context_(std::move(context)), document_(document), bytes_(std::move(bytes)) {}
 
 // MuPDF's store keeps what it decoded of a document (pictures above all), up to 256 MB, even
 // after the document is gone. Documents are drawn one at a time, so the cache goes with each.
@@ -369,7 +397,7 @@ std::unique_ptr<render_document> page_renderer::open_file(const std::filesystem:
     }
     fz_document* document = try_open_file(context_.get(), pdf.c_str(), &error);
     if (!document) return nullptr;
-    return std::unique_ptr<render_document>(new render_document(context_, document, pdf, {}));
+    return std::unique_ptr<render_document>(new render_document(context_, document, {}));
 }
 
 std::unique_ptr<render_document> page_renderer::open_memory(std::string pdf_bytes, std::string& error) {
@@ -378,7 +406,7 @@ std::unique_ptr<render_document> page_renderer::open_memory(std::string pdf_byte
         return nullptr;
     }
     // The stream reads the bytes in place, so they move into the document before it is opened.
-    auto opened = std::unique_ptr<render_document>(new render_document(context_, nullptr, {}, std::move(pdf_bytes)));
+    auto opened = std::unique_ptr<render_document>(new render_document(context_, nullptr, std::move(pdf_bytes)));
     const auto* data = reinterpret_cast<const unsigned char*>(opened->bytes_.data());
     opened->document_ = try_open_memory(context_.get(), data, opened->bytes_.size(), &error);
     if (!opened->document_) return nullptr;
@@ -395,10 +423,11 @@ void page_renderer::render_pages(render_document& document, const render_setting
                                  const next_page_to_render& next, const page_rendered& done) {
     page_handover handover;
     std::vector<std::thread> threads;
-    const document_origin origin{&document.file_, &document.bytes_};
+    shared_document shared{document.document_, {}};
     for (int i = thread_count(); i > 1 && static_cast<int>(threads.size()) < i; ) {
         try {
-            threads.emplace_back(draw_handed_pages, std::ref(handover), context_.get(), origin, std::cref(settings));
+            threads.emplace_back(draw_handed_pages, std::ref(handover), context_.get(), std::ref(shared),
+                                 std::cref(settings));
         } catch (const std::system_error&) {
             break;  // no more threads to be had: the ones started draw every page
         }

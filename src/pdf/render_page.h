@@ -57,13 +57,10 @@ public:
 
 private:
     friend class page_renderer;
-    render_document(std::shared_ptr<fz_context> context, fz_document* document, std::filesystem::path file,
-                    std::string bytes);
+    render_document(std::shared_ptr<fz_context> context, fz_document* document, std::string bytes);
     std::shared_ptr<fz_context> context_;
     fz_document* document_;
-    // What it was opened from, so that each thread drawing pages opens its own copy.
-    std::filesystem::path file_;
-    std::string bytes_;
+    std::string bytes_;  // what it was opened from, when from memory
 };
 
 // One MuPDF context; used by one thread at a time (the engine holds its lock around every call).
@@ -79,8 +76,8 @@ public:
     bool render_to_jpeg(render_document& document, int page, const render_settings& settings,
                         const std::filesystem::path& jpeg, std::string& error);
     // Draws and encodes whole pages at once, one page per thread, each thread with its own
-    // context and its own opening of the document, on as many threads as the process may use
-    // and its memory holds. `next` and `done` run on the calling thread: `next` when a thread
+    // context, on as many threads as the process may use and its memory holds. The threads read
+    // the document in turn, so pictures the pages share are decoded once. `next` and `done` run on the calling thread: `next` when a thread
     // is free, `done` once per page in the order `next` gave them, as render_to_jpeg would.
     void render_pages(render_document& document, const render_settings& settings, const next_page_to_render& next,
                       const page_rendered& done);

@@ -177,6 +177,28 @@ TEST_F(render_test, a_page_drawn_in_bands_matches_the_page_drawn_whole) {
     }
 }
 
+// Pages too big to draw whole come out the same from the drawing threads, which share one
+// recording of each page, as from drawing them one after another.
+TEST_F(render_test, pages_drawn_at_once_in_bands_equal_pages_drawn_one_by_one) {
+    const fixture_page page = sized_page(200, 150, "0 0 1 RG 3 w 20 130 m 180 20 180 140 20 20 c S 1 0 0 rg 50 60 37 41 re f");
+    std::string error;
+    auto document = renderer.open_memory(pdf_test::fixture_bytes({page, page, page, page}), error);
+    ASSERT_TRUE(document) << error;
+    render_settings banded{144, render_colour::rgb, 90};
+    banded.band_bytes = 400 * 3 * 7;
+    auto at_once = [&](int n) { return folder.path / ("at_once_" + std::to_string(n) + ".jpg"); };
+    int next = 1;
+    renderer.render_pages(*document, banded, [&]() -> std::optional<page_to_render> {
+        if (next > 4) return std::nullopt;
+        const int n = next++;
+        return page_to_render{n, at_once(n)};
+    }, [&](const rendered_page& done) { EXPECT_TRUE(done.written) << done.error; });
+    for (int n = 1; n <= 4; ++n) {
+        ASSERT_TRUE(renderer.render_to_jpeg(*document, n, banded, out, error)) << error;
+        EXPECT_EQ(pdf_test::read_file(at_once(n)), pdf_test::read_file(out)) << "page " << n;
+    }
+}
+
 // Letter at 2400 dpi, the highest resolution offered: 538 Mpx, drawn in bands. Read back at an
 // eighth of its size (libjpeg scales while decoding) and sampled.
 TEST_F(render_test, letter_at_2400_dpi_renders_in_bands) {

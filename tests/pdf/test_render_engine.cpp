@@ -270,18 +270,17 @@ TEST_F(engine_render, a_file_qpdf_repairs_renders_from_the_repaired_copy) {
 }
 
 // Pages drawn on several threads are the bytes of the same pages drawn one after another.
-TEST_F(engine_render, pages_drawn_at_once_equal_pages_drawn_one_by_one) {
-    constexpr int count = 12;
-    pdf_test::write_fixture(file("in.pdf"), numbered_pages(count));
+void expect_drawn_at_once_equal_drawn_one_by_one(const std::filesystem::path& pdf, int count,
+                                                 const std::function<std::filesystem::path(const std::string&)>& file) {
     for (const int pixel_format : {pixel_rgb, pixel_cmyk}) {
         pdf_engine e;
-        ASSERT_GE(e.open_import_file(file("in.pdf"), 0, ""), 0);
+        ASSERT_GE(e.open_import_file(pdf, 0, ""), 0);
         auto parallel = [&](int n) { return file("parallel_" + std::to_string(n) + ".jpg"); };
         const auto reported = render_all(e, count, 150, pixel_format, parallel);
         ASSERT_EQ(reported.size(), static_cast<std::size_t>(count));
         page_renderer serial;
         std::string error;
-        auto document = serial.open_file(file("in.pdf"), error);
+        auto document = serial.open_file(pdf, error);
         ASSERT_TRUE(document) << error;
         const render_settings settings{150, *render_colour_from_pixel_format(pixel_format), 90};
         for (int n = 1; n <= count; ++n) {
@@ -291,6 +290,32 @@ TEST_F(engine_render, pages_drawn_at_once_equal_pages_drawn_one_by_one) {
             EXPECT_EQ(pdf_test::read_file(parallel(n)), pdf_test::read_file(file("serial.jpg"))) << "page " << n;
         }
     }
+}
+
+TEST_F(engine_render, pages_drawn_at_once_equal_pages_drawn_one_by_one) {
+    constexpr int count = 12;
+    pdf_test::write_fixture(file("in.pdf"), numbered_pages(count));
+    expect_drawn_at_once_equal_drawn_one_by_one(file("in.pdf"), count, [&](const std::string& name) { return file(name); });
+}
+
+// The threads share what they decode of a picture the pages share; each page still comes out as
+// drawn alone, the picture scaled and placed anew on each.
+TEST_F(engine_render, pages_sharing_a_picture_drawn_at_once_equal_pages_drawn_one_by_one) {
+    ensure_magick();
+    constexpr int count = 8;
+    const auto picture = file("picture.jpg");
+    Magick::Image gradient;
+    gradient.size(Magick::Geometry(900, 600));
+    gradient.read("gradient:red-blue");
+    pdf_test::write_file(picture, encoded_image(gradient, "JPEG"));
+    pdf_engine writer;
+    ASSERT_TRUE(writer.create_new_pdf(file("in.pdf")));
+    for (int n = 1; n <= count; ++n) {
+        ASSERT_TRUE(writer.append());
+        ASSERT_TRUE(writer.insert_image_file(picture, 10 * n, 20, 300 + 20 * n, 200)) << writer.last_error();
+    }
+    ASSERT_TRUE(writer.close_file());
+    expect_drawn_at_once_equal_drawn_one_by_one(file("in.pdf"), count, [&](const std::string& name) { return file(name); });
 }
 
 }  // namespace
