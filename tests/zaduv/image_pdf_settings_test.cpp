@@ -775,6 +775,22 @@ TEST_F(album_settings, pickers_offer_the_edited_names_only_after_save) {
 
 // ---- description and font ---------------------------------------------------------------------
 
+TEST_F(album_settings, clear_empties_the_description_only_after_yes) {
+    struct clear_case { bool yes; const char* desc; const char* margin; const char* place; };
+    for (const auto& [yes, desc, margin, place] :
+         {clear_case{false, "a^b", "5.00", "At Top & Bottom"}, clear_case{true, "", "", "At Bottom"}}) {
+        window->desc()->setText("a^b");
+        window->desc_margin()->setText("5.00");
+        window->desc_loc()->setCurrentText("At Top & Bottom");
+        answers.log->answers = {yes};
+        window->PushButton21()->click();
+        EXPECT_EQ(answers.log->questions.takeLast(), "Delete all descriptions ?");
+        EXPECT_EQ(window->desc()->text(), desc) << yes;
+        EXPECT_EQ(window->desc_margin()->text(), margin) << yes;
+        EXPECT_EQ(window->desc_loc()->currentText(), place) << yes;
+    }
+}
+
 TEST_F(album_settings, the_description_margin_follows_the_font_size) {
     struct margin_case {
         const char* unit;
