@@ -22,8 +22,8 @@ public:
     }
 };
 
-// The lists have no grid of their own: the image lists rule every cell along its left and top
-// edges, the others draw a line along the top of each row.
+// The lists have no grid of their own: the image lists and the material name lists rule every
+// cell along its left and top edges, the others draw a line along the top of each row.
 class row_line_delegate : public QStyledItemDelegate {
 public:
     row_line_delegate(bool whole_grid, QObject* parent) : QStyledItemDelegate(parent), whole_grid_(whole_grid) {}

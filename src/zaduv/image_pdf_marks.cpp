@@ -2,6 +2,7 @@
 // marks, and the sizes and sides of each style kept in "opa_pref.txt".
 #include "shared/module1.h"
 #include "shared/text_lines.h"
+#include "widgets/select_on_focus.h"
 #include "zaduv/image_pdf.h"
 #include "zaduv/mark_settings.h"
 
@@ -28,6 +29,7 @@ void image_pdf::attach_mark_handlers() {
         });
     connect(left_right(), &QComboBox::currentIndexChanged, this, [this](int index) { data.lr = index; });
     connect(top_bottom(), &QComboBox::currentIndexChanged, this, [this](int index) { data.tb = index; });
+    select_all_on_focus(ex_pages());
     connect(ex_pages(), &QLineEdit::textChanged, this, [this](const QString& text) {
         if (text.startsWith(QLatin1Char('a'), Qt::CaseInsensitive) && text != QLatin1String("All"))
             ex_pages()->setText(QStringLiteral("All"));

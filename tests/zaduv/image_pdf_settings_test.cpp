@@ -104,7 +104,8 @@ const suffix_case suffix_cases[] = {
     {"mm", "1in", "25.40"},   {"in", "25.4mm", "1.00"},  {"in", "2.54cm", "1.00"}, {"in", "3in", "3.00"},
     {"cm", "1in", "2.54"},    {"cm", "15mm", "1.50"},    {"mm", "12", "12"},       {"mm", "12.", "12."},
     {"mm", "1,5", "1,5"},     {"mm", "abc", "abc"},      {"mm", "m", "m"},         {"mm", "10mm ", "10mm "},
-    {"mm", "max", "max"},     {"mm", "min", "0.00"},
+    {"mm", "max", "max"},     {"mm", "min", "0.00"},    {"mm", ".35mm", "0.35"}, {"in", ".35mm", "0.01"},
+    {"mm", "2in", "50.80"},   {"mm", "3", "3"},
 };
 
 const char* const length_fields[] = {"s_margin", "t_margin",    "w_margin",    "opa_dia",     "gutter_x",
@@ -390,6 +391,16 @@ TEST_F(album_settings, a_page_selection_beginning_with_a_means_all) {
     }
 }
 
+TEST_F(album_settings, the_page_selection_is_selected_whole_when_it_gets_the_focus) {
+    window->opa_cnc(1)->setChecked(true);
+    window->ex_pages()->setText("1,5-7,10");
+    window->ex_pages()->deselect();
+    QFocusEvent in(QEvent::FocusIn, Qt::MouseFocusReason);
+    QApplication::sendEvent(window->ex_pages(), &in);
+    QApplication::processEvents();
+    EXPECT_EQ(window->ex_pages()->selectedText(), "1,5-7,10");
+}
+
 // ---- sheet and album sizes, fit in pages ------------------------------------------------------
 
 TEST_F(album_settings, the_sheet_size_decides_the_mark_styles) {
@@ -660,7 +671,125 @@ TEST_F(album_settings, names_move_with_their_selection) {
     EXPECT_EQ(window->substrate_picker()->count(), 0);
 }
 
+enum class list_press { add, remove, edit, up, down };
+
+struct list_case {
+    const char* name;
+    QStringList rows;
+    int selected;  // -1: none
+    list_press press;
+    QStringList rows_after;
+    int selected_after;
+    int editor_row;  // -1: no editor open
+    bool save_enabled;
+};
+
+const list_case list_cases[] = {
+    {"add_to_empty_list", {}, -1, list_press::add, {""}, -1, 0, true},
+    {"add_edits_the_new_last_row", {"A", "B", "C", "D", "E"}, 1, list_press::add, {"A", "B", "C", "D", "E", ""}, 1, 5, true},
+    {"remove_without_selection", {"A", "B"}, -1, list_press::remove, {"A", "B"}, -1, -1, false},
+    {"edit_without_selection", {"A", "B"}, -1, list_press::edit, {"A", "B"}, -1, -1, false},
+    {"remove_the_selected_row", {"A", "B", "C"}, 1, list_press::remove, {"A", "C"}, -2, -1, true},
+    {"edit_the_selected_row", {"A", "B", "C"}, 1, list_press::edit, {"A", "B", "C"}, 1, 1, true},
+    {"up_from_the_first_row", {"A", "B", "C"}, 0, list_press::up, {"A", "B", "C"}, 0, -1, false},
+    {"down_from_the_last_row", {"A", "B", "C"}, 2, list_press::down, {"A", "B", "C"}, 2, -1, false},
+    {"up_without_selection", {"A", "B", "C"}, -1, list_press::up, {"A", "B", "C"}, -1, -1, false},
+    {"down_without_selection", {"A", "B", "C"}, -1, list_press::down, {"A", "B", "C"}, -1, -1, false},
+    {"up_on_one_row", {"A"}, 0, list_press::up, {"A"}, 0, -1, false},
+    {"down_on_one_row", {"A"}, 0, list_press::down, {"A"}, 0, -1, false},
+    {"down_moves_the_name_and_its_selection", {"A", "B", "C"}, 0, list_press::down, {"B", "A", "C"}, 1, -1, true},
+};
+
+class album_name_list : public album_settings, public ::testing::WithParamInterface<list_case> {
+protected:
+    QAbstractButton* button(bool substrate, list_press press) const {
+        up_down_arrows* arrows = substrate ? window->UpDownArrows2() : window->UpDownArrows3();
+        switch (press) {
+            case list_press::add: return substrate ? window->PushButton11() : window->PushButton13();
+            case list_press::remove: return substrate ? window->PushButton12() : window->PushButton14();
+            case list_press::edit: return substrate ? window->PushButton15() : window->PushButton16();
+            case list_press::up: return arrows->up_button();
+            case list_press::down: return arrows->down_button();
+        }
+        return nullptr;
+    }
+};
+
+// Each list's own buttons act on it alone, and never on the names that jobs read.
+TEST_P(album_name_list, buttons_act_on_their_own_list) {
+    const list_case& c = GetParam();
+    for (const bool substrate : {true, false}) {
+        SCOPED_TRACE(substrate ? "substrate" : "lamination");
+        QTableWidget* list = substrate ? window->substrate_list() : window->lamination_list();
+        QTableWidget* other = substrate ? window->lamination_list() : window->substrate_list();
+        for (QTableWidget* each : {list, other}) {
+            each->setRowCount(0);
+            for (const QString& name : c.rows) add_row(each, name);
+        }
+        const QStringList paper = window->data.paper, lamination = window->data.lamination;
+        list->clearSelection();
+        if (c.selected >= 0) list->selectRow(c.selected);
+        window->save_button()->setEnabled(false);
+
+        button(substrate, c.press)->click();
+
+        EXPECT_EQ(names_in_list(list), c.rows_after);
+        EXPECT_EQ(names_in_list(other), c.rows);
+        if (c.selected_after != -2) {
+            const QModelIndexList selected = list->selectionModel()->selectedRows();
+            EXPECT_EQ(selected.isEmpty() ? -1 : selected.first().row(), c.selected_after);
+        }
+        for (int row = 0; row < list->rowCount(); ++row)
+            EXPECT_EQ(list->indexWidget(list->model()->index(row, 0)) != nullptr, row == c.editor_row) << "row " << row;
+        EXPECT_EQ(window->save_button()->isEnabled(), c.save_enabled);
+        EXPECT_EQ(window->data.paper, paper);
+        EXPECT_EQ(window->data.lamination, lamination);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(presses, album_name_list, ::testing::ValuesIn(list_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(album_settings, pickers_offer_the_edited_names_only_after_save) {
+    fill_defaults();
+    window->save_button()->click();
+    QTableWidget* list = window->substrate_list();
+    list->selectRow(1);
+    window->UpDownArrows2()->up_button()->click();
+    window->PushButton11()->click();
+    const auto offered = [this] {
+        QStringList names;
+        for (int row = 0; row < window->substrate_picker()->count(); ++row) names << window->substrate_picker()->itemText(row);
+        return names;
+    };
+    EXPECT_EQ(offered(), QStringList({"Gloss", "Matt"}));
+    EXPECT_EQ(window->data.paper, QStringList({"Gloss", "Matt"}));
+    auto* editor = qobject_cast<QLineEdit*>(list->indexWidget(list->model()->index(2, 0)));
+    ASSERT_NE(editor, nullptr);
+    editor->setText("Gloss");  // a name may stand twice
+    emit list->itemDelegate()->commitData(editor);
+    window->save_button()->click();
+    EXPECT_EQ(offered(), QStringList({"Matt", "Gloss", "Gloss"}));
+    EXPECT_EQ(window->data.paper, QStringList({"Matt", "Gloss", "Gloss"}));
+}
+
 // ---- description and font ---------------------------------------------------------------------
+
+TEST_F(album_settings, clear_empties_the_description_only_after_yes) {
+    struct clear_case { bool yes; const char* desc; const char* margin; const char* place; };
+    for (const auto& [yes, desc, margin, place] :
+         {clear_case{false, "a^b", "5.00", "At Top & Bottom"}, clear_case{true, "", "", "At Bottom"}}) {
+        window->desc()->setText("a^b");
+        window->desc_margin()->setText("5.00");
+        window->desc_loc()->setCurrentText("At Top & Bottom");
+        answers.log->answers = {yes};
+        window->PushButton21()->click();
+        EXPECT_EQ(answers.log->questions.takeLast(), "Delete all descriptions ?");
+        EXPECT_EQ(window->desc()->text(), desc) << yes;
+        EXPECT_EQ(window->desc_margin()->text(), margin) << yes;
+        EXPECT_EQ(window->desc_loc()->currentText(), place) << yes;
+    }
+}
 
 TEST_F(album_settings, the_description_margin_follows_the_font_size) {
     struct margin_case {

@@ -275,15 +275,17 @@ TEST_F(image_pdf_window, lists_show_their_columns_and_hide_the_data_columns) {
               window->file_list()->parentWidget()->children().indexOf(window->file_list_single()));
 }
 
-// Rows of the page table are ruled along their tops only; the image list's cells also along
-// their left edges.
+// Rows of the page table are ruled along their tops only; the cells of the image list and of
+// the substrate and lamination lists also along their left edges.
 TEST_F(image_pdf_window, lists_rule_their_rows_as_laid_out) {
-    struct rule_case { QTableWidget* list; bool left_edges; };
-    for (const auto& [list, left_edges] : {rule_case{window->var_list(), false}, rule_case{window->file_list(), true}}) {
+    struct rule_case { QTableWidget* list; int column; bool left_edges; };
+    for (const auto& [list, column, left_edges] :
+         {rule_case{window->var_list(), 1, false}, rule_case{window->file_list(), 1, true},
+          rule_case{window->substrate_list(), 0, true}, rule_case{window->lamination_list(), 0, true}}) {
         list->setRowCount(2);
         list->setStyleSheet("QTableWidget { background: white; }");
         const QImage picture = list->viewport()->grab().toImage();
-        const QRect second_row = list->visualRect(list->model()->index(1, 1));
+        const QRect second_row = list->visualRect(list->model()->index(1, column));
         const auto dark = [&](QPoint at) { return qGray(picture.pixel(at)) < 200; };
         EXPECT_TRUE(dark({second_row.center().x(), second_row.top()})) << list->objectName().toStdString();
         EXPECT_FALSE(dark(second_row.center())) << list->objectName().toStdString();
