@@ -53,6 +53,7 @@ void image_pdf::attach_handlers() {
     attach_list_handlers();
     attach_description_handlers();
     attach_export_handlers();
+    attach_page_handlers();
 }
 
 // ---- opening and closing ------------------------------------------------------------------

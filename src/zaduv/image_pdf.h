@@ -246,8 +246,16 @@ public:
     // Registration marks: the labels and the stored or built-in sizes of the chosen style.
     void load_opa();
 
+    // Page numbering: the "Pages" column, the page model, PAGE INFO and the page count, all
+    // from the image list; after a "Split" edit the pages that still show their image keep
+    // their PAGE INFO values.
+    void show_pages();
+    void show_pages_keeping_page_info();
+
     // Handlers.
     void fill_color_picker_Change();
+    void even_start_Action();
+    void duplex_Action();
     void opa_cnc_Action(int index);
 
 protected:
@@ -277,6 +285,8 @@ private:
     void attach_list_handlers();
     void attach_description_handlers();
     void attach_export_handlers();
+    void attach_page_handlers();
+    void renumber(bool keep_page_info);
     void set_unit_labels();
     void show_mark_fields();
     void fill_name_lists();

@@ -1,0 +1,93 @@
+// The album window's page numbering through its lists and check boxes.
+#include <gtest/gtest.h>
+
+#include <QPointer>
+
+#include "common/close_window.h"
+#include "common/pdf_test_support.h"
+#include "common/qt_print.h"
+#include "shared/module1.h"
+#include "zaduv/image_pdf.h"
+#include "zaduv/list_cells.h"
+
+namespace {
+
+class album_pages_window : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Module1::pref_unit = "mm";
+        Module1::fonts = {"Sans"};
+        Module1::default_font = "Sans";
+        const QString folder = QString::fromStdString(scratch.path.string());
+        Module1::zaduv_formats_folder = QFileInfo(folder + "/zaduv_format.txt");
+        Module1::opa_pref_folder = QFileInfo(folder + "/opa_pref.txt");
+        Module1::openwindows = {"image_pdf"};
+        window = image_pdf::instance();
+        window->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    void TearDown() override { close_and_flush(window); }
+
+    void add_rows(const QStringList& names, const QStringList& splits) {
+        QTableWidget* list = window->file_list();
+        for (int row = 0; row < names.size(); ++row) {
+            list->insertRow(list->rowCount());
+            set_cell(list, list->rowCount() - 1, 0, names[row]);
+            set_cell(list, list->rowCount() - 1, 4, splits[row]);
+        }
+    }
+
+    pdf_test::scratch_folder scratch;
+    QPointer<image_pdf> window;
+};
+
+TEST_F(album_pages_window, numbering_fills_pages_page_info_and_the_count) {
+    window->data.paper = {"Gloss", "Silk"};
+    window->data.lamination = {};
+    window->duplex()->setChecked(true);
+    add_rows({"a.jpg", "b.jpg", "c.jpg"}, {"1", "2", "0"});
+    window->show_pages();
+    EXPECT_EQ(column_texts(window->file_list(), 5), QStringList({"1", "2,3", ""}));
+    EXPECT_EQ(window->total()->text(), "3");
+    EXPECT_EQ(window->data.pages.pgo, QStringList({"", "o", "e", "o"}));
+    ASSERT_EQ(window->var_list()->rowCount(), 3);
+    EXPECT_EQ(row_texts(window->var_list(), 2), QStringList({"b.jpg", "3", "Gloss", "", "", "", "", "", ""}));
+}
+
+TEST_F(album_pages_window, even_start_rewrites_the_sides_without_renumbering) {
+    window->duplex()->setChecked(false);
+    window->even_start()->setChecked(true);   // nothing numbered yet: nothing to rewrite
+    EXPECT_TRUE(window->data.pages.pgo.isEmpty());
+    window->even_start()->setChecked(false);
+    add_rows({"a.jpg", "b.jpg"}, {"1", "2"});
+    window->show_pages();
+    window->even_start()->setChecked(true);
+    EXPECT_EQ(window->data.pages.pgo, QStringList({"", "e", "o", "e"}));   // even without duplex
+    window->show_pages();
+    EXPECT_EQ(window->data.pages.pgo, QStringList({"", "o", "o", "o"}));
+}
+
+TEST_F(album_pages_window, a_split_edit_keeps_the_values_of_pages_that_remain) {
+    add_rows({"a.jpg", "b.jpg"}, {"1", "1"});
+    window->show_pages();
+    set_cell(window->var_list(), 0, 6, "gold foil");
+    set_cell(window->var_list(), 1, 6, "matt");
+    set_cell(window->file_list(), 0, 4, "2");
+    window->show_pages_keeping_page_info();
+    EXPECT_EQ(column_texts(window->var_list(), 6), QStringList({"gold foil", "", ""}));
+    window->show_pages();
+    EXPECT_EQ(column_texts(window->var_list(), 6), QStringList({"", "", ""}));
+}
+
+TEST_F(album_pages_window, duplex_sets_one_side_and_change_front_and_back) {
+    window->duplex()->setChecked(false);
+    window->duplex()->setChecked(true);
+    window->one_side()->setChecked(true);
+    EXPECT_TRUE(window->one_side()->isEnabled());
+    EXPECT_TRUE(window->change_fb()->isChecked());
+    window->duplex()->setChecked(false);
+    EXPECT_FALSE(window->one_side()->isEnabled());
+    EXPECT_FALSE(window->one_side()->isChecked());
+    EXPECT_FALSE(window->change_fb()->isChecked());
+}
+
+}  // namespace
