@@ -54,6 +54,7 @@ void image_pdf::attach_handlers() {
     attach_description_handlers();
     attach_export_handlers();
     attach_page_handlers();
+    attach_intake_handlers();
 }
 
 // ---- opening and closing ------------------------------------------------------------------

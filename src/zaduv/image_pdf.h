@@ -252,7 +252,14 @@ public:
     void show_pages();
     void show_pages_keeping_page_info();
 
+    // Image intake: the dialogs replace the list's rows, a drop appends to them.
+    enum class intake_mode { replace, append };
+    void take_in_images(const QStringList& paths, intake_mode mode);
+
     // Handlers.
+    void PushButton4_Action();
+    void PushButton19_Action();
+    void file_list_DropObject(const QStringList& paths);
     void fill_color_picker_Change();
     void even_start_Action();
     void duplex_Action();
@@ -286,6 +293,7 @@ private:
     void attach_description_handlers();
     void attach_export_handlers();
     void attach_page_handlers();
+    void attach_intake_handlers();
     void renumber(bool keep_page_info);
     void set_unit_labels();
     void show_mark_fields();

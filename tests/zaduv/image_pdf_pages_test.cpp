@@ -1,32 +1,14 @@
 // The album window's page numbering through its lists and check boxes.
 #include <gtest/gtest.h>
 
-#include <QPointer>
-
-#include "common/close_window.h"
-#include "common/pdf_test_support.h"
+#include "album_window_fixture.h"
 #include "common/qt_print.h"
-#include "shared/module1.h"
-#include "zaduv/image_pdf.h"
 #include "zaduv/list_cells.h"
 
 namespace {
 
-class album_pages_window : public ::testing::Test {
+class album_pages_window : public album_window {
 protected:
-    void SetUp() override {
-        Module1::pref_unit = "mm";
-        Module1::fonts = {"Sans"};
-        Module1::default_font = "Sans";
-        const QString folder = QString::fromStdString(scratch.path.string());
-        Module1::zaduv_formats_folder = QFileInfo(folder + "/zaduv_format.txt");
-        Module1::opa_pref_folder = QFileInfo(folder + "/opa_pref.txt");
-        Module1::openwindows = {"image_pdf"};
-        window = image_pdf::instance();
-        window->setAttribute(Qt::WA_DeleteOnClose);
-    }
-    void TearDown() override { close_and_flush(window); }
-
     void add_rows(const QStringList& names, const QStringList& splits) {
         QTableWidget* list = window->file_list();
         for (int row = 0; row < names.size(); ++row) {
@@ -35,9 +17,6 @@ protected:
             set_cell(list, list->rowCount() - 1, 4, splits[row]);
         }
     }
-
-    pdf_test::scratch_folder scratch;
-    QPointer<image_pdf> window;
 };
 
 TEST_F(album_pages_window, numbering_fills_pages_page_info_and_the_count) {
