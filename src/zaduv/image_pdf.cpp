@@ -55,6 +55,7 @@ void image_pdf::attach_handlers() {
     attach_export_handlers();
     attach_page_handlers();
     attach_intake_handlers();
+    attach_file_list_handlers();
 }
 
 // ---- opening and closing ------------------------------------------------------------------

@@ -260,6 +260,10 @@ public:
     void PushButton4_Action();
     void PushButton19_Action();
     void file_list_DropObject(const QStringList& paths);
+    // The current row `crow` removed, or moved one row up or down, its input file with it.
+    void PushButton1_Action();
+    void UpDownArrows1_Up();
+    void UpDownArrows1_Down();
     void fill_color_picker_Change();
     void even_start_Action();
     void duplex_Action();
@@ -294,6 +298,8 @@ private:
     void attach_export_handlers();
     void attach_page_handlers();
     void attach_intake_handlers();
+    void attach_file_list_handlers();
+    void move_current_row(int step);
     void renumber(bool keep_page_info);
     void set_unit_labels();
     void show_mark_fields();

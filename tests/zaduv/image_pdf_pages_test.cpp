@@ -5,6 +5,8 @@
 #include "common/qt_print.h"
 #include "zaduv/list_cells.h"
 
+#include <QToolButton>
+
 namespace {
 
 class album_pages_window : public album_window {
@@ -67,6 +69,59 @@ TEST_F(album_pages_window, duplex_sets_one_side_and_change_front_and_back) {
     EXPECT_FALSE(window->one_side()->isEnabled());
     EXPECT_FALSE(window->one_side()->isChecked());
     EXPECT_FALSE(window->change_fb()->isChecked());
+}
+
+}  // namespace
+
+namespace {
+
+class album_list_edits : public album_window {
+protected:
+    void SetUp() override {
+        album_window::SetUp();
+        for (const char* name : {"a.jpg", "b.jpg", "c.jpg"}) {
+            QTableWidget* list = window->file_list();
+            const int row = list->rowCount();
+            list->insertRow(row);
+            set_cell(list, row, 0, name);
+            set_cell(list, row, 4, row == 1 ? "2" : "1");
+            Module1::files << QFileInfo(QString("/photos/") + name);
+        }
+        window->file_list()->item(0, 0)->setFont(QFont("Sans", 9, QFont::Bold));
+        window->show_pages();
+    }
+    QStringList names() const { return column_texts(window->file_list(), 0); }
+    QStringList files() const {
+        QStringList names;
+        for (const QFileInfo& file : Module1::files) names << file.fileName();
+        return names;
+    }
+};
+
+TEST_F(album_list_edits, moves_carry_the_row_its_file_and_its_marks) {
+    window->data.crow = 0;
+    window->UpDownArrows1()->down_button()->click();
+    EXPECT_EQ(names(), QStringList({"b.jpg", "a.jpg", "c.jpg"}));
+    EXPECT_EQ(files(), names());
+    EXPECT_EQ(window->data.crow, 1);
+    EXPECT_TRUE(window->file_list()->item(1, 0)->font().bold());
+    EXPECT_EQ(column_texts(window->file_list(), 5), QStringList({"1,2", "3", "4"}));
+    window->UpDownArrows1()->up_button()->click();
+    window->UpDownArrows1()->up_button()->click();   // already the first row: nothing
+    EXPECT_EQ(names(), QStringList({"a.jpg", "b.jpg", "c.jpg"}));
+    EXPECT_EQ(window->data.crow, 0);
+}
+
+TEST_F(album_list_edits, removal_takes_the_current_row_and_renumbers) {
+    window->data.crow = 1;
+    window->PushButton1()->click();
+    EXPECT_EQ(names(), QStringList({"a.jpg", "c.jpg"}));
+    EXPECT_EQ(files(), names());
+    EXPECT_EQ(window->total()->text(), "2");
+    EXPECT_EQ(window->data.pages.pgi, QVector<qint64>({-1, 0, 1}));
+    window->data.crow = 5;   // no such row
+    window->PushButton1()->click();
+    EXPECT_EQ(names().size(), 2);
 }
 
 }  // namespace
