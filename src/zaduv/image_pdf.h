@@ -264,6 +264,11 @@ public:
     void PushButton1_Action();
     void UpDownArrows1_Up();
     void UpDownArrows1_Down();
+    // A click on a cell: the current row, and in edit mode the default-page marks, the size
+    // cells opened for editing and "Split" (only with "Split Images").
+    void file_list_CellClick(int row, int column);
+    // An edited cell: its row's warning marks cleared; a changed "Split" renumbers the pages.
+    void file_list_CellTextChange(QTableWidgetItem* cell);
     void fill_color_picker_Change();
     void even_start_Action();
     void duplex_Action();

@@ -1,12 +1,18 @@
 // The album's image list edited row by row: the current row removed or moved, the input files
 // following their rows and the pages numbered again.
+#include <QAbstractItemDelegate>
+#include <QFont>
 #include <QToolButton>
 #include <algorithm>
 
 #include "shared/module1.h"
+#include "shared/whole_value.h"
 #include "zaduv/image_pdf.h"
+#include "zaduv/list_cells.h"
 
 namespace {
+
+enum column { name_col = 0, width_col, height_col, res_col, split_col, pages_col, initial_width_col, mark_col = 10 };
 
 bool is_row(const QTableWidget* list, qint64 row) { return row >= 0 && row < list->rowCount(); }
 
@@ -18,6 +24,41 @@ void swap_rows(QTableWidget* list, int a, int b) {
         if (second) list->setItem(a, column, second);
         if (first) list->setItem(b, column, first);
     }
+}
+
+void set_row_italic(QTableWidget* list, int row, bool italic) {
+    for (int column = 0; column < list->columnCount(); ++column) {
+        QTableWidgetItem* cell = list->item(row, column);
+        if (!cell) list->setItem(row, column, cell = new QTableWidgetItem);
+        QFont font = cell->font();
+        font.setItalic(italic);
+        cell->setFont(font);
+    }
+}
+
+void mark_default_page(QTableWidget* list, int row) {
+    const QSignalBlocker quiet(list);
+    if (Module1::confirm("Set as Front default page ?")) {
+        set_cell(list, row, mark_col, "Defaultf");
+        set_row_italic(list, row, true);
+        return;
+    }
+    if (Module1::confirm("Set as Back default page ?")) {
+        set_cell(list, row, mark_col, "Defaultb");
+        set_row_italic(list, row, true);
+        return;
+    }
+    set_cell(list, row, mark_col, QString());
+    set_row_italic(list, row, false);
+    if (!Module1::confirm("Reset sizes to original ?")) return;
+    for (const int column : {width_col, height_col, res_col})
+        set_cell(list, row, column, cell_text(list, row, column + initial_width_col - width_col));
+}
+
+// The pages a row gave at the last numbering, counted from its "Pages" text.
+int numbered_pages(const QTableWidget* list, int row) {
+    const QString pages = cell_text(list, row, pages_col);
+    return pages.isEmpty() ? 0 : int(pages.count(',')) + 1;
 }
 
 }  // namespace
@@ -45,7 +86,48 @@ void image_pdf::UpDownArrows1_Up() { move_current_row(-1); }
 
 void image_pdf::UpDownArrows1_Down() { move_current_row(1); }
 
+void image_pdf::file_list_CellClick(int row, int column) {
+    QTableWidget* list = file_list();
+    if (!is_row(list, row)) return;
+    data.crow = row;
+    data.ccol = column;
+    if (!edit_mode()) return;
+    if (column == name_col) return mark_default_page(list, row);
+    const bool editable = column == width_col || column == height_col || column == res_col ||
+                          (column == split_col && split_jpeg()->isChecked());
+    if (!editable) return;
+    if (!list->item(row, column)) set_cell(list, row, column, QString());
+    list->setCurrentCell(row, column);
+    list->editItem(list->item(row, column));
+}
+
+void image_pdf::file_list_CellTextChange(QTableWidgetItem* cell) {
+    QTableWidget* list = file_list();
+    const int row = cell->row();
+    if (cell->font().bold()) {
+        const QSignalBlocker quiet(list);
+        for (int column = 0; column < list->columnCount(); ++column)
+            if (QTableWidgetItem* other = list->item(row, column)) {
+                QFont font = other->font();
+                font.setBold(false);
+                other->setFont(font);
+            }
+    }
+    if (cell->column() != split_col) return;
+    // A keystroke that leaves the row's page count as it was keeps the PAGE INFO table as it is.
+    if (std::max(0, whole_value(cell->text())) == numbered_pages(list, row)) return;
+    show_pages_keeping_page_info();
+}
+
 void image_pdf::attach_file_list_handlers() {
+    connect(file_list(), &QTableWidget::cellClicked, this, [this](int row, int column) {
+        file_list_CellClick(row, column);
+    });
+    // Only the user's typing counts, once the list has taken the editor's text; the program's
+    // own writes into the list are no edits.
+    connect(file_list()->itemDelegate(), &QAbstractItemDelegate::commitData, this, [this] {
+        if (QTableWidgetItem* cell = file_list()->currentItem()) file_list_CellTextChange(cell);
+    });
     connect(file_list(), &QTableWidget::currentCellChanged, this, [this](int row, int column) {
         if (row < 0) return;
         data.crow = row;

@@ -5,6 +5,8 @@
 #include "common/qt_print.h"
 #include "zaduv/list_cells.h"
 
+#include <QAbstractItemDelegate>
+#include <QLineEdit>
 #include <QToolButton>
 
 namespace {
@@ -122,6 +124,43 @@ TEST_F(album_list_edits, removal_takes_the_current_row_and_renumbers) {
     window->data.crow = 5;   // no such row
     window->PushButton1()->click();
     EXPECT_EQ(names().size(), 2);
+}
+
+}  // namespace
+
+namespace {
+
+// Typing into a cell as the user does: the editor opened by a click, the text, then committed.
+void type_into(image_pdf* window, int row, int column, const QString& text) {
+    QTableWidget* list = window->file_list();
+    window->file_list_CellClick(row, column);
+    auto* editor = list->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    editor->setText(text);
+    emit list->itemDelegate()->commitData(editor);
+}
+
+TEST_F(album_list_edits, a_changed_split_renumbers_and_keeps_page_info) {
+    window->edit_button()->click();   // edit mode on
+    ASSERT_TRUE(window->edit_mode());
+    window->split_jpeg()->setChecked(true);
+    set_cell(window->var_list(), 0, 6, "gold foil");
+    window->file_list()->item(0, 4)->setFont(QFont("Sans", 9, QFont::Bold));   // a flagged row
+    type_into(window, 0, 4, "2");
+    ASSERT_EQ(cell_text(window->file_list(), 0, 4), "2");
+    EXPECT_EQ(column_texts(window->file_list(), 5), QStringList({"1,2", "3,4", "5"}));
+    EXPECT_EQ(window->total()->text(), "5");
+    EXPECT_EQ(cell_text(window->var_list(), 0, 6), "gold foil");
+    EXPECT_FALSE(window->file_list()->item(0, 0)->font().bold());   // the warning is taken back
+}
+
+TEST_F(album_list_edits, a_click_on_a_name_sets_the_default_page_mark) {
+    window->edit_button()->click();
+    answers.log->answers = {false, true};   // not the front page, the back page
+    window->file_list_CellClick(2, 0);
+    EXPECT_EQ(cell_text(window->file_list(), 2, 10), "Defaultb");
+    EXPECT_TRUE(window->file_list()->item(2, 1)->font().italic());
+    EXPECT_EQ(window->data.crow, 2);
 }
 
 }  // namespace
