@@ -1,7 +1,6 @@
 // The album's image list edited row by row: the current row removed or moved, the input files
 // following their rows and the pages numbered again.
 #include <QAbstractItemDelegate>
-#include <QFont>
 #include <QToolButton>
 #include <algorithm>
 
@@ -26,30 +25,19 @@ void swap_rows(QTableWidget* list, int a, int b) {
     }
 }
 
-void set_row_italic(QTableWidget* list, int row, bool italic) {
-    for (int column = 0; column < list->columnCount(); ++column) {
-        QTableWidgetItem* cell = list->item(row, column);
-        if (!cell) list->setItem(row, column, cell = new QTableWidgetItem);
-        QFont font = cell->font();
-        font.setItalic(italic);
-        cell->setFont(font);
-    }
-}
-
 void mark_default_page(QTableWidget* list, int row) {
-    const QSignalBlocker quiet(list);
     if (Module1::confirm("Set as Front default page ?")) {
         set_cell(list, row, mark_col, "Defaultf");
-        set_row_italic(list, row, true);
+        set_row_style(list, row, std::nullopt, true);
         return;
     }
     if (Module1::confirm("Set as Back default page ?")) {
         set_cell(list, row, mark_col, "Defaultb");
-        set_row_italic(list, row, true);
+        set_row_style(list, row, std::nullopt, true);
         return;
     }
     set_cell(list, row, mark_col, QString());
-    set_row_italic(list, row, false);
+    set_row_style(list, row, std::nullopt, false);
     if (!Module1::confirm("Reset sizes to original ?")) return;
     for (const int column : {width_col, height_col, res_col})
         set_cell(list, row, column, cell_text(list, row, column + initial_width_col - width_col));
@@ -104,15 +92,7 @@ void image_pdf::file_list_CellClick(int row, int column) {
 void image_pdf::file_list_CellTextChange(QTableWidgetItem* cell) {
     QTableWidget* list = file_list();
     const int row = cell->row();
-    if (cell->font().bold()) {
-        const QSignalBlocker quiet(list);
-        for (int column = 0; column < list->columnCount(); ++column)
-            if (QTableWidgetItem* other = list->item(row, column)) {
-                QFont font = other->font();
-                font.setBold(false);
-                other->setFont(font);
-            }
-    }
+    if (cell->font().bold()) set_row_style(list, row, false, std::nullopt);
     if (cell->column() != split_col) return;
     // A keystroke that leaves the row's page count as it was keeps the PAGE INFO table as it is.
     if (std::max(0, whole_value(cell->text())) == numbered_pages(list, row)) return;

@@ -2,7 +2,6 @@
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFont>
 #include <QMimeData>
 
 #include "shared/file_types1.h"
@@ -24,17 +23,6 @@ QString image_types() {
 }
 
 bool is_image(const QFileInfo& file) { return file.isFile() && FileTypes1::is_member(file, image_types()); }
-
-void set_row_font(QTableWidget* list, int row, bool bold, bool italic) {
-    for (int column = 0; column < list->columnCount(); ++column) {
-        QTableWidgetItem* cell = list->item(row, column);
-        if (!cell) list->setItem(row, column, cell = new QTableWidgetItem);
-        QFont font = cell->font();
-        if (bold) font.setBold(true);
-        if (italic) font.setItalic(true);
-        cell->setFont(font);
-    }
-}
 
 int append_row(QTableWidget* list, const image_row_cells& cells) {
     const int row = list->rowCount();
@@ -83,7 +71,7 @@ void add_extra_page(image_pdf& window, intake_state& state, bool front) {
     const image_row_cells cells =
         default_row(file, *picture, Module1::pref_unit, state.split, front ? "Defaultf" : "Defaultb");
     state.last_added = append_row(list, cells);
-    set_row_font(list, state.last_added, false, true);
+    set_row_style(list, state.last_added, std::nullopt, true);
 }
 
 void add_images(image_pdf& window, intake_state& state, const QStringList& paths) {
@@ -152,7 +140,7 @@ std::optional<int> check_list_sizes(image_pdf& window) {
         set_cell(list, row, height_col, rows[row].height);
         set_cell(list, row, res_col, rows[row].res);
         set_cell(list, row, split_col, rows[row].split);
-        if (rows[row].flagged) set_row_font(list, row, true, false);
+        if (rows[row].flagged) set_row_style(list, row, true, std::nullopt);
     }
     if (!result.proportion_message.isEmpty()) Module1::message(result.proportion_message);
     if (!result.resolution_message.isEmpty()) Module1::message(result.resolution_message);
