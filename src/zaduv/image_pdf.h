@@ -269,6 +269,8 @@ public:
     void file_list_CellClick(int row, int column);
     // An edited cell: its row's warning marks cleared; a changed "Split" renumbers the pages.
     void file_list_CellTextChange(QTableWidgetItem* cell);
+    // The job start: its checks, each refusal shown; true when the job may go on.
+    bool action_button_Action();
     void fill_color_picker_Change();
     void even_start_Action();
     void duplex_Action();
@@ -304,6 +306,7 @@ private:
     void attach_page_handlers();
     void attach_intake_handlers();
     void attach_file_list_handlers();
+    void attach_start_handlers();
     void move_current_row(int step);
     void renumber(bool keep_page_info);
     void set_unit_labels();

@@ -164,3 +164,21 @@ TEST_F(album_list_edits, a_click_on_a_name_sets_the_default_page_mark) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(album_list_edits, the_action_button_shows_the_first_refusal_and_keeps_the_layout_flag) {
+    window->data.custom_layout = true;
+    window->sh_wd()->setText("300");
+    window->sh_ht()->setText("");
+    window->action_button()->click();
+    EXPECT_EQ(answers.log->messages, QStringList({"Invalid Sheet Size"}));
+    EXPECT_TRUE(window->data.custom_layout);
+    window->sh_ht()->setText("200");
+    window->rows()->setText("");
+    window->columns()->setText("");
+    EXPECT_TRUE(window->action_button_Action());
+    EXPECT_FALSE(window->data.custom_layout);
+}
+
+}  // namespace
