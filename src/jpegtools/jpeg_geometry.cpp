@@ -2,7 +2,6 @@
 
 #include <QFileInfo>
 #include <algorithm>
-#include <limits>
 
 #include "shared/module1.h"
 
@@ -17,13 +16,6 @@ QStringList output_names(const QString& input_file_name, int parts) {
     QStringList names;
     for (int j = 1; j <= parts; ++j) names << name + "_" + QString::number(j) + ".jpg";
     return names;
-}
-
-int whole_value(const QString& text) {
-    // A number beyond the whole numbers' range is held at its nearest end, not wrapped.
-    const double value = std::clamp(Module1::val(text), double(std::numeric_limits<int>::min()),
-                                     double(std::numeric_limits<int>::max()));
-    return static_cast<int>(value);
 }
 
 page_numbering number_pages(const QStringList& split_texts) {

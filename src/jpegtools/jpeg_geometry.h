@@ -26,6 +26,3 @@ page_numbering number_pages(const QStringList& split_texts);
 
 // The sum of the Split values, the running sum truncated toward zero after each row.
 int split_total(const QStringList& split_texts);
-
-// The whole number at the start of a text, truncated toward zero; 0 when there is none.
-int whole_value(const QString& text);

@@ -14,6 +14,7 @@
 #include "shared/file_types1.h"
 #include "shared/module1.h"
 #include "shared/module_windows.h"
+#include "shared/whole_value.h"
 #include "widgets/cell_grid.h"
 #include "widgets/dropped_files.h"
 #include "widgets/place_control.h"

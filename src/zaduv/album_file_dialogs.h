@@ -16,6 +16,12 @@ inline std::function<QString(QWidget* parent, const QString& start, const QStrin
         return QFileDialog::getOpenFileName(parent, QString(), start, filter);
     };
 
+// Several files at once; an empty list on Cancel.
+inline std::function<QStringList(QWidget* parent, const QString& title, const QString& start, const QString& filter)>
+    open_files = [](QWidget* parent, const QString& title, const QString& start, const QString& filter) {
+        return QFileDialog::getOpenFileNames(parent, title, start, filter);
+    };
+
 inline std::function<QString(QWidget* parent, const QString& start, const QString& filter)> save_file =
     [](QWidget* parent, const QString& start, const QString& filter) {
         return QFileDialog::getSaveFileName(parent, QString(), start, filter);

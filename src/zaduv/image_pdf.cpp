@@ -53,6 +53,10 @@ void image_pdf::attach_handlers() {
     attach_list_handlers();
     attach_description_handlers();
     attach_export_handlers();
+    attach_page_handlers();
+    attach_intake_handlers();
+    attach_file_list_handlers();
+    attach_start_handlers();
 }
 
 // ---- opening and closing ------------------------------------------------------------------

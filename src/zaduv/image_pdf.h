@@ -246,8 +246,34 @@ public:
     // Registration marks: the labels and the stored or built-in sizes of the chosen style.
     void load_opa();
 
+    // Page numbering: the "Pages" column, the page model, PAGE INFO and the page count, all
+    // from the image list; after a "Split" edit the pages that still show their image keep
+    // their PAGE INFO values.
+    void show_pages();
+    void show_pages_keeping_page_info();
+
+    // Image intake: the dialogs replace the list's rows, a drop appends to them.
+    enum class intake_mode { replace, append };
+    void take_in_images(const QStringList& paths, intake_mode mode);
+
     // Handlers.
+    void PushButton4_Action();
+    void PushButton19_Action();
+    void file_list_DropObject(const QStringList& paths);
+    // The current row `crow` removed, or moved one row up or down, its input file with it.
+    void PushButton1_Action();
+    void UpDownArrows1_Up();
+    void UpDownArrows1_Down();
+    // A click on a cell: the current row, and in edit mode the default-page marks, the size
+    // cells opened for editing and "Split" (only with "Split Images").
+    void file_list_CellClick(int row, int column);
+    // An edited cell: its row's warning marks cleared; a changed "Split" renumbers the pages.
+    void file_list_CellTextChange(QTableWidgetItem* cell);
+    // The job start: its checks, each refusal shown; true when the job may go on.
+    bool action_button_Action();
     void fill_color_picker_Change();
+    void even_start_Action();
+    void duplex_Action();
     void opa_cnc_Action(int index);
 
 protected:
@@ -277,6 +303,12 @@ private:
     void attach_list_handlers();
     void attach_description_handlers();
     void attach_export_handlers();
+    void attach_page_handlers();
+    void attach_intake_handlers();
+    void attach_file_list_handlers();
+    void attach_start_handlers();
+    void move_current_row(int step);
+    void renumber(bool keep_page_info);
     void set_unit_labels();
     void show_mark_fields();
     void fill_name_lists();

@@ -4,6 +4,7 @@
 #include "zaduv/event_watcher.h"
 #include "zaduv/fit_pages.h"
 #include "zaduv/image_pdf.h"
+#include "zaduv/list_cells.h"
 #include "zaduv/unit_suffix.h"
 
 namespace {
@@ -38,18 +39,6 @@ void follow_album_size(image_pdf& window) {
     const bool complete = !window.alb_wd()->text().isEmpty() && !window.alb_ht()->text().isEmpty();
     if (!complete) window.blanks()->setCurrentIndex(0);
     window.blanks()->setEnabled(complete);
-}
-
-QString cell_text(const QTableWidget* list, int row, int column) {
-    const QTableWidgetItem* cell = list->item(row, column);
-    return cell ? cell->text() : QString();
-}
-
-void set_cell(QTableWidget* list, int row, int column, const QString& text) {
-    if (QTableWidgetItem* cell = list->item(row, column))
-        cell->setText(text);
-    else
-        list->setItem(row, column, new QTableWidgetItem(text));
 }
 
 bool horizontal_album(const image_pdf& window) { return window.hor_ver()->currentText() == QLatin1String("Hor"); }

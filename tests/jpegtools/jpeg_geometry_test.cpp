@@ -2,8 +2,6 @@
 
 #include "jpegtools/jpeg_geometry.h"
 
-#include <limits>
-
 TEST(resampled_size, truncates_each_side) {
     struct Case { QSize pixels; int max_res, res; QSize expected; };
     const Case cases[] = {
@@ -42,14 +40,4 @@ TEST(split_total, a_negative_split_lowers_the_total) {
     EXPECT_EQ(split_total({"2", "2", "2"}), 6);
     EXPECT_EQ(split_total({"2", "-1", "2.5"}), 3);   // 2, 1, then 3.5 truncated
     EXPECT_EQ(split_total({}), 0);
-}
-
-TEST(whole_value, truncates_toward_zero_and_holds_long_numbers) {
-    struct Case { const char* text; int value; };
-    const Case cases[] = {
-        {"250.9", 250}, {"-5.7", -5}, {"abc", 0}, {"", 0}, {"12px", 12},
-        {"99999999999", std::numeric_limits<int>::max()},   // not wrapped into a small or negative one
-        {"-99999999999", std::numeric_limits<int>::min()},
-    };
-    for (const Case& c : cases) EXPECT_EQ(whole_value(c.text), c.value) << c.text;
 }

@@ -1,0 +1,6 @@
+#pragma once
+// Whole numbers typed into list cells ("Res", "Split"), read the way the lists read them.
+#include <QString>
+
+// The whole number at the start of a text, truncated toward zero; 0 when there is none.
+int whole_value(const QString& text);

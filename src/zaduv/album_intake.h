@@ -1,0 +1,43 @@
+#pragma once
+// The rows an image intake adds to the album's image list, and the choices it makes around
+// them: the half-given album size completed from the first image, the blank and default pages
+// before and after the images, and the album's direction guessed from the first two rows.
+// Plain texts in and out; the window puts them into its list.
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+#include "shared/image_intake.h"
+
+// An image-list row: 11 text cells (name, width, height, res, split, pages, initial width,
+// initial height, initial resolution, native path, default-page mark).
+inline constexpr int image_list_columns = 11;
+using image_row_cells = QStringList;
+
+// A picture's printed size in the user's unit ("mm", "cm", else inches).
+struct printed_size { double width = 0, height = 0; };
+printed_size printed_size_of(const jpeg_picture& picture, const QString& unit);
+
+image_row_cells image_row(const QFileInfo& file, const jpeg_picture& picture, const QString& unit,
+                          const QString& split);
+image_row_cells blank_row(double cor_wd, double cor_ht);
+// A stored default page: its horizontal resolution in both resolution cells; mark is
+// "Defaultf" or "Defaultb".
+image_row_cells default_row(const QFileInfo& file, const jpeg_picture& picture, const QString& unit,
+                            const QString& split, const QString& mark);
+
+// What one side of the "blanks" choice ("Blank+Default", ...) adds: front is the word before
+// "+", back the word after it; index 0 adds nothing.
+enum class extra_page { none, blank, default_page };
+extra_page extra_page_of(int blanks_index, const QString& blanks_text, bool front);
+
+// The empty one of the two album size texts, given the other and the first image; nullopt when
+// both or neither are given. Returns {width text, height text}.
+struct album_size_texts { QString width, height; };
+std::optional<album_size_texts> completed_album_size(const QString& width, const QString& height,
+                                                     const jpeg_picture& first_image);
+
+// With split rows, the first two rows' sizes tell how two pages lie: 0 "Hor" when the second
+// is twice as wide, 1 "Ver" when twice as high; nullopt leaves the choice.
+std::optional<int> guessed_direction(const QString& width0, const QString& height0, const QString& width1,
+                                     const QString& height1);

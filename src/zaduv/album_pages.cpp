@@ -1,0 +1,71 @@
+#include "zaduv/album_pages.h"
+
+#include <algorithm>
+
+#include "shared/whole_value.h"
+
+namespace {
+
+QString other_side(const QString& side) { return side == "o" ? "e" : "o"; }
+
+page_info_row new_page_row(const album_numbering_input& input, int row, qint64 page) {
+    page_info_row cells(page_info_columns);
+    cells[0] = input.names.value(row);
+    cells[1] = QString::number(page);
+    if (page == 1 && input.trans) {
+        cells[2] = "Transparent";
+        return cells;
+    }
+    cells[2] = input.first_paper;
+    cells[3] = input.first_lamination;
+    if (input.opf.contains(cells[0])) cells[4] = "White";
+    return cells;
+}
+
+}  // namespace
+
+album_numbering number_album_pages(const album_numbering_input& input) {
+    album_numbering out;
+    album_page_model& model = out.model;
+    model.pgi = {-1};
+    model.pgs = {-1};
+    model.pgo = {QString()};
+    QString side = input.even_start ? "e" : "o";
+    qint64 page = 0;
+    for (int row = 0; row < input.splits.size(); ++row) {
+        const qint64 parts = std::min<qint64>(whole_value(input.splits[row]), max_album_pages - page);
+        QStringList numbers;
+        for (qint64 part = 1; part <= parts; ++part) {
+            ++page;
+            numbers << QString::number(page);
+            out.page_info << new_page_row(input, row, page);
+            model.pgi << row;
+            model.pgs << part;
+            model.pgo << (input.duplex ? side : QString("o"));
+            // A transparent first sheet lies over page 2 and takes its side.
+            if (!(page == 1 && input.trans)) side = other_side(side);
+        }
+        out.pages_texts << numbers.join(",");
+    }
+    model.total_pages = page;
+    return out;
+}
+
+void restart_sides(QStringList& pgo, bool even_start) {
+    QString side = even_start ? "e" : "o";
+    for (qsizetype p = 1; p < pgo.size(); ++p) {
+        pgo[p] = side;
+        side = other_side(side);
+    }
+}
+
+void keep_page_info(QVector<page_info_row>& renumbered, const QVector<page_info_row>& previous) {
+    const qsizetype common = std::min(renumbered.size(), previous.size());
+    for (qsizetype r = 0; r < common; ++r) {
+        if (renumbered[r].value(0) != previous[r].value(0)) continue;
+        page_info_row kept = previous[r];
+        kept.resize(page_info_columns);
+        kept[1] = renumbered[r][1];
+        renumbered[r] = kept;
+    }
+}

@@ -1,0 +1,41 @@
+#pragma once
+// The album's page numbering: which image-list row, which part of it and which side each album
+// page is, the "Pages" text of every row and the page-information rows with their defaults.
+// Plain data in and out, so that the window only copies texts to and from its two lists.
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+#include "zaduv/album_model.h"
+
+// A renumbering stops here: the list is renumbered on every "Split" edit, and a value typed
+// as 99999999 must not freeze the window.
+inline constexpr qint64 max_album_pages = 100000;
+
+// The page-information list has 9 columns; a row describes one album page.
+inline constexpr int page_info_columns = 9;
+using page_info_row = QStringList;
+
+struct album_numbering_input {
+    QStringList names;   // image-list column 0, one per row
+    QStringList splits;  // image-list column 4 ("Split"), one per row
+    QString first_paper, first_lamination;  // empty when the lists are empty
+    QStringList opf;     // names found out of proportion: their pages get the fill "White"
+    bool trans = false, duplex = false, even_start = false;
+};
+
+struct album_numbering {
+    album_page_model model;
+    QStringList pages_texts;         // one "Pages" text per image-list row
+    QVector<page_info_row> page_info;  // one row per album page
+};
+
+album_numbering number_album_pages(const album_numbering_input& input);
+
+// The sides rewritten from the chosen first side, alternating page by page; nothing when no
+// page is numbered.
+void restart_sides(QStringList& pgo, bool even_start);
+
+// After a "Split" edit the pages that still exist keep what the user chose for them: a new row
+// takes the old row of its page number when both show the same image.
+void keep_page_info(QVector<page_info_row>& renumbered, const QVector<page_info_row>& previous);

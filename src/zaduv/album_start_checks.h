@@ -1,0 +1,16 @@
+#pragma once
+// The checks an album job must pass before it starts, each refusal with the message it shows.
+#include <QString>
+#include <QStringList>
+
+struct album_start_input {
+    int image_rows = 0;
+    QString first_split;          // "Split" of the first image-list row
+    QStringList paper;            // substrate names
+    QStringList page_substrates;  // PAGE INFO column 2, one per page
+    QString sheet_width, sheet_height;
+    bool trans = false, duplex = false, separate_substrate = false;
+};
+
+// The message of the first check that fails; empty when the job may start.
+QString album_start_refusal(const album_start_input& input);

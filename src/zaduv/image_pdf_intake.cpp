@@ -1,0 +1,251 @@
+// Images taken into the album's image list by the file dialog, the folder dialog and drops.
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+
+#include "shared/file_types1.h"
+#include "shared/module1.h"
+#include "widgets/dropped_files.h"
+#include "zaduv/album_file_dialogs.h"
+#include "zaduv/album_intake.h"
+#include "zaduv/album_size_check.h"
+#include "zaduv/image_pdf.h"
+#include "zaduv/list_cells.h"
+
+namespace {
+
+enum column { name_col = 0, width_col, height_col, res_col, split_col, pages_col, initial_width_col,
+              initial_height_col, initial_res_col, path_col, mark_col };
+
+QString image_types() {
+    return FileTypes1::filter({FileTypes1::Jpeg(), FileTypes1::Png(), FileTypes1::ImageTiff()});
+}
+
+bool is_image(const QFileInfo& file) { return file.isFile() && FileTypes1::is_member(file, image_types()); }
+
+int append_row(QTableWidget* list, const image_row_cells& cells) {
+    const int row = list->rowCount();
+    list->insertRow(row);
+    for (int column = 0; column < cells.size(); ++column) set_cell(list, row, column, cells[column]);
+    return row;
+}
+
+// The drop's and the dialogs' choices, read once when the intake begins.
+struct intake_state {
+    QString split;
+    int last_added = -1;
+};
+
+void complete_album_size(image_pdf& window, const QString& first_path) {
+    const std::optional<jpeg_picture> first = measure_jpeg(QFileInfo(first_path));
+    if (!first) return;
+    const std::optional<album_size_texts> size =
+        completed_album_size(window.alb_wd()->text(), window.alb_ht()->text(), *first);
+    if (!size) return;
+    if (window.alb_wd()->text().isEmpty()) window.alb_wd()->setText(size->width);
+    else window.alb_ht()->setText(size->height);
+}
+
+void set_album_area(image_pdf& window, const QString& split) {
+    image_pdf_data& data = window.data;
+    data.cor_wd = Module1::val(window.alb_wd()->text());
+    data.cor_ht = Module1::val(window.alb_ht()->text());
+    const double s = Module1::val(split);
+    const bool horizontal = window.hor_ver()->currentText() == QLatin1String("Hor");
+    data.cor_wd2 = horizontal ? s * data.cor_wd : data.cor_wd;
+    data.cor_ht2 = horizontal ? data.cor_ht : s * data.cor_ht;
+}
+
+void add_extra_page(image_pdf& window, intake_state& state, bool front) {
+    const extra_page page = extra_page_of(window.blanks()->currentIndex(), window.blanks()->currentText(), front);
+    if (page == extra_page::none) return;
+    const QFileInfo file = front ? Module1::default_file_front : Module1::default_file_back;
+    const std::optional<jpeg_picture> picture =
+        page == extra_page::default_page && !file.filePath().isEmpty() ? measure_jpeg(file) : std::nullopt;
+    QTableWidget* list = window.file_list();
+    if (!picture) {
+        state.last_added = append_row(list, blank_row(window.data.cor_wd, window.data.cor_ht));
+        return;
+    }
+    const image_row_cells cells =
+        default_row(file, *picture, Module1::pref_unit, state.split, front ? "Defaultf" : "Defaultb");
+    state.last_added = append_row(list, cells);
+    set_row_style(list, state.last_added, std::nullopt, true);
+}
+
+void add_images(image_pdf& window, intake_state& state, const QStringList& paths) {
+    QTableWidget* list = window.file_list();
+    bool first = true;
+    for (const QString& path : paths) {
+        const QFileInfo file(path);
+        const std::optional<jpeg_picture> picture = is_image(file) ? measure_jpeg(file) : std::nullopt;
+        if (!picture) {
+            Module1::message("Ignoring file " + file.fileName());
+            continue;
+        }
+        state.last_added = append_row(list, image_row(file, *picture, Module1::pref_unit, state.split));
+        if (first) {
+            // The folder of the first image taken in is where the album goes by default.
+            window.data.default_folder = QDir::toNativeSeparators(file.absolutePath());
+            if (window.trans()->isChecked())
+                state.last_added = append_row(list, blank_row(window.data.cor_wd, window.data.cor_ht));
+        }
+        first = false;
+    }
+}
+
+album_area area_of(const image_pdf& window) {
+    const image_pdf_data& data = window.data;
+    return {.album_width = Module1::val(window.alb_wd()->text()),
+            .album_height = Module1::val(window.alb_ht()->text()),
+            .cor_wd = data.cor_wd, .cor_ht = data.cor_ht, .cor_wd2 = data.cor_wd2, .cor_ht2 = data.cor_ht2,
+            .horizontal = window.hor_ver()->currentText().compare("Hor", Qt::CaseInsensitive) == 0,
+            .split_images = window.split_jpeg()->isChecked(),
+            .min_res = Module1::val(window.min_res()->text())};
+}
+
+QVector<size_check_row> size_rows(const QTableWidget* list) {
+    QVector<size_check_row> rows;
+    for (int row = 0; row < list->rowCount(); ++row) {
+        const double initial_y = Module1::val(cell_text(list, row, initial_res_col));
+        rows << size_check_row{.name = cell_text(list, row, name_col), .width = cell_text(list, row, width_col),
+                               .height = cell_text(list, row, height_col), .res = cell_text(list, row, res_col),
+                               .split = cell_text(list, row, split_col),
+                               .initial_width = Module1::val(cell_text(list, row, initial_width_col)),
+                               .initial_height = Module1::val(cell_text(list, row, initial_height_col)),
+                               .initial_x_res = list->item(row, res_col)->data(Qt::UserRole).toDouble(),
+                               .initial_y_res = initial_y};
+    }
+    return rows;
+}
+
+// The image's horizontal resolution, what "Res" held when the row was made, is kept with the
+// cell before the size check rewrites it.
+void keep_horizontal_resolutions(QTableWidget* list) {
+    for (int row = 0; row < list->rowCount(); ++row) {
+        QTableWidgetItem* res = list->item(row, res_col);
+        if (res && !res->data(Qt::UserRole).isValid()) res->setData(Qt::UserRole, Module1::val(res->text()));
+    }
+}
+
+std::optional<int> check_list_sizes(image_pdf& window) {
+    QTableWidget* list = window.file_list();
+    keep_horizontal_resolutions(list);
+    QVector<size_check_row> rows = size_rows(list);
+    const size_check_result result = check_sizes(rows, area_of(window));
+    window.data.opf = result.opf;
+    for (int row = 0; row < rows.size(); ++row) {
+        set_cell(list, row, width_col, rows[row].width);
+        set_cell(list, row, height_col, rows[row].height);
+        set_cell(list, row, res_col, rows[row].res);
+        set_cell(list, row, split_col, rows[row].split);
+        if (rows[row].flagged) set_row_style(list, row, true, std::nullopt);
+    }
+    if (!result.proportion_message.isEmpty()) Module1::message(result.proportion_message);
+    if (!result.resolution_message.isEmpty()) Module1::message(result.resolution_message);
+    return result.first_flagged;
+}
+
+void guess_direction(image_pdf& window, const QString& split) {
+    const QTableWidget* list = window.file_list();
+    if (list->rowCount() < 2 || split != "2") return;
+    const std::optional<int> direction =
+        guessed_direction(cell_text(list, 0, width_col), cell_text(list, 0, height_col), cell_text(list, 1, width_col),
+                          cell_text(list, 1, height_col));
+    if (!direction) return;
+    const QSignalBlocker quiet(window.hor_ver());
+    window.hor_ver()->setCurrentIndex(*direction);
+}
+
+void rebuild_files(const QTableWidget* list) {
+    Module1::files.clear();
+    for (int row = 0; row < list->rowCount(); ++row)
+        Module1::files << (cell_text(list, row, name_col).isEmpty() ? QFileInfo()
+                                                                     : QFileInfo(QDir::fromNativeSeparators(cell_text(list, row, path_col))));
+}
+
+QStringList images_in_folder(const QString& folder) {
+    QStringList paths;
+    for (const QFileInfo& file : QDir(folder).entryInfoList(QDir::Files, QDir::Name))
+        if (is_image(file)) paths << file.filePath();
+    return paths;
+}
+
+class image_drop_filter : public QObject {
+public:
+    image_drop_filter(QObject* parent, std::function<void(const QStringList&)> on_drop)
+        : QObject(parent), on_drop_(std::move(on_drop)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::DragEnter:
+        case QEvent::DragMove: {
+            auto* drag = static_cast<QDragMoveEvent*>(event);
+            if (drag->mimeData()->hasUrls()) drag->acceptProposedAction();
+            return true;
+        }
+        case QEvent::Drop: {
+            auto* drop = static_cast<QDropEvent*>(event);
+            drop->acceptProposedAction();
+            on_drop_(dropped_local_files(drop->mimeData()));
+            return true;
+        }
+        default:
+            return QObject::eventFilter(watched, event);
+        }
+    }
+
+private:
+    std::function<void(const QStringList&)> on_drop_;
+};
+
+}  // namespace
+
+void image_pdf::take_in_images(const QStringList& paths, intake_mode mode) {
+    QTableWidget* list = file_list();
+    if (mode == intake_mode::replace) list->setRowCount(0);
+    intake_state state{.split = split_jpeg()->isChecked() ? "2" : "1"};
+    data.pages.total_pages = 0;
+    if (!paths.isEmpty()) complete_album_size(*this, paths.first());
+    set_album_area(*this, state.split);
+    add_extra_page(*this, state, true);
+    add_images(*this, state, paths);
+    add_extra_page(*this, state, false);
+    const std::optional<int> flagged =
+        check_size()->isChecked() && list->rowCount() > 0 ? check_list_sizes(*this) : std::nullopt;
+    if (list->rowCount() > 0) list->selectRow(flagged.value_or(0));
+    if (state.last_added >= 0) data.crow = state.last_added;
+    if (name_sort()->isChecked()) list->sortItems(name_col);
+    show_pages();
+    guess_direction(*this, state.split);
+    rebuild_files(list);
+}
+
+void image_pdf::PushButton4_Action() {
+    const QStringList chosen = album_file_dialogs::open_files(
+        this, "Select IMAGE files to convert to PDF", data.last_folder,
+        FileTypes1::name_filters(image_types()).join(";;"));
+    if (chosen.isEmpty()) return;
+    data.last_folder = QDir::toNativeSeparators(QFileInfo(chosen.first()).absolutePath());
+    take_in_images(chosen, intake_mode::replace);
+}
+
+void image_pdf::PushButton19_Action() {
+    const QString folder = album_file_dialogs::folder(this, "Select IMAGE folder", data.last_folder);
+    if (folder.isEmpty()) return;
+    data.last_folder = QDir::toNativeSeparators(QFileInfo(folder).absolutePath());
+    take_in_images(images_in_folder(folder), intake_mode::replace);
+}
+
+void image_pdf::file_list_DropObject(const QStringList& paths) { take_in_images(paths, intake_mode::append); }
+
+void image_pdf::attach_intake_handlers() {
+    connect(PushButton4(), &QPushButton::clicked, this, [this] { PushButton4_Action(); });
+    connect(PushButton19(), &QPushButton::clicked, this, [this] { PushButton19_Action(); });
+    file_list()->setAcceptDrops(true);
+    file_list()->viewport()->setAcceptDrops(true);
+    file_list()->viewport()->installEventFilter(
+        new image_drop_filter(file_list(), [this](const QStringList& paths) { file_list_DropObject(paths); }));
+}

@@ -1,0 +1,46 @@
+#pragma once
+// Reading and writing the text cells of the album window's lists, where a cell never written
+// has no item yet.
+#include <QFont>
+#include <QString>
+#include <QStringList>
+#include <QTableWidget>
+#include <optional>
+
+inline QString cell_text(const QTableWidget* list, int row, int column) {
+    const QTableWidgetItem* cell = list->item(row, column);
+    return cell ? cell->text() : QString();
+}
+
+inline void set_cell(QTableWidget* list, int row, int column, const QString& text) {
+    if (QTableWidgetItem* cell = list->item(row, column))
+        cell->setText(text);
+    else
+        list->setItem(row, column, new QTableWidgetItem(text));
+}
+
+// One column's texts, row by row.
+inline QStringList column_texts(const QTableWidget* list, int column) {
+    QStringList texts;
+    for (int row = 0; row < list->rowCount(); ++row) texts << cell_text(list, row, column);
+    return texts;
+}
+
+// Every cell of a row, in column order.
+inline QStringList row_texts(const QTableWidget* list, int row) {
+    QStringList texts;
+    for (int column = 0; column < list->columnCount(); ++column) texts << cell_text(list, row, column);
+    return texts;
+}
+
+// Every cell of a row made bold or plain, italic or upright; nullopt leaves that side as it is.
+inline void set_row_style(QTableWidget* list, int row, std::optional<bool> bold, std::optional<bool> italic) {
+    for (int column = 0; column < list->columnCount(); ++column) {
+        QTableWidgetItem* cell = list->item(row, column);
+        if (!cell) list->setItem(row, column, cell = new QTableWidgetItem);
+        QFont font = cell->font();
+        if (bold) font.setBold(*bold);
+        if (italic) font.setItalic(*italic);
+        cell->setFont(font);
+    }
+}
