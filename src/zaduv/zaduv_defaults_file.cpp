@@ -1,7 +1,5 @@
 #include "zaduv/zaduv_defaults_file.h"
 
-#include <QRegularExpression>
-
 #include "shared/module1.h"
 
 namespace {
@@ -117,8 +115,7 @@ void note_names(QStringList& problems, const QString& list, const QStringList& n
 }  // namespace
 
 QStringList settings_text_lines(const QString& text) {
-    static const QRegularExpression line_end(QStringLiteral("\r\n|\r|\n"));
-    QStringList lines = text.split(line_end);
+    QStringList lines = Module1::split_line(text);
     if (!lines.isEmpty() && lines.back().isEmpty()) lines.removeLast();
     return lines;
 }
