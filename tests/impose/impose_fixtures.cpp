@@ -1,17 +1,11 @@
 #include "impose_fixtures.h"
 
-#include <qpdf/QPDF.hh>
-#include <qpdf/QPDFPageDocumentHelper.hh>
-#include <qpdf/QPDFPageObjectHelper.hh>
-#include <qpdf/QPDFWriter.hh>
 
 #include <cstdlib>
 #include <sstream>
 
 namespace impose_test {
 namespace {
-
-using oh = QPDFObjectHandle;
 
 const pdf_test::rgb colours[] = {{255, 0, 0},   {0, 160, 0},   {0, 0, 255},     {255, 255, 0},
                                  {0, 255, 255}, {255, 128, 0}, {128, 128, 128}, {128, 64, 0}};
@@ -38,24 +32,21 @@ std::string content(const coloured_page& p, int number) {
 }  // namespace
 
 void write_coloured_pages(const std::filesystem::path& file, const std::vector<coloured_page>& pages) {
-    QPDF pdf;
-    pdf.emptyPDF();
-    QPDFPageDocumentHelper doc(pdf);
+    std::vector<pdf_test::fixture_page> fixture;
     int number = 0;
     for (const auto& p : pages) {
-        ++number;
         const double w = p.w + 2 * p.bleed, h = p.h + 2 * p.bleed;
-        auto page = pdf.makeIndirectObject(oh::parse("<< /Type /Page /Resources << >> >>"));
+        pdf_test::fixture_page page;
         // A media box larger than the crop box, so the crop box has to be the one measured.
-        page.replaceKey("/MediaBox", oh::newArray(oh::Rectangle(0, 0, w + (p.crop ? 30 : 0), h + (p.crop ? 30 : 0))));
-        if (p.crop) page.replaceKey("/CropBox", oh::newArray(oh::Rectangle(0, 0, w, h)));
-        page.replaceKey("/TrimBox", oh::newArray(oh::Rectangle(p.bleed, p.bleed, p.bleed + p.w, p.bleed + p.h)));
-        if (p.rotate) page.replaceKey("/Rotate", oh::newInteger(p.rotate));
-        page.replaceKey("/Contents", pdf.newStream(content(p, number)));
-        doc.addPage(QPDFPageObjectHelper(page), false);
+        const double margin = p.crop ? 30 : 0;
+        page.media = {0, 0, w + margin, h + margin};
+        if (p.crop) page.crop = pdf_rect{0, 0, w, h};
+        page.trim = pdf_rect{p.bleed, p.bleed, p.bleed + p.w, p.bleed + p.h};
+        page.rotate = p.rotate;
+        page.content = content(p, ++number);
+        fixture.push_back(page);
     }
-    QPDFWriter writer(pdf, file.string().c_str());
-    writer.write();
+    pdf_test::write_fixture(file, fixture);
 }
 
 std::vector<coloured_page> pages_of(int count, coloured_page page) { return std::vector<coloured_page>(count, page); }
