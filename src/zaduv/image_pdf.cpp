@@ -56,6 +56,7 @@ void image_pdf::attach_handlers() {
     attach_page_handlers();
     attach_intake_handlers();
     attach_file_list_handlers();
+    attach_page_info_handlers();
     attach_start_handlers();
 }
 
