@@ -174,6 +174,9 @@ void image_pdf::keyPressEvent(QKeyEvent* event) {
 
 // ---- handlers -----------------------------------------------------------------------------
 
+// A template may leave the pop-up with no entry selected; the colour chosen before stays.
 void image_pdf::fill_color_picker_Change() {
-    fill_col()->setText(fill_color_picker()->color_value(fill_color_picker()->currentIndex()));
+    const int index = fill_color_picker()->currentIndex();
+    if (index < 0) return;
+    fill_col()->setText(fill_color_picker()->color_value(index));
 }

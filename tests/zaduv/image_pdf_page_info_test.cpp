@@ -244,6 +244,17 @@ TEST_F(album_page_info_window, the_background_image_by_dialog_and_by_drop) {
     EXPECT_EQ(window->bg_name()->text(), "sea.jpg") << "no JPEG: nothing changes";
 }
 
+TEST_F(album_page_info_window, the_colour_choice_sets_the_hidden_colour_field) {
+    struct Case { const char* entry; const char* fill_col; };
+    const Case cases[] = {{"Gray 20", "0 0 0 .2"}, {"White", "0 0 0 0"}, {"Jpeg", "Jpeg"}};
+    for (const Case& c : cases) {
+        window->fill_color_picker()->setCurrentText(c.entry);
+        EXPECT_EQ(window->fill_col()->text(), c.fill_col) << c.entry;
+    }
+    window->fill_color_picker()->setCurrentIndex(-1);   // a template with no entry
+    EXPECT_EQ(window->fill_col()->text(), "Jpeg");
+}
+
 TEST_F(album_page_info_window, clear_saved_empties_the_record_and_selects_all) {
     window->data.pdf_pages_saved = {"1", "2", "3"};
     window->select_pages()->setText("1,5-7");
