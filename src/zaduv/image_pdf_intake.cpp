@@ -193,5 +193,5 @@ void image_pdf::attach_intake_handlers() {
     connect(PushButton4(), &QPushButton::clicked, this, [this] { PushButton4_Action(); });
     connect(PushButton19(), &QPushButton::clicked, this, [this] { PushButton19_Action(); });
     file_list()->setAcceptDrops(true);
-    file_drop_filter::watch(file_list()->viewport(), [this](const QStringList& paths) { file_list_DropObject(paths); });
+    file_drop_filter::watch(file_list()->viewport(), QString(), [this](const QStringList& paths) { file_list_DropObject(paths); });
 }

@@ -71,12 +71,7 @@ bool image_pdf::bg_name_MouseDown() {
 }
 
 void image_pdf::bg_name_DropObject(const QStringList& paths) {
-    const QString jpegs = FileTypes1::filter({FileTypes1::Jpeg()});
-    for (const QString& path : paths) {
-        if (!FileTypes1::is_member(QFileInfo(path), jpegs)) continue;
-        set_background(*this, path);
-        return;
-    }
+    if (!paths.isEmpty()) set_background(*this, paths.first());
 }
 
 void image_pdf::PushButton9_Action() {
@@ -101,6 +96,7 @@ void image_pdf::attach_page_info_handlers() {
     connect(separate_substrate(), &QCheckBox::toggled, this, [this] { separate_substrate_Action(); });
     connect(separate_lamination(), &QCheckBox::toggled, this, [this] { separate_lamination_Action(); });
     event_watcher::watch(bg_name(), QEvent::MouseButtonPress, [this] { bg_name_MouseDown(); });
-    file_drop_filter::watch(bg_name(), [this](const QStringList& paths) { bg_name_DropObject(paths); });
+    file_drop_filter::watch(bg_name(), FileTypes1::filter({FileTypes1::Jpeg()}),
+                            [this](const QStringList& paths) { bg_name_DropObject(paths); });
     connect(PushButton9(), &QPushButton::clicked, this, [this] { PushButton9_Action(); });
 }

@@ -72,6 +72,8 @@ TEST_F(album_list_window, return_in_a_size_cell_recalculates_the_row) {
     editor->setText("200");
     QTest::keyClick(editor, Qt::Key_Tab);   // leaving by Tab recalculates nothing
     EXPECT_EQ(row_texts(window->file_list(), 0).mid(1, 3), QStringList({"100.00", "150.00", "200"}));
+    QTableWidget* list = window->file_list();
+    EXPECT_EQ(list->indexWidget(list->model()->index(0, split_column)), nullptr) << "Tab opens no other cell";
 }
 
 TEST_F(album_list_window, split_takes_small_whole_numbers_only) {
@@ -242,6 +244,11 @@ TEST_F(album_page_info_window, the_background_image_by_dialog_and_by_drop) {
     EXPECT_EQ(window->bg_name()->text(), "sea.jpg") << "the first JPEG of the drop";
     send_drag(window->bg_name(), {QUrl::fromLocalFile("/bg/notes.png")}, true);
     EXPECT_EQ(window->bg_name()->text(), "sea.jpg") << "no JPEG: nothing changes";
+    QMimeData png;
+    png.setUrls({QUrl::fromLocalFile("/bg/notes.png")});
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &png, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(window->bg_name(), &enter);
+    EXPECT_FALSE(enter.isAccepted()) << "the field refuses a drag without a JPEG";
 }
 
 TEST_F(album_page_info_window, the_colour_choice_sets_the_hidden_colour_field) {
