@@ -102,6 +102,15 @@ TEST_F(album_list_window, split_images_rewrites_every_row_and_guesses_the_direct
     EXPECT_EQ(window->total()->text(), "3");
 }
 
+TEST_F(album_list_window, split_images_keeps_the_page_info_of_pages_that_still_show_their_image) {
+    add_rows({{"a.jpg", "100.00", "80.00", "1"}, {"b.jpg", "100.00", "80.00", "1"}});
+    set_cell(window->var_list(), 0, remarks_column, "gold foil");
+    set_cell(window->var_list(), 1, remarks_column, "matt");
+    window->split_jpeg()->setChecked(true);
+    EXPECT_EQ(page_column(page_name_column), QStringList({"a.jpg", "a.jpg", "b.jpg", "b.jpg"}));
+    EXPECT_EQ(page_column(remarks_column), QStringList({"gold foil", "", "", ""}));
+}
+
 TEST_F(album_list_window, split_images_on_an_empty_list_changes_only_the_box) {
     window->split_jpeg()->setChecked(true);
     EXPECT_EQ(window->file_list()->rowCount(), 0);
