@@ -4,7 +4,14 @@
 #include <QFileDialog>
 #include <functional>
 
+#include "shared/file_types1.h"
+
 namespace album_file_dialogs {
+
+// The open-file filter of the JPEG pictures the album takes (default pages, backgrounds).
+inline QString jpeg_filter() {
+    return FileTypes1::name_filters(FileTypes1::filter({FileTypes1::Jpeg()})).join(QStringLiteral(";;"));
+}
 
 inline std::function<QString(QWidget* parent, const QString& title, const QString& start)> folder =
     [](QWidget* parent, const QString& title, const QString& start) {

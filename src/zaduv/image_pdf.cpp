@@ -56,6 +56,7 @@ void image_pdf::attach_handlers() {
     attach_page_handlers();
     attach_intake_handlers();
     attach_file_list_handlers();
+    attach_page_info_handlers();
     attach_start_handlers();
 }
 
@@ -173,6 +174,9 @@ void image_pdf::keyPressEvent(QKeyEvent* event) {
 
 // ---- handlers -----------------------------------------------------------------------------
 
+// A template may leave the pop-up with no entry selected; the colour chosen before stays.
 void image_pdf::fill_color_picker_Change() {
-    fill_col()->setText(fill_color_picker()->color_value(fill_color_picker()->currentIndex()));
+    const int index = fill_color_picker()->currentIndex();
+    if (index < 0) return;
+    fill_col()->setText(fill_color_picker()->color_value(index));
 }

@@ -269,6 +269,28 @@ public:
     void file_list_CellClick(int row, int column);
     // An edited cell: its row's warning marks cleared; a changed "Split" renumbers the pages.
     void file_list_CellTextChange(QTableWidgetItem* cell);
+    // Return typed in a size cell being edited: the row's other sizes follow the typed value.
+    void file_list_CellKeyDown(int row, int column, const QString& typed);
+    // "Split Images": every row gives two pages (or one), the direction guessed from the first two.
+    void split_jpeg_Action();
+    // "+Blank": a blank page at the current row or at the end, the input files rebuilt.
+    void PushButton17_Action();
+    // "Combine Images" cleared: the options of a combined album cleared with it.
+    void combine_jpegs_Action();
+    // PAGE INFO: a click or header press gives the pop-ups' values to the pages; its options.
+    bool var_list_CellClick(int row, int column);
+    bool var_list_HeaderPressed(int column);
+    void PushButton10_Action();
+    void separate_substrate_Action();
+    void separate_lamination_Action();
+    bool bg_name_MouseDown();
+    void bg_name_DropObject(const QStringList& paths);
+    // "Clear Saved": the record of printed pages emptied, the selection back to "All".
+    void PushButton9_Action();
+    // A job works on its own copy of the printed-pages record; when it ends, the window, on its
+    // own thread, adds the pages the job recorded (job_record) beyond the copy it was given.
+    QStringList printed_pages_for_job() const;
+    void take_printed_pages(const QStringList& job_copy, const QStringList& job_record);
     // The job start: its checks, each refusal shown; true when the job may go on.
     bool action_button_Action();
     void fill_color_picker_Change();
@@ -306,6 +328,9 @@ private:
     void attach_page_handlers();
     void attach_intake_handlers();
     void attach_file_list_handlers();
+    void attach_page_info_handlers();
+    void guess_split_direction();
+    void rebuild_files();
     void attach_start_handlers();
     void move_current_row(int step);
     void renumber(bool keep_page_info);

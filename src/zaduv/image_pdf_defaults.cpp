@@ -99,12 +99,8 @@ QString copy_replacing(const QString& source, const QString& target) {
     return {};
 }
 
-QString jpeg_filter() {
-    return FileTypes1::name_filters(FileTypes1::filter({FileTypes1::Jpeg()})).join(QStringLiteral(";;"));
-}
-
 void choose_default_page(image_pdf& window, const default_page_side& side) {
-    const QString chosen = album_file_dialogs::open_file(&window, window.data.last_folder, jpeg_filter());
+    const QString chosen = album_file_dialogs::open_file(&window, window.data.last_folder, album_file_dialogs::jpeg_filter());
     if (chosen.isEmpty()) {
         if (!Module1::confirm(QString::fromUtf8(side.removal_question))) return;
         side.file = QFileInfo();

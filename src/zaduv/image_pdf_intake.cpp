@@ -1,22 +1,17 @@
 // Images taken into the album's image list by the file dialog, the folder dialog and drops.
 #include <QDir>
-#include <QDragEnterEvent>
-#include <QDropEvent>
-#include <QMimeData>
 
 #include "shared/file_types1.h"
 #include "shared/module1.h"
-#include "widgets/dropped_files.h"
 #include "zaduv/album_file_dialogs.h"
 #include "zaduv/album_intake.h"
+#include "zaduv/album_list_edits.h"
 #include "zaduv/album_size_check.h"
+#include "zaduv/file_drop_filter.h"
 #include "zaduv/image_pdf.h"
 #include "zaduv/list_cells.h"
 
 namespace {
-
-enum column { name_col = 0, width_col, height_col, res_col, split_col, pages_col, initial_width_col,
-              initial_height_col, initial_res_col, path_col, mark_col };
 
 QString image_types() {
     return FileTypes1::filter({FileTypes1::Jpeg(), FileTypes1::Png(), FileTypes1::ImageTiff()});
@@ -108,13 +103,13 @@ album_area area_of(const image_pdf& window) {
 QVector<size_check_row> size_rows(const QTableWidget* list) {
     QVector<size_check_row> rows;
     for (int row = 0; row < list->rowCount(); ++row) {
-        const double initial_y = Module1::val(cell_text(list, row, initial_res_col));
-        rows << size_check_row{.name = cell_text(list, row, name_col), .width = cell_text(list, row, width_col),
-                               .height = cell_text(list, row, height_col), .res = cell_text(list, row, res_col),
-                               .split = cell_text(list, row, split_col),
-                               .initial_width = Module1::val(cell_text(list, row, initial_width_col)),
-                               .initial_height = Module1::val(cell_text(list, row, initial_height_col)),
-                               .initial_x_res = list->item(row, res_col)->data(Qt::UserRole).toDouble(),
+        const double initial_y = Module1::val(cell_text(list, row, initial_res_column));
+        rows << size_check_row{.name = cell_text(list, row, name_column), .width = cell_text(list, row, width_column),
+                               .height = cell_text(list, row, height_column), .res = cell_text(list, row, res_column),
+                               .split = cell_text(list, row, split_column),
+                               .initial_width = Module1::val(cell_text(list, row, initial_width_column)),
+                               .initial_height = Module1::val(cell_text(list, row, initial_height_column)),
+                               .initial_x_res = list->item(row, res_column)->data(Qt::UserRole).toDouble(),
                                .initial_y_res = initial_y};
     }
     return rows;
@@ -124,7 +119,7 @@ QVector<size_check_row> size_rows(const QTableWidget* list) {
 // cell before the size check rewrites it.
 void keep_horizontal_resolutions(QTableWidget* list) {
     for (int row = 0; row < list->rowCount(); ++row) {
-        QTableWidgetItem* res = list->item(row, res_col);
+        QTableWidgetItem* res = list->item(row, res_column);
         if (res && !res->data(Qt::UserRole).isValid()) res->setData(Qt::UserRole, Module1::val(res->text()));
     }
 }
@@ -136,33 +131,15 @@ std::optional<int> check_list_sizes(image_pdf& window) {
     const size_check_result result = check_sizes(rows, area_of(window));
     window.data.opf = result.opf;
     for (int row = 0; row < rows.size(); ++row) {
-        set_cell(list, row, width_col, rows[row].width);
-        set_cell(list, row, height_col, rows[row].height);
-        set_cell(list, row, res_col, rows[row].res);
-        set_cell(list, row, split_col, rows[row].split);
+        set_cell(list, row, width_column, rows[row].width);
+        set_cell(list, row, height_column, rows[row].height);
+        set_cell(list, row, res_column, rows[row].res);
+        set_cell(list, row, split_column, rows[row].split);
         if (rows[row].flagged) set_row_style(list, row, true, std::nullopt);
     }
     if (!result.proportion_message.isEmpty()) Module1::message(result.proportion_message);
     if (!result.resolution_message.isEmpty()) Module1::message(result.resolution_message);
     return result.first_flagged;
-}
-
-void guess_direction(image_pdf& window, const QString& split) {
-    const QTableWidget* list = window.file_list();
-    if (list->rowCount() < 2 || split != "2") return;
-    const std::optional<int> direction =
-        guessed_direction(cell_text(list, 0, width_col), cell_text(list, 0, height_col), cell_text(list, 1, width_col),
-                          cell_text(list, 1, height_col));
-    if (!direction) return;
-    const QSignalBlocker quiet(window.hor_ver());
-    window.hor_ver()->setCurrentIndex(*direction);
-}
-
-void rebuild_files(const QTableWidget* list) {
-    Module1::files.clear();
-    for (int row = 0; row < list->rowCount(); ++row)
-        Module1::files << (cell_text(list, row, name_col).isEmpty() ? QFileInfo()
-                                                                     : QFileInfo(QDir::fromNativeSeparators(cell_text(list, row, path_col))));
 }
 
 QStringList images_in_folder(const QString& folder) {
@@ -171,35 +148,6 @@ QStringList images_in_folder(const QString& folder) {
         if (is_image(file)) paths << file.filePath();
     return paths;
 }
-
-class image_drop_filter : public QObject {
-public:
-    image_drop_filter(QObject* parent, std::function<void(const QStringList&)> on_drop)
-        : QObject(parent), on_drop_(std::move(on_drop)) {}
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        switch (event->type()) {
-        case QEvent::DragEnter:
-        case QEvent::DragMove: {
-            auto* drag = static_cast<QDragMoveEvent*>(event);
-            if (drag->mimeData()->hasUrls()) drag->acceptProposedAction();
-            return true;
-        }
-        case QEvent::Drop: {
-            auto* drop = static_cast<QDropEvent*>(event);
-            drop->acceptProposedAction();
-            on_drop_(dropped_local_files(drop->mimeData()));
-            return true;
-        }
-        default:
-            return QObject::eventFilter(watched, event);
-        }
-    }
-
-private:
-    std::function<void(const QStringList&)> on_drop_;
-};
 
 }  // namespace
 
@@ -217,10 +165,10 @@ void image_pdf::take_in_images(const QStringList& paths, intake_mode mode) {
         check_size()->isChecked() && list->rowCount() > 0 ? check_list_sizes(*this) : std::nullopt;
     if (list->rowCount() > 0) list->selectRow(flagged.value_or(0));
     if (state.last_added >= 0) data.crow = state.last_added;
-    if (name_sort()->isChecked()) list->sortItems(name_col);
+    if (name_sort()->isChecked()) list->sortItems(name_column);
     show_pages();
-    guess_direction(*this, state.split);
-    rebuild_files(list);
+    if (state.split == "2") guess_split_direction();
+    rebuild_files();
 }
 
 void image_pdf::PushButton4_Action() {
@@ -245,7 +193,5 @@ void image_pdf::attach_intake_handlers() {
     connect(PushButton4(), &QPushButton::clicked, this, [this] { PushButton4_Action(); });
     connect(PushButton19(), &QPushButton::clicked, this, [this] { PushButton19_Action(); });
     file_list()->setAcceptDrops(true);
-    file_list()->viewport()->setAcceptDrops(true);
-    file_list()->viewport()->installEventFilter(
-        new image_drop_filter(file_list(), [this](const QStringList& paths) { file_list_DropObject(paths); }));
+    file_drop_filter::watch(file_list()->viewport(), QString(), [this](const QStringList& paths) { file_list_DropObject(paths); });
 }

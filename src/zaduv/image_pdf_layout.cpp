@@ -58,7 +58,7 @@ const layout_record records[] = {
     {.name = "substrate_picker", .kind = popup_menu, .parent = panel, .tab = page_info_tab, .place = {241, 115, 140, 20}},
     {.name = "lamination_picker", .kind = popup_menu, .parent = panel, .tab = page_info_tab, .place = {381, 115, 140, 20}},
     {.name = "var_list", .kind = list_box, .parent = panel, .tab = page_info_tab, .place = {66, 142, 762, 381},
-     .text = "Filename\rPage\rSubstrate\rLamination\rFill Col\rSheet Col\rRemarks", .column_widths = "125,50,140,140,75,75,140", .columns = 9},
+     .text = "Filename\rPage\rSubstrate\rLamination\rFill Col\rSheet Col\rRemarks", .flags = ruled_cells, .column_widths = "125,50,140,140,75,75,140", .columns = 9},
     {.name = "PushButton10", .kind = push_button, .parent = panel, .tab = page_info_tab, .place = {66, 69, 80, 20}, .text = "Clear Data"},
     {.name = "change_fb", .kind = check_box, .parent = panel, .tab = page_info_tab, .place = {66, 115, 157, 20}, .text = "Change Front && Back", .value = 1},
     {.name = "separate_substrate", .kind = check_box, .parent = panel, .tab = page_info_tab, .place = {242, 85, 138, 20}, .text = "Save by substrate"},

@@ -1,13 +1,10 @@
 // The album window's page numbering and the two check boxes that belong to the page model.
+#include "zaduv/album_list_edits.h"
 #include "zaduv/album_pages.h"
 #include "zaduv/image_pdf.h"
 #include "zaduv/list_cells.h"
 
 namespace {
-
-constexpr int name_column = 0;
-constexpr int split_column = 4;
-constexpr int pages_column = 5;
 
 album_numbering_input numbering_input(const image_pdf& window) {
     const image_pdf_data& data = window.data;
@@ -21,30 +18,16 @@ album_numbering_input numbering_input(const image_pdf& window) {
             .even_start = window.even_start()->isChecked()};
 }
 
-QVector<page_info_row> page_info_rows(const QTableWidget* list) {
-    QVector<page_info_row> rows;
-    for (int row = 0; row < list->rowCount(); ++row) rows << row_texts(list, row);
-    return rows;
-}
-
-void show_page_info(QTableWidget* list, const QVector<page_info_row>& rows) {
-    list->setRowCount(0);
-    list->setRowCount(int(rows.size()));
-    for (int row = 0; row < rows.size(); ++row)
-        for (int column = 0; column < rows[row].size(); ++column)
-            if (!rows[row][column].isEmpty()) set_cell(list, row, column, rows[row][column]);
-}
-
 }  // namespace
 
 void image_pdf::renumber(bool keep_page_values) {
     album_numbering numbering = number_album_pages(numbering_input(*this));
-    if (keep_page_values) keep_page_info(numbering.page_info, page_info_rows(var_list()));
+    if (keep_page_values) keep_page_info(numbering.page_info, all_rows(var_list()));
     QTableWidget* list = file_list();
     const QSignalBlocker quiet(list);  // writing "Pages" is no edit of the user's
     for (int row = 0; row < numbering.pages_texts.size(); ++row)
         set_cell(list, row, pages_column, numbering.pages_texts[row]);
-    show_page_info(var_list(), numbering.page_info);
+    replace_rows(var_list(), numbering.page_info);
     data.pages = numbering.model;
     total()->setText(QString::number(data.pages.total_pages));
 }

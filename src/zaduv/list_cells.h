@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTableWidget>
+#include <QVector>
 #include <optional>
 
 inline QString cell_text(const QTableWidget* list, int row, int column) {
@@ -31,6 +32,30 @@ inline QStringList row_texts(const QTableWidget* list, int row) {
     QStringList texts;
     for (int column = 0; column < list->columnCount(); ++column) texts << cell_text(list, row, column);
     return texts;
+}
+
+// Every row's cells, row by row.
+inline QVector<QStringList> all_rows(const QTableWidget* list) {
+    QVector<QStringList> rows;
+    for (int row = 0; row < list->rowCount(); ++row) rows << row_texts(list, row);
+    return rows;
+}
+
+// The list emptied and filled with fresh rows; a cell with no text gets no item.
+inline void replace_rows(QTableWidget* list, const QVector<QStringList>& rows) {
+    list->setRowCount(0);
+    list->setRowCount(int(rows.size()));
+    for (int row = 0; row < rows.size(); ++row)
+        for (int column = 0; column < rows[row].size(); ++column)
+            if (!rows[row][column].isEmpty()) set_cell(list, row, column, rows[row][column]);
+}
+
+// The texts of rows that stay where they are written into their cells; the rows, their
+// selection and their styles stay.
+inline void update_rows(QTableWidget* list, const QVector<QStringList>& rows) {
+    for (int row = 0; row < rows.size() && row < list->rowCount(); ++row)
+        for (int column = 0; column < rows[row].size(); ++column)
+            if (cell_text(list, row, column) != rows[row][column]) set_cell(list, row, column, rows[row][column]);
 }
 
 // Every cell of a row made bold or plain, italic or upright; nullopt leaves that side as it is.

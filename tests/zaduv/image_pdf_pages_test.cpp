@@ -143,7 +143,11 @@ void type_into(image_pdf* window, int row, int column, const QString& text) {
 TEST_F(album_list_edits, a_changed_split_renumbers_and_keeps_page_info) {
     window->edit_button()->click();   // edit mode on
     ASSERT_TRUE(window->edit_mode());
-    window->split_jpeg()->setChecked(true);
+    {
+        // "Split" opens for typing; the rows keep their own values, so the typed one is the only change.
+        const QSignalBlocker rows_as_they_are(window->split_jpeg());
+        window->split_jpeg()->setChecked(true);
+    }
     set_cell(window->var_list(), 0, 6, "gold foil");
     window->file_list()->item(0, 4)->setFont(QFont("Sans", 9, QFont::Bold));   // a flagged row
     type_into(window, 0, 4, "2");

@@ -275,12 +275,12 @@ TEST_F(image_pdf_window, lists_show_their_columns_and_hide_the_data_columns) {
               window->file_list()->parentWidget()->children().indexOf(window->file_list_single()));
 }
 
-// Rows of the page table are ruled along their tops only; the cells of the image list and of
-// the substrate and lamination lists also along their left edges.
+// The cells of the page table, the image list and the substrate and lamination lists are ruled
+// along their tops and their left edges.
 TEST_F(image_pdf_window, lists_rule_their_rows_as_laid_out) {
     struct rule_case { QTableWidget* list; int column; bool left_edges; };
     for (const auto& [list, column, left_edges] :
-         {rule_case{window->var_list(), 1, false}, rule_case{window->file_list(), 1, true},
+         {rule_case{window->var_list(), 1, true}, rule_case{window->file_list(), 1, true},
           rule_case{window->substrate_list(), 0, true}, rule_case{window->lamination_list(), 0, true}}) {
         list->setRowCount(2);
         list->setStyleSheet("QTableWidget { background: white; }");
