@@ -57,6 +57,7 @@ void image_pdf::attach_handlers() {
     attach_intake_handlers();
     attach_file_list_handlers();
     attach_start_handlers();
+    attach_template_handlers();
 }
 
 // ---- opening and closing ------------------------------------------------------------------
@@ -162,12 +163,9 @@ void image_pdf::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
-// Escape presses the window's cancel button, "Save / Replace Template".
+// Escape presses no button: it once pressed "Save / Replace Template" and stored a template unasked.
 void image_pdf::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape) {
-        save_template()->click();
-        return;
-    }
+    if (event->key() == Qt::Key_Escape) return;
     QWidget::keyPressEvent(event);
 }
 
