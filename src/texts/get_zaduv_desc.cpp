@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 
 #include "shared/module1.h"
@@ -55,6 +56,9 @@ get_zaduv_desc::get_zaduv_desc() : plain_dialog("get_zaduv_desc", "Zaduv Page De
     add_tab(0, "Bottom");
     add_tab(1, "Top");
     add_tab(2, "Sheet");
+    // A click on a tab takes the focus first, so that the area last edited stays the one recorded
+    // rather than the first area of the tab coming into view.
+    tabs_->findChild<QTabBar*>()->setFocusPolicy(Qt::StrongFocus);
 
     place<QLabel>(this, "Label12", {20, 256, 34, 20}, "Add");
     popup_ = place<QComboBox>(this, "PopupMenu1", {58, 256, 160, 20});
