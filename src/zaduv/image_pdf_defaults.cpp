@@ -151,9 +151,8 @@ void delete_default_pages(image_pdf& window) {
 }  // namespace
 
 // The fields' handlers run as the values are set, as for a change by the user. The templates
-// are replaced whole.
-// The template pop-up is rebuilt quietly and left with no row chosen, so that choosing its first
-// row afterwards resets the window once.
+// are replaced whole; their pop-up is rebuilt quietly and left with no row chosen, so that
+// choosing its first row afterwards resets the window once.
 void image_pdf::show_defaults(const defaults_read& read) {
     const QSignalBlocker quiet(set_names());
     Module1::zaduv_format_name.clear();

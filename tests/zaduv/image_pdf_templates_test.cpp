@@ -10,6 +10,7 @@
 #include <QTest>
 
 #include "common/close_window.h"
+#include "common/comma_locale.h"
 #include "common/modal_driver.h"
 #include "common/pdf_test_support.h"
 #include "common/qt_print.h"
@@ -76,6 +77,8 @@ protected:
         ASSERT_GT(row, 0) << name.toStdString();
         window->set_names()->setCurrentIndex(row);
     }
+    // Every key saved, the program started again, the template applied and saved over itself.
+    void save_restart_apply_and_replace();
     void add_image_row() {
         window->file_list()->insertRow(0);
         Module1::files << QFileInfo(path("image.jpg"));
@@ -172,7 +175,7 @@ TEST_F(album_templates, every_key_survives_save_restart_and_apply) {
     EXPECT_EQ(answers.log->messages.size(), 1);  // nothing reported missing
 }
 
-TEST_F(album_templates, the_file_survives_restart_apply_and_replace_byte_for_byte) {
+void album_templates::save_restart_apply_and_replace() {
     for (const key_value& setting :
          settings_of_every_key(folder("out"), folder("print"), picture("front.jpg"), picture("back.jpg")))
         set_shown(*window, setting.control, setting.value);
@@ -193,6 +196,24 @@ TEST_F(album_templates, the_file_survives_restart_apply_and_replace_byte_for_byt
     EXPECT_EQ(answers.log->questions.back(), "Replace template : Wedding A4");
     EXPECT_EQ(stored_bytes(), saved);
     EXPECT_EQ(window->set_names()->count(), 3);
+}
+
+TEST_F(album_templates, the_file_survives_restart_apply_and_replace_byte_for_byte) { save_restart_apply_and_replace(); }
+
+TEST_F(album_templates, the_file_survives_under_a_comma_decimal_locale_too) {
+    const comma_decimal_locale german;
+    ASSERT_TRUE(german.ready());
+    save_restart_apply_and_replace();
+}
+
+// A template may bear the name of the first row; its own row applies it.
+TEST_F(album_templates, a_template_named_zaduv_format_is_applied_from_its_own_row) {
+    window->sh_wd()->setText("210");
+    save_as("Zaduv Format");
+    restart();
+    window->set_names()->setCurrentIndex(1);
+    EXPECT_EQ(window->sh_wd()->text(), "210.00");
+    EXPECT_EQ(window->new_set()->text(), "Zaduv Format");
 }
 
 // ---- older and hand-edited blocks ----------------------------------------------------------------
