@@ -109,16 +109,17 @@ void get_zaduv_desc::Event_Open() {
     cfield = QStringLiteral("l");
 }
 
-// The areas record where the next token goes; each event then takes its usual course.
+// The areas record where the next token goes; each event then takes its usual course. Presses
+// arrive at an area's viewport, focus and keys at the area itself.
 bool get_zaduv_desc::eventFilter(QObject* watched, QEvent* event) {
-    const bool on_viewport = event->type() == QEvent::MouseButtonPress && watched->parent();
-    const int part = part_of(on_viewport ? watched->parent() : watched);
-    if (part < 0) return plain_dialog::eventFilter(watched, event);
-    QPlainTextEdit* area = areas_[part];
-    if (event->type() == QEvent::FocusIn) cfield = QString::fromLatin1(parts[part].alignment);
-    if (on_viewport) ix = area->cursorForPosition(static_cast<QMouseEvent*>(event)->position().toPoint()).position();
-    // Wherever the key goes, the next token follows the text.
-    if (event->type() == QEvent::KeyPress && watched == area) ix = area->toPlainText().size() + 1;
+    if (const int part = part_of(watched); part >= 0) {
+        if (event->type() == QEvent::FocusIn) cfield = QString::fromLatin1(parts[part].alignment);
+        // Wherever the key goes, the next token follows the text.
+        if (event->type() == QEvent::KeyPress) ix = areas_[part]->toPlainText().size() + 1;
+    } else if (const int pressed = part_of(watched->parent()); pressed >= 0 && event->type() == QEvent::MouseButtonPress) {
+        const QPoint point = static_cast<QMouseEvent*>(event)->position().toPoint();
+        ix = areas_[pressed]->cursorForPosition(point).position();
+    }
     return plain_dialog::eventFilter(watched, event);
 }
 
