@@ -254,6 +254,7 @@ void image_pdf::load_new() {
     fit_page()->clear();
     for (QLineEdit* layout : {rows(), columns(), gutter_x(), gutter_y()}) layout->clear();
     duplex()->setChecked(true);
+    duplex_Action();  // already checked, as a new window is: "One Side" and "Change Front && Back" follow all the same
     centre_page()->setChecked(false);
     head()->setChecked(false);
     sheet_outline()->setChecked(false);

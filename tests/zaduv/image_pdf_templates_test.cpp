@@ -319,6 +319,8 @@ TEST_F(album_templates, choosing_drops_the_images_and_zaduv_format_resets_the_wi
     EXPECT_EQ(window->font_size()->text(), "10");
     EXPECT_TRUE(window->cut_marks()->isChecked());
     EXPECT_TRUE(window->duplex()->isChecked());
+    EXPECT_TRUE(window->one_side()->isEnabled());
+    EXPECT_TRUE(window->change_fb()->isChecked());
     EXPECT_TRUE(window->opa_cnc(0)->isChecked());
     EXPECT_EQ(window->select_pages()->text(), "All");
 

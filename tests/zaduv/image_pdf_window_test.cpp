@@ -119,7 +119,8 @@ const expected_control sample[] = {
     // Emptied and disabled with the binding margin that the opening empties.
     {"extend_image", single, "QLineEdit", "TabPanel1", 1, {318, 169, 50, 22}, "", "dR"},
     {"duplex", single, "QCheckBox", "TabPanel1", 1, {657, 414, 68, 20}, "Duplex", "c"},
-    {"one_side", single, "QCheckBox", "TabPanel1", 1, {737, 414, 83, 20}, "One Side", "d"},
+    // The opening's reset for a new template checks "Duplex", beside which "One Side" may be chosen.
+    {"one_side", single, "QCheckBox", "TabPanel1", 1, {737, 414, 83, 20}, "One Side", ""},
     {"PushButton23", single, "QPushButton", "TabPanel1", 1, {565, 520, 80, 20}, "CANCEL", ""},
     {"update_frequency", single, "QComboBox", "TabPanel1", 1, {372, 519, 80, 20}, "HIGH|LOW", ""},
     {"file_list", single, "QTableWidget", "TabPanel1", 1, {221, 201, 457, 141},
