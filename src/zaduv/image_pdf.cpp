@@ -47,6 +47,7 @@ image_pdf::~image_pdf() {
 void image_pdf::attach_handlers() {
     connect(fill_color_picker(), &QComboBox::currentIndexChanged, this, [this] { fill_color_picker_Change(); });
     attach_setting_handlers();
+    attach_template_handlers();
     attach_defaults_handlers();
     attach_mark_handlers();
     attach_folder_handlers();
@@ -57,7 +58,6 @@ void image_pdf::attach_handlers() {
     attach_intake_handlers();
     attach_file_list_handlers();
     attach_start_handlers();
-    attach_template_handlers();
 }
 
 // ---- opening and closing ------------------------------------------------------------------

@@ -250,6 +250,17 @@ public:
     bool edit_mode() const;
     // Registration marks: the labels and the stored or built-in sizes of the chosen style.
     void load_opa();
+    // The output folder follows the chosen output button: none, this user's desktop, or kept.
+    void output_Action(int choice);
+
+    // Album templates: saved, replaced and deleted by name; choosing one in the template pop-up
+    // empties the image list and applies it, "Zaduv Format" resets the window for a new one.
+    void save_template_Action();
+    void delete_template_Action();
+    void PushButton5_Action();
+    void set_names_Change();
+    void load_new();
+    void load_defaults(const QString& name);
 
     // Page numbering: the "Pages" column, the page model, PAGE INFO and the page count, all
     // from the image list; after a "Split" edit the pages that still show their image keep
@@ -280,17 +291,6 @@ public:
     void even_start_Action();
     void duplex_Action();
     void opa_cnc_Action(int index);
-    // The output folder follows the chosen output button: none, this user's desktop, or kept.
-    void output_Action(int choice);
-
-    // Album templates: saved, replaced and deleted by name; choosing one in the template pop-up
-    // empties the image list and applies it, "Zaduv Format" resets the window for a new one.
-    void save_template_Action();
-    void delete_template_Action();
-    void PushButton5_Action();
-    void set_names_Change();
-    void load_new();
-    void load_defaults(const QString& name);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -313,6 +313,7 @@ private:
     void apply_record(QObject* control, const layout_record& record);
     void attach_handlers();
     void attach_setting_handlers();
+    void attach_template_handlers();
     void attach_defaults_handlers();
     void attach_mark_handlers();
     void attach_folder_handlers();
@@ -323,7 +324,6 @@ private:
     void attach_intake_handlers();
     void attach_file_list_handlers();
     void attach_start_handlers();
-    void attach_template_handlers();
     void move_current_row(int step);
     void renumber(bool keep_page_info);
     void set_unit_labels();
