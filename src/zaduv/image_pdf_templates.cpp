@@ -94,7 +94,7 @@ void set_print_folder(image_pdf& window, const QString& stored, missing_paths& m
     window.data.m_print_folder_name = folder;
 }
 
-void set_default_page(image_pdf& window, const template_key& key, const QString& stored, missing_paths& missing) {
+void apply_default_page(image_pdf& window, const template_key& key, const QString& stored, missing_paths& missing) {
     if (stored.isEmpty()) return;
     const bool front = &default_page_file(key) == &Module1::default_file_front;
     window.set_default_page_file(front, stored);
@@ -132,7 +132,7 @@ void apply_value(image_pdf& window, const template_key& key, const QString& valu
     case template_apply::font_row: return select_font_row(popup_of(window, key), given, false);
     case template_apply::font_name_row: return select_font_row(popup_of(window, key), given, true);
     case template_apply::fit_sheets: return set_fit_sheets(window, given);
-    case template_apply::default_page: return set_default_page(window, key, given, missing);
+    case template_apply::default_page: return apply_default_page(window, key, given, missing);
     }
 }
 
