@@ -47,6 +47,7 @@ image_pdf::~image_pdf() {
 void image_pdf::attach_handlers() {
     connect(fill_color_picker(), &QComboBox::currentIndexChanged, this, [this] { fill_color_picker_Change(); });
     attach_setting_handlers();
+    attach_template_handlers();
     attach_defaults_handlers();
     attach_mark_handlers();
     attach_folder_handlers();
@@ -163,12 +164,9 @@ void image_pdf::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
-// Escape presses the window's cancel button, "Save / Replace Template".
+// Escape presses no button: it once pressed "Save / Replace Template" and stored a template unasked.
 void image_pdf::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape) {
-        save_template()->click();
-        return;
-    }
+    if (event->key() == Qt::Key_Escape) return;
     QWidget::keyPressEvent(event);
 }
 

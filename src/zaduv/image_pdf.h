@@ -235,16 +235,32 @@ public:
     // Stored defaults: "zaduv_format.txt" read into the DEFAULTS tab and the template chooser,
     // and written whole from them.
     void read_defaults();
-    void save_all_defaults();
+    // False when nothing was written; the user has been told why.
+    bool save_all_defaults();
     // The DEFAULTS tab's values as the file stores them, and a file's values put into the tab.
     zaduv_defaults defaults_shown() const;
     void show_defaults(const defaults_read& read);
+    void keep_stored_description(const defaults_read& read);
+    // A default page set from a stored path: forgotten, with its picture, when the file is gone
+    // or is no picture.
+    void set_default_page_file(bool front, const QString& path);
     // The PAGE INFO pop-ups refilled from the name lists.
     void fill_name_pickers();
     // The image list's edit mode: on while the "EDIT" caption is red.
     bool edit_mode() const;
     // Registration marks: the labels and the stored or built-in sizes of the chosen style.
     void load_opa();
+    // The output folder follows the chosen output button: none, this user's desktop, or kept.
+    void output_Action(int choice);
+
+    // Album templates: saved, replaced and deleted by name; choosing one in the template pop-up
+    // empties the image list and applies it, "Zaduv Format" resets the window for a new one.
+    void save_template_Action();
+    void delete_template_Action();
+    void PushButton5_Action();
+    void set_names_Change();
+    void load_new();
+    void load_defaults(const QString& name);
 
     // Page numbering: the "Pages" column, the page model, PAGE INFO and the page count, all
     // from the image list; after a "Split" edit the pages that still show their image keep
@@ -319,6 +335,7 @@ private:
     void apply_record(QObject* control, const layout_record& record);
     void attach_handlers();
     void attach_setting_handlers();
+    void attach_template_handlers();
     void attach_defaults_handlers();
     void attach_mark_handlers();
     void attach_folder_handlers();

@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QSaveFile>
+#include <QSignalBlocker>
 
 #include "shared/file_types1.h"
 #include "shared/module1.h"
@@ -146,8 +147,10 @@ void delete_default_pages(image_pdf& window) {
 }  // namespace
 
 // The fields' handlers run as the values are set, as for a change by the user. The templates
-// are replaced whole.
+// are replaced whole; their pop-up is rebuilt quietly and left with no row chosen, so that
+// choosing its first row afterwards resets the window once.
 void image_pdf::show_defaults(const defaults_read& read) {
+    const QSignalBlocker quiet(set_names());
     Module1::zaduv_format_name.clear();
     Module1::zaduv_format_val.clear();
     set_names()->clear();
@@ -168,6 +171,18 @@ void image_pdf::show_defaults(const defaults_read& read) {
     Module1::zaduv_format_name = read.template_names;
     Module1::zaduv_format_val = read.template_blocks;
     set_names()->addItems(read.template_names);
+    set_names()->setCurrentIndex(-1);
+}
+
+// The reset for a new template empties the description; the stored one is the company's and
+// outlasts it, so that the file survives a restart.
+void image_pdf::keep_stored_description(const defaults_read& read) {
+    if (read.desc) desc()->setText(*read.desc);
+}
+
+void image_pdf::set_default_page_file(bool front, const QString& path) {
+    if (front) set_default_page(Module1::default_file_front, default_canvas_front(), path);
+    else set_default_page(Module1::default_file_back, default_canvas_back(), path);
 }
 
 QSizeF fitted_preview_size(QSize picture) {
@@ -199,26 +214,29 @@ void image_pdf::read_defaults() {
     const text_file_read file = QFileInfo::exists(defaults_path()) ? read_text_file(defaults_path()) : text_file_read{};
     if (!file.error.isEmpty())
         Module1::message(QStringLiteral("Unable to read the album defaults %1: %2").arg(defaults_path(), file.error));
-    show_defaults(read_defaults_text(file.text, defaults_form::settings_file));
+    const defaults_read read = read_defaults_text(file.text, defaults_form::settings_file);
+    show_defaults(read);
     set_names()->setCurrentIndex(0);
+    keep_stored_description(read);
     save_button()->setEnabled(false);
 }
 
 // The old file stays until the new one is whole; "Save" stays enabled when nothing was written.
-void image_pdf::save_all_defaults() {
+bool image_pdf::save_all_defaults() {
     fill_name_lists();
     const zaduv_defaults defaults = defaults_shown();
     const QStringList unstorable = unstorable_values(defaults);
     if (!unstorable.isEmpty()) {
         Module1::message(QStringLiteral("The album defaults were not saved. These values cannot be stored:\n") +
                          unstorable.join(QLatin1Char('\n')));
-        return;
+        return false;
     }
     const QString text = defaults_text(defaults, Module1::zaduv_format_val, Module1::pref_unit, defaults_form::settings_file);
     const QString error = replace_text_file(defaults_path(), text);
     if (!error.isEmpty()) {
         Module1::message(QStringLiteral("Unable to save the album defaults %1: %2").arg(defaults_path(), error));
-        return;
+        return false;
     }
     save_button()->setEnabled(false);
+    return true;
 }

@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "shared/module1.h"
+#include "texts/get_zaduv_desc.h"
+#include "zaduv/event_watcher.h"
 #include "zaduv/image_pdf.h"
 
 namespace {
@@ -29,6 +31,13 @@ void follow_description(image_pdf& window) {
         window.desc_margin()->setText(margin_for_font_size(window.font_size()->text()));
 }
 
+// The field's description edited in "Zaduv Page Description"; "CANCEL" gives the text back unchanged.
+void edit_in_description_editor(QLineEdit* field) {
+    Module1::get_input_text = field->text();
+    get_zaduv_desc::instance()->exec();
+    field->setText(Module1::get_input_text);
+}
+
 const QColor edit_mode_on(0xFF, 0, 0);
 const QColor edit_mode_off(0, 0, 0);
 
@@ -53,4 +62,7 @@ void image_pdf::attach_description_handlers() {
         if (Module1::confirm(QStringLiteral("Delete all descriptions ?"))) desc()->clear();
     });
     connect(edit_button(), &QPushButton::clicked, this, [this] { turn_edit_mode_over(edit_button()); });
+    connect(PushButton20(), &QPushButton::clicked, this, [this] { edit_in_description_editor(desc()); });
+    event_watcher::watch(olap_label3(), QEvent::MouseButtonPress, [this] { edit_in_description_editor(dp_textf()); });
+    event_watcher::watch(olap_label4(), QEvent::MouseButtonPress, [this] { edit_in_description_editor(dp_textb()); });
 }

@@ -55,6 +55,7 @@ void import_defaults(image_pdf& window) {
     if (read.substrate) window.data.paper = *read.substrate;
     if (read.lamination) window.data.lamination = *read.lamination;
     window.set_names()->setCurrentIndex(0);
+    window.keep_stored_description(read);
     window.save_button()->setEnabled(true);
 }
 

@@ -34,12 +34,6 @@ QString chosen_folder(image_pdf& window, const QString& title) {
     return folder.isEmpty() ? QString() : QDir::toNativeSeparators(folder);
 }
 
-void output_Action(image_pdf& window, int choice) {
-    window.data.m_output = choice;
-    if (choice == default_folder) set_output_folder(window, {});
-    if (choice == desktop) set_output_folder(window, desktop_path());
-}
-
 void choose_output_folder(image_pdf& window) {
     if (window.data.m_output != custom_folder) return;
     const QString folder = chosen_folder(window, QStringLiteral("Select Destination Folder for PDF"));
@@ -54,10 +48,16 @@ void choose_print_folder(image_pdf& window) {
 
 }  // namespace
 
+void image_pdf::output_Action(int choice) {
+    data.m_output = choice;
+    if (choice == default_folder) set_output_folder(*this, {});
+    if (choice == desktop) set_output_folder(*this, desktop_path());
+}
+
 void image_pdf::attach_folder_handlers() {
     for (int index = 0; QRadioButton* choice = output(index); ++index)
         connect(choice, &QRadioButton::toggled, this, [this, index](bool checked) {
-            if (checked) output_Action(*this, index);
+            if (checked) output_Action(index);
         });
     event_watcher::watch(output_folder_name(), QEvent::MouseButtonPress, [this] { choose_output_folder(*this); });
     event_watcher::watch(print_folder_name(), QEvent::MouseButtonPress, [this] { choose_print_folder(*this); });

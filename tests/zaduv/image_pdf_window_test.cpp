@@ -70,7 +70,8 @@ const expected_control sample[] = {
     {"desc_loc", single, "QComboBox", "GroupBox3", 2, {590, 406, 161, 20},
      "At Bottom|At Top|At Top & Bottom|In Binding Margin", ""},
     {"desc", single, "QLineEdit", "GroupBox3", 2, {549, 348, 202, 22}, "", "h"},
-    {"output", 0, "QRadioButton", "TabPanel1", 2, {66, 443, 117, 20}, "Default Folder", ""},
+    // The reset for a new template, which the opening runs, chooses "Default Folder".
+    {"output", 0, "QRadioButton", "TabPanel1", 2, {66, 443, 117, 20}, "Default Folder", "c"},
     {"output", 1, "QRadioButton", "TabPanel1", 2, {192, 443, 80, 20}, "Desktop", ""},
     {"output", 2, "QRadioButton", "TabPanel1", 2, {283, 444, 121, 20}, "Custom Folder", ""},
     {"output_folder_name", single, "QLineEdit", "TabPanel1", 2, {66, 467, 331, 22}, "", "r"},
@@ -118,7 +119,8 @@ const expected_control sample[] = {
     // Emptied and disabled with the binding margin that the opening empties.
     {"extend_image", single, "QLineEdit", "TabPanel1", 1, {318, 169, 50, 22}, "", "dR"},
     {"duplex", single, "QCheckBox", "TabPanel1", 1, {657, 414, 68, 20}, "Duplex", "c"},
-    {"one_side", single, "QCheckBox", "TabPanel1", 1, {737, 414, 83, 20}, "One Side", "d"},
+    // The opening's reset for a new template checks "Duplex", beside which "One Side" may be chosen.
+    {"one_side", single, "QCheckBox", "TabPanel1", 1, {737, 414, 83, 20}, "One Side", ""},
     {"PushButton23", single, "QPushButton", "TabPanel1", 1, {565, 520, 80, 20}, "CANCEL", ""},
     {"update_frequency", single, "QComboBox", "TabPanel1", 1, {372, 519, 80, 20}, "HIGH|LOW", ""},
     {"file_list", single, "QTableWidget", "TabPanel1", 1, {221, 201, 457, 141},
@@ -383,10 +385,11 @@ TEST_F(image_pdf_window, fill_col_follows_the_colour_pop_up) {
     EXPECT_EQ(window->fill_col()->text(), "1 0 0 0");
 }
 
-TEST_F(image_pdf_window, escape_presses_the_template_button) {
+// Escape once pressed "Save / Replace Template" and stored a template unasked.
+TEST_F(image_pdf_window, escape_presses_no_button) {
     QSignalSpy pressed(window->save_template(), &QPushButton::clicked);
     QTest::keyClick(window.data(), Qt::Key_Escape);
-    EXPECT_EQ(pressed.count(), 1);
+    EXPECT_EQ(pressed.count(), 0);
     EXPECT_TRUE(window->isVisible());
 }
 
