@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableWidget>
+#include <QTest>
 
 #include "album_window_fixture.h"
 #include "common/comma_locale.h"
@@ -168,6 +169,34 @@ TEST_F(album_job_start_window, cancel_in_the_album_name_dialog_starts_no_job) {
     expect_no_job_and_inputs_back();
 }
 
+// The dialog opens on "zaduv" with the window's layout; an empty name is refused and the dialog
+// stays; the name, order number and customer typed then reach the job.
+TEST_F(album_job_start_window, the_album_name_dialog_names_the_job) {
+    add_pages(2);
+    window->combine_jpegs()->setChecked(true);
+    window->rows()->setText("3");
+    QStringList shown;
+    when_dialog_shown("get_zaduv_name", [&](QDialog* dialog) {
+        const auto field = [dialog](const char* name) { return dialog->findChild<QLineEdit*>(name); };
+        shown << field("zaduv_name")->text() << field("nrows")->text() << field("ncols")->text();
+        field("zaduv_name")->clear();
+        dialog->findChild<QPushButton*>("PushButton1")->click();
+        shown << QString::number(dialog->isVisible());
+        field("zaduv_name")->setText("Wedding");
+        field("order_no")->setText("A1");
+        field("cust_name")->setText("Ann");
+        dialog->findChild<QPushButton*>("PushButton1")->click();
+    });
+    run_job();
+    EXPECT_EQ(shown, QStringList({"zaduv", "3", "Auto", "1"}));
+    ASSERT_GE(answers.log->messages.size(), 1);
+    EXPECT_EQ(answers.log->messages.front(), "The album name may not be empty.");
+    EXPECT_EQ(Module1::user_input, "Wedding~A1~Ann");
+    EXPECT_EQ(window->data.zaduv, "Wedding");
+    EXPECT_EQ(window->data.order, "A1");
+    EXPECT_EQ(window->data.customer, "Ann");
+}
+
 TEST_F(album_job_start_window, the_first_image_names_the_album_unless_its_name_cannot_name_a_file) {
     window->combine_jpegs()->setChecked(false);
     add_images({"Smith:wedding.jpg", "b.jpg"});
@@ -269,6 +298,34 @@ TEST_F(album_job_start_window, the_job_settings_copy_the_window) {
     EXPECT_EQ(job.printed_pages, QStringList{"1"});
     EXPECT_EQ(job.colour_names.size(), job.colour_values.size());
     EXPECT_FALSE(job.colour_names.isEmpty());
+}
+
+// Each description text with a variable gets its own form, in order; "OK" writes the filled text
+// back, "Cancel" keeps the variables, and the job takes the texts as they then stand.
+TEST_F(album_job_start_window, description_variables_are_filled_text_by_text) {
+    window->combine_jpegs()->setChecked(false);
+    add_images({"a.jpg"});
+    window->desc()->setText("Size {w}");
+    window->dp_textf()->setText("Front {f}");
+    window->dp_textb()->setText("Back");
+    QStringList titles;
+    when_dialog_shown("get_variables", [&titles](QDialog* form) {
+        titles << form->windowTitle();
+        auto* list = form->findChild<QTableWidget*>("var_list");
+        QTest::keyClicks(list->indexWidget(list->model()->index(0, 1)), "10");
+        when_dialog_shown("get_variables", [&titles](QDialog* second) {
+            titles << second->windowTitle();
+            second->findChild<QPushButton*>("PushButton2")->click();
+        });
+        form->findChild<QPushButton*>("PushButton1")->click();
+    });
+    run_job();
+    EXPECT_EQ(titles, QStringList({"Data for Job Description", "Data for Default Page Front"}));
+    EXPECT_EQ(window->desc()->text(), "Size 10");
+    EXPECT_EQ(window->dp_textf()->text(), "Front {f}");
+    EXPECT_EQ(window->dp_textb()->text(), "Back");
+    EXPECT_EQ(window->data.snapshot.m_desc, "Size 10");
+    EXPECT_EQ(window->data.snapshot.m_dp_textf, "Front {f}");
 }
 
 TEST_F(album_job_start_window, an_album_named_after_its_image_keeps_the_whole_name) {
