@@ -42,6 +42,12 @@ bool upright(Magick::OrientationType o) {
     return o == Magick::UndefinedOrientation || o == Magick::TopLeftOrientation;
 }
 
+// A header read by ping leaves orientation() unset; the EXIF tag itself is there.
+bool upright_by_tag(Magick::Image& header) {
+    const std::string tag = header.attribute("EXIF:Orientation");
+    return tag.empty() || tag == "0" || tag == "1";
+}
+
 // A whole JPEG already upright and within the resolution goes in as it is: its bytes are copied
 // from the file when the document is written.
 bool passes_through(const image_request& r, const image_preparation_options& options) {
@@ -52,7 +58,7 @@ bool passes_through(const image_request& r, const image_preparation_options& opt
     Magick::Image header;
     header.quiet(true);
     header.ping(r.file.toStdString());
-    return upright(header.orientation());
+    return upright_by_tag(header);
 }
 
 QString split_page_problem(const QString& file) { return QStringLiteral("Unable to write ") + file; }
