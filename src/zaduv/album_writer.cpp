@@ -76,6 +76,7 @@ struct album_writer::state {
     std::vector<std::optional<QStringList>> planned_pages;  // per group; nullopt: one page per sheet
     QString s_pages;
     album_decoration_state deco;
+    int pv = 0;  // cells visited in the group, blank ones too
 
     bool document_open = false;
     QString last_written;  // the file this job completed last
@@ -257,11 +258,11 @@ void album_writer::state::write_group(qsizetype g) {
         group_path = output_path(group_file_name(in.zaduv, name, separated(), s.m_select_pages_actual));
         begin_document(group_path);
     }
-    if (callbacks.progress) callbacks.progress(0);
+    pv = 0;
+    if (callbacks.progress) callbacks.progress(pv);
     for (int ip = 0; ip < static_cast<int>(plan.size()); ++ip) {
         if (cancelled()) break;
         write_face(ip, plan[static_cast<std::size_t>(ip)], pictures, group_path);
-        if (cancelled() && document_open && !s.m_combine_jpegs) return;
     }
     if (s.m_combine_jpegs && !cancelled()) end_document(group_path);
     if (separated() && result.files_written.size() > written_before) ++result.out_files;
@@ -383,7 +384,6 @@ void album_writer::state::write_face(int ip, const face_plan& face, image_prefet
         engine.set_ext_gstate(engine.create_ext_gstate(gs));
     }
     if (face.first_page > 0) paint_background(ip, w, h);
-    int pv = 0;
     for (const cell_plan& cell : face.cells) {
         if (cancelled()) break;
         if (callbacks.progress) callbacks.progress(++pv);

@@ -11,6 +11,7 @@
 #include "common/recording_answerer.h"
 #include "pdf/magick_start.h"
 #include "pdf/pdf_engine.h"
+#include "zaduv/album_job_fixture.h"
 #include "zaduv/album_writer.h"
 
 namespace {
@@ -44,52 +45,14 @@ bool near(rgb p, int r, int g, int b) { return std::abs(p.r - r) < 40 && std::ab
 
 class album_writer_job : public ::testing::Test {
 protected:
-    // Album pages 100 x 50 mm, two to a face side by side with no margins; one picture per page.
+    // Album pages 100 x 50 mm, two to a face side by side; one picture per page.
     album_job_settings album(const QStringList& colours) {
-        album_job_settings a;
-        a.unit = "mm";
-        a.zaduv = "Wedding";
-        a.default_folder = dir();
-        a.colour_names = {"Stretch", "Black", "White", "Gray 20", "None"};
-        a.colour_values = {"Stretch", "0 0 0 1", "0 0 0 0", "0 0 0 .2", "None"};
-        album_job_snapshot& s = a.snapshot;
-        s.m_alb_wd = "100";
-        s.m_alb_ht = "50";
-        s.m_auto_fit = true;
-        s.m_rows = "1";
-        s.m_columns = "2";
-        s.m_desc_loc = "At Bottom";
-        s.m_combine_jpegs = true;
-        s.m_max_quality = 90;
-        s.m_max_res = 300;
-        s.m_render = "Rendering Intent None";
-        s.m_select_pages_actual = "All";
-        s.m_row_col = "Column";
-        s.m_border_color = "0 0 0 1";
-        a.pages.pgi = {-1};
-        a.pages.pgs = {-1};
-        a.pages.pgo = {""};
-        QString psel;
+        QStringList files;
         for (int k = 0; k < colours.size(); ++k) {
-            const QString file = dir() + QString("/p%1.jpg").arg(k + 1);
-            write_solid_jpeg(file, 118, 59, colours[k].toLatin1().constData(), 30);
-            a.files << file;
-            s.m_width << 100;
-            s.m_height << 50;
-            s.m_res << 30;
-            s.m_parts << 1;
-            s.m_default << "";
-            a.pages.pgi << k;
-            a.pages.pgs << 1;
-            a.pages.pgo << (k % 2 == 0 ? "o" : "e");
-            s.m_v4 << "";
-            s.m_v5 << "";
-            psel += QString::number(k + 1) + ' ';
+            files << dir() + QString("/p%1.jpg").arg(k + 1);
+            write_solid_jpeg(files.back(), 118, 59, colours[k].toLatin1().constData(), 30);
         }
-        a.pages.total_pages = colours.size();
-        a.psel = {psel};
-        s.m_select_pages = "," + psel.trimmed().replace(' ', ',') + ",";
-        return a;
+        return picture_album(files, 100, 50, 30, 2, dir());
     }
 
     album_writer_result run(const album_job_settings& a, std::function<bool()> cancelled = {}) {
@@ -129,7 +92,7 @@ TEST_F(album_writer_job, combined_album_puts_each_picture_in_its_cell) {
     const auto second = render_page(pdf, 2);
     EXPECT_TRUE(near(second.at(140, 70), 0, 0, 255));
     EXPECT_TRUE(near(second.at(420, 70), 255, 255, 0));
-    EXPECT_EQ(progress.back(), 2);
+    EXPECT_EQ(progress, std::vector<int>({0, 1, 2, 3, 4}));
 }
 
 TEST_F(album_writer_job, a_jpeg_within_the_resolution_goes_in_unchanged) {
