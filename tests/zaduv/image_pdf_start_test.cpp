@@ -2,6 +2,8 @@
 // the description variables, the locked inputs and the job's inputs taken from the window.
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -10,6 +12,7 @@
 
 #include "album_window_fixture.h"
 #include "common/comma_locale.h"
+#include "common/jpeg_fixtures.h"
 #include "common/modal_driver.h"
 #include "common/qt_print.h"
 #include "widgets/job_runner.h"
@@ -17,6 +20,11 @@
 #include "zaduv/list_cells.h"
 
 namespace {
+
+QByteArray bytes_of(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
 
 class album_job_start_window : public album_window {
 protected:
@@ -69,6 +77,27 @@ protected:
         ASSERT_TRUE(idle.wait(60000));
     }
     job_runner* runner() const { return window->findChild<job_runner*>(); }
+    // Pictures of 600 x 300 pixels at 150 ppi taken in as the file dialog does, for album pages
+    // of 100 x 50 mm.
+    void take_in_pictures(int count) {
+        window->check_size()->setChecked(false);
+        window->alb_wd()->setText("100");
+        window->alb_ht()->setText("50");
+        QStringList paths;
+        for (int k = 1; k <= count; ++k) {
+            paths << folder() + QString("/p%1.jpg").arg(k);
+            write_file(paths.back(), plain_jpeg({600, 300}, 150));
+        }
+        window->take_in_images(paths, image_pdf::intake_mode::replace);
+    }
+    void name_album(const QString& name) {
+        window->combine_jpegs()->setChecked(true);
+        when_dialog_shown("get_zaduv_name", [name](QDialog* dialog) {
+            dialog->findChild<QLineEdit*>("zaduv_name")->setText(name);
+            dialog->findChild<QPushButton*>("PushButton1")->click();
+        });
+    }
+    QString output(const QString& name) const { return folder() + "/" + name; }
     int name_dialogs = 0;
 };
 
@@ -391,6 +420,61 @@ TEST_F(album_job_start_window, closing_while_the_album_is_named_closes_after_the
     flush_deferred_deletes();
     EXPECT_EQ(destroyed.size(), 1);
     EXPECT_TRUE(answers.log->messages.isEmpty());
+}
+
+// ---- jobs run to their end ----------------------------------------------------------------------
+
+TEST_F(album_job_start_window, a_combined_album_is_written_and_named_in_the_end_message) {
+    take_in_pictures(4);
+    name_album("Wedding");
+    run_job();
+    EXPECT_EQ(answers.log->messages, QStringList{"PDF Wedding_All.pdf created with 4 pages."});
+    EXPECT_TRUE(pdf_test::qpdf_check_clean(output("Wedding_All.pdf").toStdString()));
+    EXPECT_EQ(window->data.pdf_pages_saved, QStringList({"1", "2", "3", "4"}));
+    EXPECT_EQ(window->data.handover.job_status, "END");
+}
+
+TEST_F(album_job_start_window, per_face_output_counts_the_files_written) {
+    take_in_pictures(3);
+    window->combine_jpegs()->setChecked(false);
+    run_job();
+    const QStringList written = QDir(folder()).entryList({"*.pdf"});
+    ASSERT_FALSE(written.isEmpty());
+    EXPECT_EQ(answers.log->messages, QStringList{QString::number(written.size()) + " PDFs created."});
+    for (const QString& file : written) EXPECT_TRUE(pdf_test::qpdf_check_clean(output(file).toStdString())) << file.toStdString();
+}
+
+// "CANCEL" while the job asks about pages printed before: the job stops at its next test of the
+// flag, tells "Process aborted." and the album written by the first job stays as it was.
+TEST_F(album_job_start_window, cancel_stops_the_job_and_keeps_the_earlier_file) {
+    take_in_pictures(2);
+    name_album("Wedding");
+    run_job();
+    const QByteArray first = bytes_of(output("Wedding_All.pdf"));
+    answers.log->messages.clear();
+    answers.log->before_answer = [this] { window->PushButton23()->click(); };
+    name_album("Wedding");
+    run_job();
+    EXPECT_EQ(answers.log->questions, QStringList{"1,2 already printed. Continue with the Job ?"});
+    EXPECT_EQ(answers.log->messages, QStringList{"Process aborted."});
+    EXPECT_EQ(bytes_of(output("Wedding_All.pdf")), first);
+    EXPECT_EQ(window->data.handover.job_status, "ERROR");
+    expect_no_job_and_inputs_back();
+}
+
+// Closing the window while the job waits on its question: the question is answered "No", the job
+// ends, the window goes and no message follows.
+TEST_F(album_job_start_window, closing_at_the_jobs_question_ends_without_a_hang) {
+    take_in_pictures(2);
+    window->data.pdf_pages_saved = {"1"};
+    name_album("Wedding");
+    QSignalSpy destroyed(window, &QObject::destroyed);
+    answers.log->before_answer = [this] { window->close(); };
+    window->action_button()->click();
+    ASSERT_TRUE(destroyed.wait(60000));
+    EXPECT_EQ(answers.log->questions.size(), 1);
+    EXPECT_TRUE(answers.log->messages.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(output("Wedding_All.pdf")));
 }
 
 }  // namespace
