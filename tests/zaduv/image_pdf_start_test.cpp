@@ -53,6 +53,15 @@ protected:
         for (int page = 1; page <= count; ++page) names << QString("p%1.jpg").arg(page);
         add_images(names);
     }
+    // Saved by substrate with the substrates "Gloss" and "Silk", the pages' substrates as given.
+    void save_by_substrate(const QStringList& page_substrates) {
+        window->substrate_list()->setRowCount(2);
+        set_cell(window->substrate_list(), 0, 0, "Gloss");
+        set_cell(window->substrate_list(), 1, 0, "Silk");
+        window->data.paper = {"Gloss", "Silk"};
+        window->separate_substrate()->setChecked(true);
+        for (int row = 0; row < page_substrates.size(); ++row) set_cell(window->var_list(), row, 2, page_substrates[row]);
+    }
     void mark_warning(int row) { set_row_style(window->file_list(), row, true, std::nullopt); }
     // The start ends with the album-name dialog's "CANCEL", which starts no job.
     void cancel_the_album_name() {
@@ -171,12 +180,7 @@ TEST_F(album_job_start_window, yes_adds_the_blank_page_at_the_end_and_ends_the_s
 
 TEST_F(album_job_start_window, pages_whose_substrate_has_no_group_are_reported) {
     add_pages(3);
-    window->substrate_list()->setRowCount(2);
-    set_cell(window->substrate_list(), 0, 0, "Gloss");
-    set_cell(window->substrate_list(), 1, 0, "Silk");
-    window->data.paper = {"Gloss", "Silk"};
-    window->separate_substrate()->setChecked(true);
-    for (int row = 0; row < 3; ++row) set_cell(window->var_list(), row, 2, row == 1 ? "Matt" : "Silk");
+    save_by_substrate({"Silk", "Matt", "Silk"});
     answers.log->answers = {false};
     window->action_button()->click();
     EXPECT_EQ(answers.log->messages, QStringList{});
@@ -287,12 +291,7 @@ TEST_F(album_job_start_window, the_job_settings_copy_the_window) {
     window->rows()->setText("2");
     window->select_pages()->setText("2-3");
     window->hor_ver()->setCurrentText("Ver");
-    window->substrate_list()->setRowCount(2);
-    set_cell(window->substrate_list(), 0, 0, "Gloss");
-    set_cell(window->substrate_list(), 1, 0, "Silk");
-    window->data.paper = {"Gloss", "Silk"};
-    window->separate_substrate()->setChecked(true);
-    for (int row = 0; row < 4; ++row) set_cell(window->var_list(), row, 2, row == 2 ? "silk" : "Gloss");
+    save_by_substrate({"Gloss", "Gloss", "silk", "Gloss"});
     window->data.pdf_pages_saved = {"1"};
     window->data.m_output_folder_name = "/albums/out";
     window->combine_jpegs()->setChecked(true);
