@@ -269,6 +269,9 @@ TEST_F(album_job_start_window, all_turns_to_others_while_part_of_the_album_is_wr
     window->select_pages()->setText("1-2");
     window->select_pages()->setText("All");
     EXPECT_EQ(window->select_pages()->text(), "Others");
+    window->select_pages()->clear();
+    QTest::keyClick(window->select_pages(), Qt::Key_A);
+    EXPECT_EQ(window->select_pages()->text(), "Others") << "the key a puts in \"All\"";
     window->data.pdf_pages_saved.clear();
     window->select_pages()->setText("All");
     EXPECT_EQ(window->select_pages()->text(), "All");
@@ -371,6 +374,7 @@ TEST_F(album_job_start_window, a_launched_job_is_followed_to_its_end) {
     window->combine_jpegs()->setChecked(false);
     add_images({"Smith.jpg", "b.jpg", "c.jpg"});
     window->data.pdf_pages_saved = {"9"};
+    EXPECT_FALSE(window->thread_timer()->isActive()) << "no tick before a job";
     QSignalSpy idle(runner(), &job_runner::idle);
     window->action_button()->click();
     ASSERT_TRUE(runner()->busy()) << answers.log->messages.join("|").toStdString();
