@@ -152,6 +152,8 @@ void album_writer::state::check_names() const {
 }
 
 QString album_writer::state::output_path(const QString& file_name) const {
+    if (const QString problem = file_name_problem(file_name, QStringLiteral("The file name")); !problem.isEmpty())
+        throw job_stop{problem};
     const std::optional<QString> path = path_in_folder(parent_folder, file_name);
     if (!path) throw job_stop{QStringLiteral("The file name \"%1\" leads out of the output folder.").arg(file_name)};
     return *path;
