@@ -86,6 +86,8 @@ double round_decimal(double x, int n);
 QString mm(double x);
 QString smm(double x);
 QString points(double x);
+// As points, in the unit given instead of pref_unit: for a worker that took the unit with its job.
+QString points(double x, const QString& unit_name);
 QString spoints(double x);
 double pref_units(double x);
 QString convert_units(const QString& s);
