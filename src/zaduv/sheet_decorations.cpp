@@ -2,6 +2,7 @@
 
 #include <zint.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -391,10 +392,15 @@ void sheet_decorations::draw_symbol_rects(const std::vector<const zint_vector_re
     const zint_vector_rect& full_bar = *rects[rects.size() >= 3 ? rects.size() - 3 : 0];
     const double sx = qr ? bw / symbol_width : bw / (last.x - first.x + last.width);
     const double sy = qr ? sx : bh / full_bar.height;
+    // Zint counts y down from the symbol's top, the page up from its foot: each rectangle is
+    // placed by its distance above the symbol's lowest edge, so a QR code is not printed
+    // mirrored (Code 128 bars all start at the top and stand on the base line either way).
+    double foot = 0;
+    for (const zint_vector_rect* rect : rects) foot = std::max(foot, double(rect->y) + rect->height);
     for (const zint_vector_rect* rect : rects) {
         engine_.set_fill_color(cmyk_black);
-        engine_.rectangle(x0 + (rect->x - first.x) * sx, base + rect->y * sx, rect->width * sx + 0.1,
-                          rect->height * sy + 0.1, fill);
+        engine_.rectangle(x0 + (rect->x - first.x) * sx, base + (foot - rect->y - rect->height) * sx,
+                          rect->width * sx + 0.1, rect->height * sy + 0.1, fill);
     }
 }
 
