@@ -357,3 +357,31 @@ TEST_F(album_writer_job, sheet_colour_and_a_large_overlap_are_drawn_without_fail
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(album_writer_job, pages_carry_their_descriptions_cut_marks_and_borders) {
+    album_job_settings a = album({"red", "lime"});
+    album_job_snapshot& s = a.snapshot;
+    s.m_desc = "Page [page] of [album]^^^^^^^^";
+    s.m_desc_margin = 10;
+    s.m_font_name = "DejaVu Sans";
+    s.m_font_type = "Normal";
+    s.m_font_size = 8;
+    a.default_font = "Nimbus Sans";
+    s.m_cut_marks = true;
+    s.m_border_stroke = 0.5;
+    s.m_border_color = "1 0 0 0";
+    const album_writer_result r = run(a);
+    ASSERT_EQ(r.status, "END") << r.message.toStdString();
+    const std::filesystem::path pdf = r.pdf_out.toStdString();
+    EXPECT_TRUE(pdf_test::qpdf_check_clean(pdf));
+    const std::string text = pdf_test::run("pdftotext " + pdf_test::quoted(pdf) + " -");
+    EXPECT_NE(text.find("Page 1 of Wedding"), std::string::npos) << text;
+    EXPECT_NE(text.find("Page 2 of Wedding"), std::string::npos) << text;
+    const std::vector<std::string> ops = pdf_test::written(pdf_test::page_operators(pdf, 1));
+    EXPECT_EQ(std::count(ops.begin(), ops.end(), "0 1 1 0 K"), 2);  // cut marks, once per page
+    EXPECT_EQ(std::count(ops.begin(), ops.end(), "1 0 0 0 K"), 2);  // borders
+}
+
+}  // namespace
