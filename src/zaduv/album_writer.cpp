@@ -127,7 +127,7 @@ struct album_writer::state {
 
     state(const album_job_settings& settings, pdf_engine& e, const album_writer_callbacks& c,
           const album_orientation& o)
-        : in(settings), engine(e), callbacks(c), orientation(o), policy(horizontal_policy()),
+        : in(settings), engine(e), callbacks(c), orientation(o), policy(o.policy()),
           decoration_job(decoration_settings_for(settings)), s(settings.snapshot) {
         result.printed_pages = in.printed_pages;
         deco.zaduv = in.zaduv;
