@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableWidget>
@@ -427,10 +428,30 @@ TEST_F(album_job_start_window, closing_while_the_album_is_named_closes_after_the
 
 // ---- jobs run to their end ----------------------------------------------------------------------
 
+// Notes what the progress bar shows when the job's end is told.
+class bar_watching_answerer : public recording_answerer {
+public:
+    bar_watching_answerer(std::shared_ptr<log> l, const QProgressBar* bar) : recording_answerer(std::move(l)), bar_(bar) {}
+    void tell(const QString& message) override {
+        shown << (bar_->isVisible() ? QString("%1 of %2").arg(bar_->value()).arg(bar_->maximum()) : QString("hidden"));
+        recording_answerer::tell(message);
+    }
+    QStringList shown;
+
+private:
+    const QProgressBar* bar_;
+};
+
 TEST_F(album_job_start_window, a_combined_album_is_written_and_named_in_the_end_message) {
     take_in_pictures(4);
     name_album("Wedding");
+    window->show();
+    auto watching = std::make_unique<bar_watching_answerer>(answers.log, window->progress());
+    bar_watching_answerer* watcher = watching.get();
+    auto fixture_answerer = Module1::set_answerer(std::move(watching));
     run_job();
+    EXPECT_EQ(watcher->shown, QStringList{"4 of 4"}) << "the bar holds the pages laid out while the end is told";
+    Module1::set_answerer(std::move(fixture_answerer));
     EXPECT_EQ(answers.log->messages, QStringList{"PDF Wedding_All.pdf created with 4 pages."});
     EXPECT_TRUE(pdf_test::qpdf_check_clean(output("Wedding_All.pdf").toStdString()));
     EXPECT_EQ(window->data.pdf_pages_saved, QStringList({"1", "2", "3", "4"}));
