@@ -189,6 +189,11 @@ TEST_F(album_job_start_window, pages_whose_substrate_has_no_group_are_reported) 
               QStringList{"Page 2 has a substrate that is not in the substrate list; saved with the first substrate. "
                           "Proceed ?"});
     expect_no_job_and_inputs_back();
+
+    window->combine_jpegs()->setChecked(false);
+    answers.log->answers = {true};
+    run_job();
+    EXPECT_EQ(window->data.psel, QStringList({"2 ", "1 3 "})) << "Yes: the page joins the first group";
 }
 
 TEST_F(album_job_start_window, cancel_in_the_album_name_dialog_starts_no_job) {
