@@ -63,9 +63,8 @@ double length_between_units(double n, unit from, unit to) {
 }
 
 QString signed_points(double x) {
-    const unit u = unit_named(pref_unit);
-    if (u == unit::none) return {};
-    return plain_decimal_text(round_decimal(user_unit_to_points(x, u), 2));
+    if (unit_named(pref_unit) == unit::none) return {};
+    return plain_decimal_text(spoints_in(x, pref_unit));
 }
 
 }  // namespace
@@ -111,6 +110,12 @@ QString points(double x) {
 }
 
 QString spoints(double x) { return signed_points(x); }
+
+double spoints_in(double x, const QString& unit_name) {
+    return round_decimal(user_unit_to_points(x, unit_named(unit_name)), 2);
+}
+
+double points_in(double x, const QString& unit_name) { return std::abs(spoints_in(x, unit_name)); }
 
 double pref_units(double x) {
     const unit u = unit_named(pref_unit);
