@@ -10,8 +10,10 @@ public:
     void write_desc(double, double, const QString&, const album_decoration_state&) override {}
     void write_default(double, double, const QString&, const QString&, const album_decoration_state&) override {}
     void draw_crop_marks(double, double, const QString&, double, const album_decoration_state&) override {}
+    void draw_crop_marks_ver(double, double, const QString&, double, const album_decoration_state&) override {}
     void draw_border(double, double, const QString&, const album_decoration_state&) override {}
     void draw_reg_marks(const album_decoration_state&) override {}
+    void use_texts(const QString&, const QString&, const QString&) override {}
 };
 
 }  // namespace

@@ -29,8 +29,13 @@ public:
                                const album_decoration_state& state) = 0;
     virtual void draw_crop_marks(double x, double y, const QString& side, double tick_pt,
                                  const album_decoration_state& state) = 0;
+    // The crop marks of a vertical album page, whose binding runs across it.
+    virtual void draw_crop_marks_ver(double x, double y, const QString& side, double tick_pt,
+                                     const album_decoration_state& state) = 0;
     virtual void draw_border(double x, double y, const QString& side, const album_decoration_state& state) = 0;
     virtual void draw_reg_marks(const album_decoration_state& state) = 0;
+    // The job description and default-page texts from now on, as the variables form filled them.
+    virtual void use_texts(const QString& desc, const QString& dp_textf, const QString& dp_textb) = 0;
 };
 
 // The decorations of a job, drawing on `engine`.
