@@ -29,17 +29,10 @@ struct cell_page_layout {
 
 enum class album_axis { horizontal, vertical };
 
-// The few behaviours in which the two writers differ beyond the axis.
-struct album_writer_policy {
-    bool undo_camera_orientation = true;  // pictures are turned upright by their camera tag
-    QString split_folder_refused;         // the message when "Over write <Split_Jpegs> ?" is answered No
-};
-
 class album_orientation {
 public:
     virtual ~album_orientation() = default;
     virtual album_axis axis() const = 0;
-    virtual album_writer_policy policy() const = 0;
     // The album page's size texts when the job gives none, from an image's listed size (user's
     // unit) split in `parts`: one part along the split axis. Only empty texts are filled.
     virtual void fill_album_size(QString& alb_wd, QString& alb_ht, double width, double height,
@@ -59,7 +52,6 @@ public:
 class horizontal_album final : public album_orientation {
 public:
     album_axis axis() const override { return album_axis::horizontal; }
-    album_writer_policy policy() const override;
     void fill_album_size(QString& alb_wd, QString& alb_ht, double width, double height,
                          qint64 parts) const override;
     QSizeF cell_size(QSizeF album, double bm, double dm, double tdm) const override;
@@ -67,3 +59,46 @@ public:
     cell_page_layout layout_page(const cell_page_input& in) const override;
     QRect split_rect(QSize pixels, int parts, int part, double overlap_px) const override;
 };
+
+// Pages of a spread one above the other: images split across the height, the binding above
+// the page ("o") or below it ("e"), descriptions left and right of the page.
+class vertical_album final : public album_orientation {
+public:
+    album_axis axis() const override { return album_axis::vertical; }
+    void fill_album_size(QString& alb_wd, QString& alb_ht, double width, double height,
+                         qint64 parts) const override;
+    QSizeF cell_size(QSizeF album, double bm, double dm, double tdm) const override;
+    QSizeF part_box(QSizeF listed, int parts) const override;
+    cell_page_layout layout_page(const cell_page_input& in) const override;
+    QRect split_rect(QSize pixels, int parts, int part, double overlap_px) const override;
+};
+
+// The few behaviours in which the two writers differ beyond the axis.
+struct album_writer_policy {
+    bool undo_camera_orientation = true;  // pictures are turned upright by their camera tag
+    QString split_folder_refused;         // the message when "Over write <Split_Jpegs> ?" is answered No
+    // Without an album size every page is a sheet of its own, even when pages are repeated
+    // (else repeated pages take the first image's size).
+    bool one_page_per_sheet_when_repeating = false;
+    // "Repeat Pages" on one-sided sheets gives every page a side of its own (1, 1, 2, 2) instead
+    // of filling one side with the pages in turn (1, 2, 1, 2).
+    bool repeat_each_page = false;
+    // The description and default-page texts that still hold a "{" are asked for again with the
+    // variables form at every output group, before its files.
+    bool asks_variables_per_group = false;
+    // The rendering intent also covers the face's description, marks and outline: its graphics
+    // state ends with the page instead of after the last cell.
+    bool intent_to_page_end = false;
+    // Crop marks drawn for a page whose binding runs across it, in the stroke colour in force.
+    bool vertical_crop_marks = false;
+    bool draws_border = true;
+    // The sheet number of the descriptions starts again from 0 at every output group.
+    bool sheet_number_per_group = false;
+};
+
+album_writer_policy horizontal_policy();
+album_writer_policy vertical_policy();
+
+// A job's album is vertical when its "Hor"/"Ver" pop-up says "Ver"; the pop-up offers only the
+// two, and a job that names neither (built without the window) is horizontal.
+bool is_vertical_job(const QString& hor_ver);

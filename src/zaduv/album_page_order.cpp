@@ -46,7 +46,11 @@ void fill_up(QStringList& pages, int per_face, int faces_per_sheet, const sheet_
     const qsizetype n = given.size();
     if (o.repeat_pages && faces_per_sheet == 1) {
         pages.clear();
-        for (int k = 0; k < per_face; ++k) pages << given[k % n];
+        if (o.repeat_each_page) {
+            for (const QString& page : given) pages << QStringList(per_face, page);
+        } else {
+            for (int k = 0; k < per_face; ++k) pages << given[k % n];
+        }
         return;
     }
     const qsizetype per_sheet = static_cast<qsizetype>(per_face) * faces_per_sheet;

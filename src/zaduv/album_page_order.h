@@ -25,6 +25,9 @@ struct sheet_order_options {
     bool repeat_pages = false;
     bool combine = true;        // one output file for the group
     bool cut_stack = false;
+    // Repeating on one-sided sheets: every page fills a side of its own (1, 1, 2, 2), the
+    // vertical album's order, instead of one side taking the pages in turn (1, 2, 1, 2).
+    bool repeat_each_page = false;
 };
 
 // The sheet faces of a group in output order, each the page texts of its cells joined by

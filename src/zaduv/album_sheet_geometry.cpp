@@ -76,14 +76,15 @@ QStringList one_page_per_sheet_faces(const QVector<qint64>& parts) {
     return faces;
 }
 
-album_sheet_geometry compute_sheet_geometry(album_job_snapshot& s, const album_orientation& orientation) {
+album_sheet_geometry compute_sheet_geometry(album_job_snapshot& s, const album_orientation& orientation,
+                                            bool one_page_per_sheet_when_repeating) {
     album_sheet_geometry g;
     g.g_x = s.m_gutter_x;
     g.g_y = s.m_gutter_y;
     g.bm = s.m_bind_margin;
     set_description_margins(g, s);
     g.auto_size = s.m_alb_wd.isEmpty() && s.m_alb_ht.isEmpty();
-    if (g.auto_size && !s.m_repeat_pages) {
+    if (g.auto_size && (!s.m_repeat_pages || one_page_per_sheet_when_repeating)) {
         g.one_page_per_sheet = true;
         s.m_rows = s.m_columns = QStringLiteral("1");
         return g;

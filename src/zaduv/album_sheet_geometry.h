@@ -22,8 +22,11 @@ struct album_sheet_geometry {
     bool one_page_per_sheet = false;  // auto_size without repeated pages: every page its own face
 };
 
-// Settles the group's geometry from `s` (whose size and count texts it rewrites).
-album_sheet_geometry compute_sheet_geometry(album_job_snapshot& s, const album_orientation& orientation);
+// Settles the group's geometry from `s` (whose size and count texts it rewrites). Without an
+// album size the pages are laid one per sheet unless they are repeated, or even then when
+// one_page_per_sheet_when_repeating.
+album_sheet_geometry compute_sheet_geometry(album_job_snapshot& s, const album_orientation& orientation,
+                                            bool one_page_per_sheet_when_repeating = false);
 
 // The faces of the one-page-per-sheet way: "1", "2", ... one per album page of the images'
 // parts (a blank row counts with its own parts).

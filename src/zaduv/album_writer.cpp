@@ -16,6 +16,7 @@
 #include "zaduv/album_output_names.h"
 #include "zaduv/album_page_order.h"
 #include "zaduv/album_sheet_geometry.h"
+#include "zaduv/description_variables.h"
 #include "zaduv/sheet_decorations.h"
 
 using Module1::val;
@@ -126,8 +127,8 @@ struct album_writer::state {
     QString last_written;  // the file this job completed last
 
     state(const album_job_settings& settings, pdf_engine& e, const album_writer_callbacks& c,
-          const album_orientation& o)
-        : in(settings), engine(e), callbacks(c), orientation(o), policy(o.policy()),
+          const album_orientation& o, album_writer_policy p)
+        : in(settings), engine(e), callbacks(c), orientation(o), policy(std::move(p)),
           decoration_job(decoration_settings_for(settings)), s(settings.snapshot) {
         result.printed_pages = in.printed_pages;
         deco.zaduv = in.zaduv;
@@ -153,6 +154,7 @@ struct album_writer::state {
     void plan_pages();
     void prepare_split_folder();
     void write_group(qsizetype g);
+    void ask_variables();
     std::vector<face_plan> plan_faces(const QStringList& faces, album_sheet_geometry g, std::vector<image_request>& requests);
     void plan_cell(cell_plan& cell, const face_plan& face, std::vector<image_request>& requests) const;
     void begin_document(const QString& path);
@@ -207,7 +209,8 @@ QString album_writer::state::output_path(const QString& file_name) const {
 // before. A group laid out one page per sheet has no page selection.
 void album_writer::state::plan_pages() {
     if (s.m_opa_cnc != 0) s_pages = s.m_ex_pages;
-    bool sizes_given = !(s.m_alb_wd.isEmpty() && s.m_alb_ht.isEmpty()) || s.m_repeat_pages;
+    bool sizes_given = !(s.m_alb_wd.isEmpty() && s.m_alb_ht.isEmpty()) ||
+                       (s.m_repeat_pages && !policy.one_page_per_sheet_when_repeating);
     planned_pages.assign(static_cast<std::size_t>(in.psel.size()), std::nullopt);
     for (qsizetype g = 0; g < in.psel.size(); ++g) {
         if (!group_has_pages(g)) continue;
@@ -224,11 +227,13 @@ void album_writer::state::plan_pages() {
     }
 }
 
+// Asked through the job's question, like every other question of the job.
 void album_writer::state::prepare_split_folder() {
     if (!s.m_save_split) return;
     const QString folder = output_path(QStringLiteral("Split_Jpegs"));
-    const output_folder prepared = prepare_output_folder(QFileInfo(folder));
-    if (prepared.outcome == folder_outcome::kept) throw job_stop{policy.split_folder_refused};
+    const std::optional<QString> question = output_folder_question(QFileInfo(folder));
+    if (question && !ask(*question)) throw job_stop{policy.split_folder_refused};
+    const output_folder prepared = replace_output_folder(QFileInfo(folder));
     if (prepared.outcome == folder_outcome::failed) throw job_stop{prepared.problem};
     split_folder = folder;
 }
@@ -263,7 +268,8 @@ void album_writer::state::end_document(const QString& path) {
 void album_writer::state::write_group(qsizetype g) {
     const QString name = group_name(g);
     if (separated()) s.m_select_pages = comma_form(in.psel[g]);
-    const album_sheet_geometry geometry = compute_sheet_geometry(s, orientation);
+    const album_sheet_geometry geometry = compute_sheet_geometry(s, orientation, policy.one_page_per_sheet_when_repeating);
+    if (policy.sheet_number_per_group) deco.r_page = 0;
     QStringList faces;
     const std::optional<QStringList>& planned = planned_pages[static_cast<std::size_t>(g)];
     if (geometry.one_page_per_sheet || !planned) {
@@ -276,12 +282,14 @@ void album_writer::state::write_group(qsizetype g) {
         o.columns = static_cast<int>(std::trunc(val(s.m_columns)));
         o.double_sided = double_sided_order(s.m_duplex, s.m_one_side, name);
         o.repeat_pages = s.m_repeat_pages;
+        o.repeat_each_page = policy.repeat_each_page;
         o.combine = s.m_combine_jpegs;
         o.cut_stack = s.m_cut_stack;
         faces = sheet_page_order(pages, o);
         result.pdf_pages = pages;
     }
     if (faces.isEmpty()) return;  // no sheet: nothing named, nothing written
+    if (policy.asks_variables_per_group && !(geometry.one_page_per_sheet || !planned)) ask_variables();
 
     std::vector<image_request> requests;
     const std::vector<face_plan> plan = plan_faces(faces, geometry, requests);
@@ -312,6 +320,17 @@ void album_writer::state::write_group(qsizetype g) {
     }
     if (s.m_combine_jpegs && !cancelled()) end_document(group_path);
     if (separated() && result.files_written.size() > written_before) ++result.out_files;
+}
+
+// The texts that still hold user variables are asked for again, before the group's files.
+void album_writer::state::ask_variables() {
+    if (!callbacks.variables) return;
+    if (!fill_description_variables(s.m_desc, s.m_dp_textf, s.m_dp_textb, callbacks.variables))
+        throw job_stop{QStringLiteral("Process aborted.")};
+    decoration_job.m_desc = s.m_desc;
+    decoration_job.m_dp_textf = s.m_dp_textf;
+    decoration_job.m_dp_textb = s.m_dp_textb;
+    decorations.reset();  // made again with the filled texts at the next face
 }
 
 std::vector<face_plan> album_writer::state::plan_faces(const QStringList& faces, album_sheet_geometry g,
@@ -438,9 +457,11 @@ void album_writer::state::write_face(int ip, const face_plan& face, image_prefet
         if (callbacks.progress) callbacks.progress(++pv);
         if (cell.page_no > 0) draw_cell(cell, face, pictures);
     }
-    if (intent) engine.restore_graphic_state();
+    const bool intent_open = intent.has_value();
+    if (intent_open && (!policy.intent_to_page_end || cancelled())) engine.restore_graphic_state();
     if (cancelled()) return;
     finish_face(ip, face);
+    if (intent_open && policy.intent_to_page_end) engine.restore_graphic_state();
     if (!s.m_combine_jpegs) end_document(face_path);
 }
 
@@ -521,15 +542,16 @@ void album_writer::state::decorate_page(const cell_plan& cell) {
     }
     if (s.m_cut_marks && has_content) {
         with_cmyk([&] {
-            engine.set_stroke_color({0, 1, 1, 0});
             const double tick = val(Module1::mm(2));
-            if (orientation.axis() == album_axis::horizontal)
-                decorations->draw_crop_marks(0, 0, side, tick, deco);
-            else
+            if (policy.vertical_crop_marks) {
                 decorations->draw_crop_marks_ver(0, 0, side, tick, deco);
+                return;
+            }
+            engine.set_stroke_color({0, 1, 1, 0});
+            decorations->draw_crop_marks(0, 0, side, tick, deco);
         });
     }
-    if (s.m_border_stroke > 0) {
+    if (policy.draws_border && s.m_border_stroke > 0) {
         with_cmyk([&] {
             engine.set_stroke_color(cmyk_components(s.m_border_color));
             decorations->draw_border(0, 0, side, deco);
@@ -594,8 +616,11 @@ album_writer::album_writer(const album_job_settings& settings, pdf_engine& engin
 album_writer::~album_writer() = default;
 
 album_writer_result album_writer::run() {
-    const horizontal_album orientation;
-    state st(settings_, engine_, callbacks_, orientation);
+    const horizontal_album horizontal;
+    const vertical_album vertical;
+    const bool is_vertical = is_vertical_job(settings_.snapshot.m_hor_ver);
+    state st(settings_, engine_, callbacks_, is_vertical ? static_cast<const album_orientation&>(vertical) : horizontal,
+             is_vertical ? vertical_policy() : horizontal_policy());
     try {
         st.run();
     } catch (const job_stop& stop) {

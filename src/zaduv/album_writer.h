@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 #include "zaduv/album_job_settings.h"
 
 class pdf_engine;
@@ -17,6 +18,11 @@ struct album_writer_callbacks {
     std::function<bool(const QString& question)> question;
     // Polled at every group, face and cell: true stops the job ("Process aborted.").
     std::function<bool()> cancelled;
+    // The variables form for a text with user variables, blocking until it closes (vertical
+    // albums ask again at every output group): the filled text, the text unchanged after
+    // "Cancel", nothing when the window closed on it, which stops the job. The window passes
+    // Module1::fill_variables. Unset: the texts stay as they are.
+    std::function<std::optional<QString>(const QString& text, const QString& title)> variables;
 };
 
 struct album_writer_result {

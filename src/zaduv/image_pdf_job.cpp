@@ -36,7 +36,8 @@ void write_album(album_job_run& run) {
     album_writer_callbacks callbacks{
         .progress = [&run](int pages_done) { run.pages_done = pages_done; },
         .question = [](const QString& question) { return Module1::confirm(question); },
-        .cancelled = [&run] { return run.cancelled.load(); }};
+        .cancelled = [&run] { return run.cancelled.load(); },
+        .variables = [](const QString& text, const QString& title) { return Module1::fill_variables(text, title); }};
     album_writer writer(run.settings, Module1::engine(), std::move(callbacks));
     run.result = writer.run();
 }

@@ -8,7 +8,6 @@
 #include "common/jpeg_fixtures.h"
 #include "common/pdf_test_support.h"
 #include "common/qt_print.h"
-#include "common/recording_answerer.h"
 #include "pdf/magick_start.h"
 #include "pdf/pdf_engine.h"
 #include "zaduv/album_job_fixture.h"
@@ -311,17 +310,14 @@ TEST_F(album_writer_job, an_existing_split_folder_is_replaced_only_after_yes) {
     a.snapshot.m_save_split = true;
     QDir(dir()).mkdir("Split_Jpegs");
     pdf_test::write_file((dir() + "/Split_Jpegs/keep.txt").toStdString(), "kept");
-    {
-        scoped_answerer answers;
-        answers.log->default_answer = false;
-        const album_writer_result refused = run(a);
-        EXPECT_EQ(answers.log->questions, QStringList({"Over write " + QDir::toNativeSeparators(dir() + "/Split_Jpegs") + " ?"}));
-        EXPECT_EQ(refused.status, "ERROR");
-        EXPECT_EQ(refused.message, "Job Aborted by user.");
-        EXPECT_TRUE(QFileInfo::exists(dir() + "/Split_Jpegs/keep.txt"));
-        EXPECT_FALSE(QFileInfo::exists(out("Wedding_All.pdf")));
-    }
-    scoped_answerer answers;
+    answer = false;
+    const album_writer_result refused = run(a);
+    EXPECT_EQ(questions, QStringList({"Over write " + QDir::toNativeSeparators(dir() + "/Split_Jpegs") + " ?"}));
+    EXPECT_EQ(refused.status, "ERROR");
+    EXPECT_EQ(refused.message, "Job Aborted by user.");
+    EXPECT_TRUE(QFileInfo::exists(dir() + "/Split_Jpegs/keep.txt"));
+    EXPECT_FALSE(QFileInfo::exists(out("Wedding_All.pdf")));
+    answer = true;
     const album_writer_result r = run(a);
     ASSERT_EQ(r.status, "END") << r.message.toStdString();
     EXPECT_FALSE(QFileInfo::exists(dir() + "/Split_Jpegs/keep.txt"));
