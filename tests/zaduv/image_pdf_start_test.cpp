@@ -463,6 +463,15 @@ TEST_F(album_job_start_window, a_combined_album_is_written_and_named_in_the_end_
     EXPECT_EQ(window->data.handover.job_status, "END");
 }
 
+TEST_F(album_job_start_window, a_vertical_album_runs_the_same_way) {
+    window->hor_ver()->setCurrentText("Ver");
+    take_in_pictures(2);
+    name_album("Wedding");
+    run_job();
+    EXPECT_EQ(answers.log->messages, QStringList{"PDF Wedding_All.pdf created with 2 pages."});
+    EXPECT_TRUE(pdf_test::qpdf_check_clean(output("Wedding_All.pdf").toStdString()));
+}
+
 TEST_F(album_job_start_window, per_face_output_counts_the_files_written) {
     take_in_pictures(3);
     window->combine_jpegs()->setChecked(false);
