@@ -3,7 +3,6 @@
 // worker has returned.
 #include <atomic>
 
-#include "pdf/pdf_engine.h"
 #include "shared/module1.h"
 #include "widgets/job_runner.h"
 #include "zaduv/album_job_from_window.h"
