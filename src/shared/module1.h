@@ -86,7 +86,10 @@ double round_decimal(double x, int n);
 QString mm(double x);
 QString smm(double x);
 QString points(double x);
+// As points, in the unit given instead of pref_unit: for a worker that took the unit with its job.
+QString points(double x, const QString& unit_name);
 QString spoints(double x);
+QString spoints(double x, const QString& unit_name);
 double pref_units(double x);
 QString convert_units(const QString& s);
 // Leading blanks skipped, the decimal number at the start counts, the rest ignored; else 0.

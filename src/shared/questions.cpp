@@ -90,6 +90,18 @@ void message(const QString& text) {
 
 bool confirm(const QString& question) { return ask(question); }
 
+std::optional<QString> fill_variables(const QString& text, const QString& title) {
+    auto filled = std::make_shared<QString>(text);
+    const bool shown = show_for_worker([filled, title] {
+        var_text_template = *filled;
+        var_text_title = title;
+        if (installed) installed->fill_variables();
+        *filled = var_text_template;
+    });
+    if (!shown) return std::nullopt;
+    return *filled;
+}
+
 bool clarification(const QString& question) { return ask(question); }
 
 bool show_for_worker(std::function<void()> show) {

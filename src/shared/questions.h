@@ -7,6 +7,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QThread;
 
@@ -18,6 +19,9 @@ public:
     // Called on the user-interface thread. True for "Yes".
     virtual bool ask(const QString& question) = 0;
     virtual void tell(const QString& message) = 0;
+    // Called on the user-interface thread: shows the variables form on var_text_template under
+    // var_text_title and leaves its result there. Without a form the text stays as it is.
+    virtual void fill_variables() {}
 };
 
 // Replaces the answerer; nullptr leaves none (every question "No", every message to the log).
@@ -26,6 +30,12 @@ std::unique_ptr<answerer> set_answerer(std::unique_ptr<answerer> replacement);
 
 // The plain message box with one "OK" button.
 void message(const QString& text);
+
+// The variables form for a text with user variables ("{name}"), asked like a question: on the
+// user-interface thread, which sets Module1::var_text_template and var_text_title for the form,
+// while a worker waits. Gives the filled text after "OK", the text unchanged after "Cancel", and
+// nothing when the worker's window declined it (closed while the form was open).
+std::optional<QString> fill_variables(const QString& text, const QString& title);
 
 // Runs show on the user-interface thread and, called from a worker, waits until it has run.
 // False when the worker's window declined it first: show may then still be running, so it

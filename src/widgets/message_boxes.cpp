@@ -4,14 +4,16 @@
 #include <QPointer>
 #include <QPushButton>
 
+#include "widgets/get_variables.h"
+
 namespace {
 
-// Shows the box until it is answered, or until the worker that asked no longer waits for it.
-void show_modal(QMessageBox& box) {
-    Module1::when_declined([shown = QPointer<QMessageBox>(&box)] {
+// Shows the dialog until it is answered, or until the worker that asked no longer waits for it.
+void show_modal(QDialog& dialog) {
+    Module1::when_declined([shown = QPointer<QDialog>(&dialog)] {
         if (shown) shown->reject();
     });
-    box.exec();
+    dialog.exec();
 }
 
 }  // namespace
@@ -33,3 +35,5 @@ void message_box_answerer::tell(const QString& message) {
     box.setDefaultButton(box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole));
     show_modal(box);
 }
+
+void message_box_answerer::fill_variables() { show_modal(*get_variables::instance()); }

@@ -1,5 +1,6 @@
 #pragma once
-// The program's answerer: a modal message box for each question and message, installed by the
+// The program's answerer: a modal message box for each question and message, and the variables
+// form for a worker's texts with user variables, installed by the
 // program at start (Module1::set_answerer). No title, explanatory text or icon: the platform's
 // defaults apply.
 #include "shared/questions.h"
@@ -8,4 +9,5 @@ class message_box_answerer : public Module1::answerer {
 public:
     bool ask(const QString& question) override;
     void tell(const QString& message) override;
+    void fill_variables() override;
 };

@@ -8,6 +8,7 @@
 #include "shared/module1.h"
 #include "shared/module_windows.h"
 #include "widgets/get_zaduv_name.h"
+#include "widgets/job_runner.h"
 
 namespace {
 
@@ -159,7 +160,13 @@ void image_pdf::Event_Close() {
     get_zaduv_name::read_album_layout = nullptr;
 }
 
+// A running job is cancelled and waited for; while the start asks its questions, the window
+// closes once they are over.
 void image_pdf::closeEvent(QCloseEvent* event) {
+    if (!runner_->close_now()) {
+        event->ignore();
+        return;
+    }
     Event_Close();
     event->accept();
 }

@@ -8,6 +8,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -16,6 +17,7 @@
 #include <QThread>
 #include <QTimer>
 #include <QWidget>
+#include <memory>
 
 #include "widgets/measure.h"
 #include "widgets/page_list.h"
@@ -27,6 +29,8 @@
 
 struct layout_record;
 struct defaults_read;
+struct album_job_run;
+class job_runner;
 struct zaduv_defaults;
 
 // The first-column texts of a list's rows, in row order.
@@ -309,6 +313,15 @@ public:
     void take_printed_pages(const QStringList& job_copy, const QStringList& job_record);
     // The job start: its checks, each refusal shown; true when the job may go on.
     bool action_button_Action();
+    // The job start after the checks: its questions, the album name and the description
+    // variables, then the job launched. False when it was given up (the user has been told).
+    bool do_action();
+    // "All" becomes "Others" while part of the album has been written.
+    void select_pages_TextChange();
+    // The running job's progress shown.
+    void thread_timer_Action();
+    // "CANCEL": the running job stops at its next page.
+    void PushButton23_Action();
     void fill_color_picker_Change();
     void even_start_Action();
     void duplex_Action();
@@ -349,6 +362,11 @@ private:
     void guess_split_direction();
     void rebuild_files();
     void attach_start_handlers();
+    void press_action_button();
+    void lock_job_inputs();
+    void unlock_job_inputs();
+    bool launch_job();
+    void end_job(const album_job_run& run);
     void move_current_row(int step);
     void renumber(bool keep_page_info);
     void set_unit_labels();
@@ -358,5 +376,8 @@ private:
     void Event_Close();
 
     control_registry registry_;
+    job_runner* runner_ = nullptr;
+    std::shared_ptr<album_job_run> job_;      // while a job runs
+    QList<QPointer<QWidget>> locked_for_job_;  // the inputs the running job disabled
     QPoint page_origin_;  // where the tab pages' own coordinates begin, in the window's
 };

@@ -1,5 +1,5 @@
 // Where an album job writes: the output folder chosen on the SETTINGS tab, the print folder
-// that receives a copy of every finished PDF, and the button that stops a running job.
+// that receives a copy of every finished PDF.
 #include <QDir>
 #include <QStandardPaths>
 
@@ -61,5 +61,4 @@ void image_pdf::attach_folder_handlers() {
         });
     event_watcher::watch(output_folder_name(), QEvent::MouseButtonPress, [this] { choose_output_folder(*this); });
     event_watcher::watch(print_folder_name(), QEvent::MouseButtonPress, [this] { choose_print_folder(*this); });
-    connect(PushButton23(), &QPushButton::clicked, this, [this] { data.handover.cancel_job = true; });
 }

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 
+#include "shared/module1.h"
 #include "shared/questions.h"
 
 class recording_answerer : public Module1::answerer {
@@ -16,6 +17,10 @@ public:
         std::deque<bool> answers;   // popped per question; empty -> default_answer
         bool default_answer = true;
         std::function<void()> before_answer;  // what the user does while the question is open
+        // The variables forms shown (their titles), and what the user types: the form's text in,
+        // the text it leaves out; unset leaves the text unchanged, as "Cancel" does.
+        QStringList variables_titles;
+        std::function<QString(const QString& text)> fill;
     };
 
     explicit recording_answerer(std::shared_ptr<log> l) : log_(std::move(l)) {}
@@ -29,6 +34,11 @@ public:
         return a;
     }
     void tell(const QString& message) override { log_->messages << message; }
+    void fill_variables() override {
+        log_->variables_titles << Module1::var_text_title;
+        if (log_->before_answer) log_->before_answer();
+        if (log_->fill) Module1::var_text_template = log_->fill(Module1::var_text_template);
+    }
 
 private:
     std::shared_ptr<log> log_;

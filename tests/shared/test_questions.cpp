@@ -111,6 +111,23 @@ TEST(questions, a_declined_worker_gets_no_and_goes_on) {
     Module1::set_answerer(std::move(previous));
 }
 
+// The variables form is asked like a question: the answerer finds the text and title in the
+// dialog channel on the user-interface thread, and the worker gets the text it leaves there.
+TEST(questions, a_worker_variables_form_goes_through_the_answerer) {
+    scoped_answerer answers;
+    answers.log->fill = [](const QString& text) { return QString(text).replace("{order}", "1234"); };
+    std::optional<QString> filled, unchanged;
+    run_on_worker([&] {
+        filled = Module1::fill_variables("Order {order}", "Data for Default Page Front");
+        unchanged = Module1::fill_variables("{customer}", "Data for Default Page Back");
+    });
+    EXPECT_EQ(filled, QString("Order 1234"));
+    EXPECT_EQ(unchanged, QString("{customer}"));  // nothing typed: as "Cancel" leaves it
+    EXPECT_EQ(answers.log->variables_titles,
+              QStringList({"Data for Default Page Front", "Data for Default Page Back"}));
+    EXPECT_EQ(Module1::var_text_template, "{customer}");
+}
+
 // A question asked on the user-interface thread belongs to no worker: nothing can decline it.
 TEST(questions, on_the_ui_thread_go_straight_to_the_answerer) {
     scoped_answerer answers;

@@ -8,12 +8,15 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
 #include <QThread>
 #include <functional>
 
 #include "common/modal_driver.h"
 #include "common/worker_thread.h"
 #include "shared/module1.h"
+#include "widgets/get_variables.h"
 #include "widgets/message_boxes.h"
 
 namespace {
@@ -109,6 +112,42 @@ TEST_F(message_boxes, a_declined_question_takes_its_box_down) {
                   [&](QThread* worker) { declined = worker; });
     Module1::resume_questions(declined);  // forgets the finished worker
     EXPECT_FALSE(answer);
+    EXPECT_TRUE(shown.isNull() || !shown->isVisible());
+}
+
+// A worker's text with user variables is filled in the variables form, shown on the
+// user-interface thread with the worker's title; "OK" hands the filled text back.
+TEST_F(message_boxes, a_worker_fills_variables_in_the_form) {
+    QString title;
+    QThread* form_thread = nullptr;
+    when_dialog_shown("get_variables", [&](QDialog* form) {
+        title = form->windowTitle();
+        form_thread = form->thread();
+        auto* list = form->findChild<QTableWidget*>("var_list");
+        if (QWidget* editor = list->indexWidget(list->model()->index(0, 1))) QTest::keyClicks(editor, "Ann");
+        static_cast<get_variables*>(form)->PushButton1_Action();
+    });
+    std::optional<QString> filled;
+    run_on_worker([&] { filled = Module1::fill_variables("For {customer}", "Data for Job Description"); });
+    EXPECT_EQ(form_thread, qApp->thread());
+    EXPECT_EQ(Module1::var_text_title, "Data for Job Description");
+    EXPECT_EQ(filled, QString("For Ann"));
+}
+
+// The worker's window closes while the form is open: the form goes and the worker gets nothing,
+// without waiting for anyone.
+TEST_F(message_boxes, a_declined_variables_form_is_taken_down) {
+    QPointer<QDialog> shown;
+    const QThread* declined = nullptr;
+    when_dialog_shown("get_variables", [&](QDialog* form) {
+        shown = form;
+        Module1::decline_questions(declined);
+    });
+    std::optional<QString> filled = QStringLiteral("not asked");
+    run_on_worker([&] { filled = Module1::fill_variables("For {customer}", "Data for Job Description"); },
+                  [&](QThread* worker) { declined = worker; });
+    Module1::resume_questions(declined);  // forgets the finished worker
+    EXPECT_FALSE(filled.has_value());
     EXPECT_TRUE(shown.isNull() || !shown->isVisible());
 }
 

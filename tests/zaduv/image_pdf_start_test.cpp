@@ -1,0 +1,518 @@
+// The album job start in its window: the questions and their answers, the album-name dialog,
+// the description variables, the locked inputs and the job's inputs taken from the window.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTableWidget>
+#include <QTest>
+
+#include "album_window_fixture.h"
+#include "common/comma_locale.h"
+#include "common/jpeg_fixtures.h"
+#include "common/modal_driver.h"
+#include "common/qt_print.h"
+#include "widgets/job_runner.h"
+#include "zaduv/album_job_from_window.h"
+#include "zaduv/list_cells.h"
+
+namespace {
+
+QByteArray bytes_of(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+class album_job_start_window : public album_window {
+protected:
+    void SetUp() override {
+        album_window::SetUp();
+        for (QLineEdit* field : {window->sh_wd(), window->sh_ht(), window->rows(), window->columns(),
+                                 window->desc(), window->dp_textf(), window->dp_textb()})
+            field->clear();
+        window->duplex()->setChecked(false);
+    }
+    // Image rows as the intake leaves them, each with its input file, and the pages numbered.
+    void add_images(const QStringList& names) {
+        QTableWidget* list = window->file_list();
+        for (const QString& name : names) {
+            const int row = list->rowCount();
+            list->insertRow(row);
+            const QStringList cells = {name, "200.00", "150.00", "300", "1", "", "200.00", "150.00", "300",
+                                       "/photos/" + name, ""};
+            for (int column = 0; column < cells.size(); ++column) set_cell(list, row, column, cells[column]);
+            Module1::files << QFileInfo("/photos/" + name);
+        }
+        window->show_pages();
+    }
+    void add_pages(int count) {
+        QStringList names;
+        for (int page = 1; page <= count; ++page) names << QString("p%1.jpg").arg(page);
+        add_images(names);
+    }
+    // Saved by substrate with the substrates "Gloss" and "Silk", the pages' substrates as given.
+    void save_by_substrate(const QStringList& page_substrates) {
+        window->substrate_list()->setRowCount(2);
+        set_cell(window->substrate_list(), 0, 0, "Gloss");
+        set_cell(window->substrate_list(), 1, 0, "Silk");
+        window->data.paper = {"Gloss", "Silk"};
+        window->separate_substrate()->setChecked(true);
+        for (int row = 0; row < page_substrates.size(); ++row) set_cell(window->var_list(), row, 2, page_substrates[row]);
+    }
+    void mark_warning(int row) { set_row_style(window->file_list(), row, true, std::nullopt); }
+    // The start ends with the album-name dialog's "CANCEL", which starts no job.
+    void cancel_the_album_name() {
+        window->combine_jpegs()->setChecked(true);
+        when_dialog_shown("get_zaduv_name", [this](QDialog* dialog) {
+            ++name_dialogs;
+            dialog->findChild<QPushButton*>("PushButton2")->click();
+        });
+    }
+    void expect_no_job_and_inputs_back() {
+        EXPECT_TRUE(window->action_button()->isEnabled());
+        EXPECT_TRUE(window->file_list()->isEnabled());
+        EXPECT_TRUE(window->progress()->isHidden());
+        EXPECT_FALSE(window->thread_timer()->isActive());
+    }
+    // Presses the action button of an album named after its first image, whose description
+    // variables are filled, and returns once the job's end has been shown.
+    void run_job() {
+        QSignalSpy idle(runner(), &job_runner::idle);
+        window->action_button()->click();
+        ASSERT_TRUE(runner()->busy()) << "no job started";
+        ASSERT_TRUE(idle.wait(60000));
+    }
+    job_runner* runner() const { return window->findChild<job_runner*>(); }
+    // Pictures of 600 x 300 pixels at 150 ppi taken in as the file dialog does, for album pages
+    // of 100 x 50 mm.
+    void take_in_pictures(int count) {
+        window->check_size()->setChecked(false);
+        window->alb_wd()->setText("100");
+        window->alb_ht()->setText("50");
+        QStringList paths;
+        for (int k = 1; k <= count; ++k) {
+            paths << folder() + QString("/p%1.jpg").arg(k);
+            write_file(paths.back(), plain_jpeg({600, 300}, 150));
+        }
+        window->take_in_images(paths, image_pdf::intake_mode::replace);
+    }
+    void name_album(const QString& name) {
+        window->combine_jpegs()->setChecked(true);
+        when_dialog_shown("get_zaduv_name", [name](QDialog* dialog) {
+            dialog->findChild<QLineEdit*>("zaduv_name")->setText(name);
+            dialog->findChild<QPushButton*>("PushButton1")->click();
+        });
+    }
+    QString output(const QString& name) const { return folder() + "/" + name; }
+    int name_dialogs = 0;
+};
+
+TEST_F(album_job_start_window, warnings_are_counted_and_no_ends_the_start) {
+    add_pages(3);
+    mark_warning(0);
+    mark_warning(2);
+    answers.log->answers = {false};
+    window->action_button()->click();
+    EXPECT_EQ(answers.log->questions, QStringList{"There are 2 warnings. Proceed ?"});
+    EXPECT_TRUE(answers.log->messages.isEmpty());
+    expect_no_job_and_inputs_back();
+}
+
+TEST_F(album_job_start_window, yes_to_the_warning_goes_on_to_the_album_name) {
+    add_pages(2);
+    mark_warning(1);
+    cancel_the_album_name();
+    window->action_button()->click();
+    EXPECT_EQ(answers.log->questions, QStringList{"There is one warning. Proceed ?"});
+    EXPECT_EQ(name_dialogs, 1);
+    EXPECT_EQ(Module1::user_input, "");
+    expect_no_job_and_inputs_back();
+}
+
+TEST_F(album_job_start_window, the_blank_page_question_by_duplex_transparent_and_count) {
+    struct Case { bool duplex, trans; int pages; bool asks; };
+    const Case cases[] = {
+        {false, false, 3, false}, {true, false, 3, true}, {true, false, 4, false},
+        {true, true, 4, true},    {true, true, 3, false},
+    };
+    for (const Case& c : cases) {
+        Module1::files.clear();
+        window->file_list()->setRowCount(0);
+        window->duplex()->setChecked(c.duplex);
+        window->trans()->setChecked(c.trans);
+        window->data.paper = {"Transparent"};
+        add_pages(c.pages);
+        const qsizetype pages_counted = window->data.pages.total_pages;
+        answers.log->questions.clear();
+        answers.log->answers = {false};
+        if (!c.asks) cancel_the_album_name();
+        window->action_button()->click();
+        const QStringList asked = c.asks ? QStringList{"Number of pages are not even. Add blank page at the end ?"}
+                                         : QStringList{};
+        EXPECT_EQ(answers.log->questions, asked) << c.duplex << c.trans << c.pages;
+        EXPECT_EQ(window->data.pages.total_pages, pages_counted) << "No adds nothing";
+        EXPECT_EQ(Module1::files.size(), c.pages);
+        if (!c.asks) ASSERT_EQ(name_dialogs, 1) << "the start went on to the album name";
+        name_dialogs = 0;
+        expect_no_job_and_inputs_back();
+    }
+}
+
+TEST_F(album_job_start_window, yes_adds_the_blank_page_at_the_end_and_ends_the_start) {
+    window->duplex()->setChecked(true);
+    add_pages(3);
+    window->data.cor_wd = 210;
+    window->data.cor_ht = 0;
+    window->action_button()->click();
+    ASSERT_EQ(window->file_list()->rowCount(), 4);
+    EXPECT_EQ(row_texts(window->file_list(), 3),
+              QStringList({"", "210.00", "150.00", "72", "1", "4", "210.00", "150.00", "72", "", ""}));
+    EXPECT_EQ(window->data.crow, 3);
+    EXPECT_EQ(window->total()->text(), "4");
+    ASSERT_EQ(Module1::files.size(), 4);
+    EXPECT_TRUE(Module1::files.last().filePath().isEmpty());
+    EXPECT_EQ(answers.log->messages, QStringList{"Blank page added. Please check all Page Information and proceed"});
+    expect_no_job_and_inputs_back();
+}
+
+TEST_F(album_job_start_window, pages_whose_substrate_has_no_group_are_reported) {
+    add_pages(3);
+    save_by_substrate({"Silk", "Matt", "Silk"});
+    answers.log->answers = {false};
+    window->action_button()->click();
+    EXPECT_EQ(answers.log->messages, QStringList{});
+    EXPECT_EQ(answers.log->questions,
+              QStringList{"Page 2 has a substrate that is not in the substrate list; saved with the first substrate. "
+                          "Proceed ?"});
+    expect_no_job_and_inputs_back();
+
+    window->combine_jpegs()->setChecked(false);
+    answers.log->answers = {true};
+    run_job();
+    EXPECT_EQ(window->data.psel, QStringList({"2 ", "1 3 "})) << "Yes: the page joins the first group";
+}
+
+TEST_F(album_job_start_window, cancel_in_the_album_name_dialog_starts_no_job) {
+    add_pages(2);
+    window->desc()->setText("Order {order}");
+    cancel_the_album_name();
+    window->action_button()->click();
+    EXPECT_EQ(name_dialogs, 1);
+    EXPECT_EQ(Module1::user_input, "");
+    EXPECT_EQ(window->desc()->text(), "Order {order}") << "no variables asked";
+    EXPECT_EQ(window->data.handover.job_status, "");
+    expect_no_job_and_inputs_back();
+}
+
+// The dialog opens on "zaduv" with the window's layout; an empty name is refused and the dialog
+// stays; the name, order number and customer typed then reach the job.
+TEST_F(album_job_start_window, the_album_name_dialog_names_the_job) {
+    add_pages(2);
+    window->combine_jpegs()->setChecked(true);
+    window->rows()->setText("3");
+    QStringList shown;
+    when_dialog_shown("get_zaduv_name", [&](QDialog* dialog) {
+        const auto field = [dialog](const char* name) { return dialog->findChild<QLineEdit*>(name); };
+        shown << field("zaduv_name")->text() << field("nrows")->text() << field("ncols")->text();
+        field("zaduv_name")->clear();
+        dialog->findChild<QPushButton*>("PushButton1")->click();
+        shown << QString::number(dialog->isVisible());
+        field("zaduv_name")->setText("Wedding");
+        field("order_no")->setText("A1");
+        field("cust_name")->setText("Ann");
+        dialog->findChild<QPushButton*>("PushButton1")->click();
+    });
+    run_job();
+    EXPECT_EQ(shown, QStringList({"zaduv", "3", "Auto", "1"}));
+    ASSERT_GE(answers.log->messages.size(), 1);
+    EXPECT_EQ(answers.log->messages.front(), "The album name may not be empty.");
+    EXPECT_EQ(Module1::user_input, "Wedding~A1~Ann");
+    EXPECT_EQ(window->data.zaduv, "Wedding");
+    EXPECT_EQ(window->data.order, "A1");
+    EXPECT_EQ(window->data.customer, "Ann");
+}
+
+TEST_F(album_job_start_window, the_first_image_names_the_album_unless_its_name_cannot_name_a_file) {
+    window->combine_jpegs()->setChecked(false);
+    add_images({"Smith:wedding.jpg", "b.jpg"});
+    window->action_button()->click();
+    EXPECT_EQ(Module1::user_input, "Smith:wedding");
+    ASSERT_EQ(answers.log->messages.size(), 1);
+    EXPECT_TRUE(answers.log->messages.front().startsWith("The album name \"Smith:wedding\" may not contain"));
+    expect_no_job_and_inputs_back();
+}
+
+// Every input that could change the job is locked while the start asks; "CANCEL" stays usable,
+// and a control the window had disabled for its own reasons is still disabled afterwards.
+TEST_F(album_job_start_window, inputs_are_locked_while_the_start_asks) {
+    add_pages(2);
+    mark_warning(0);
+    window->print_folder_name()->setEnabled(false);
+    QStringList enabled_while_asked;
+    answers.log->answers = {false};
+    answers.log->before_answer = [&] {
+        for (QWidget* input : std::initializer_list<QWidget*>{window->action_button(), window->file_list(),
+                                                              window->var_list(), window->desc(), window->rows(),
+                                                              window->substrate_list(), window->select_pages(),
+                                                              window->combine_jpegs(), window->ex_pages()})
+            if (input->isEnabled()) enabled_while_asked << input->objectName();
+        EXPECT_TRUE(window->PushButton23()->isEnabled());
+    };
+    window->action_button()->click();
+    EXPECT_EQ(enabled_while_asked, QStringList{});
+    expect_no_job_and_inputs_back();
+    EXPECT_TRUE(window->desc()->isEnabled());
+    EXPECT_FALSE(window->print_folder_name()->isEnabled());
+}
+
+TEST_F(album_job_start_window, all_turns_to_others_while_part_of_the_album_is_written) {
+    add_pages(10);
+    window->data.pdf_pages_saved = {"1", "2", "3"};
+    window->select_pages()->setText("1-2");
+    window->select_pages()->setText("All");
+    EXPECT_EQ(window->select_pages()->text(), "Others");
+    window->select_pages()->clear();
+    QTest::keyClick(window->select_pages(), Qt::Key_A);
+    EXPECT_EQ(window->select_pages()->text(), "Others") << "the key a puts in \"All\"";
+    window->data.pdf_pages_saved.clear();
+    window->select_pages()->setText("All");
+    EXPECT_EQ(window->select_pages()->text(), "All");
+}
+
+// The job's copy of the window: numbers read the same under a comma-decimal locale, truncated
+// where whole numbers are wanted, lists copied column by column and the groups built.
+TEST_F(album_job_start_window, the_job_settings_copy_the_window) {
+    const comma_decimal_locale german;
+    ASSERT_TRUE(german.ready());
+    add_images({"a.jpg", "b.jpg", "c.jpg"});
+    set_cell(window->file_list(), 1, 4, "2");
+    set_cell(window->file_list(), 2, 10, "Defaultb");
+    window->show_pages();
+    window->max_res()->setText("200.9");
+    window->max_quality()->setText("85");
+    window->gutter_x()->setText("");
+    window->gutter_y()->setText("3.25");
+    window->bind_margin()->setText("12.50");
+    window->rows()->setText("2");
+    window->select_pages()->setText("2-3");
+    window->hor_ver()->setCurrentText("Ver");
+    save_by_substrate({"Gloss", "Gloss", "silk", "Gloss"});
+    window->data.pdf_pages_saved = {"1"};
+    window->data.m_output_folder_name = "/albums/out";
+    window->combine_jpegs()->setChecked(true);
+    Module1::user_input = "Wedding~A12~Ann";
+
+    const album_job_settings job = job_settings_of(*window);
+    const album_job_snapshot& s = job.snapshot;
+    EXPECT_EQ(s.m_max_res, 200);
+    EXPECT_EQ(s.m_max_quality, 85);
+    EXPECT_EQ(s.m_gutter_x, 0);
+    EXPECT_EQ(s.m_gutter_y, 3.25);
+    EXPECT_EQ(s.m_bind_margin, 12.5);
+    EXPECT_EQ(s.m_rows, "2");
+    EXPECT_EQ(s.m_hor_ver, "Ver");
+    EXPECT_EQ(s.m_select_pages_actual, "2-3");
+    EXPECT_EQ(s.m_select_pages, ",2,3,");
+    EXPECT_TRUE(s.m_separate_substrate);
+    EXPECT_EQ(s.m_width, (QVector<double>{200, 200, 200}));
+    EXPECT_EQ(s.m_parts, (QVector<qint64>{1, 2, 1}));
+    EXPECT_EQ(s.m_res, (QVector<qint64>{300, 300, 300}));
+    EXPECT_EQ(s.m_default, QStringList({"", "", "Defaultb"}));
+    EXPECT_EQ(s.m_v1, QStringList({"1", "2", "3", "4"}));
+    EXPECT_EQ(s.m_v2, QStringList({"Gloss", "Gloss", "silk", "Gloss"}));
+    EXPECT_EQ(job.psel, QStringList({"1 2 4 ", "3 "}));
+    EXPECT_EQ(job.pages.total_pages, 4);
+    EXPECT_EQ(job.files, QStringList({"/photos/a.jpg", "/photos/b.jpg", "/photos/c.jpg"}));
+    EXPECT_EQ(job.zaduv, "Wedding");
+    EXPECT_EQ(job.order, "A12");
+    EXPECT_EQ(job.customer, "Ann");
+    EXPECT_EQ(job.unit, "mm");
+    EXPECT_EQ(job.output_folder, "/albums/out");
+    EXPECT_EQ(job.printed_pages, QStringList{"1"});
+    EXPECT_EQ(job.colour_names.size(), job.colour_values.size());
+    EXPECT_FALSE(job.colour_names.isEmpty());
+}
+
+// Each description text with a variable gets its own form, in order; "OK" writes the filled text
+// back, "Cancel" keeps the variables, and the job takes the texts as they then stand.
+TEST_F(album_job_start_window, description_variables_are_filled_text_by_text) {
+    window->combine_jpegs()->setChecked(false);
+    add_images({"a.jpg"});
+    window->desc()->setText("Size {w}");
+    window->dp_textf()->setText("Front {f}");
+    window->dp_textb()->setText("Back");
+    QStringList titles;
+    when_dialog_shown("get_variables", [&titles](QDialog* form) {
+        titles << form->windowTitle();
+        auto* list = form->findChild<QTableWidget*>("var_list");
+        QTest::keyClicks(list->indexWidget(list->model()->index(0, 1)), "10");
+        when_dialog_shown("get_variables", [&titles](QDialog* second) {
+            titles << second->windowTitle();
+            second->findChild<QPushButton*>("PushButton2")->click();
+        });
+        form->findChild<QPushButton*>("PushButton1")->click();
+    });
+    run_job();
+    EXPECT_EQ(titles, QStringList({"Data for Job Description", "Data for Default Page Front"}));
+    EXPECT_EQ(window->desc()->text(), "Size 10");
+    EXPECT_EQ(window->dp_textf()->text(), "Front {f}");
+    EXPECT_EQ(window->dp_textb()->text(), "Back");
+    EXPECT_EQ(window->data.snapshot.m_desc, "Size 10");
+    EXPECT_EQ(window->data.snapshot.m_dp_textf, "Front {f}");
+}
+
+TEST_F(album_job_start_window, an_album_named_after_its_image_keeps_the_whole_name) {
+    window->combine_jpegs()->setChecked(false);
+    Module1::user_input = "May~June";
+    const album_job_settings job = job_settings_of(*window);
+    EXPECT_EQ(job.zaduv, "May~June");
+    EXPECT_EQ(job.order, "");
+}
+
+// While the job runs the window shows its progress and keeps its inputs locked; once it has
+// ended, one message tells the outcome, the printed-pages memory comes back from the job and
+// the window is ready for the next job.
+TEST_F(album_job_start_window, a_launched_job_is_followed_to_its_end) {
+    window->combine_jpegs()->setChecked(false);
+    add_images({"Smith.jpg", "b.jpg", "c.jpg"});
+    window->data.pdf_pages_saved = {"9"};
+    EXPECT_FALSE(window->thread_timer()->isActive()) << "no tick before a job";
+    QSignalSpy idle(runner(), &job_runner::idle);
+    window->action_button()->click();
+    ASSERT_TRUE(runner()->busy()) << answers.log->messages.join("|").toStdString();
+    EXPECT_EQ(window->data.handover.job_status, "START");
+    EXPECT_TRUE(window->thread_timer()->isActive());
+    EXPECT_FALSE(window->progress()->isHidden());
+    EXPECT_EQ(window->progress()->maximum(), 3);
+    EXPECT_FALSE(window->action_button()->isEnabled());
+    EXPECT_FALSE(window->file_list()->isEnabled());
+    EXPECT_EQ(window->data.zaduv, "Smith");
+    EXPECT_EQ(window->data.psel, QStringList{"1 2 3 "});
+    EXPECT_EQ(window->data.snapshot.m_width.size(), 3);
+    ASSERT_TRUE(idle.wait(60000));
+    EXPECT_EQ(answers.log->messages.size(), 1);
+    EXPECT_TRUE(window->data.handover.job_status == "END" || window->data.handover.job_status == "ERROR");
+    EXPECT_TRUE(window->data.pdf_pages_saved.contains("9"));
+    expect_no_job_and_inputs_back();
+}
+
+// Closing the window during a job stops the job and waits for it; no end is shown.
+TEST_F(album_job_start_window, closing_during_a_job_stops_it_and_closes) {
+    window->combine_jpegs()->setChecked(false);
+    add_images({"a.jpg", "b.jpg"});
+    QSignalSpy destroyed(window, &QObject::destroyed);
+    window->action_button()->click();
+    ASSERT_TRUE(runner()->busy());
+    window->close();
+    flush_deferred_deletes();
+    EXPECT_EQ(destroyed.size(), 1);
+    EXPECT_FALSE(Module1::openwindows.contains("image_pdf"));
+    EXPECT_TRUE(answers.log->messages.isEmpty());
+}
+
+// A close asked for while the start's album-name dialog is open waits for the dialog, then the
+// window closes without starting the job.
+TEST_F(album_job_start_window, closing_while_the_album_is_named_closes_after_the_dialog) {
+    add_pages(2);
+    window->combine_jpegs()->setChecked(true);
+    QSignalSpy destroyed(window, &QObject::destroyed);
+    when_dialog_shown("get_zaduv_name", [this](QDialog* dialog) {
+        window->close();
+        EXPECT_FALSE(window.isNull()) << "the close waits for the start";
+        dialog->findChild<QPushButton*>("PushButton1")->click();
+    });
+    window->action_button()->click();
+    flush_deferred_deletes();
+    EXPECT_EQ(destroyed.size(), 1);
+    EXPECT_TRUE(answers.log->messages.isEmpty());
+}
+
+// ---- jobs run to their end ----------------------------------------------------------------------
+
+// Notes what the progress bar shows when the job's end is told.
+class bar_watching_answerer : public recording_answerer {
+public:
+    bar_watching_answerer(std::shared_ptr<log> l, const QProgressBar* bar) : recording_answerer(std::move(l)), bar_(bar) {}
+    void tell(const QString& message) override {
+        shown << (bar_->isVisible() ? QString("%1 of %2").arg(bar_->value()).arg(bar_->maximum()) : QString("hidden"));
+        recording_answerer::tell(message);
+    }
+    QStringList shown;
+
+private:
+    const QProgressBar* bar_;
+};
+
+TEST_F(album_job_start_window, a_combined_album_is_written_and_named_in_the_end_message) {
+    take_in_pictures(4);
+    name_album("Wedding");
+    window->show();
+    auto watching = std::make_unique<bar_watching_answerer>(answers.log, window->progress());
+    bar_watching_answerer* watcher = watching.get();
+    auto fixture_answerer = Module1::set_answerer(std::move(watching));
+    run_job();
+    EXPECT_EQ(watcher->shown, QStringList{"4 of 4"}) << "the bar holds the pages laid out while the end is told";
+    Module1::set_answerer(std::move(fixture_answerer));
+    EXPECT_EQ(answers.log->messages, QStringList{"PDF Wedding_All.pdf created with 4 pages."});
+    EXPECT_TRUE(pdf_test::qpdf_check_clean(output("Wedding_All.pdf").toStdString()));
+    EXPECT_EQ(window->data.pdf_pages_saved, QStringList({"1", "2", "3", "4"}));
+    EXPECT_EQ(window->data.handover.job_status, "END");
+}
+
+TEST_F(album_job_start_window, a_vertical_album_runs_the_same_way) {
+    window->hor_ver()->setCurrentText("Ver");
+    take_in_pictures(2);
+    name_album("Wedding");
+    run_job();
+    EXPECT_EQ(answers.log->messages, QStringList{"PDF Wedding_All.pdf created with 2 pages."});
+    EXPECT_TRUE(pdf_test::qpdf_check_clean(output("Wedding_All.pdf").toStdString()));
+}
+
+TEST_F(album_job_start_window, per_face_output_counts_the_files_written) {
+    take_in_pictures(3);
+    window->combine_jpegs()->setChecked(false);
+    run_job();
+    const QStringList written = QDir(folder()).entryList({"*.pdf"});
+    ASSERT_FALSE(written.isEmpty());
+    EXPECT_EQ(answers.log->messages, QStringList{QString::number(written.size()) + " PDFs created."});
+    for (const QString& file : written) EXPECT_TRUE(pdf_test::qpdf_check_clean(output(file).toStdString())) << file.toStdString();
+}
+
+// "CANCEL" while the job asks about pages printed before: the job stops at its next test of the
+// flag, tells "Process aborted." and the album written by the first job stays as it was.
+TEST_F(album_job_start_window, cancel_stops_the_job_and_keeps_the_earlier_file) {
+    take_in_pictures(2);
+    name_album("Wedding");
+    run_job();
+    const QByteArray first = bytes_of(output("Wedding_All.pdf"));
+    answers.log->messages.clear();
+    answers.log->before_answer = [this] { window->PushButton23()->click(); };
+    name_album("Wedding");
+    run_job();
+    EXPECT_EQ(answers.log->questions, QStringList{"1,2 already printed. Continue with the Job ?"});
+    EXPECT_EQ(answers.log->messages, QStringList{"Process aborted."});
+    EXPECT_EQ(bytes_of(output("Wedding_All.pdf")), first);
+    EXPECT_EQ(window->data.handover.job_status, "ERROR");
+    expect_no_job_and_inputs_back();
+}
+
+// Closing the window while the job waits on its question: the question is answered "No", the job
+// ends, the window goes and no message follows.
+TEST_F(album_job_start_window, closing_at_the_jobs_question_ends_without_a_hang) {
+    take_in_pictures(2);
+    window->data.pdf_pages_saved = {"1"};
+    name_album("Wedding");
+    QSignalSpy destroyed(window, &QObject::destroyed);
+    answers.log->before_answer = [this] { window->close(); };
+    window->action_button()->click();
+    ASSERT_TRUE(destroyed.wait(60000));
+    EXPECT_EQ(answers.log->questions.size(), 1);
+    EXPECT_TRUE(answers.log->messages.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(output("Wedding_All.pdf")));
+}
+
+}  // namespace
