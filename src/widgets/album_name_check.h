@@ -1,6 +1,6 @@
 #pragma once
 // The album name becomes the base name of the output files and the three fields are joined by
-// "~", so a name that leads out of the output folder, or a "~" that would shift the order
+// "~", so an empty name, a name that is no single file name, or a "~" that would shift the order
 // number and customer name, is refused.
 #include <QString>
 

@@ -29,6 +29,9 @@ TEST(album_name_check, names_that_leave_the_output_folder_are_refused) {
         {".", "", "", true},             {"..", "", "", true},
         {"a~b", "", "", true},           {"a", "1~2", "", true},
         {"a", "", "~", true},
+        {"", "", "", true},              // "~~" would give the files no name
+        {"  ", "", "", true},
+        {"C:x", "", "", true},           {"a\tb", "", "", true},
     };
     for (const auto& r : rows) {
         EXPECT_EQ(!album_name_problem(r.name, r.order, r.customer).isEmpty(), r.refused) << r.name;
@@ -136,7 +139,8 @@ TEST_F(album_name_dialog, cancel_empties_the_answer_and_the_next_showing_starts_
 
 TEST_F(album_name_dialog, unsafe_entries_are_refused_and_the_dialog_stays) {
     const std::pair<const char*, const char*> entries[] = {
-        {"zaduv_name", "../x"}, {"zaduv_name", ".."}, {"order_no", "1~2"}, {"cust_name", "a~"}};
+        {"zaduv_name", "../x"}, {"zaduv_name", ".."}, {"zaduv_name", ""}, {"zaduv_name", "a:b"},
+        {"order_no", "1~2"}, {"cust_name", "a~"}};
     for (auto [name, typed] : entries) {
         scoped_answerer answers;
         Module1::user_input.clear();
@@ -148,6 +152,15 @@ TEST_F(album_name_dialog, unsafe_entries_are_refused_and_the_dialog_stays) {
         EXPECT_EQ(get_zaduv_name::instance(), d) << typed;
         end_dialog(d);
     }
+}
+
+TEST_F(album_name_dialog, the_refusal_names_the_bad_name) {
+    scoped_answerer answers;
+    get_zaduv_name* d = get_zaduv_name::instance();
+    field(d, "zaduv_name")->setText("2026/Smith");
+    d->PushButton1_Action();
+    ASSERT_EQ(answers.log->messages.size(), 1);
+    EXPECT_TRUE(answers.log->messages.front().contains("\"2026/Smith\"")) << answers.log->messages.front().toStdString();
 }
 
 TEST_F(album_name_dialog, shown_modally_and_answered) {

@@ -1,0 +1,198 @@
+#include "zaduv/album_image_preparation.h"
+
+#include <Magick++.h>
+#include <QFile>
+#include <QFileInfo>
+#include <algorithm>
+#include <fstream>
+
+#include "pdf/c_locale_scope.h"
+#include "pdf/image_embed.h"
+#include "pdf/image_jpeg.h"
+#include "pdf/machine_capacity.h"
+#include "pdf/magick_start.h"
+#include "shared/image_intake.h"
+#include "shared/split_parts.h"
+#include "zaduv/album_orientation.h"
+
+namespace {
+
+image_options engine_options(const image_preparation_options& options) {
+    image_options o;
+    o.save_new_image_format = true;
+    o.resolution = options.max_res;
+    o.jpeg_quality = options.quality;
+    return o;
+}
+
+bool fits_resolution(int width_px, int height_px, const image_request& r, const image_preparation_options& options) {
+    return limited_pixel_size(width_px, height_px, r.placed_pt.width(), r.placed_pt.height(), engine_options(options)) ==
+           std::pair{width_px, height_px};
+}
+
+std::string file_head(const QString& path) {
+    std::ifstream in(path.toStdString(), std::ios::binary);
+    std::string head(256 * 1024, '\0');
+    in.read(head.data(), static_cast<std::streamsize>(head.size()));
+    head.resize(static_cast<std::size_t>(in.gcount()));
+    return head;
+}
+
+bool upright(Magick::OrientationType o) {
+    return o == Magick::UndefinedOrientation || o == Magick::TopLeftOrientation;
+}
+
+// A header read by ping leaves orientation() unset; the EXIF tag itself is there.
+bool upright_by_tag(Magick::Image& header) {
+    const std::string tag = header.attribute("EXIF:Orientation");
+    return tag.empty() || tag == "0" || tag == "1";
+}
+
+// A whole JPEG already upright and within the resolution goes in as it is: its bytes are copied
+// from the file when the document is written.
+bool passes_through(const image_request& r, const image_preparation_options& options) {
+    if (r.parts > 1) return false;
+    const std::optional<jpeg_facts> facts = read_jpeg_facts(file_head(r.file));
+    if (!facts || !fits_resolution(facts->width, facts->height, r, options)) return false;
+    if (!options.undo_camera_orientation) return true;
+    Magick::Image header;
+    header.quiet(true);
+    header.ping(r.file.toStdString());
+    return upright_by_tag(header);
+}
+
+QString split_page_problem(const QString& file) { return QStringLiteral("Unable to write ") + file; }
+
+QString copy_split_page(const image_request& r) {
+    QFile::remove(r.split_file);
+    return QFile::copy(r.file, r.split_file) ? QString() : split_page_problem(r.split_file);
+}
+
+void write_split_page(Magick::Image part, const image_request& r, int quality) {
+    part.magick("JPEG");
+    part.quality(static_cast<unsigned>(quality));
+    part.write(r.split_file.toStdString());
+}
+
+prepared_image made_from(const Magick::Image& whole, const image_request& r, const image_preparation_options& options) {
+    Magick::Image part = whole;
+    if (r.parts > 1) {
+        const double overlap = overlap_px(options.extend_image, options.unit, r.res_ppi);
+        const QRect rect = options.orientation->split_rect(QSize(static_cast<int>(whole.columns()),
+                                                                 static_cast<int>(whole.rows())),
+                                                           r.parts, r.part, overlap);
+        part.crop(Magick::Geometry(static_cast<unsigned>(rect.width()), static_cast<unsigned>(rect.height()), rect.x(),
+                                   rect.y()));
+        part.page(Magick::Geometry(0, 0, 0, 0));
+    }
+    if (!r.split_file.isEmpty()) write_split_page(part, r, options.quality);
+    const int w = static_cast<int>(part.columns());
+    const int h = static_cast<int>(part.rows());
+    const auto [tw, th] = limited_pixel_size(w, h, r.placed_pt.width(), r.placed_pt.height(), engine_options(options));
+    if (tw != w || th != h) {
+        Magick::Geometry size(static_cast<unsigned>(tw), static_cast<unsigned>(th));
+        size.aspect(true);
+        part.resize(size);
+    }
+    part.quality(static_cast<unsigned>(options.quality));
+    Magick::Blob blob;
+    part.write(&blob);
+    prepared_image out;
+    out.bytes.assign(static_cast<const char*>(blob.data()), blob.length());
+    return out;
+}
+
+}  // namespace
+
+std::vector<prepared_image> prepare_images(const std::vector<image_request>& run,
+                                           const image_preparation_options& options) {
+    ensure_magick();
+    const c_locale_scope c_numbers;
+    std::vector<prepared_image> out;
+    if (run.empty()) return out;
+    try {
+        if (run.size() == 1 && passes_through(run.front(), options)) {
+            prepared_image p;
+            p.file = run.front().file;
+            if (!run.front().split_file.isEmpty()) p.problem = copy_split_page(run.front());
+            return {p};
+        }
+        Magick::Image whole;
+        whole.quiet(true);
+        whole.read(run.front().file.toStdString());
+        if (options.undo_camera_orientation && !upright(whole.orientation())) {
+            undo_orientation(whole);
+            // The pixels stand upright now: a tag left in the file would have viewers turn them again.
+            whole.orientation(Magick::TopLeftOrientation);
+        }
+        for (const image_request& r : run) out.push_back(made_from(whole, r, options));
+    } catch (const std::exception& e) {
+        out.resize(run.size());
+        const QString reason = QStringLiteral("Unable to read ") + run.front().file + '\n' + QString::fromStdString(e.what());
+        for (prepared_image& p : out)
+            if (p.bytes.empty() && p.file.isEmpty()) p.problem = reason;
+    }
+    return out;
+}
+
+int image_prefetch::workers_for(std::size_t requests, std::int64_t bytes_per_picture) {
+    return worker_count(usable_cores(), available_memory_bytes(), bytes_per_picture, static_cast<int>(requests));
+}
+
+image_prefetch::image_prefetch(std::vector<image_request> requests, image_preparation_options options, int workers)
+    : options_(std::move(options)) {
+    // Consecutive parts of one picture make one run, read once.
+    for (std::size_t k = 0; k < requests.size(); ++k) {
+        const bool continues = k > 0 && requests[k].file == requests[k - 1].file && requests[k].parts > 1 &&
+                               requests[k - 1].parts > 1;
+        if (!continues) {
+            runs_.emplace_back();
+            run_start_.push_back(k);
+        }
+        runs_.back().push_back(requests[k]);
+    }
+    workers = std::max(1, workers);
+    ahead_limit_ = static_cast<std::size_t>(workers) * 2;
+    for (int k = 0; k < workers && k < static_cast<int>(runs_.size()); ++k) threads_.emplace_back([this] { work(); });
+}
+
+image_prefetch::~image_prefetch() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    changed_.notify_all();
+    for (std::thread& t : threads_) t.join();
+}
+
+void image_prefetch::work() {
+    limit_magick_threads(1);
+    for (;;) {
+        std::size_t run = 0;
+        {
+            std::unique_lock lock(mutex_);
+            changed_.wait(lock, [&] {
+                return stopping_ || next_run_ >= runs_.size() || run_start_[next_run_] < taken_ + ahead_limit_;
+            });
+            if (stopping_ || next_run_ >= runs_.size()) return;
+            run = next_run_++;
+        }
+        std::vector<prepared_image> made = prepare_images(runs_[run], options_);
+        {
+            std::lock_guard lock(mutex_);
+            for (std::size_t k = 0; k < made.size(); ++k) ready_[run_start_[run] + k] = std::move(made[k]);
+        }
+        changed_.notify_all();
+    }
+}
+
+prepared_image image_prefetch::take(std::size_t k) {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [&] { return ready_.count(k) > 0; });
+    prepared_image p = std::move(ready_[k]);
+    ready_.erase(k);
+    taken_ = k + 1;
+    lock.unlock();
+    changed_.notify_all();
+    return p;
+}

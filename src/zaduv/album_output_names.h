@@ -1,0 +1,21 @@
+#pragma once
+// The names an album job writes under: the group's PDF file, a face's PDF file in per-face
+// output and a split page's JPEG file, each kept inside the output folder.
+#include <QString>
+#include <optional>
+
+// The child `file_name` of `folder`, or nullopt when it would lie anywhere else: a name that
+// file_name_problem refuses (a separator, ":", a control character, "." or "..").
+std::optional<QString> path_in_folder(const QString& folder, const QString& file_name);
+
+// Combined output: album + "_" + the group's name when the job is saved by substrate or
+// lamination, else album + "_" + the page selection as typed ("," as "_", ":" as " to ").
+QString group_file_name(const QString& zaduv, const QString& group_name, bool separated,
+                        const QString& selection_typed);
+
+// Per-face output: the face's first image's name without extension, + "_" + part when the image
+// is split, + ".pdf".
+QString face_file_name(const QString& image_file, qint64 parts, qint64 part);
+
+// "Page_" + album page + ".jpg".
+QString split_page_file_name(int page_no);

@@ -1,0 +1,40 @@
+#pragma once
+// Which album pages an output group prints and on which face and cell each goes: the page
+// selection against the printed-pages memory, then the sheet page order (single- or
+// double-sided, repeated pages, cut and stack).
+#include <QString>
+#include <QStringList>
+
+// The pages of a group in the comma form (",3,4,9,") as a list; page numbers outside
+// 1..total_pages and non-numbers are dropped, since the page model has no entry for them.
+QStringList group_page_list(const QString& comma_list, qint64 total_pages);
+
+// "Others": the first entry equal to each page of the memory is left out.
+void leave_out_printed(QStringList& pages, const QStringList& printed);
+
+// Records the pages in the memory (each page once) and returns the pages it held already,
+// joined by "," (empty when none): the printed-pages question lists them.
+QString record_printed(const QStringList& pages, QStringList& printed);
+
+// The question asked about pages printed before.
+QString already_printed_question(const QString& pages);
+
+struct sheet_order_options {
+    int rows = 1, columns = 1;
+    bool double_sided = false;  // duplex, not "One Side", not the "Transparent" group
+    bool repeat_pages = false;
+    bool combine = true;        // one output file for the group
+    bool cut_stack = false;
+};
+
+// The sheet faces of a group in output order, each the page texts of its cells joined by
+// blanks, row by row, "0" for a blank cell; `pages` is filled up with the filler entries
+// first. Rows or columns below 1, or an empty page list, give no face.
+QStringList sheet_page_order(QStringList& pages, const sheet_order_options& o);
+
+// The n-th (from 1) blank-separated field of a face as a page number; 0 when missing.
+int face_page(const QString& face, int n);
+
+// Whether the group's "Transparent" substrate or lamination, or "One Side", makes a duplex
+// job's order single-sided.
+bool double_sided_order(bool duplex, bool one_side, const QString& group_name);

@@ -1,0 +1,555 @@
+#include "zaduv/album_writer.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <cmath>
+#include <filesystem>
+
+#include "pdf/pdf_engine.h"
+#include "shared/file_name_check.h"
+#include "shared/module1.h"
+#include "shared/output_folder.h"
+#include "zaduv/album_cell_placement.h"
+#include "zaduv/album_decorations.h"
+#include "zaduv/album_image_preparation.h"
+#include "zaduv/album_orientation.h"
+#include "zaduv/album_output_names.h"
+#include "zaduv/album_page_order.h"
+#include "zaduv/album_sheet_geometry.h"
+
+using Module1::val;
+
+namespace {
+
+const QString status_end = QStringLiteral("END");
+const QString status_error = QStringLiteral("ERROR");
+
+// Ends the job with its message; the writer drops an open document on the way out.
+struct job_stop {
+    QString message;
+};
+
+// One cell of a face as the writer will draw it.
+struct cell_plan {
+    int page_no = 0;              // 0: an empty cell
+    bool in_album = false;        // the page model has the page
+    int img_no = -1;
+    bool has_image = false;
+    bool side_o = true;
+    QString fill;                 // page_fill_value
+    cell_page_layout layout;
+    std::size_t request = 0;      // its picture among the group's image requests
+    double x = 0, y = 0;          // the cell's corner, points
+    bool turned = false;
+};
+
+// A face: the sizes it is drawn with (a job without album size takes each face's from its
+// picture) and its cells in placement order.
+struct face_plan {
+    int first_page = 0;
+    album_job_snapshot sizes;     // the size and count texts in force for the face
+    album_sheet_geometry geometry;
+    std::vector<cell_plan> cells;
+};
+
+QString comma_form(const QString& group) {
+    return QLatin1Char(',') + group.trimmed().replace(QLatin1Char(' '), QLatin1Char(',')) + QLatin1Char(',');
+}
+
+bool is_marker(const QString& text, const char* marker) { return text.compare(QLatin1String(marker), Qt::CaseInsensitive) == 0; }
+
+}  // namespace
+
+struct album_writer::state {
+    const album_job_settings& in;
+    pdf_engine& engine;
+    const album_writer_callbacks& callbacks;
+    const album_orientation& orientation;
+    album_writer_policy policy;
+    std::unique_ptr<album_decorations> decorations;
+
+    album_job_snapshot s;  // the working copy: the geometry fills in sizes later groups start from
+    album_writer_result result;
+    QString parent_folder;
+    QString split_folder;                      // empty: no split-page files
+    std::vector<std::optional<QStringList>> planned_pages;  // per group; nullopt: one page per sheet
+    QString s_pages;
+    album_decoration_state deco;
+    int pv = 0;  // cells visited in the group, blank ones too
+
+    bool document_open = false;
+    QString last_written;  // the file this job completed last
+
+    state(const album_job_settings& settings, pdf_engine& e, const album_writer_callbacks& c,
+          const album_orientation& o)
+        : in(settings), engine(e), callbacks(c), orientation(o), policy(horizontal_policy()),
+          decorations(make_album_decorations(e, settings)), s(settings.snapshot) {
+        result.printed_pages = in.printed_pages;
+        deco.zaduv = in.zaduv;
+        deco.order = in.order;
+        deco.customer = in.customer;
+    }
+
+    double P(double v) const { return Module1::points_in(v, in.unit); }
+    bool cancelled() const { return callbacks.cancelled && callbacks.cancelled(); }
+    bool ask(const QString& question) const { return callbacks.question && callbacks.question(question); }
+    bool separated() const { return s.m_separate_substrate || s.m_separate_lamination; }
+    QString group_name(qsizetype g) const {
+        if (s.m_separate_substrate) return in.paper.value(g);
+        if (s.m_separate_lamination) return in.lamination.value(g);
+        return {};
+    }
+    bool group_has_pages(qsizetype g) const { return !in.psel.value(g).trimmed().isEmpty(); }
+
+    void run();
+    void check_names() const;
+    QString output_path(const QString& file_name) const;
+    void plan_pages();
+    void prepare_split_folder();
+    void write_group(qsizetype g);
+    std::vector<face_plan> plan_faces(const QStringList& faces, album_sheet_geometry g, std::vector<image_request>& requests);
+    void plan_cell(cell_plan& cell, const face_plan& face, std::vector<image_request>& requests) const;
+    void begin_document(const QString& path);
+    void end_document(const QString& path);
+    void apply_document_settings();
+    void write_face(int ip, const face_plan& face, image_prefetch& pictures, const QString& group_path);
+    void paint_background(int ip, double w, double h);
+    void draw_cell(const cell_plan& cell, const face_plan& face, image_prefetch& pictures);
+    void fill_page(const cell_plan& cell);
+    void decorate_page(const cell_plan& cell);
+    void finish_face(int ip, const face_plan& face);
+    void with_cmyk(const std::function<void()>& draw);
+    void end_job();
+    void fail(const QString& message);
+};
+
+void album_writer::state::run() {
+    deco.sh_wd = s.m_sh_wd;
+    check_names();
+    parent_folder = in.output_folder.isEmpty() ? in.default_folder : in.output_folder;
+    // Every question comes before anything is deleted or written.
+    plan_pages();
+    prepare_split_folder();
+    for (qsizetype g = 0; g < in.psel.size(); ++g) {
+        if (cancelled()) break;
+        if (!group_has_pages(g)) continue;
+        write_group(g);
+        if (cancelled()) break;
+    }
+    end_job();
+}
+
+void album_writer::state::check_names() const {
+    if (const QString problem = file_name_problem(in.zaduv, QStringLiteral("The album name")); !problem.isEmpty())
+        throw job_stop{problem};
+    if (!separated()) return;
+    const QString what = s.m_separate_substrate ? QStringLiteral("The substrate") : QStringLiteral("The lamination");
+    for (qsizetype g = 0; g < in.psel.size(); ++g) {
+        if (!group_has_pages(g)) continue;
+        if (const QString problem = file_name_problem(group_name(g), what); !problem.isEmpty()) throw job_stop{problem};
+    }
+}
+
+QString album_writer::state::output_path(const QString& file_name) const {
+    const std::optional<QString> path = path_in_folder(parent_folder, file_name);
+    if (!path) throw job_stop{QStringLiteral("The file name \"%1\" leads out of the output folder.").arg(file_name)};
+    return *path;
+}
+
+// The pages of every group, recorded as printed, with the one question about pages printed
+// before. A group laid out one page per sheet has no page selection.
+void album_writer::state::plan_pages() {
+    if (s.m_opa_cnc != 0) s_pages = s.m_ex_pages;
+    bool sizes_given = !(s.m_alb_wd.isEmpty() && s.m_alb_ht.isEmpty()) || s.m_repeat_pages;
+    planned_pages.assign(static_cast<std::size_t>(in.psel.size()), std::nullopt);
+    for (qsizetype g = 0; g < in.psel.size(); ++g) {
+        if (!group_has_pages(g)) continue;
+        if (!sizes_given) {
+            // Its faces give the album its size, so later groups find one.
+            sizes_given = true;
+            continue;
+        }
+        QStringList pages = group_page_list(separated() ? comma_form(in.psel[g]) : s.m_select_pages, in.pages.total_pages);
+        if (is_marker(s.m_select_pages_actual, "Others")) leave_out_printed(pages, result.printed_pages);
+        const QString again = record_printed(pages, result.printed_pages);
+        if (!again.isEmpty() && !ask(already_printed_question(again))) throw job_stop{QStringLiteral("Job Aborted by user.")};
+        planned_pages[static_cast<std::size_t>(g)] = pages;
+    }
+}
+
+void album_writer::state::prepare_split_folder() {
+    if (!s.m_save_split) return;
+    const QString folder = output_path(QStringLiteral("Split_Jpegs"));
+    const output_folder prepared = prepare_output_folder(QFileInfo(folder));
+    if (prepared.outcome == folder_outcome::kept) throw job_stop{policy.split_folder_refused};
+    if (prepared.outcome == folder_outcome::failed) throw job_stop{prepared.problem};
+    split_folder = folder;
+}
+
+void album_writer::state::apply_document_settings() {
+    engine.set_save_new_image_format(true);
+    engine.set_jpeg_quality(static_cast<int>(s.m_max_quality));
+    engine.set_resolution(static_cast<int>(s.m_max_res));
+    engine.set_gstate_flags(8, true);
+    engine.set_use_transparency(false);
+}
+
+void album_writer::state::begin_document(const QString& path) {
+    result.pdf_out = path;
+    if (!engine.create_new_pdf(std::filesystem::path(path.toStdString())))
+        throw job_stop{QStringLiteral("Unable to create ") + path + '\n' + QString::fromStdString(engine.last_error())};
+    document_open = true;
+}
+
+void album_writer::state::end_document(const QString& path) {
+    document_open = false;
+    if (!engine.close_file()) {
+        const QString reason = QString::fromStdString(engine.last_error());
+        engine.free_pdf();
+        throw job_stop{QStringLiteral("Unable to write ") + path + '\n' + reason};
+    }
+    engine.free_pdf();
+    result.files_written << path;
+    last_written = path;
+}
+
+void album_writer::state::write_group(qsizetype g) {
+    const QString name = group_name(g);
+    if (separated()) s.m_select_pages = comma_form(in.psel[g]);
+    const album_sheet_geometry geometry = compute_sheet_geometry(s, orientation);
+    QStringList faces;
+    const std::optional<QStringList>& planned = planned_pages[static_cast<std::size_t>(g)];
+    if (geometry.one_page_per_sheet || !planned) {
+        faces = one_page_per_sheet_faces(s.m_parts);
+    } else {
+        if (const std::optional<QString> problem = empty_grid_problem(s)) throw job_stop{*problem};
+        QStringList pages = *planned;
+        sheet_order_options o;
+        o.rows = static_cast<int>(std::trunc(val(s.m_rows)));
+        o.columns = static_cast<int>(std::trunc(val(s.m_columns)));
+        o.double_sided = double_sided_order(s.m_duplex, s.m_one_side, name);
+        o.repeat_pages = s.m_repeat_pages;
+        o.combine = s.m_combine_jpegs;
+        o.cut_stack = s.m_cut_stack;
+        faces = sheet_page_order(pages, o);
+        result.pdf_pages = pages;
+    }
+    if (faces.isEmpty()) return;  // no sheet: nothing named, nothing written
+
+    std::vector<image_request> requests;
+    const std::vector<face_plan> plan = plan_faces(faces, geometry, requests);
+    image_preparation_options options;
+    options.orientation = &orientation;
+    options.unit = in.unit;
+    options.extend_image = s.m_extend_image;
+    options.quality = static_cast<int>(s.m_max_quality);
+    options.max_res = static_cast<int>(s.m_max_res);
+    options.undo_camera_orientation = policy.undo_camera_orientation;
+    // A decoded 24-megapixel picture with its copy is about 200 MB.
+    image_prefetch pictures(requests, options, image_prefetch::workers_for(requests.size(), 200LL << 20));
+
+    deco.pdf_pages_count = static_cast<int>(result.pdf_pages.size());
+    deco.ipage_count = static_cast<int>(faces.size());
+    const qsizetype written_before = result.files_written.size();
+    apply_document_settings();
+    QString group_path;
+    if (s.m_combine_jpegs) {
+        group_path = output_path(group_file_name(in.zaduv, name, separated(), s.m_select_pages_actual));
+        begin_document(group_path);
+    }
+    pv = 0;
+    if (callbacks.progress) callbacks.progress(pv);
+    for (int ip = 0; ip < static_cast<int>(plan.size()); ++ip) {
+        if (cancelled()) break;
+        write_face(ip, plan[static_cast<std::size_t>(ip)], pictures, group_path);
+    }
+    if (s.m_combine_jpegs && !cancelled()) end_document(group_path);
+    if (separated() && result.files_written.size() > written_before) ++result.out_files;
+}
+
+std::vector<face_plan> album_writer::state::plan_faces(const QStringList& faces, album_sheet_geometry g,
+                                                       std::vector<image_request>& requests) {
+    std::vector<face_plan> plan;
+    for (int ip = 0; ip < faces.size(); ++ip) {
+        face_plan face;
+        face.first_page = face_page(faces[ip], 1);
+        const int first = face.first_page;
+        if (first > 0 && g.auto_size && first < in.pages.pgs.size() && in.pages.pgs[first] == 1) {
+            // The album takes the size of the picture that begins here.
+            const qint64 img = in.pages.pgi.value(first, -1);
+            s.m_alb_wd.clear();
+            s.m_alb_ht.clear();
+            orientation.fill_album_size(s.m_alb_wd, s.m_alb_ht, s.m_width.value(img), s.m_height.value(img),
+                                        s.m_parts.value(img, 1));
+            s.m_sh_wd = s.m_alb_wd;
+            s.m_sh_ht = s.m_alb_ht;
+            const QSizeF cell = orientation.cell_size({val(s.m_alb_wd), val(s.m_alb_ht)}, g.bm, g.dm, g.tdm);
+            g.ps_w = cell.width();
+            g.ps_h = cell.height();
+            s.m_rows = s.m_columns = QStringLiteral("1");
+        }
+        face.sizes = s;
+        face.geometry = g;
+        const int rows = static_cast<int>(std::trunc(val(s.m_rows)));
+        const int columns = static_cast<int>(std::trunc(val(s.m_columns)));
+        const face_grid grid{val(s.m_sh_wd), g.grid_left, g.grid_bottom, g.ps_w, g.ps_h, g.g_x, g.g_y, rows, columns, in.unit};
+        cell_walker walker(grid, s.m_duplex && ip % 2 == 1, s.m_top_down);
+        for (int ips = 1; ips <= rows * columns; ++ips, walker.next()) {
+            cell_plan cell;
+            cell.page_no = std::max(0, face_page(faces[ip], ips));
+            cell.x = walker.x();
+            cell.y = walker.y();
+            cell.turned = cell_turned(s.m_head, s.m_row_col, ip, walker.column(), walker.row());
+            if (cell.page_no > 0) plan_cell(cell, face, requests);
+            face.cells.push_back(cell);
+        }
+        plan.push_back(std::move(face));
+    }
+    return plan;
+}
+
+void album_writer::state::plan_cell(cell_plan& cell, const face_plan& face, std::vector<image_request>& requests) const {
+    const int page = cell.page_no;
+    cell.in_album = page < in.pages.pgi.size() && page <= in.pages.total_pages;
+    if (!cell.in_album) return;
+    cell.img_no = static_cast<int>(in.pages.pgi[page]);
+    cell.side_o = is_marker(in.pages.pgo.value(page), "o");
+    cell.has_image = cell.img_no >= 0 && cell.img_no < in.files.size() && !in.files[cell.img_no].isEmpty();
+    cell.fill = page_fill_value(s.m_v4.value(page - 1), in.colour_names, in.colour_values);
+    if (!cell.has_image) return;
+    const album_job_snapshot& z = face.sizes;
+    const int parts = static_cast<int>(std::max<qint64>(1, z.m_parts.value(cell.img_no, 1)));
+    const QSizeF album(P(val(z.m_alb_wd)), P(val(z.m_alb_ht)));
+    cell_page_input input;
+    input.side_o = cell.side_o;
+    input.binding = P(face.geometry.bm);
+    input.desc_bottom = P(face.geometry.dm);
+    input.album = album;
+    input.image = cell.fill.isEmpty() ? album
+                                      : orientation.part_box({P(z.m_width.value(cell.img_no)), P(z.m_height.value(cell.img_no))}, parts);
+    input.parts = parts;
+    input.overlap = parts > 1 ? P(z.m_extend_image) : 0;
+    cell.layout = orientation.layout_page(input);
+
+    image_request r;
+    r.file = in.files[cell.img_no];
+    r.parts = parts;
+    r.part = static_cast<int>(std::max<qint64>(1, in.pages.pgs.value(page, 1)));
+    r.res_ppi = static_cast<int>(z.m_res.value(cell.img_no));
+    r.placed_pt = QSizeF(std::abs(cell.layout.image.width()), std::abs(cell.layout.image.height()));
+    if (!split_folder.isEmpty()) r.split_file = QDir(split_folder).filePath(split_page_file_name(page));
+    cell.request = requests.size();
+    requests.push_back(r);
+}
+
+void album_writer::state::write_face(int ip, const face_plan& face, image_prefetch& pictures, const QString& group_path) {
+    s.m_alb_wd = face.sizes.m_alb_wd;
+    s.m_alb_ht = face.sizes.m_alb_ht;
+    s.m_sh_wd = face.sizes.m_sh_wd;
+    s.m_sh_ht = face.sizes.m_sh_ht;
+    s.m_rows = face.sizes.m_rows;
+    s.m_columns = face.sizes.m_columns;
+    const album_sheet_geometry& g = face.geometry;
+    deco.ps_w = g.ps_w;
+    deco.ps_h = g.ps_h;
+    deco.bm = g.bm;
+    deco.dm = g.dm;
+    deco.tdm = g.tdm;
+    deco.sh_wd = s.m_sh_wd;
+    deco.sh_ht = s.m_sh_ht;
+    deco.ip = ip;
+
+    QString face_path = group_path;
+    if (!s.m_combine_jpegs) {
+        // A face that begins with a blank cell has no picture to be named after: it is left out.
+        if (face.first_page <= 0 || face.cells.empty() || !face.cells.front().has_image) {
+            for (const cell_plan& cell : face.cells)
+                if (cell.has_image) pictures.take(cell.request);
+            return;
+        }
+        const int img = face.cells.front().img_no;
+        face_path = output_path(face_file_name(in.files[img], s.m_parts.value(img, 1), in.pages.pgs.value(face.first_page, 1)));
+        begin_document(face_path);
+    }
+    const double w = P(val(s.m_sh_wd));
+    const double h = P(val(s.m_sh_ht));
+    if (!engine.append() || !engine.set_page_width(w) || !engine.set_page_height(h))
+        throw job_stop{QStringLiteral("Unable to add a sheet to ") + face_path + '\n' + QString::fromStdString(engine.last_error())};
+    const std::optional<int> intent = rendering_intent(s.m_render);
+    if (intent) {
+        pdf_ext_gstate gs;
+        if (*intent >= 0) gs.rendering_intent = *intent;
+        engine.save_graphic_state();
+        engine.set_ext_gstate(engine.create_ext_gstate(gs));
+    }
+    if (face.first_page > 0) paint_background(ip, w, h);
+    for (const cell_plan& cell : face.cells) {
+        if (cancelled()) break;
+        if (callbacks.progress) callbacks.progress(++pv);
+        if (cell.page_no > 0) draw_cell(cell, face, pictures);
+    }
+    if (intent) engine.restore_graphic_state();
+    if (cancelled()) return;
+    finish_face(ip, face);
+    if (!s.m_combine_jpegs) end_document(face_path);
+}
+
+// The sheet's picture or colour, from the page-information row of the face's position.
+void album_writer::state::paint_background(int ip, double w, double h) {
+    const QString t = s.m_v5.value(ip);
+    if (t.isEmpty()) return;
+    if (names_jpeg_picture(t)) {
+        const QString file = s.m_v8.value(ip);
+        if (!engine.insert_image_file(std::filesystem::path(file.toStdString()), 0, 0, w, h))
+            throw job_stop{QStringLiteral("Unable to read ") + file + '\n' + QString::fromStdString(engine.last_error())};
+        return;
+    }
+    const std::optional<QString> colour = sheet_colour_value(t, in.colour_names, in.colour_values);
+    if (!colour) return;  // a colour name the list does not hold paints nothing
+    with_cmyk([&] {
+        engine.set_fill_color(cmyk_components(*colour));
+        engine.rectangle(0, 0, w, h, 3);
+    });
+}
+
+void album_writer::state::with_cmyk(const std::function<void()>& draw) {
+    const int ocs = engine.get_color_space();
+    engine.set_color_space(1);
+    draw();
+    engine.set_color_space(ocs);
+}
+
+void album_writer::state::draw_cell(const cell_plan& cell, const face_plan& face, image_prefetch& pictures) {
+    deco.c_page = s.m_trans ? cell.page_no - 1 : cell.page_no;
+    engine.save_graphic_state();
+    engine.translate_coords(cell.x, cell.y);
+    if (cell.turned) Module1::page_rotate(engine, 180, P(face.geometry.ps_w), P(face.geometry.ps_h));
+    if (cell.has_image) {
+        prepared_image picture = pictures.take(cell.request);
+        if (!picture.problem.isEmpty()) throw job_stop{picture.problem};
+        deco.c_file = QFileInfo(in.files[cell.img_no]).fileName();
+        deco.parts = static_cast<int>(s.m_parts.value(cell.img_no, 1));
+        deco.r_page = deco.ip + 1;
+        fill_page(cell);
+        const QRectF& r = cell.layout.image;
+        const bool placed = picture.file.isEmpty()
+                                ? engine.insert_image_from_buffer(r.x(), r.y(), r.width(), r.height(), picture.bytes, 1)
+                                : engine.insert_image_file(std::filesystem::path(picture.file.toStdString()), r.x(), r.y(),
+                                                           r.width(), r.height());
+        if (!placed)
+            throw job_stop{QStringLiteral("Unable to place ") + in.files[cell.img_no] + '\n' +
+                           QString::fromStdString(engine.last_error())};
+    }
+    if (cell.in_album) decorate_page(cell);
+    engine.restore_graphic_state();
+}
+
+void album_writer::state::fill_page(const cell_plan& cell) {
+    if (cell.fill.isEmpty() || is_marker(cell.fill, "None")) return;
+    if (names_jpeg_picture(cell.fill)) {
+        const QString file = s.m_v7.value(cell.page_no - 1);
+        const QRectF& p = cell.layout.page;
+        if (!engine.insert_image_file(std::filesystem::path(file.toStdString()), p.x(), p.y(), p.width(), p.height()))
+            throw job_stop{QStringLiteral("Unable to read ") + file + '\n' + QString::fromStdString(engine.last_error())};
+        return;
+    }
+    with_cmyk([&] {
+        engine.set_fill_color(cmyk_components(cell.fill));
+        for (const QRectF& strip : cell.layout.strips) engine.rectangle(strip.x(), strip.y(), strip.width(), strip.height(), 3);
+    });
+}
+
+void album_writer::state::decorate_page(const cell_plan& cell) {
+    const QString side = cell.side_o ? QStringLiteral("o") : QStringLiteral("e");
+    const bool has_content = cell.has_image || !s.m_empty;
+    if (has_content) {
+        with_cmyk([&] {
+            decorations->write_desc(0, 0, side, deco);
+            const QString marker = s.m_default.value(cell.img_no);
+            if (is_marker(marker, "Defaultf") || is_marker(marker, "Defaultb"))
+                decorations->write_default(0, 0, QStringLiteral("e"), marker.right(1).toLower(), deco);
+        });
+    }
+    if (s.m_cut_marks && has_content) {
+        with_cmyk([&] {
+            engine.set_stroke_color({0, 1, 1, 0});
+            decorations->draw_crop_marks(0, 0, side, val(Module1::mm(2)), deco);
+        });
+    }
+    if (s.m_border_stroke > 0) {
+        with_cmyk([&] {
+            engine.set_stroke_color(cmyk_components(s.m_border_color));
+            decorations->draw_border(0, 0, side, deco);
+        });
+    }
+}
+
+void album_writer::state::finish_face(int ip, const face_plan& face) {
+    with_cmyk([&] { decorations->write_desc(0, 0, QStringLiteral("s"), deco); });
+    const QString marked = QLatin1Char(',') + QString::number(deco.c_page) + QLatin1Char(',');
+    if (in.opa_mark > 0 && s_pages.contains(marked)) with_cmyk([&] { decorations->draw_reg_marks(deco); });
+    if (!s.m_sheet_outline) return;
+    const album_sheet_geometry& g = face.geometry;
+    const face_grid grid{val(s.m_sh_wd), g.grid_left, g.grid_bottom, g.ps_w, g.ps_h, g.g_x, g.g_y,
+                         static_cast<int>(std::trunc(val(s.m_rows))), static_cast<int>(std::trunc(val(s.m_columns))), in.unit};
+    const std::vector<QLineF> lines = sheet_outline(grid, s.m_duplex && ip % 2 == 1);
+    for (const QLineF& line : lines) {
+        engine.move_to(line.x1(), line.y1());
+        engine.line_to(line.x2(), line.y2());
+    }
+    if (!lines.empty()) engine.stroke_path();
+}
+
+void album_writer::state::end_job() {
+    if (cancelled()) {
+        if (document_open) {
+            // Dropped unwritten: a file of that name from before stays as it was.
+            engine.free_pdf();
+            document_open = false;
+        } else if (!last_written.isEmpty()) {
+            // The cancel came between two files: the one finished last goes, as the job stopped.
+            QFile::remove(last_written);
+            result.files_written.removeAll(last_written);
+        }
+        fail(QStringLiteral("Process aborted."));
+        return;
+    }
+    if (!in.print_folder.isEmpty() && !last_written.isEmpty()) {
+        const QString target = QDir(in.print_folder).filePath(QFileInfo(last_written).fileName());
+        std::error_code error;
+        std::filesystem::copy_file(last_written.toStdString(), target.toStdString(),
+                                   std::filesystem::copy_options::overwrite_existing, error);
+        if (error)
+            result.print_copy_problem = QStringLiteral("Unable to copy ") + last_written + QStringLiteral(" to ") +
+                                        in.print_folder + '\n' + QString::fromStdString(error.message());
+    }
+    result.status = status_end;
+}
+
+void album_writer::state::fail(const QString& message) {
+    if (document_open) {
+        engine.free_pdf();
+        document_open = false;
+    }
+    result.message = message;
+    result.status = status_error;
+}
+
+album_writer::album_writer(const album_job_settings& settings, pdf_engine& engine, album_writer_callbacks callbacks)
+    : settings_(settings), engine_(engine), callbacks_(std::move(callbacks)) {}
+
+album_writer::~album_writer() = default;
+
+album_writer_result album_writer::run() {
+    const horizontal_album orientation;
+    state st(settings_, engine_, callbacks_, orientation);
+    try {
+        st.run();
+    } catch (const job_stop& stop) {
+        st.fail(stop.message);
+    } catch (const std::exception& e) {
+        st.fail(QStringLiteral("The album job stopped: ") + QString::fromStdString(e.what()));
+    }
+    return st.result;
+}

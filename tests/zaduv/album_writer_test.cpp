@@ -1,0 +1,289 @@
+#include <gtest/gtest.h>
+
+#include <Magick++.h>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "common/jpeg_fixtures.h"
+#include "common/pdf_test_support.h"
+#include "common/qt_print.h"
+#include "common/recording_answerer.h"
+#include "pdf/magick_start.h"
+#include "pdf/pdf_engine.h"
+#include "zaduv/album_job_fixture.h"
+#include "zaduv/album_writer.h"
+
+namespace {
+
+using pdf_test::render_page;
+using pdf_test::rgb;
+
+// A solid picture, stored as a JPEG at `ppi`.
+void write_solid_jpeg(const QString& path, int w, int h, const char* colour, int ppi) {
+    ensure_magick();
+    Magick::Image img(Magick::Geometry(static_cast<unsigned>(w), static_cast<unsigned>(h)), Magick::Color(colour));
+    img.magick("JPEG");
+    img.quality(95);
+    img.resolutionUnits(Magick::PixelsPerInchResolution);
+    img.density(Magick::Geometry(static_cast<unsigned>(ppi), static_cast<unsigned>(ppi)));
+    img.write(path.toStdString());
+}
+
+// Left half red, right half blue.
+void write_two_colour_jpeg(const QString& path, int w, int h) {
+    ensure_magick();
+    Magick::Image img(Magick::Geometry(static_cast<unsigned>(w), static_cast<unsigned>(h)), Magick::Color("blue"));
+    img.fillColor("red");
+    img.draw(Magick::DrawableRectangle(0, 0, w / 2 - 1, h - 1));
+    img.magick("JPEG");
+    img.quality(95);
+    img.write(path.toStdString());
+}
+
+bool near(rgb p, int r, int g, int b) { return std::abs(p.r - r) < 40 && std::abs(p.g - g) < 40 && std::abs(p.b - b) < 40; }
+
+class album_writer_job : public ::testing::Test {
+protected:
+    // Album pages 100 x 50 mm, two to a face side by side; one picture per page.
+    album_job_settings album(const QStringList& colours) {
+        QStringList files;
+        for (int k = 0; k < colours.size(); ++k) {
+            files << dir() + QString("/p%1.jpg").arg(k + 1);
+            write_solid_jpeg(files.back(), 118, 59, colours[k].toLatin1().constData(), 30);
+        }
+        return picture_album(files, 100, 50, 30, 2, dir());
+    }
+
+    album_writer_result run(const album_job_settings& a, std::function<bool()> cancelled = {}) {
+        pdf_engine engine;
+        album_writer_callbacks callbacks;
+        callbacks.progress = [this](int pv) { progress.push_back(pv); };
+        callbacks.question = [this](const QString& q) {
+            questions << q;
+            return answer;
+        };
+        callbacks.cancelled = std::move(cancelled);
+        return album_writer(a, engine, callbacks).run();
+    }
+
+    QString dir() const { return QString::fromStdString(folder_.path.string()); }
+    QString out(const QString& name) const { return QDir::toNativeSeparators(dir() + "/" + name); }
+
+    pdf_test::scratch_folder folder_;
+    std::vector<int> progress;
+    QStringList questions;
+    bool answer = true;
+};
+
+TEST_F(album_writer_job, combined_album_puts_each_picture_in_its_cell) {
+    const album_writer_result r = run(album({"red", "lime", "blue", "yellow"}));
+    ASSERT_EQ(r.status, "END") << r.message.toStdString();
+    EXPECT_EQ(r.files_written, QStringList({out("Wedding_All.pdf")}));
+    EXPECT_EQ(r.pdf_out, out("Wedding_All.pdf"));
+    EXPECT_EQ(r.printed_pages, QStringList({"1", "2", "3", "4"}));
+    const std::filesystem::path pdf = r.pdf_out.toStdString();
+    EXPECT_TRUE(pdf_test::qpdf_check_clean(pdf));
+    EXPECT_EQ(pdf_test::page_sizes(pdf).size(), 2u);
+    // 72 dpi: a point a pixel; the sheet is 566.93 x 141.73 points.
+    const auto first = render_page(pdf, 1);
+    EXPECT_TRUE(near(first.at(140, 70), 255, 0, 0));
+    EXPECT_TRUE(near(first.at(420, 70), 0, 255, 0));
+    const auto second = render_page(pdf, 2);
+    EXPECT_TRUE(near(second.at(140, 70), 0, 0, 255));
+    EXPECT_TRUE(near(second.at(420, 70), 255, 255, 0));
+    EXPECT_EQ(progress, std::vector<int>({0, 1, 2, 3, 4}));
+}
+
+TEST_F(album_writer_job, a_jpeg_within_the_resolution_goes_in_unchanged) {
+    const album_job_settings a = album({"red", "lime"});
+    const album_writer_result r = run(a);
+    ASSERT_EQ(r.status, "END") << r.message.toStdString();
+    const std::string pdf = pdf_test::read_file(r.pdf_out.toStdString());
+    for (const QString& file : a.files)
+        EXPECT_NE(pdf.find(pdf_test::read_file(file.toStdString())), std::string::npos) << file.toStdString();
+}
+
+TEST_F(album_writer_job, a_second_job_asks_about_printed_pages_and_no_stops_it_before_any_file) {
+    album_job_settings a = album({"red", "lime"});
+    const album_writer_result first = run(a);
+    ASSERT_EQ(first.status, "END");
+    EXPECT_TRUE(questions.isEmpty());
+    const std::string before = pdf_test::read_file(first.pdf_out.toStdString());
+    a.printed_pages = first.printed_pages;
+    answer = false;
+    const album_writer_result second = run(a);
+    EXPECT_EQ(questions, QStringList({"1,2 already printed. Continue with the Job ?"}));
+    EXPECT_EQ(second.status, "ERROR");
+    EXPECT_EQ(second.message, "Job Aborted by user.");
+    EXPECT_TRUE(second.files_written.isEmpty());
+    EXPECT_EQ(pdf_test::read_file(first.pdf_out.toStdString()), before);
+}
+
+TEST_F(album_writer_job, others_prints_only_pages_not_printed_before) {
+    album_job_settings a = album({"red", "lime", "blue", "yellow"});
+    a.printed_pages = {"1", "2"};
+    a.snapshot.m_select_pages_actual = "Others";
+    const album_writer_result r = run(a);
+    ASSERT_EQ(r.status, "END") << r.message.toStdString();
+    EXPECT_TRUE(questions.isEmpty());
+    EXPECT_EQ(r.files_written, QStringList({out("Wedding_Others.pdf")}));
+    EXPECT_EQ(pdf_test::page_sizes(r.pdf_out.toStdString()).size(), 1u);
+    EXPECT_TRUE(near(render_page(r.pdf_out.toStdString(), 1).at(140, 70), 0, 0, 255));
+}
+
+TEST_F(album_writer_job, cancel_drops_the_open_document_and_keeps_the_old_file) {
+    const QString old_file = out("Wedding_All.pdf");
+    pdf_test::write_file(old_file.toStdString(), "the old album");
+    const album_writer_result r = run(album({"red", "lime", "blue", "yellow"}), [this] { return progress.size() >= 3; });
+    EXPECT_EQ(r.status, "ERROR");
+    EXPECT_EQ(r.message, "Process aborted.");
+    EXPECT_TRUE(r.files_written.isEmpty());
+    EXPECT_EQ(pdf_test::read_file(old_file.toStdString()), "the old album");
+}
+
+TEST_F(album_writer_job, per_face_output_names_each_face_after_its_picture_and_part) {
+    album_job_settings a = album({"red", "lime"});
+    album_job_snapshot& s = a.snapshot;
+    s.m_combine_jpegs = false;
+    s.m_columns = "1";
+    // The second picture is split across two pages.
+    s.m_parts[1] = 2;
+    s.m_width[1] = 200;
+    a.pages.pgi << 1;
+    a.pages.pgs[2] = 1;
+    a.pages.pgs << 2;
+    a.pages.pgo << "o";
+    a.pages.total_pages = 3;
+    s.m_v4 << "";
+    s.m_v5 << "";
+    a.psel = {"1 2 3 "};
+    s.m_select_pages = ",1,2,3,";
+    const album_writer_result r = run(a);
+    ASSERT_EQ(r.status, "END") << r.message.toStdString();
+    EXPECT_EQ(r.files_written, QStringList({out("p1.pdf"), out("p2_1.pdf"), out("p2_2.pdf")}));
+    for (const QString& f : r.files_written) EXPECT_TRUE(pdf_test::qpdf_check_clean(f.toStdString()));
+}
+
+TEST_F(album_writer_job, split_pages_are_cut_at_the_spine_and_saved_as_jpegs) {
+    album_job_settings a = album({"red", "lime"});
+    write_two_colour_jpeg(a.files[0], 400, 100);
+    album_job_snapshot& s = a.snapshot;
+    s.m_parts = {2, 1};
+    s.m_width = {200, 100};
+    s.m_res = {100, 30};
+    a.files.removeLast();
+    s.m_parts.removeLast();
+    a.pages.pgi = {-1, 0, 0};
+    a.pages.pgs = {-1, 1, 2};
+    a.pages.pgo = {"", "e", "o"};
+    s.m_save_split = true;
+    s.m_extend_image = 2.54;  // 10 pixels at 100 ppi
+    const album_writer_result r = run(a);
+    ASSERT_EQ(r.status, "END") << r.message.toStdString();
+    const QString split = dir() + "/Split_Jpegs/";
+    EXPECT_EQ(gm_identify(split + "Page_1.jpg", "%wx%h"), "210x100");
+    EXPECT_EQ(gm_identify(split + "Page_2.jpg", "%wx%h"), "210x100");
+    const QImage left = read_with_qt(split + "Page_1.jpg");
+    const QImage right = read_with_qt(split + "Page_2.jpg");
+    EXPECT_GT(left.pixelColor(5, 50).red(), 200);
+    EXPECT_GT(left.pixelColor(205, 50).blue(), 200);  // the overlap reaches past the middle
+    EXPECT_GT(right.pixelColor(5, 50).red(), 200);
+    EXPECT_GT(right.pixelColor(205, 50).blue(), 200);
+    const auto sheet = render_page(r.pdf_out.toStdString(), 1);
+    EXPECT_TRUE(near(sheet.at(140, 70), 255, 0, 0));
+    EXPECT_TRUE(near(sheet.at(420, 70), 0, 0, 255));
+    EXPECT_TRUE(pdf_test::qpdf_check_clean(r.pdf_out.toStdString()));
+}
+
+TEST_F(album_writer_job, a_turned_picture_stands_upright_and_its_split_page_carries_no_turn) {
+    album_job_settings a = album({"red", "lime"});
+    write_file(a.files[0], oriented_jpeg(QSize(80, 40), 6, 30));
+    a.snapshot.m_save_split = true;
+    const album_writer_result r = run(a);
+    ASSERT_EQ(r.status, "END") << r.message.toStdString();
+    const QString page = dir() + "/Split_Jpegs/Page_1.jpg";
+    EXPECT_EQ(gm_identify(page, "%wx%h"), "80x40");
+    const QString tag = gm_identify(page, "%[EXIF:Orientation]");
+    EXPECT_TRUE(tag.isEmpty() || tag == "1") << tag.toStdString();
+    const QImage upright = read_with_qt(page);
+    EXPECT_EQ(upright.pixelColor(5, 5).red() > 200 && upright.pixelColor(5, 5).blue() < 100, true);
+}
+
+TEST_F(album_writer_job, refusals_write_nothing) {
+    struct row {
+        const char* name;
+        std::function<void(album_job_settings&)> set;
+        const char* message_part;
+    };
+    const row rows[] = {
+        {"no columns", [](album_job_settings& a) { a.snapshot.m_columns = "0"; }, "no album page"},
+        {"album name with a separator", [](album_job_settings& a) { a.zaduv = "../Wedding"; }, "../Wedding"},
+        {"substrate name with a colon",
+         [](album_job_settings& a) {
+             a.snapshot.m_separate_substrate = true;
+             a.paper = {"C:Gloss"};
+         },
+         "C:Gloss"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        album_job_settings a = album({"red", "lime"});
+        row.set(a);
+        const album_writer_result r = run(a);
+        EXPECT_EQ(r.status, "ERROR");
+        EXPECT_TRUE(r.message.contains(row.message_part)) << r.message.toStdString();
+        EXPECT_TRUE(r.files_written.isEmpty());
+        EXPECT_FALSE(QFileInfo::exists(out("Wedding_All.pdf")));
+    }
+}
+
+TEST_F(album_writer_job, a_file_that_cannot_be_written_ends_with_error_not_created) {
+    album_job_settings a = album({"red", "lime"});
+    a.output_folder = dir() + "/missing";
+    const album_writer_result r = run(a);
+    EXPECT_EQ(r.status, "ERROR");
+    EXPECT_TRUE(r.message.startsWith("Unable to")) << r.message.toStdString();
+    EXPECT_TRUE(r.files_written.isEmpty());
+}
+
+TEST_F(album_writer_job, groups_by_substrate_skip_empty_groups_and_count_files_written) {
+    album_job_settings a = album({"red", "lime", "blue", "yellow"});
+    a.snapshot.m_separate_substrate = true;
+    a.paper = {"Gloss", "Matt", "Silk"};
+    a.psel = {"1 2 ", "", "3 4 "};
+    const album_writer_result r = run(a);
+    ASSERT_EQ(r.status, "END") << r.message.toStdString();
+    EXPECT_EQ(r.files_written, QStringList({out("Wedding_Gloss.pdf"), out("Wedding_Silk.pdf")}));
+    EXPECT_EQ(r.out_files, 2);
+    EXPECT_TRUE(near(render_page(r.pdf_out.toStdString(), 1).at(420, 70), 255, 255, 0));
+}
+
+TEST_F(album_writer_job, the_last_file_is_copied_to_the_print_folder_and_a_failed_copy_is_reported) {
+    album_job_settings a = album({"red", "lime"});
+    QDir(dir()).mkdir("print");
+    a.print_folder = dir() + "/print";
+    const album_writer_result r = run(a);
+    ASSERT_EQ(r.status, "END") << r.message.toStdString();
+    EXPECT_TRUE(r.print_copy_problem.isEmpty());
+    EXPECT_EQ(pdf_test::read_file((dir() + "/print/Wedding_All.pdf").toStdString()),
+              pdf_test::read_file(r.pdf_out.toStdString()));
+    a.print_folder = dir() + "/no such folder";
+    const album_writer_result failed = run(a);
+    EXPECT_EQ(failed.status, "END");
+    EXPECT_FALSE(failed.print_copy_problem.isEmpty());
+}
+
+TEST_F(album_writer_job, colour_fill_surrounds_a_picture_smaller_than_the_page) {
+    album_job_settings a = album({"red", "lime"});
+    a.snapshot.m_v4[0] = "Black";
+    a.snapshot.m_width[0] = 50;  // half the page's width, full height: black strips left and right
+    const album_writer_result r = run(a);
+    ASSERT_EQ(r.status, "END") << r.message.toStdString();
+    const auto sheet = render_page(r.pdf_out.toStdString(), 1);
+    EXPECT_TRUE(near(sheet.at(30, 70), 0, 0, 0));
+    EXPECT_TRUE(near(sheet.at(140, 70), 255, 0, 0));
+    EXPECT_TRUE(near(sheet.at(250, 70), 0, 0, 0));
+}
+
+}  // namespace
