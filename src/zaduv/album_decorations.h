@@ -29,6 +29,9 @@ public:
                                const album_decoration_state& state) = 0;
     virtual void draw_crop_marks(double x, double y, const QString& side, double tick_pt,
                                  const album_decoration_state& state) = 0;
+    // The vertical album's crop marks: binding margin along the top (side "o") or the bottom.
+    virtual void draw_crop_marks_ver(double x, double y, const QString& side, double tick_pt,
+                                     const album_decoration_state& state) = 0;
     virtual void draw_border(double x, double y, const QString& side, const album_decoration_state& state) = 0;
     virtual void draw_reg_marks(const album_decoration_state& state) = 0;
 };
