@@ -48,6 +48,13 @@ album_job_settings millimetre_settings() {
     return job;
 }
 
+// Registration marks of 4 mm, 3 mm in from the sides and 12.5 mm from the top and bottom.
+void set_worked_mark_sizes(album_job_snapshot& s) {
+    s.m_opa_dia = 4;
+    s.m_s_margin = 3;
+    s.m_t_margin = 12.5;
+}
+
 // A cell on a 320 x 450 mm sheet.
 album_decoration_state cell_100_by_150() {
     album_decoration_state st;
@@ -471,6 +478,16 @@ TEST_F(sheet_decoration, runs_follow_one_another_in_their_colours) {
     EXPECT_EQ(texts[0].y, texts[1].y);
 }
 
+TEST_F(sheet_decoration, a_value_that_starts_with_a_bracket_is_neither_written_nor_a_colour) {
+    s_.m_desc = QStringLiteral("[customer]|[b]A");
+    state_.customer = QStringLiteral("[r]Rossi");
+    const auto ops = draw("bracket.pdf", [&](sheet_decorations& decorations) {
+        decorations.write_desc_text(0, 0, "L", "o", "b", state_);
+    });
+    EXPECT_EQ(fill_colours(ops), (std::vector<std::string>{"0 0 0 1 k", "1 1 0 0 k"}));
+    EXPECT_EQ(placed_texts(ops).size(), 2u);  // "|" and "A"; the customer's run is skipped
+}
+
 TEST_F(sheet_decoration, rgb_pages_get_rgb_colours) {
     s_.m_desc = QStringLiteral("[g]A");
     const auto ops = pdf_test::draw_one_page(engine_, file("rgb.pdf"), 600, 600, [&] {
@@ -588,6 +605,17 @@ TEST_F(sheet_decoration, codes_decode_from_a_print_resolution_render_at_every_al
         });
         EXPECT_EQ(decoded_codes(pdf), std::vector<std::string>{c.decoded}) << c.content << " " << c.align;
     }
+}
+
+TEST_F(sheet_decoration, content_code_128_cannot_carry_draws_nothing) {
+    const auto ops = draw("uncodable.pdf", [&](sheet_decorations& decorations) {
+        decorations.write_var_barcode(code_128_symbology, QStringLiteral("相册"), "L", state_);
+        engine_.move_to(0, 0);  // something, so the page is not empty
+        engine_.line_to(1, 1);
+        engine_.stroke_path();
+    });
+    EXPECT_TRUE(named_ops(ops, "re").empty());
+    EXPECT_TRUE(placed_texts(ops).empty());
 }
 
 TEST_F(sheet_decoration, qr_code_prints_upright_not_mirrored) {
@@ -715,9 +743,7 @@ TEST_F(sheet_decoration, border_frame_and_shadow) {
 
 TEST_F(sheet_decoration, circles_at_the_worked_position_with_their_white_ring) {
     settings_.opa_mark = 1;
-    s_.m_opa_dia = 4;
-    s_.m_s_margin = 3;
-    s_.m_t_margin = 12.5;
+    set_worked_mark_sizes(s_);
     s_.m_w_margin = 2;
     settings_.lr = 1;
     settings_.tb = 2;  // bottom left only
@@ -747,9 +773,7 @@ TEST_F(sheet_decoration, marks_at_the_chosen_corners_in_each_style) {
         {"squares, all, white ground", 4, 0, 0, 2, {}, {"0 0 0 0 k", "0 0 0 1 k"}},
         {"none", 0, 0, 0, 2, {}, {}},
     };
-    s_.m_opa_dia = 4;
-    s_.m_s_margin = 3;
-    s_.m_t_margin = 12.5;
+    set_worked_mark_sizes(s_);
     int n = 0;
     for (const auto& c : cases) {
         settings_.opa_mark = c.style;
@@ -770,9 +794,7 @@ TEST_F(sheet_decoration, marks_at_the_chosen_corners_in_each_style) {
 
 TEST_F(sheet_decoration, line_marks_are_black_strokes_of_the_white_margin_width) {
     settings_.opa_mark = 2;
-    s_.m_opa_dia = 4;
-    s_.m_s_margin = 3;
-    s_.m_t_margin = 12.5;
+    set_worked_mark_sizes(s_);
     s_.m_w_margin = 0.5;  // 1.42 points
     settings_.tb = 2;
     const auto ops = draw("lmarks.pdf", [&](sheet_decorations& decorations) { decorations.draw_reg_marks(state_); });
@@ -785,9 +807,7 @@ TEST_F(sheet_decoration, line_marks_are_black_strokes_of_the_white_margin_width)
 
 TEST_F(sheet_decoration, squares_lie_margins_in_with_their_white_ground) {
     settings_.opa_mark = 4;
-    s_.m_opa_dia = 4;
-    s_.m_s_margin = 3;
-    s_.m_t_margin = 12.5;
+    set_worked_mark_sizes(s_);
     s_.m_w_margin = 1;  // 2.83 points
     settings_.lr = 2;
     settings_.tb = 1;  // top right only
@@ -817,9 +837,7 @@ TEST_F(sheet_decoration, sheet_with_every_decoration_is_sound_with_subset_fonts_
     s_.m_border_stroke = 0.3;
     s_.m_border_margin = 1;
     settings_.opa_mark = 1;
-    s_.m_opa_dia = 4;
-    s_.m_s_margin = 3;
-    s_.m_t_margin = 12.5;
+    set_worked_mark_sizes(s_);
     s_.m_w_margin = 1;
     state_.zaduv = QStringLiteral("Wedding");
     state_.order = QStringLiteral("7781");
@@ -902,9 +920,7 @@ TEST_F(sheet_decoration, album_job_with_every_decoration_writes_a_sound_sheet_wi
     s.m_border_margin = 1;
     s.m_opa_cnc = 1;
     s.m_ex_pages = QStringLiteral(",1,2,");
-    s.m_opa_dia = 4;
-    s.m_s_margin = 3;
-    s.m_t_margin = 12.5;
+    set_worked_mark_sizes(s);
     s.m_w_margin = 1;
     pdf_engine engine;
     const album_writer_result result = album_writer(job, engine, {}).run();
