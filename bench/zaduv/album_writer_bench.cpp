@@ -127,6 +127,7 @@ int main(int argc, char** argv) {
     const QStringList args = app.arguments();
     if (args.value(1) == "--job") return run_job(args.value(2), args.value(3).toInt(), args.value(4).toInt());
     if (args.value(1) == "--copy") return copy_bytes(args.value(2), args.value(3).toInt());
+    if (args.value(1) == "--make") return make_pictures(args.value(2), args.value(3).toInt()).size() > 0 ? 0 : 1;
 
     std::vector<int> counts;
     for (int k = 1; k < args.size(); ++k) counts.push_back(args[k].toInt());
@@ -135,9 +136,10 @@ int main(int argc, char** argv) {
 
     QTemporaryDir dir;
     const QString folder = dir.path();
-    std::printf("making %d pictures of %dx%d\n", most, width_px, height_px);
-    make_pictures(folder, most);
     const QString self = app.applicationFilePath();
+    std::printf("making %d pictures of %dx%d\n", most, width_px, height_px);
+    // In a child, so that this process stays small: a child started from it begins with its size.
+    run_child({self, "--make", folder, QString::number(most)});
     for (int pages : counts) {
         const QString n = QString::number(pages);
         run_child({self, "--copy", folder, n});  // warms the page cache alike for both sides

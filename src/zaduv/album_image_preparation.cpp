@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <fstream>
 
 #include "pdf/c_locale_scope.h"
@@ -42,23 +44,59 @@ bool upright(Magick::OrientationType o) {
     return o == Magick::UndefinedOrientation || o == Magick::TopLeftOrientation;
 }
 
+// What the file's header tells before any pixel is decoded.
+struct picture_header {
+    std::optional<jpeg_facts> jpeg;  // set for a JPEG that PDF reads as it is
+    int exif_orientation = 0;        // the camera tag, 0 when there is none
+};
+
 // A header read by ping leaves orientation() unset; the EXIF tag itself is there.
-bool upright_by_tag(Magick::Image& header) {
-    const std::string tag = header.attribute("EXIF:Orientation");
-    return tag.empty() || tag == "0" || tag == "1";
+picture_header read_header(const QString& file) {
+    picture_header h;
+    h.jpeg = read_jpeg_facts(file_head(file));
+    if (!h.jpeg) return h;
+    Magick::Image header;
+    header.quiet(true);
+    header.ping(file.toStdString());
+    h.exif_orientation = std::atoi(header.attribute("EXIF:Orientation").c_str());
+    return h;
 }
+
+bool turned_by_tag(int orientation) { return orientation >= 2 && orientation <= 8; }
 
 // A whole JPEG already upright and within the resolution goes in as it is: its bytes are copied
 // from the file when the document is written.
-bool passes_through(const image_request& r, const image_preparation_options& options) {
-    if (r.parts > 1) return false;
-    const std::optional<jpeg_facts> facts = read_jpeg_facts(file_head(r.file));
-    if (!facts || !fits_resolution(facts->width, facts->height, r, options)) return false;
-    if (!options.undo_camera_orientation) return true;
-    Magick::Image header;
-    header.quiet(true);
-    header.ping(r.file.toStdString());
-    return upright_by_tag(header);
+bool passes_through(const image_request& r, const picture_header& h, const image_preparation_options& options) {
+    return r.parts <= 1 && h.jpeg && fits_resolution(h.jpeg->width, h.jpeg->height, r, options) &&
+           !(options.undo_camera_orientation && turned_by_tag(h.exif_orientation));
+}
+
+QRect part_rect(QSize upright_px, const image_request& r, const image_preparation_options& options, double scale) {
+    if (r.parts <= 1) return QRect(QPoint(0, 0), upright_px);
+    const double overlap = overlap_px(options.extend_image, options.unit, r.res_ppi) * scale;
+    return options.orientation->split_rect(upright_px, r.parts, r.part, overlap);
+}
+
+// A JPEG needed at half its size or less is decoded at a reduced scale straight away (libjpeg
+// scales by 1/2, 1/4 or 1/8 while decoding), which costs a fraction of a full decode and leaves
+// less to resample. Not for split pages, which keep the picture's own pixels.
+std::optional<Magick::Geometry> reduced_decode_size(const std::vector<image_request>& run, const picture_header& h,
+                                                    const image_preparation_options& options) {
+    if (!h.jpeg) return std::nullopt;
+    const bool quarter_turn = options.undo_camera_orientation && h.exif_orientation >= 5 && h.exif_orientation <= 8;
+    const QSize upright_px = quarter_turn ? QSize(h.jpeg->height, h.jpeg->width) : QSize(h.jpeg->width, h.jpeg->height);
+    double needed = 0;
+    for (const image_request& r : run) {
+        if (!r.split_file.isEmpty()) return std::nullopt;
+        const QRect rect = part_rect(upright_px, r, options, 1);
+        if (rect.isEmpty()) return std::nullopt;
+        const auto [tw, th] =
+            limited_pixel_size(rect.width(), rect.height(), r.placed_pt.width(), r.placed_pt.height(), engine_options(options));
+        needed = std::max({needed, double(tw) / rect.width(), double(th) / rect.height()});
+    }
+    if (needed > 0.5) return std::nullopt;
+    return Magick::Geometry(static_cast<unsigned>(std::ceil(h.jpeg->width * needed)),
+                            static_cast<unsigned>(std::ceil(h.jpeg->height * needed)));
 }
 
 QString split_page_problem(const QString& file) { return QStringLiteral("Unable to write ") + file; }
@@ -74,13 +112,13 @@ void write_split_page(Magick::Image part, const image_request& r, int quality) {
     part.write(r.split_file.toStdString());
 }
 
-prepared_image made_from(const Magick::Image& whole, const image_request& r, const image_preparation_options& options) {
+// `scale`: the decoded picture's size against the file's, below 1 after a reduced decode.
+prepared_image made_from(const Magick::Image& whole, double scale, const image_request& r,
+                         const image_preparation_options& options) {
     Magick::Image part = whole;
     if (r.parts > 1) {
-        const double overlap = overlap_px(options.extend_image, options.unit, r.res_ppi);
-        const QRect rect = options.orientation->split_rect(QSize(static_cast<int>(whole.columns()),
-                                                                 static_cast<int>(whole.rows())),
-                                                           r.parts, r.part, overlap);
+        const QRect rect = part_rect(QSize(static_cast<int>(whole.columns()), static_cast<int>(whole.rows())), r,
+                                     options, scale);
         part.crop(Magick::Geometry(static_cast<unsigned>(rect.width()), static_cast<unsigned>(rect.height()), rect.x(),
                                    rect.y()));
         part.page(Magick::Geometry(0, 0, 0, 0));
@@ -111,7 +149,8 @@ std::vector<prepared_image> prepare_images(const std::vector<image_request>& run
     std::vector<prepared_image> out;
     if (run.empty()) return out;
     try {
-        if (run.size() == 1 && passes_through(run.front(), options)) {
+        const picture_header header = read_header(run.front().file);
+        if (run.size() == 1 && passes_through(run.front(), header, options)) {
             prepared_image p;
             p.file = run.front().file;
             if (!run.front().split_file.isEmpty()) p.problem = copy_split_page(run.front());
@@ -119,13 +158,16 @@ std::vector<prepared_image> prepare_images(const std::vector<image_request>& run
         }
         Magick::Image whole;
         whole.quiet(true);
+        const std::optional<Magick::Geometry> reduced = reduced_decode_size(run, header, options);
+        if (reduced) whole.size(*reduced);
         whole.read(run.front().file.toStdString());
+        const double scale = header.jpeg ? double(whole.columns()) / header.jpeg->width : 1.0;
         if (options.undo_camera_orientation && !upright(whole.orientation())) {
             undo_orientation(whole);
             // The pixels stand upright now: a tag left in the file would have viewers turn them again.
             whole.orientation(Magick::TopLeftOrientation);
         }
-        for (const image_request& r : run) out.push_back(made_from(whole, r, options));
+        for (const image_request& r : run) out.push_back(made_from(whole, scale, r, options));
     } catch (const std::exception& e) {
         out.resize(run.size());
         const QString reason = QStringLiteral("Unable to read ") + run.front().file + '\n' + QString::fromStdString(e.what());

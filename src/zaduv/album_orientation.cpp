@@ -66,4 +66,4 @@ QRect horizontal_album::split_rect(QSize pixels, int parts, int part, double ove
     return part_geometry(pixels, parts, part, overlap_px, true);
 }
 
-album_writer_policy horizontal_policy() { return {true, QStringLiteral("Job Aborted by user.")}; }
+album_writer_policy horizontal_album::policy() const { return {true, QStringLiteral("Job Aborted by user.")}; }

@@ -29,10 +29,17 @@ struct cell_page_layout {
 
 enum class album_axis { horizontal, vertical };
 
+// The few behaviours in which the two writers differ beyond the axis.
+struct album_writer_policy {
+    bool undo_camera_orientation = true;  // pictures are turned upright by their camera tag
+    QString split_folder_refused;         // the message when "Over write <Split_Jpegs> ?" is answered No
+};
+
 class album_orientation {
 public:
     virtual ~album_orientation() = default;
     virtual album_axis axis() const = 0;
+    virtual album_writer_policy policy() const = 0;
     // The album page's size texts when the job gives none, from an image's listed size (user's
     // unit) split in `parts`: one part along the split axis. Only empty texts are filled.
     virtual void fill_album_size(QString& alb_wd, QString& alb_ht, double width, double height,
@@ -52,6 +59,7 @@ public:
 class horizontal_album final : public album_orientation {
 public:
     album_axis axis() const override { return album_axis::horizontal; }
+    album_writer_policy policy() const override;
     void fill_album_size(QString& alb_wd, QString& alb_ht, double width, double height,
                          qint64 parts) const override;
     QSizeF cell_size(QSizeF album, double bm, double dm, double tdm) const override;
@@ -59,11 +67,3 @@ public:
     cell_page_layout layout_page(const cell_page_input& in) const override;
     QRect split_rect(QSize pixels, int parts, int part, double overlap_px) const override;
 };
-
-// The few behaviours in which the two writers differ beyond the axis.
-struct album_writer_policy {
-    bool undo_camera_orientation = true;  // pictures are turned upright by their camera tag
-    QString split_folder_refused;         // the message when "Over write <Split_Jpegs> ?" is answered No
-};
-
-album_writer_policy horizontal_policy();

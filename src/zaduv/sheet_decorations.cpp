@@ -56,39 +56,39 @@ QString colour_run(const colour_token& colour, bool cmyk) {
     return cmyk ? QLatin1String("[cmy]") + QLatin1String(colour.cmyk) : QLatin1String("[rgb]") + QLatin1String(colour.rgb);
 }
 
-bool short_page_forms(const album_job_settings& settings) {
-    return same_text(settings.snapshot.m_select_pages_actual, "All") || !settings.snapshot.m_running;
+bool short_page_forms(const decoration_settings& settings) {
+    return same_text(settings.m_select_pages_actual, "All") || !settings.m_running;
 }
 
-QString page_form(const album_job_settings& settings, const album_decoration_state& state) {
+QString page_form(const decoration_settings& settings, const decoration_state& state) {
     const QString page = QString::number(state.c_page);
     if (short_page_forms(settings)) return page;
     return page + QLatin1String(" (") + QString::number(state.r_page) + QLatin1Char(')');
 }
 
-QString page_of_form(const album_job_settings& settings, const album_decoration_state& state) {
-    const QString page_of = QString::number(state.c_page) + QLatin1String(" of ") + QString::number(settings.pages.total_pages);
+QString page_of_form(const decoration_settings& settings, const decoration_state& state) {
+    const QString page_of = QString::number(state.c_page) + QLatin1String(" of ") + QString::number(settings.total_pages);
     if (short_page_forms(settings)) return page_of;
     return page_of + QLatin1String(" (") + QString::number(state.r_page) + QLatin1String(" of ") +
            QString::number(state.pdf_pages_count) + QLatin1Char(')');
 }
 
 // The value of a variable token (lower case), or nothing when the token is not a variable.
-std::optional<QString> variable_value(const QString& token, const album_job_settings& settings,
-                                      const album_decoration_state& state, const QString& date) {
+std::optional<QString> variable_value(const QString& token, const decoration_settings& settings,
+                                      const decoration_state& state) {
     // The PAGE INFO table puts the transparent sheet's row before page 1's.
-    const int page_row = settings.snapshot.m_trans ? state.c_page : state.c_page - 1;
-    if (token == QLatin1String("[co_name]")) return settings.snapshot.m_co_name;
+    const int page_row = settings.m_trans ? state.c_page : state.c_page - 1;
+    if (token == QLatin1String("[co_name]")) return settings.m_co_name;
     if (token == QLatin1String("[album]")) return state.zaduv;
     if (token == QLatin1String("[order]")) return state.order;
     if (token == QLatin1String("[customer]")) return state.customer;
-    if (token == QLatin1String("[substrate]")) return value_at(settings.snapshot.m_v2, page_row);
-    if (token == QLatin1String("[lamination]")) return value_at(settings.snapshot.m_v3, page_row);
-    if (token == QLatin1String("[remarks]")) return value_at(settings.snapshot.m_v6, page_row);
-    if (token == QLatin1String("[date]")) return date;
+    if (token == QLatin1String("[substrate]")) return value_at(settings.m_v2, page_row);
+    if (token == QLatin1String("[lamination]")) return value_at(settings.m_v3, page_row);
+    if (token == QLatin1String("[remarks]")) return value_at(settings.m_v6, page_row);
+    if (token == QLatin1String("[date]")) return state.date;
     if (token == QLatin1String("[page]")) return page_form(settings, state);
     if (token == QLatin1String("[pageof]")) return page_of_form(settings, state);
-    if (token == QLatin1String("[pages]")) return QString::number(settings.pages.total_pages);
+    if (token == QLatin1String("[pages]")) return QString::number(settings.total_pages);
     if (token == QLatin1String("[sheet]")) return QString::number(state.ip + 1);
     if (token == QLatin1String("[sheets]")) return QString::number(state.ipage_count);
     if (token == QLatin1String("[|]")) return QStringLiteral("|");
@@ -101,8 +101,8 @@ void add_text_run(expanded_text& result, const QString& text) {
 }
 
 // The token's runs: its colour, its value, or nothing for a bracket that is neither.
-void add_token(expanded_text& result, const QString& token, const album_job_settings& settings,
-               const album_decoration_state& state, const QString& date, bool cmyk) {
+void add_token(expanded_text& result, const QString& token, const decoration_settings& settings,
+               const decoration_state& state, bool cmyk) {
     for (const auto& colour : colour_tokens)
         if (token == QLatin1String(colour.token)) return result.string_parts.append(colour_run(colour, cmyk));
     // An image-less page has no file name to show, and no empty run stands in for it.
@@ -110,7 +110,7 @@ void add_token(expanded_text& result, const QString& token, const album_job_sett
         if (!state.c_file.isEmpty()) add_text_run(result, state.c_file);
         return;
     }
-    if (const auto value = variable_value(token, settings, state, date)) add_text_run(result, *value);
+    if (const auto value = variable_value(token, settings, state)) add_text_run(result, *value);
 }
 
 std::vector<double> run_numbers(const QString& run) {
@@ -127,8 +127,8 @@ struct zint_symbol_deleter {
 
 }  // namespace
 
-expanded_text get_text(const QString& part, const album_job_settings& settings, const album_decoration_state& state,
-                       const QString& date, bool cmyk) {
+expanded_text get_text(const QString& part, const decoration_settings& settings, const decoration_state& state,
+                       bool cmyk) {
     expanded_text result;
     result.string_parts.append(cmyk ? QStringLiteral("[cmy]0 0 0 1") : QStringLiteral("[rgb]0 0 0"));
     QString rest = part;
@@ -141,7 +141,7 @@ expanded_text get_text(const QString& part, const album_job_settings& settings, 
             return result;
         }
         if (open > 0) add_text_run(result, rest.left(open));
-        add_token(result, rest.mid(open, close - open + 1).toLower(), settings, state, date, cmyk);
+        add_token(result, rest.mid(open, close - open + 1).toLower(), settings, state, cmyk);
         rest = rest.mid(close + 1);
     }
 }
@@ -154,23 +154,23 @@ std::uint32_t font_style_value(const QString& m_font_type) {
     return 0;
 }
 
-sheet_decorations::sheet_decorations(pdf_engine& engine, const album_job_settings& settings)
-    : engine_(engine), settings_(settings), s_(settings.snapshot), date_(Module1::current_date_string()) {}
+sheet_decorations::sheet_decorations(pdf_engine& engine, const decoration_settings& settings)
+    : engine_(engine), settings_(settings) {}
 
-double sheet_decorations::points(double length) const { return Module1::points_in(length, settings_.unit); }
+double sheet_decorations::points(double length) const { return Module1::val(Module1::points(length, settings_.unit)); }
 
-void sheet_decorations::write_desc(double x, double y, const QString& side, const album_decoration_state& state) {
+void sheet_decorations::write_desc(double x, double y, const QString& side, const decoration_state& state) {
     static const char* const aligns[] = {"L", "C", "R"};
     const auto write_place = [&](const char* place) {
         for (const char* align : aligns) {
-            if (same_text(side, "s") || same_text(s_.m_hor_ver, "Hor"))
+            if (same_text(side, "s") || same_text(settings_.m_hor_ver, "Hor"))
                 write_desc_text(x, y, QLatin1String(align), side, QLatin1String(place), state);
             else
                 write_desc_text_ver(x, y, QLatin1String(align), side, QLatin1String(place), state);
         }
     };
     if (same_text(side, "s")) return write_place("s");
-    const QString& location = s_.m_desc_loc;
+    const QString& location = settings_.m_desc_loc;
     if (same_text(location, "At Bottom") || same_text(location, "At Top & Bottom")) write_place("b");
     if (same_text(location, "At Top") || same_text(location, "At Top & Bottom")) write_place("t");
     if (same_text(location, "In Binding Margin")) write_place("m");
@@ -181,26 +181,26 @@ void sheet_decorations::set_desc_font(const QString& side) {
     if (same_text(side, "s"))
         engine_.set_font(settings_.default_font.toStdString(), sheet_text_style, sheet_text_size, true, unicode_code_page);
     else
-        engine_.set_font(s_.m_font_name.toStdString(), font_style_value(s_.m_font_type),
-                         s_.m_font_size, true, unicode_code_page);
+        engine_.set_font(settings_.m_font_name.toStdString(), font_style_value(settings_.m_font_type),
+                         settings_.m_font_size, true, unicode_code_page);
 }
 
 QString sheet_decorations::desc_field(const QString& align, const QString& place) const {
     const int index = align_index(align);
     if (index < 0) return {};
-    if (same_text(place, "b") || same_text(place, "m")) return field(s_.m_desc, 1 + index);
-    if (same_text(place, "t")) return field(s_.m_desc, 4 + index);
-    if (same_text(place, "s")) return field(s_.m_desc, 7 + index);
+    if (same_text(place, "b") || same_text(place, "m")) return field(settings_.m_desc, 1 + index);
+    if (same_text(place, "t")) return field(settings_.m_desc, 4 + index);
+    if (same_text(place, "s")) return field(settings_.m_desc, 7 + index);
     return {};
 }
 
-expanded_text sheet_decorations::expand(const QString& part, const album_decoration_state& state) {
-    return get_text(part, settings_, state, date_, engine_.get_color_space() == 1);
+expanded_text sheet_decorations::expand(const QString& part, const decoration_state& state) {
+    return get_text(part, settings_, state, engine_.get_color_space() == 1);
 }
 
 // Nothing for an empty text; the metrics are those of the font already set.
 std::optional<sheet_decorations::measured_text> sheet_decorations::measure_desc_text(
-    const QString& text, const QString& align, const QString& side, const album_decoration_state& state) {
+    const QString& text, const QString& align, const QString& side, const decoration_state& state) {
     if (text.isEmpty()) return std::nullopt;
     const double ascent = engine_.get_ascent();
     const double descent = engine_.get_descent();
@@ -211,7 +211,7 @@ std::optional<sheet_decorations::measured_text> sheet_decorations::measure_desc_
 }
 
 void sheet_decorations::write_desc_text(double x, double y, const QString& align, const QString& side,
-                                        const QString& place, const album_decoration_state& state) {
+                                        const QString& place, const decoration_state& state) {
     set_desc_font(side);
     const auto measured = measure_desc_text(desc_field(align, place), align, side, state);
     if (!measured) return;
@@ -222,7 +222,7 @@ void sheet_decorations::write_desc_text(double x, double y, const QString& align
         return draw_runs_turned(expanded.string_parts, x0, y0[index]);
     }
     if (same_text(place, "s")) {
-        const double sheet_width = number_of(state.sh_wd);
+        const double sheet_width = number_of(settings_.m_sh_wd);
         const double x0[] = {mm_points(5), points(sheet_width / 2) - width / 2,
                              points(sheet_width) - mm_points(5) - width};
         return draw_runs_upright(expanded.string_parts, x0[index], mm_points(2) + y + descent);
@@ -235,7 +235,7 @@ void sheet_decorations::write_desc_text(double x, double y, const QString& align
 }
 
 void sheet_decorations::write_desc_text_ver(double x, double y, const QString& align, const QString& side,
-                                            const QString& place, const album_decoration_state& state) {
+                                            const QString& place, const decoration_state& state) {
     set_desc_font(side);
     // Vertical albums have no sheet place here: their sheet texts are the horizontal ones.
     const auto measured = measure_desc_text(same_text(place, "s") ? QString() : desc_field(align, place), align, side, state);
@@ -281,9 +281,9 @@ void sheet_decorations::draw_runs_turned(const QStringList& runs, double x0, dou
 }
 
 void sheet_decorations::write_default(double x, double y, const QString& side, const QString& kind,
-                                      const album_decoration_state& state) {
+                                      const decoration_state& state) {
     static const char* const aligns[] = {"L", "C", "R"};
-    const QString& location = s_.m_desc_loc;
+    const QString& location = settings_.m_desc_loc;
     if (same_text(location, "At Bottom") || same_text(location, "At Top & Bottom"))
         for (const char* align : aligns) write_default_text(x, y, QLatin1String(align), side, kind, QStringLiteral("b"), state);
     if (same_text(location, "At Top") || same_text(location, "At Top & Bottom"))
@@ -292,12 +292,12 @@ void sheet_decorations::write_default(double x, double y, const QString& side, c
 
 void sheet_decorations::write_default_text(double x, double y, const QString& align, const QString& side,
                                            const QString& kind, const QString& position,
-                                           const album_decoration_state& state) {
+                                           const decoration_state& state) {
     const bool front = same_text(kind, "f");
-    const QString& text = front ? s_.m_dp_textf : s_.m_dp_textb;
-    const double size = front ? s_.m_dp_sizef : s_.m_dp_sizeb;
+    const QString& text = front ? settings_.m_dp_textf : settings_.m_dp_textb;
+    const double size = front ? settings_.m_dp_sizef : settings_.m_dp_sizeb;
     const auto block_font = [&] {
-        engine_.set_font(s_.m_font_name.toStdString(), font_style_value(s_.m_font_type), size, true,
+        engine_.set_font(settings_.m_font_name.toStdString(), font_style_value(settings_.m_font_type), size, true,
                          unicode_code_page);
     };
     block_font();
@@ -332,7 +332,7 @@ void sheet_decorations::write_default_text(double x, double y, const QString& al
 }
 
 void sheet_decorations::write_var_barcode(int symbology, const QString& content, const QString& align,
-                                          const album_decoration_state& state) {
+                                          const decoration_state& state) {
     if (content.isEmpty()) return;
     const bool qr = symbology == qr_code_symbology;
     // "*" starts a new line of a QR code's text.
@@ -345,8 +345,8 @@ void sheet_decorations::write_var_barcode(int symbology, const QString& content,
         return;  // a content the symbology cannot carry draws nothing
     const zint_vector& vector = *symbol->vector;
 
-    const double bw = qr ? points(s_.m_bc_s) : points(s_.m_bc_w);
-    const double bh = qr ? bw : points(s_.m_bc_h);
+    const double bw = qr ? points(settings_.m_bc_s) : points(settings_.m_bc_w);
+    const double bh = qr ? bw : points(settings_.m_bc_h);
     const double text_zone = qr ? 0 : 10;
     const double base = mm_points(20);
     double x0 = 0;
@@ -401,7 +401,7 @@ void sheet_decorations::draw_symbol_rects(const std::vector<const zint_vector_re
 }
 
 void sheet_decorations::draw_crop_marks(double x, double y, const QString& side, double tick_pt,
-                                        const album_decoration_state& state) {
+                                        const decoration_state& state) {
     const double pw = points(state.ps_w), ph = points(state.ps_h), b = points(state.bm);
     const double d = points(state.dm), t = points(state.tdm), L = tick_pt;
     const bool odd = same_text(side, "o");
@@ -415,7 +415,7 @@ void sheet_decorations::draw_crop_marks(double x, double y, const QString& side,
     tick(x, y, x - L, y);
     tick(binding_x, y, binding_x, y - L);
     tick(x + pw, y, x + pw, y - L);
-    if (s_.m_centre_mark) tick(cx, y, cx, y - L);
+    if (settings_.m_centre_mark) tick(cx, y, cx, y - L);
     tick(x + pw, y, x + pw + L, y);
     if (state.dm > 0) {
         tick(x, y + d, x - L, y + d);
@@ -429,13 +429,13 @@ void sheet_decorations::draw_crop_marks(double x, double y, const QString& side,
     tick(x, y + ph, x - L, y + ph);
     tick(binding_x, y + ph, binding_x, y + ph + L);
     tick(x + pw, y + ph, x + pw, y + ph + L);
-    if (s_.m_centre_mark) tick(cx, y + ph, cx, y + ph + L);
+    if (settings_.m_centre_mark) tick(cx, y + ph, cx, y + ph + L);
     tick(x + pw, y + ph, x + pw + L, y + ph);
     stroke_crop_marks();
 }
 
 void sheet_decorations::draw_crop_marks_ver(double x, double y, const QString& side, double tick_pt,
-                                            const album_decoration_state& state) {
+                                            const decoration_state& state) {
     const double pw = points(state.ps_w), ph = points(state.ps_h), b = points(state.bm);
     const double d = points(state.dm), t = points(state.tdm), L = tick_pt;
     const double binding_y = same_text(side, "o") ? y + ph - b : y + b;
@@ -458,11 +458,11 @@ void sheet_decorations::draw_crop_marks_ver(double x, double y, const QString& s
     if (state.bm > 0) tick(x, binding_y, x - L, binding_y);
     tick(x, y + ph, x, y + ph + L);
     tick(x, y + ph, x - L, y + ph);
-    if (s_.m_centre_mark) tick(x, y + ph / 2, x - L, y + ph / 2);
+    if (settings_.m_centre_mark) tick(x, y + ph / 2, x - L, y + ph / 2);
     if (state.bm > 0) tick(x + pw, binding_y, x + pw + L, binding_y);
     tick(x + pw, y + ph, x + pw, y + ph + L);
     tick(x + pw, y + ph, x + pw + L, y + ph);
-    if (s_.m_centre_mark) tick(x + pw, y + ph / 2, x + pw + L, y + ph / 2);
+    if (settings_.m_centre_mark) tick(x + pw, y + ph / 2, x + pw + L, y + ph / 2);
     stroke_crop_marks();
 }
 
@@ -471,12 +471,12 @@ void sheet_decorations::stroke_crop_marks() {
     engine_.stroke_path();
 }
 
-void sheet_decorations::draw_border(double x, double y, const QString& /*side*/, const album_decoration_state& state) {
-    const double mg = points(s_.m_border_margin);
-    const double s = points(s_.m_border_stroke);
+void sheet_decorations::draw_border(double x, double y, const QString& /*side*/, const decoration_state& state) {
+    const double mg = points(settings_.m_border_margin);
+    const double s = points(settings_.m_border_stroke);
     const double pw = points(state.ps_w), ph = points(state.ps_h);
     engine_.set_line_width(s);
-    if (!s_.m_shadow) {
+    if (!settings_.m_shadow) {
         engine_.rectangle(x - mg - s / 2, y - mg - s / 2, pw + 2 * mg + s, ph + 2 * mg + s, stroke);
         return;
     }
@@ -500,11 +500,11 @@ std::vector<sheet_decorations::corner> sheet_decorations::marked_corners() const
     return corners;
 }
 
-void sheet_decorations::draw_reg_marks(const album_decoration_state& state) {
-    const double sheet_w = points(number_of(state.sh_wd));
-    const double sheet_h = points(number_of(state.sh_ht));
-    const double sm = points(s_.m_s_margin), tm = points(s_.m_t_margin);
-    const double r = points(s_.m_opa_dia / 2), w = points(s_.m_w_margin);
+void sheet_decorations::draw_reg_marks() {
+    const double sheet_w = points(number_of(settings_.m_sh_wd));
+    const double sheet_h = points(number_of(settings_.m_sh_ht));
+    const double sm = points(settings_.m_s_margin), tm = points(settings_.m_t_margin);
+    const double r = points(settings_.m_opa_dia / 2), w = points(settings_.m_w_margin);
     const auto corners = marked_corners();
     // The corner point of a mark: sm in from its side, tm in from its end.
     const auto corner_x = [&](const corner& c) { return c.left ? sm : sheet_w - sm; };

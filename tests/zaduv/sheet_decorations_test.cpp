@@ -11,7 +11,6 @@
 #include "common/jpeg_fixtures.h"
 #include "common/pdf_test_support.h"
 #include "pdf/magick_start.h"
-#include "shared/module1.h"
 #include "zaduv/album_job_fixture.h"
 #include "zaduv/album_writer.h"
 #include "zaduv/sheet_decorations.h"
@@ -29,11 +28,12 @@ constexpr double b = 28.35, d = 28.35, t = 22.68;
 constexpr double mm1 = 2.83, mm2 = 5.67, mm5 = 14.17, mm10 = 28.35;
 constexpr double mm(int n) { return n == 20 ? 56.69 : 0; }
 
-album_job_settings millimetre_settings() {
-    album_job_settings job;
-    job.unit = QStringLiteral("mm");
-    job.default_font = QStringLiteral("Nimbus Sans");
-    album_job_snapshot& s = job.snapshot;
+decoration_settings millimetre_settings() {
+    decoration_settings s;
+    s.unit = QStringLiteral("mm");
+    s.default_font = QStringLiteral("Nimbus Sans");
+    s.m_sh_wd = QStringLiteral("320");
+    s.m_sh_ht = QStringLiteral("450");
     s.m_font_name = QStringLiteral("DejaVu Sans");
     s.m_font_type = QStringLiteral("Normal");
     s.m_font_size = 9;
@@ -45,21 +45,19 @@ album_job_settings millimetre_settings() {
     s.m_bc_w = 30;
     s.m_bc_h = 10;
     s.m_bc_s = 25;
-    return job;
+    return s;
 }
 
 // Registration marks of 4 mm, 3 mm in from the sides and 12.5 mm from the top and bottom.
-void set_worked_mark_sizes(album_job_snapshot& s) {
+template <typename settings>
+void set_worked_mark_sizes(settings& s) {
     s.m_opa_dia = 4;
     s.m_s_margin = 3;
     s.m_t_margin = 12.5;
 }
 
-// A cell on a 320 x 450 mm sheet.
-album_decoration_state cell_100_by_150() {
-    album_decoration_state st;
-    st.sh_wd = QStringLiteral("320");
-    st.sh_ht = QStringLiteral("450");
+decoration_state cell_100_by_150() {
+    decoration_state st;
     st.ps_w = 100;
     st.ps_h = 150;
     st.bm = 10;
@@ -212,9 +210,8 @@ protected:
         });
     }
     pdf_engine engine_;
-    album_job_settings settings_ = millimetre_settings();
-    album_job_snapshot& s_ = settings_.snapshot;
-    album_decoration_state state_ = cell_100_by_150();
+    decoration_settings settings_ = millimetre_settings();
+    decoration_state state_ = cell_100_by_150();
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -229,15 +226,15 @@ struct expansion_case {
 };
 
 TEST(description_variables, expand_into_runs_and_plain_text) {
-    album_job_settings settings;
-    settings.snapshot.m_co_name = QStringLiteral("Vintrel Lab");
-    settings.snapshot.m_v2 = QStringList{"Transparent", "Gloss", "Matt"};
-    settings.snapshot.m_v3 = QStringList{"", "Velvet", "Linen"};
-    settings.snapshot.m_v6 = QStringList{"", "rush", "none"};
-    settings.snapshot.m_select_pages_actual = QStringLiteral("All");
-    settings.snapshot.m_running = true;
-    settings.pages.total_pages = 20;
-    album_decoration_state state;
+    decoration_settings settings;
+    settings.m_co_name = QStringLiteral("Vintrel Lab");
+    settings.m_v2 = QStringList{"Transparent", "Gloss", "Matt"};
+    settings.m_v3 = QStringList{"", "Velvet", "Linen"};
+    settings.m_v6 = QStringList{"", "rush", "none"};
+    settings.m_select_pages_actual = QStringLiteral("All");
+    settings.m_running = true;
+    settings.total_pages = 20;
+    decoration_state state;
     state.c_page = 2;
     state.r_page = 1;
     state.ip = 4;
@@ -247,6 +244,7 @@ TEST(description_variables, expand_into_runs_and_plain_text) {
     state.zaduv = QStringLiteral("Wedding");
     state.order = QStringLiteral("A-77");
     state.customer = QStringLiteral("[r]Rossi");
+    state.date = date;
     const expansion_case cases[] = {
         {"no brackets", "Proof", true, {"Proof"}, "Proof"},
         {"colours between texts", "[r]A[k]B", true, {"[cmy]0 1 1 0", "A", "[cmy]0 0 0 1", "B"}, "AB"},
@@ -271,7 +269,7 @@ TEST(description_variables, expand_into_runs_and_plain_text) {
         {"RGB start and white", "[w]x", false, {"[rgb]1 1 1", "x"}, "x"},
     };
     for (const auto& c : cases) {
-        const auto expanded = get_text(QString::fromUtf8(c.part), settings, state, date, c.cmyk);
+        const auto expanded = get_text(QString::fromUtf8(c.part), settings, state, c.cmyk);
         QStringList expected{c.cmyk ? "[cmy]0 0 0 1" : "[rgb]0 0 0"};
         expected += c.runs;
         EXPECT_EQ(expanded.string_parts, expected) << c.name;
@@ -293,9 +291,9 @@ TEST(description_variables, colour_tokens_in_both_models) {
     };
     for (const auto& c : cases) {
         const QString token = QString::fromLatin1(c.token);
-        EXPECT_EQ(get_text(token, {}, {}, {}, true).string_parts, (QStringList{"[cmy]0 0 0 1", c.cmyk, ""})) << c.token;
-        EXPECT_EQ(get_text(token, {}, {}, {}, false).string_parts, (QStringList{"[rgb]0 0 0", c.rgb, ""})) << c.token;
-        EXPECT_EQ(get_text(token, {}, {}, {}, true).actual_string, "") << c.token;
+        EXPECT_EQ(get_text(token, {}, {}, true).string_parts, (QStringList{"[cmy]0 0 0 1", c.cmyk, ""})) << c.token;
+        EXPECT_EQ(get_text(token, {}, {}, false).string_parts, (QStringList{"[rgb]0 0 0", c.rgb, ""})) << c.token;
+        EXPECT_EQ(get_text(token, {}, {}, true).actual_string, "") << c.token;
     }
 }
 
@@ -314,31 +312,31 @@ TEST(description_variables, page_forms_follow_selection_and_running_page) {
         {"typed selection, running off", "1-4", false, "3", "3 of 20"},
         {"empty selection is not All", "", true, "3 (2)", "3 of 20 (2 of 4)"},
     };
-    album_decoration_state state;
+    decoration_state state;
     state.c_page = 3;
     state.r_page = 2;
     state.pdf_pages_count = 4;
     for (const auto& c : cases) {
-        album_job_settings settings;
-        settings.pages.total_pages = 20;
-        settings.snapshot.m_select_pages_actual = QString::fromLatin1(c.selection);
-        settings.snapshot.m_running = c.running;
-        EXPECT_EQ(get_text("[page]", settings, state, date, true).actual_string, c.page) << c.name;
-        EXPECT_EQ(get_text("[pageof]", settings, state, date, true).actual_string, c.page_of) << c.name;
+        decoration_settings settings;
+        settings.total_pages = 20;
+        settings.m_select_pages_actual = QString::fromLatin1(c.selection);
+        settings.m_running = c.running;
+        EXPECT_EQ(get_text("[page]", settings, state, true).actual_string, c.page) << c.name;
+        EXPECT_EQ(get_text("[pageof]", settings, state, true).actual_string, c.page_of) << c.name;
     }
 }
 
 TEST(description_variables, transparent_sheet_row_comes_first_and_missing_file_name_gives_no_run) {
-    album_job_settings settings;
-    settings.snapshot.m_v2 = QStringList{"Transparent", "Gloss"};
-    album_decoration_state state;
+    decoration_settings settings;
+    settings.m_v2 = QStringList{"Transparent", "Gloss"};
+    decoration_state state;
     state.c_page = 1;
-    EXPECT_EQ(get_text("[substrate]", settings, state, date, true).actual_string, "Transparent");
-    settings.snapshot.m_trans = true;
-    EXPECT_EQ(get_text("[substrate]", settings, state, date, true).actual_string, "Gloss");
+    EXPECT_EQ(get_text("[substrate]", settings, state, true).actual_string, "Transparent");
+    settings.m_trans = true;
+    EXPECT_EQ(get_text("[substrate]", settings, state, true).actual_string, "Gloss");
     state.c_page = 5;  // beyond the table: empty
-    EXPECT_EQ(get_text("[substrate]", settings, state, date, true).string_parts, (QStringList{"[cmy]0 0 0 1", "", ""}));
-    EXPECT_EQ(get_text("a[filename]", settings, state, date, true).string_parts, (QStringList{"[cmy]0 0 0 1", "a", ""}));
+    EXPECT_EQ(get_text("[substrate]", settings, state, true).string_parts, (QStringList{"[cmy]0 0 0 1", "", ""}));
+    EXPECT_EQ(get_text("a[filename]", settings, state, true).string_parts, (QStringList{"[cmy]0 0 0 1", "a", ""}));
 }
 
 TEST(description_font, style_values_by_name) {
@@ -389,13 +387,13 @@ TEST_F(sheet_decoration, description_texts_stand_where_each_place_and_alignment_
         {"Ver", "m", "C", "e", {pw_half, 0, 0, -0.5}, {mm1, 0, -1, 0}, false},
         {"Ver", "m", "R", "o", {pw - t - mm2, 0, 0, -1}, {ph - mm1, -1, 0, 0}, false},
     };
-    s_.m_desc = QStringLiteral("Proof^Proof^Proof^Proof^Proof^Proof");
-    const auto metrics = metrics_of(s_.m_font_name, 1280, s_.m_font_size, "Proof");
+    settings_.m_desc = QStringLiteral("Proof^Proof^Proof^Proof^Proof^Proof");
+    const auto metrics = metrics_of(settings_.m_font_name, 1280, settings_.m_font_size, "Proof");
     int n = 0;
     for (const auto& c : cases) {
-        s_.m_hor_ver = QString::fromLatin1(c.orientation);
+        settings_.m_hor_ver = QString::fromLatin1(c.orientation);
         const auto ops = draw("place" + std::to_string(n++) + ".pdf", [&](sheet_decorations& decorations) {
-            if (s_.m_hor_ver == "Hor")
+            if (settings_.m_hor_ver == "Hor")
                 decorations.write_desc_text(0, 0, c.align, c.side, c.place, state_);
             else
                 decorations.write_desc_text_ver(0, 0, c.align, c.side, c.place, state_);
@@ -406,14 +404,14 @@ TEST_F(sheet_decoration, description_texts_stand_where_each_place_and_alignment_
         EXPECT_NEAR(texts[0].x, c.x.at(metrics), 0.005) << name;
         EXPECT_NEAR(texts[0].y, c.y.at(metrics), 0.005) << name;
         EXPECT_EQ(texts[0].turned, c.turned) << name;
-        EXPECT_EQ(texts[0].font_size, s_.m_font_size) << name;
+        EXPECT_EQ(texts[0].font_size, settings_.m_font_size) << name;
     }
 }
 
 TEST_F(sheet_decoration, sheet_texts_sit_five_millimetres_in_at_the_foot_in_the_default_font) {
-    s_.m_desc = QStringLiteral("^^^^^^Proof^Proof^Proof");
-    s_.m_desc_loc = QStringLiteral("None");  // sheet texts whatever the location
-    s_.m_hor_ver = QStringLiteral("Ver");    // and in vertical albums alike
+    settings_.m_desc = QStringLiteral("^^^^^^Proof^Proof^Proof");
+    settings_.m_desc_loc = QStringLiteral("None");  // sheet texts whatever the location
+    settings_.m_hor_ver = QStringLiteral("Ver");    // and in vertical albums alike
     const auto metrics = metrics_of(settings_.default_font, 419430400, 10, "Proof");
     const auto ops = draw("sheet.pdf", [&](sheet_decorations& decorations) { decorations.write_desc(0, 0, "s", state_); });
     const auto texts = placed_texts(ops);
@@ -443,11 +441,11 @@ TEST_F(sheet_decoration, location_picks_the_page_texts) {
         {"In Binding Margin", "Ver", 0, 0, 0},  // upright along the cell's top or bottom
         {"Beside", "Hor", 0, 0, 0},
     };
-    s_.m_desc = QStringLiteral("b1^b2^b3^t1^t2^t3^s1^s2^s3");
+    settings_.m_desc = QStringLiteral("b1^b2^b3^t1^t2^t3^s1^s2^s3");
     int n = 0;
     for (const auto& c : cases) {
-        s_.m_desc_loc = QString::fromLatin1(c.location);
-        s_.m_hor_ver = QString::fromLatin1(c.orientation);
+        settings_.m_desc_loc = QString::fromLatin1(c.location);
+        settings_.m_hor_ver = QString::fromLatin1(c.orientation);
         const auto texts = placed_texts(draw("loc" + std::to_string(n++) + ".pdf", [&](sheet_decorations& decorations) {
             decorations.write_desc(0, 0, "o", state_);
         }));
@@ -466,8 +464,8 @@ TEST_F(sheet_decoration, location_picks_the_page_texts) {
 }
 
 TEST_F(sheet_decoration, runs_follow_one_another_in_their_colours) {
-    s_.m_desc = QStringLiteral("^[r]A[k]B");
-    const auto metrics = metrics_of(s_.m_font_name, 1280, s_.m_font_size, "A");
+    settings_.m_desc = QStringLiteral("^[r]A[k]B");
+    const auto metrics = metrics_of(settings_.m_font_name, 1280, settings_.m_font_size, "A");
     const auto ops = draw("runs.pdf", [&](sheet_decorations& decorations) {
         decorations.write_desc_text(0, 0, "C", "o", "b", state_);
     });
@@ -479,7 +477,7 @@ TEST_F(sheet_decoration, runs_follow_one_another_in_their_colours) {
 }
 
 TEST_F(sheet_decoration, a_value_that_starts_with_a_bracket_is_neither_written_nor_a_colour) {
-    s_.m_desc = QStringLiteral("[customer]|[b]A");
+    settings_.m_desc = QStringLiteral("[customer]|[b]A");
     state_.customer = QStringLiteral("[r]Rossi");
     const auto ops = draw("bracket.pdf", [&](sheet_decorations& decorations) {
         decorations.write_desc_text(0, 0, "L", "o", "b", state_);
@@ -489,7 +487,7 @@ TEST_F(sheet_decoration, a_value_that_starts_with_a_bracket_is_neither_written_n
 }
 
 TEST_F(sheet_decoration, rgb_pages_get_rgb_colours) {
-    s_.m_desc = QStringLiteral("[g]A");
+    settings_.m_desc = QStringLiteral("[g]A");
     const auto ops = pdf_test::draw_one_page(engine_, file("rgb.pdf"), 600, 600, [&] {
         sheet_decorations(engine_, settings_).write_desc_text(0, 0, "L", "o", "b", state_);
     });
@@ -500,11 +498,11 @@ TEST_F(sheet_decoration, rgb_pages_get_rgb_colours) {
 // Default-page texts
 
 TEST_F(sheet_decoration, default_block_grows_up_from_its_base_line_and_skips_barcode_lines) {
-    s_.m_dp_textf = QStringLiteral("A|B|C^^R^^X|[bc]123|Y");
-    s_.m_desc_loc = QStringLiteral("At Top & Bottom");
-    const double size = s_.m_dp_sizef;
-    const auto r = metrics_of(s_.m_font_name, 1280, size, "R");
-    const auto x = metrics_of(s_.m_font_name, 1280, size, "X");
+    settings_.m_dp_textf = QStringLiteral("A|B|C^^R^^X|[bc]123|Y");
+    settings_.m_desc_loc = QStringLiteral("At Top & Bottom");
+    const double size = settings_.m_dp_sizef;
+    const auto r = metrics_of(settings_.m_font_name, 1280, size, "R");
+    const auto x = metrics_of(settings_.m_font_name, 1280, size, "X");
     const auto ops = draw("default.pdf", [&](sheet_decorations& decorations) {
         decorations.write_default(0, 0, "o", "F", state_);
     });
@@ -530,15 +528,15 @@ TEST_F(sheet_decoration, default_block_grows_up_from_its_base_line_and_skips_bar
 }
 
 TEST_F(sheet_decoration, back_text_with_its_size_and_no_text_in_the_binding_margin_location) {
-    s_.m_dp_textb = QStringLiteral("Back");
-    s_.m_dp_textf = QStringLiteral("Front");
+    settings_.m_dp_textb = QStringLiteral("Back");
+    settings_.m_dp_textf = QStringLiteral("Front");
     auto texts = placed_texts(draw("back.pdf", [&](sheet_decorations& decorations) {
         decorations.write_default(0, 0, "e", "b", state_);
     }));
     ASSERT_EQ(texts.size(), 1u);
-    EXPECT_EQ(texts[0].font_size, s_.m_dp_sizeb);
+    EXPECT_EQ(texts[0].font_size, settings_.m_dp_sizeb);
     EXPECT_NEAR(texts[0].x, mm2, 0.005);  // side "e": the binding margin lies at the right
-    s_.m_desc_loc = QStringLiteral("In Binding Margin");
+    settings_.m_desc_loc = QStringLiteral("In Binding Margin");
     texts = placed_texts(draw("margin.pdf", [&](sheet_decorations& decorations) {
         decorations.write_default(0, 0, "e", "f", state_);
     }));
@@ -657,7 +655,7 @@ TEST_F(sheet_decoration, qr_code_has_no_text_zone_and_empty_content_draws_nothin
 // Crop marks and borders
 
 TEST_F(sheet_decoration, horizontal_crop_marks_tick_corners_binding_margin_and_strips) {
-    s_.m_centre_mark = true;
+    settings_.m_centre_mark = true;
     const double L = 5.67, cx = b + (pw - b) / 2;
     const auto ops = draw("crop.pdf", [&](sheet_decorations& decorations) {
         engine_.set_stroke_color({0, 1, 1, 0});
@@ -697,8 +695,8 @@ TEST_F(sheet_decoration, crop_mark_counts_and_binding_ticks_by_side_and_margins)
     };
     int n = 0;
     for (const auto& c : cases) {
-        s_.m_centre_mark = c.centre;
-        album_decoration_state st = state_;
+        settings_.m_centre_mark = c.centre;
+        decoration_state st = state_;
         st.bm = c.bm;
         st.dm = c.dm;
         st.tdm = c.tdm;
@@ -716,8 +714,8 @@ TEST_F(sheet_decoration, crop_mark_counts_and_binding_ticks_by_side_and_margins)
 }
 
 TEST_F(sheet_decoration, border_frame_and_shadow) {
-    s_.m_border_stroke = 1;  // 2.83 points
-    s_.m_border_margin = 0;
+    settings_.m_border_stroke = 1;  // 2.83 points
+    settings_.m_border_margin = 0;
     auto ops = draw("frame.pdf", [&](sheet_decorations& decorations) {
         engine_.set_stroke_color({0, 0, 0, 1});
         decorations.draw_border(0, 0, "o", state_);
@@ -731,9 +729,9 @@ TEST_F(sheet_decoration, border_frame_and_shadow) {
     EXPECT_EQ(named_ops(ops, "S").size(), 1u);  // stroked, not filled
     EXPECT_TRUE(named_ops(ops, "f").empty());
 
-    s_.m_shadow = true;
-    s_.m_border_margin = 2;    // 5.67 points
-    s_.m_border_stroke = 0.5;  // 1.42 points
+    settings_.m_shadow = true;
+    settings_.m_border_margin = 2;    // 5.67 points
+    settings_.m_border_stroke = 0.5;  // 1.42 points
     ops = draw("shadow.pdf", [&](sheet_decorations& decorations) { decorations.draw_border(0, 0, "o", state_); });
     EXPECT_TRUE(same_segments(segments(ops), {{5.67, -0.71, pw + 0.71, -0.71}, {pw + 0.71, -0.71, pw + 0.71, ph - 5.67}}));
 }
@@ -743,11 +741,11 @@ TEST_F(sheet_decoration, border_frame_and_shadow) {
 
 TEST_F(sheet_decoration, circles_at_the_worked_position_with_their_white_ring) {
     settings_.opa_mark = 1;
-    set_worked_mark_sizes(s_);
-    s_.m_w_margin = 2;
+    set_worked_mark_sizes(settings_);
+    settings_.m_w_margin = 2;
     settings_.lr = 1;
     settings_.tb = 2;  // bottom left only
-    const auto ops = draw("circle.pdf", [&](sheet_decorations& decorations) { decorations.draw_reg_marks(state_); });
+    const auto ops = draw("circle.pdf", [&](sheet_decorations& decorations) { decorations.draw_reg_marks(); });
     EXPECT_EQ(fill_colours(ops), (std::vector<std::string>{"0 0 0 0 k", "0 0 0 1 k"}));
     // A circle's path starts at its rightmost point: the centre (14.17, 41.10) plus the radius,
     // 5.67 + 5.67 for the white ring, 5.67 for the mark.
@@ -773,15 +771,15 @@ TEST_F(sheet_decoration, marks_at_the_chosen_corners_in_each_style) {
         {"squares, all, white ground", 4, 0, 0, 2, {}, {"0 0 0 0 k", "0 0 0 1 k"}},
         {"none", 0, 0, 0, 2, {}, {}},
     };
-    set_worked_mark_sizes(s_);
+    set_worked_mark_sizes(settings_);
     int n = 0;
     for (const auto& c : cases) {
         settings_.opa_mark = c.style;
         settings_.lr = c.lr;
         settings_.tb = c.tb;
-        s_.m_w_margin = c.white;
+        settings_.m_w_margin = c.white;
         const auto ops = draw("marks" + std::to_string(n++) + ".pdf",
-                              [&](sheet_decorations& decorations) { decorations.draw_reg_marks(state_); });
+                              [&](sheet_decorations& decorations) { decorations.draw_reg_marks(); });
         const auto starts = path_starts(ops);
         ASSERT_EQ(starts.size(), c.starts.size()) << c.name;
         for (std::size_t i = 0; i < starts.size(); ++i) {
@@ -794,10 +792,10 @@ TEST_F(sheet_decoration, marks_at_the_chosen_corners_in_each_style) {
 
 TEST_F(sheet_decoration, line_marks_are_black_strokes_of_the_white_margin_width) {
     settings_.opa_mark = 2;
-    set_worked_mark_sizes(s_);
-    s_.m_w_margin = 0.5;  // 1.42 points
+    set_worked_mark_sizes(settings_);
+    settings_.m_w_margin = 0.5;  // 1.42 points
     settings_.tb = 2;
-    const auto ops = draw("lmarks.pdf", [&](sheet_decorations& decorations) { decorations.draw_reg_marks(state_); });
+    const auto ops = draw("lmarks.pdf", [&](sheet_decorations& decorations) { decorations.draw_reg_marks(); });
     EXPECT_EQ(pdf_test::written(named_ops(ops, "K").front()), "0 0 0 1 K");
     EXPECT_EQ(pdf_test::written(named_ops(ops, "w").front()), "1.42 w");
     EXPECT_TRUE(same_segments(segments(ops), {{8.5, 35.43, 14.17, 35.43}, {8.5, 35.43, 8.5, 41.1},
@@ -807,11 +805,11 @@ TEST_F(sheet_decoration, line_marks_are_black_strokes_of_the_white_margin_width)
 
 TEST_F(sheet_decoration, squares_lie_margins_in_with_their_white_ground) {
     settings_.opa_mark = 4;
-    set_worked_mark_sizes(s_);
-    s_.m_w_margin = 1;  // 2.83 points
+    set_worked_mark_sizes(settings_);
+    settings_.m_w_margin = 1;  // 2.83 points
     settings_.lr = 2;
     settings_.tb = 1;  // top right only
-    const auto ops = draw("squares.pdf", [&](sheet_decorations& decorations) { decorations.draw_reg_marks(state_); });
+    const auto ops = draw("squares.pdf", [&](sheet_decorations& decorations) { decorations.draw_reg_marks(); });
     const auto rects = named_ops(ops, "re");
     ASSERT_EQ(rects.size(), 2u);
     // The mark's lower-left corner: 907.09 - 8.5 - 11.34 across, 1275.59 - 35.43 - 11.34 up.
@@ -828,20 +826,21 @@ TEST_F(sheet_decoration, squares_lie_margins_in_with_their_white_ground) {
 // A sheet with everything
 
 TEST_F(sheet_decoration, sheet_with_every_decoration_is_sound_with_subset_fonts_and_readable_codes) {
-    s_.m_desc = QStringLiteral("[r]Page [page]^[album]^[date]^Top^^[b]R^Sheet [sheet] of [sheets]^^[co_name]");
-    s_.m_desc_loc = QStringLiteral("At Top & Bottom");
-    s_.m_co_name = QStringLiteral("Vintrel Lab");
+    settings_.m_desc = QStringLiteral("[r]Page [page]^[album]^[date]^Top^^[b]R^Sheet [sheet] of [sheets]^^[co_name]");
+    settings_.m_desc_loc = QStringLiteral("At Top & Bottom");
+    settings_.m_co_name = QStringLiteral("Vintrel Lab");
     // Codes stand 20 mm above the cell's foot whatever their block: the texts go to the top.
-    s_.m_dp_textf = QStringLiteral("[bc]ALBUM-[page]^^^Front [album]^^[qr]Order*[order]/[page]");
-    s_.m_centre_mark = true;
-    s_.m_border_stroke = 0.3;
-    s_.m_border_margin = 1;
+    settings_.m_dp_textf = QStringLiteral("[bc]ALBUM-[page]^^^Front [album]^^[qr]Order*[order]/[page]");
+    settings_.m_centre_mark = true;
+    settings_.m_border_stroke = 0.3;
+    settings_.m_border_margin = 1;
     settings_.opa_mark = 1;
-    set_worked_mark_sizes(s_);
-    s_.m_w_margin = 1;
+    set_worked_mark_sizes(settings_);
+    settings_.m_w_margin = 1;
     state_.zaduv = QStringLiteral("Wedding");
     state_.order = QStringLiteral("7781");
     state_.ipage_count = 3;
+    state_.date = date;
     const auto pdf = file("sheet.pdf");
     pdf_test::draw_one_page(engine_, pdf, 907.09, 1275.59, [&] {
         sheet_decorations decorations(engine_, settings_);
@@ -860,7 +859,7 @@ TEST_F(sheet_decoration, sheet_with_every_decoration_is_sound_with_subset_fonts_
             engine_.restore_graphic_state();
         }
         decorations.write_desc(0, 0, "s", state_);
-        decorations.draw_reg_marks(state_);
+        decorations.draw_reg_marks();
     });
     EXPECT_TRUE(pdf_test::qpdf_check_clean(pdf));
     // Every font listed (after pdffonts' two heading lines) is embedded as a subset.
@@ -873,8 +872,7 @@ TEST_F(sheet_decoration, sheet_with_every_decoration_is_sound_with_subset_fonts_
         EXPECT_EQ(font.indexOf('+'), 6) << font.toStdString();  // a subset's name: six capitals and "+"
     }
     const std::string text = pdf_test::run("pdftotext " + pdf_test::quoted(pdf) + " -");
-    const std::string today = Module1::current_date_string().toStdString();
-    for (const char* expected : {"Page 1", "Page 2", "Wedding", today.c_str(), "Front Wedding", "Sheet 1 of 3", "ALBUM-2", "Vintrel Lab"})
+    for (const char* expected : {"Page 1", "Page 2", "Wedding", "17-12-2026", "Front Wedding", "Sheet 1 of 3", "ALBUM-2", "Vintrel Lab"})
         EXPECT_NE(text.find(expected), std::string::npos) << expected << " in\n" << text;
     auto codes = decoded_codes(pdf);
     std::sort(codes.begin(), codes.end());
