@@ -393,11 +393,10 @@ void sheet_decorations::draw_symbol_rects(const std::vector<const zint_vector_re
     // mirrored (Code 128 bars all start at the top and stand on the base line either way).
     double foot = 0;
     for (const zint_vector_rect* rect : rects) foot = std::max(foot, double(rect->y) + rect->height);
-    for (const zint_vector_rect* rect : rects) {
-        engine_.set_fill_color(cmyk_black);
+    engine_.set_fill_color(cmyk_black);
+    for (const zint_vector_rect* rect : rects)
         engine_.rectangle(x0 + (rect->x - first.x) * sx, base + (foot - rect->y - rect->height) * sx,
                           rect->width * sx + 0.1, rect->height * sy + 0.1, fill);
-    }
 }
 
 void sheet_decorations::draw_crop_marks(double x, double y, const QString& side, double tick_pt,
