@@ -579,6 +579,36 @@ TEST_F(sheet_decoration, code_128_lands_in_its_box_on_a_white_ground_with_its_te
     EXPECT_EQ(texts[0].font_size, 10);
 }
 
+TEST_F(sheet_decoration, a_code_stands_by_its_alignment_alone_in_bottom_and_top_blocks) {
+    // The white ground's left edge: 1 mm left of the bars, whose box is 30 mm (85.04 points) wide.
+    struct code_case {
+        const char* align;
+        int block;  // 0, 1, 2: the bottom block of that alignment; 3 more: the top one
+        double left;
+    };
+    const code_case cases[] = {
+        {"L", 0, mm(20) - mm1},               // 20 mm from the cell's left edge
+        {"C", 1, pw_half - 85.04 / 2 - mm1},  // centred on the whole cell, binding margin included
+        {"R", 2, pw - mm(20) - 85.04 - mm1},  // 20 mm from the cell's right edge
+    };
+    settings_.m_desc_loc = QStringLiteral("At Top & Bottom");
+    int n = 0;
+    for (const auto& [align, block, left] : cases) {
+        QStringList blocks(6);
+        blocks[block] = blocks[block + 3] = QStringLiteral("[bc]12");
+        settings_.m_dp_textb = blocks.join('^');
+        const auto ops = draw("align" + std::to_string(n++) + ".pdf", [&](sheet_decorations& decorations) {
+            decorations.write_default(0, 0, "o", "b", state_);
+        });
+        std::vector<std::string> grounds;
+        for (const auto& op : named_ops(ops, "re"))
+            if (number(op.operands[3]) > 40) grounds.push_back(pdf_test::written(op));
+        ASSERT_EQ(grounds.size(), 2u) << align;  // the bottom block's code and the top block's
+        EXPECT_EQ(grounds[0], grounds[1]) << align;
+        EXPECT_NEAR(number(named_ops(ops, "re").front().operands[0]), left, 0.006) << align;
+    }
+}
+
 TEST_F(sheet_decoration, codes_decode_from_a_print_resolution_render_at_every_alignment) {
     struct code_case {
         int symbology;
