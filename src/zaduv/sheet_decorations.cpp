@@ -198,20 +198,24 @@ expanded_text sheet_decorations::expand(const QString& part, const decoration_st
     return get_text(part, settings_, state, engine_.get_color_space() == 1);
 }
 
+// Nothing for an empty text; the metrics are those of the font already set.
+std::optional<sheet_decorations::measured_text> sheet_decorations::measure_desc_text(
+    const QString& text, const QString& align, const QString& side, const decoration_state& state) {
+    if (text.isEmpty()) return std::nullopt;
+    const double ascent = engine_.get_ascent();
+    const double descent = engine_.get_descent();
+    expanded_text expanded = expand(text, state);
+    const double width = engine_.get_text_width(expanded.actual_string.toStdString());
+    return measured_text{std::move(expanded), ascent, descent, width, align_index(align), same_text(side, "o"),
+                         points(state.ps_w), points(state.ps_h), points(state.bm)};
+}
+
 void sheet_decorations::write_desc_text(double x, double y, const QString& align, const QString& side,
                                         const QString& place, const decoration_state& state) {
     set_desc_font(side);
-    const QString text = desc_field(align, place);
-    if (text.isEmpty()) return;
-    const double ascent = engine_.get_ascent();
-    const double descent = engine_.get_descent();
-    const expanded_text expanded = expand(text, state);
-    const double width = engine_.get_text_width(expanded.actual_string.toStdString());
-    const int index = align_index(align);
-    const bool odd = same_text(side, "o");
-    const double pw = points(state.ps_w);
-    const double ph = points(state.ps_h);
-    const double b = points(state.bm);
+    const auto measured = measure_desc_text(desc_field(align, place), align, side, state);
+    if (!measured) return;
+    const auto& [expanded, ascent, descent, width, index, odd, pw, ph, b] = *measured;
     if (same_text(place, "m")) {
         const double x0 = odd ? mm_points(1) + x + ascent : pw + x - mm_points(1) - descent;
         const double y0[] = {mm_points(2) + y, points(state.ps_h / 2) + y - width / 2, ph + y - width};
@@ -234,17 +238,9 @@ void sheet_decorations::write_desc_text_ver(double x, double y, const QString& a
                                             const QString& place, const decoration_state& state) {
     set_desc_font(side);
     // Vertical albums have no sheet place here: their sheet texts are the horizontal ones.
-    const QString text = same_text(place, "s") ? QString() : desc_field(align, place);
-    if (text.isEmpty()) return;
-    const double ascent = engine_.get_ascent();
-    const double descent = engine_.get_descent();
-    const expanded_text expanded = expand(text, state);
-    const double width = engine_.get_text_width(expanded.actual_string.toStdString());
-    const int index = align_index(align);
-    const bool odd = same_text(side, "o");
-    const double pw = points(state.ps_w);
-    const double ph = points(state.ps_h);
-    const double b = points(state.bm);
+    const auto measured = measure_desc_text(same_text(place, "s") ? QString() : desc_field(align, place), align, side, state);
+    if (!measured) return;
+    const auto& [expanded, ascent, descent, width, index, odd, pw, ph, b] = *measured;
     if (same_text(place, "m")) {
         const double y0 = odd ? ph + y - mm_points(1) - ascent : mm_points(1) + y - descent;
         const double x0[] = {points(state.dm) + x + mm_points(2), points(state.ps_w / 2) + x - width / 2,
@@ -397,11 +393,10 @@ void sheet_decorations::draw_symbol_rects(const std::vector<const zint_vector_re
     // mirrored (Code 128 bars all start at the top and stand on the base line either way).
     double foot = 0;
     for (const zint_vector_rect* rect : rects) foot = std::max(foot, double(rect->y) + rect->height);
-    for (const zint_vector_rect* rect : rects) {
-        engine_.set_fill_color(cmyk_black);
+    engine_.set_fill_color(cmyk_black);
+    for (const zint_vector_rect* rect : rects)
         engine_.rectangle(x0 + (rect->x - first.x) * sx, base + (foot - rect->y - rect->height) * sx,
                           rect->width * sx + 0.1, rect->height * sy + 0.1, fill);
-    }
 }
 
 void sheet_decorations::draw_crop_marks(double x, double y, const QString& side, double tick_pt,

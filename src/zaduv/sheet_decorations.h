@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "pdf/pdf_engine.h"
@@ -130,10 +131,20 @@ private:
     struct corner {
         bool left, bottom;
     };
+    // A description text ready to place: its runs and the measures the place tables use.
+    struct measured_text {
+        expanded_text expanded;
+        double ascent, descent, width;
+        int index;  // 0, 1, 2 for "L", "C", "R"
+        bool odd;   // side "o"
+        double pw, ph, b;  // the cell's width, height and binding margin in points
+    };
     double points(double length) const;  // P(v): the user's unit to points, two decimals, no sign
     void set_desc_font(const QString& side);
     QString desc_field(const QString& align, const QString& place) const;
     expanded_text expand(const QString& part, const decoration_state& state);
+    std::optional<measured_text> measure_desc_text(const QString& text, const QString& align, const QString& side,
+                                                   const decoration_state& state);
     bool is_colour_run(const QString& run);
     void draw_runs_upright(const QStringList& runs, double x0, double y0);
     void draw_runs_turned(const QStringList& runs, double x0, double y0);

@@ -2,17 +2,24 @@
 // zbarimg decoding the codes from a render, pdffonts, pdftotext and qpdf --check.
 #include <gtest/gtest.h>
 
+#include <Magick++.h>
 #include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
 
+#include "common/jpeg_fixtures.h"
 #include "common/pdf_test_support.h"
+#include "pdf/magick_start.h"
+#include "zaduv/album_job_fixture.h"
+#include "zaduv/album_writer.h"
 #include "zaduv/sheet_decorations.h"
 
 namespace {
 
 using pdf_test::content_operator;
+
+const QString date = QStringLiteral("17-12-2026");
 
 // The cell every position test uses, in millimetres, and its sizes in points as the
 // two-decimal conversion gives them.
@@ -24,12 +31,12 @@ constexpr double mm(int n) { return n == 20 ? 56.69 : 0; }
 decoration_settings millimetre_settings() {
     decoration_settings s;
     s.unit = QStringLiteral("mm");
-    s.m_font_name = QStringLiteral("DejaVu Sans");
-    s.m_font_type = QStringLiteral("Normal");
-    s.m_font_size = 9;
     s.default_font = QStringLiteral("Nimbus Sans");
     s.m_sh_wd = QStringLiteral("320");
     s.m_sh_ht = QStringLiteral("450");
+    s.m_font_name = QStringLiteral("DejaVu Sans");
+    s.m_font_type = QStringLiteral("Normal");
+    s.m_font_size = 9;
     s.m_hor_ver = QStringLiteral("Hor");
     s.m_desc_loc = QStringLiteral("At Bottom");
     s.m_dp_sizef = 12;
@@ -39,6 +46,14 @@ decoration_settings millimetre_settings() {
     s.m_bc_h = 10;
     s.m_bc_s = 25;
     return s;
+}
+
+// Registration marks of 4 mm, 3 mm in from the sides and 12.5 mm from the top and bottom.
+template <typename settings>
+void set_worked_mark_sizes(settings& s) {
+    s.m_opa_dia = 4;
+    s.m_s_margin = 3;
+    s.m_t_margin = 12.5;
 }
 
 decoration_state cell_100_by_150() {
@@ -229,7 +244,7 @@ TEST(description_variables, expand_into_runs_and_plain_text) {
     state.zaduv = QStringLiteral("Wedding");
     state.order = QStringLiteral("A-77");
     state.customer = QStringLiteral("[r]Rossi");
-    state.date = QStringLiteral("17-12-2026");
+    state.date = date;
     const expansion_case cases[] = {
         {"no brackets", "Proof", true, {"Proof"}, "Proof"},
         {"colours between texts", "[r]A[k]B", true, {"[cmy]0 1 1 0", "A", "[cmy]0 0 0 1", "B"}, "AB"},
@@ -461,6 +476,16 @@ TEST_F(sheet_decoration, runs_follow_one_another_in_their_colours) {
     EXPECT_EQ(texts[0].y, texts[1].y);
 }
 
+TEST_F(sheet_decoration, a_value_that_starts_with_a_bracket_is_neither_written_nor_a_colour) {
+    settings_.m_desc = QStringLiteral("[customer]|[b]A");
+    state_.customer = QStringLiteral("[r]Rossi");
+    const auto ops = draw("bracket.pdf", [&](sheet_decorations& decorations) {
+        decorations.write_desc_text(0, 0, "L", "o", "b", state_);
+    });
+    EXPECT_EQ(fill_colours(ops), (std::vector<std::string>{"0 0 0 1 k", "1 1 0 0 k"}));
+    EXPECT_EQ(placed_texts(ops).size(), 2u);  // "|" and "A"; the customer's run is skipped
+}
+
 TEST_F(sheet_decoration, rgb_pages_get_rgb_colours) {
     settings_.m_desc = QStringLiteral("[g]A");
     const auto ops = pdf_test::draw_one_page(engine_, file("rgb.pdf"), 600, 600, [&] {
@@ -554,6 +579,36 @@ TEST_F(sheet_decoration, code_128_lands_in_its_box_on_a_white_ground_with_its_te
     EXPECT_EQ(texts[0].font_size, 10);
 }
 
+TEST_F(sheet_decoration, a_code_stands_by_its_alignment_alone_in_bottom_and_top_blocks) {
+    // The white ground's left edge: 1 mm left of the bars, whose box is 30 mm (85.04 points) wide.
+    struct code_case {
+        const char* align;
+        int block;  // 0, 1, 2: the bottom block of that alignment; 3 more: the top one
+        double left;
+    };
+    const code_case cases[] = {
+        {"L", 0, mm(20) - mm1},               // 20 mm from the cell's left edge
+        {"C", 1, pw_half - 85.04 / 2 - mm1},  // centred on the whole cell, binding margin included
+        {"R", 2, pw - mm(20) - 85.04 - mm1},  // 20 mm from the cell's right edge
+    };
+    settings_.m_desc_loc = QStringLiteral("At Top & Bottom");
+    int n = 0;
+    for (const auto& [align, block, left] : cases) {
+        QStringList blocks(6);
+        blocks[block] = blocks[block + 3] = QStringLiteral("[bc]12");
+        settings_.m_dp_textb = blocks.join('^');
+        const auto ops = draw("align" + std::to_string(n++) + ".pdf", [&](sheet_decorations& decorations) {
+            decorations.write_default(0, 0, "o", "b", state_);
+        });
+        std::vector<std::string> grounds;
+        for (const auto& op : named_ops(ops, "re"))
+            if (number(op.operands[3]) > 40) grounds.push_back(pdf_test::written(op));
+        ASSERT_EQ(grounds.size(), 2u) << align;  // the bottom block's code and the top block's
+        EXPECT_EQ(grounds[0], grounds[1]) << align;
+        EXPECT_NEAR(number(named_ops(ops, "re").front().operands[0]), left, 0.006) << align;
+    }
+}
+
 TEST_F(sheet_decoration, codes_decode_from_a_print_resolution_render_at_every_alignment) {
     struct code_case {
         int symbology;
@@ -578,6 +633,17 @@ TEST_F(sheet_decoration, codes_decode_from_a_print_resolution_render_at_every_al
         });
         EXPECT_EQ(decoded_codes(pdf), std::vector<std::string>{c.decoded}) << c.content << " " << c.align;
     }
+}
+
+TEST_F(sheet_decoration, content_code_128_cannot_carry_draws_nothing) {
+    const auto ops = draw("uncodable.pdf", [&](sheet_decorations& decorations) {
+        decorations.write_var_barcode(code_128_symbology, QStringLiteral("相册"), "L", state_);
+        engine_.move_to(0, 0);  // something, so the page is not empty
+        engine_.line_to(1, 1);
+        engine_.stroke_path();
+    });
+    EXPECT_TRUE(named_ops(ops, "re").empty());
+    EXPECT_TRUE(placed_texts(ops).empty());
 }
 
 TEST_F(sheet_decoration, qr_code_prints_upright_not_mirrored) {
@@ -705,9 +771,7 @@ TEST_F(sheet_decoration, border_frame_and_shadow) {
 
 TEST_F(sheet_decoration, circles_at_the_worked_position_with_their_white_ring) {
     settings_.opa_mark = 1;
-    settings_.m_opa_dia = 4;
-    settings_.m_s_margin = 3;
-    settings_.m_t_margin = 12.5;
+    set_worked_mark_sizes(settings_);
     settings_.m_w_margin = 2;
     settings_.lr = 1;
     settings_.tb = 2;  // bottom left only
@@ -737,9 +801,7 @@ TEST_F(sheet_decoration, marks_at_the_chosen_corners_in_each_style) {
         {"squares, all, white ground", 4, 0, 0, 2, {}, {"0 0 0 0 k", "0 0 0 1 k"}},
         {"none", 0, 0, 0, 2, {}, {}},
     };
-    settings_.m_opa_dia = 4;
-    settings_.m_s_margin = 3;
-    settings_.m_t_margin = 12.5;
+    set_worked_mark_sizes(settings_);
     int n = 0;
     for (const auto& c : cases) {
         settings_.opa_mark = c.style;
@@ -760,9 +822,7 @@ TEST_F(sheet_decoration, marks_at_the_chosen_corners_in_each_style) {
 
 TEST_F(sheet_decoration, line_marks_are_black_strokes_of_the_white_margin_width) {
     settings_.opa_mark = 2;
-    settings_.m_opa_dia = 4;
-    settings_.m_s_margin = 3;
-    settings_.m_t_margin = 12.5;
+    set_worked_mark_sizes(settings_);
     settings_.m_w_margin = 0.5;  // 1.42 points
     settings_.tb = 2;
     const auto ops = draw("lmarks.pdf", [&](sheet_decorations& decorations) { decorations.draw_reg_marks(); });
@@ -775,9 +835,7 @@ TEST_F(sheet_decoration, line_marks_are_black_strokes_of_the_white_margin_width)
 
 TEST_F(sheet_decoration, squares_lie_margins_in_with_their_white_ground) {
     settings_.opa_mark = 4;
-    settings_.m_opa_dia = 4;
-    settings_.m_s_margin = 3;
-    settings_.m_t_margin = 12.5;
+    set_worked_mark_sizes(settings_);
     settings_.m_w_margin = 1;  // 2.83 points
     settings_.lr = 2;
     settings_.tb = 1;  // top right only
@@ -807,14 +865,12 @@ TEST_F(sheet_decoration, sheet_with_every_decoration_is_sound_with_subset_fonts_
     settings_.m_border_stroke = 0.3;
     settings_.m_border_margin = 1;
     settings_.opa_mark = 1;
-    settings_.m_opa_dia = 4;
-    settings_.m_s_margin = 3;
-    settings_.m_t_margin = 12.5;
+    set_worked_mark_sizes(settings_);
     settings_.m_w_margin = 1;
     state_.zaduv = QStringLiteral("Wedding");
     state_.order = QStringLiteral("7781");
     state_.ipage_count = 3;
-    state_.date = QStringLiteral("17-12-2026");
+    state_.date = date;
     const auto pdf = file("sheet.pdf");
     pdf_test::draw_one_page(engine_, pdf, 907.09, 1275.59, [&] {
         sheet_decorations decorations(engine_, settings_);
@@ -852,6 +908,73 @@ TEST_F(sheet_decoration, sheet_with_every_decoration_is_sound_with_subset_fonts_
     std::sort(codes.begin(), codes.end());
     EXPECT_EQ(codes, (std::vector<std::string>{"CODE-128:ALBUM-1", "CODE-128:ALBUM-2", "QR-Code:Order\n7781/1",
                                                "QR-Code:Order\n7781/2"}));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Through the writer
+
+TEST_F(sheet_decoration, album_job_with_every_decoration_writes_a_sound_sheet_with_readable_codes) {
+    QStringList files;
+    for (int k = 1; k <= 2; ++k) {
+        files << QString::fromStdString(file("p" + std::to_string(k) + ".jpg").string());
+        write_file(files.back(), plain_jpeg(QSize(118, 177), 30));
+    }
+    // The default front picture leaves room for its codes, as a company's cover does: its codes
+    // have only 1 mm of white ground of their own.
+    ensure_magick();
+    const std::string cover = encoded_image(Magick::Image(Magick::Geometry(118, 177), Magick::Color("white")), "JPEG");
+    pdf_test::write_file(files[0].toStdString(), cover);
+    album_job_settings job = picture_album(files, 100, 150, 30, 2, QString::fromStdString(dir_.string()));
+    job.default_font = QStringLiteral("Nimbus Sans");
+    job.opa_mark = 1;
+    album_job_snapshot& s = job.snapshot;
+    s.m_default[0] = QStringLiteral("Defaultf");  // page 1 shows the default front picture
+    s.m_hor_ver = QStringLiteral("Hor");
+    s.m_desc_loc = QStringLiteral("At Top & Bottom");
+    s.m_desc = QStringLiteral("Page [page]^[album]^[date]^^^^Sheet [sheet] of [sheets]^^[co_name]");
+    s.m_desc_margin = 10;
+    s.m_co_name = QStringLiteral("Vintrel Lab");
+    s.m_font_name = QStringLiteral("DejaVu Sans");
+    s.m_font_type = QStringLiteral("Bold");
+    s.m_font_size = 9;
+    s.m_dp_textf = QStringLiteral("[bc]ALBUM-[page]^^[qr]Order*[album]^[r]Front");  // codes alone in their blocks
+    s.m_dp_sizef = 12;
+    s.m_bc_w = 30;
+    s.m_bc_h = 10;
+    s.m_bc_s = 25;
+    s.m_cut_marks = true;
+    s.m_centre_mark = true;
+    s.m_border_stroke = 0.3;
+    s.m_border_margin = 1;
+    s.m_opa_cnc = 1;
+    s.m_ex_pages = QStringLiteral(",1,2,");
+    set_worked_mark_sizes(s);
+    s.m_w_margin = 1;
+    pdf_engine engine;
+    const album_writer_result result = album_writer(job, engine, {}).run();
+    ASSERT_EQ(result.status, "END") << result.message.toStdString();
+    const std::filesystem::path pdf = result.pdf_out.toStdString();
+    EXPECT_TRUE(pdf_test::qpdf_check_clean(pdf));
+    EXPECT_EQ(pdf_test::content_problems(pdf), std::vector<std::string>{});
+    const QStringList fonts = QString::fromStdString(pdf_test::run("pdffonts " + pdf_test::quoted(pdf)))
+                                  .split('\n', Qt::SkipEmptyParts)
+                                  .mid(2);
+    EXPECT_GE(fonts.size(), 2) << fonts.join('\n').toStdString();
+    for (const QString& font : fonts) EXPECT_TRUE(font.contains(" yes yes ")) << font.toStdString();
+    const std::string text = pdf_test::run("pdftotext " + pdf_test::quoted(pdf) + " -");
+    for (const char* expected : {"Page 1", "Page 2", "Wedding", "Front", "Sheet 1 of 1", "Vintrel Lab", "ALBUM-1"})
+        EXPECT_NE(text.find(expected), std::string::npos) << expected << " in\n" << text;
+    auto codes = decoded_codes(pdf);
+    std::sort(codes.begin(), codes.end());
+    EXPECT_EQ(codes, (std::vector<std::string>{"CODE-128:ALBUM-1", "QR-Code:Order\nWedding"}));
+    const auto ops = pdf_test::page_operators(pdf, 1);
+    const auto colours = fill_colours(ops);
+    EXPECT_NE(std::find(colours.begin(), colours.end(), "0 1 1 0 k"), colours.end());  // the red text run
+    std::vector<std::string> strokes;
+    for (const auto& op : named_ops(ops, "K")) strokes.push_back(pdf_test::written(op));
+    EXPECT_NE(std::find(strokes.begin(), strokes.end(), "0 1 1 0 K"), strokes.end());  // cut marks
+    EXPECT_NE(std::find(strokes.begin(), strokes.end(), "0 0 0 1 K"), strokes.end());  // border
+    EXPECT_EQ(named_ops(ops, "c").size(), 4u * 4 * 2);  // four circles and their white rings, four curves each
 }
 
 }  // namespace
