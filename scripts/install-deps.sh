@@ -11,7 +11,7 @@ packages=(
   libfreetype-dev libfontconfig-dev libharfbuzz-dev
   libjpeg-dev
   libgtest-dev
-  poppler-utils mupdf-tools libimage-exiftool-perl
+  poppler-utils mupdf-tools libimage-exiftool-perl zbar-tools
   fonts-dejavu-core fonts-urw-base35 fonts-wqy-microhei
   xvfb
   locales

@@ -62,9 +62,10 @@ double length_between_units(double n, unit from, unit to) {
     return 0;
 }
 
-QString signed_points(double x) {
-    if (unit_named(pref_unit) == unit::none) return {};
-    return plain_decimal_text(spoints_in(x, pref_unit));
+QString signed_points(double x, const QString& unit_name) {
+    const unit u = unit_named(unit_name);
+    if (u == unit::none) return {};
+    return plain_decimal_text(round_decimal(user_unit_to_points(x, u), 2));
 }
 
 }  // namespace
@@ -104,18 +105,16 @@ QString mm(double x) { return plain_decimal_text(round_decimal(x / 25.4 * 72, 2)
 
 QString smm(double x) { return two_decimal_text(x / 25.4 * 72); }
 
-QString points(double x) {
-    const QString text = signed_points(x);
+QString points(double x) { return points(x, pref_unit); }
+
+QString points(double x, const QString& unit_name) {
+    const QString text = signed_points(x, unit_name);
     return text.startsWith(QLatin1Char('-')) ? text.mid(1) : text;
 }
 
-QString spoints(double x) { return signed_points(x); }
+QString spoints(double x) { return signed_points(x, pref_unit); }
 
-double spoints_in(double x, const QString& unit_name) {
-    return round_decimal(user_unit_to_points(x, unit_named(unit_name)), 2);
-}
-
-double points_in(double x, const QString& unit_name) { return std::abs(spoints_in(x, unit_name)); }
+QString spoints(double x, const QString& unit_name) { return signed_points(x, unit_name); }
 
 double pref_units(double x) {
     const unit u = unit_named(pref_unit);

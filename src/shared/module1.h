@@ -86,11 +86,10 @@ double round_decimal(double x, int n);
 QString mm(double x);
 QString smm(double x);
 QString points(double x);
+// As points, in the unit given instead of pref_unit: for a worker that took the unit with its job.
+QString points(double x, const QString& unit_name);
 QString spoints(double x);
-// points and spoints for a given unit, read back as numbers (0 for an unknown unit): for a job
-// on a worker, which keeps the unit it started with.
-double points_in(double x, const QString& unit_name);
-double spoints_in(double x, const QString& unit_name);
+QString spoints(double x, const QString& unit_name);
 double pref_units(double x);
 QString convert_units(const QString& s);
 // Leading blanks skipped, the decimal number at the start counts, the rest ignored; else 0.

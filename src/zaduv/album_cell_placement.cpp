@@ -2,35 +2,41 @@
 
 #include "shared/module1.h"
 
-using Module1::points_in;
-using Module1::spoints_in;
+namespace {
+
+// P(v) keeping the sign.
+double signed_album_points(double length, const QString& unit) { return Module1::val(Module1::spoints(length, unit)); }
+
+}  // namespace
+
+double album_points(double length, const QString& unit) { return Module1::val(Module1::points(length, unit)); }
 
 cell_walker::cell_walker(const face_grid& grid, bool back_face, bool top_down)
     : grid_(grid), back_face_(back_face), top_down_(top_down) {
     x_ = row_start_x();
     const face_grid& g = grid_;
     // The top row's corner is converted as one sum.
-    y_ = top_down_ ? points_in((g.ps_h + g.g_y) * (g.rows - 1) + g.grid_bottom, g.unit) : points_in(g.grid_bottom, g.unit);
+    y_ = top_down_ ? album_points((g.ps_h + g.g_y) * (g.rows - 1) + g.grid_bottom, g.unit) : album_points(g.grid_bottom, g.unit);
 }
 
 double cell_walker::row_start_x() const {
     const face_grid& g = grid_;
-    if (!back_face_) return points_in(g.grid_left, g.unit);
-    return points_in(g.sheet_w, g.unit) - points_in(g.grid_left, g.unit) - g.columns * points_in(g.ps_w, g.unit) -
-           (g.columns - 1) * points_in(g.g_x, g.unit);
+    if (!back_face_) return album_points(g.grid_left, g.unit);
+    return album_points(g.sheet_w, g.unit) - album_points(g.grid_left, g.unit) - g.columns * album_points(g.ps_w, g.unit) -
+           (g.columns - 1) * album_points(g.g_x, g.unit);
 }
 
 void cell_walker::next() {
     const face_grid& g = grid_;
     if (column_ < g.columns) {
-        x_ += points_in(g.ps_w + g.g_x, g.unit);
+        x_ += album_points(g.ps_w + g.g_x, g.unit);
         ++column_;
         return;
     }
     ++row_;
     column_ = 1;
     x_ = row_start_x();
-    const double step = points_in(g.ps_h + g.g_y, g.unit);
+    const double step = album_points(g.ps_h + g.g_y, g.unit);
     y_ += top_down_ ? -step : step;
 }
 
@@ -92,20 +98,20 @@ std::vector<QLineF> sheet_outline(const face_grid& face, bool back_face) {
     face_grid g = face;
     if (back_face) g.grid_left = g.sheet_w - g.grid_left - (g.columns * g.ps_w + (g.columns - 1) * g.g_x);
     std::vector<QLineF> lines;
-    const double left = spoints_in(g.grid_left - g.g_x / 2, g.unit);
-    const double bottom = spoints_in(g.grid_bottom - g.g_y / 2, g.unit);
+    const double left = signed_album_points(g.grid_left - g.g_x / 2, g.unit);
+    const double bottom = signed_album_points(g.grid_bottom - g.g_y / 2, g.unit);
     if (g.columns > 1) {
         const double top =
-            points_in(g.grid_bottom + g.rows * g.ps_h + (g.rows - 1) * g.g_y + g.g_y / 2, g.unit);
+            album_points(g.grid_bottom + g.rows * g.ps_h + (g.rows - 1) * g.g_y + g.g_y / 2, g.unit);
         double x = left;
-        for (int k = 1; k <= g.columns + 1; ++k, x += points_in(g.ps_w + g.g_x, g.unit))
+        for (int k = 1; k <= g.columns + 1; ++k, x += album_points(g.ps_w + g.g_x, g.unit))
             lines.emplace_back(x, bottom, x, top);
     }
     if (g.rows > 1) {
         const double right =
-            points_in(g.grid_left + g.columns * g.ps_w + (g.columns - 1) * g.g_x + g.g_x / 2, g.unit);
+            album_points(g.grid_left + g.columns * g.ps_w + (g.columns - 1) * g.g_x + g.g_x / 2, g.unit);
         double y = bottom;
-        for (int k = 1; k <= g.rows + 1; ++k, y += points_in(g.ps_h + g.g_y, g.unit))
+        for (int k = 1; k <= g.rows + 1; ++k, y += album_points(g.ps_h + g.g_y, g.unit))
             lines.emplace_back(left, y, right, y);
     }
     return lines;

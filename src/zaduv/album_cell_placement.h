@@ -9,6 +9,10 @@
 #include <vector>
 
 
+// P(v): a length in `unit` as the album converts it, to points rounded to two decimals without
+// sign, read back as a number.
+double album_points(double length, const QString& unit);
+
 // The grid as a face lays it: every length already in the user's unit.
 struct face_grid {
     double sheet_w = 0;        // sheet width

@@ -11,13 +11,13 @@
 #include "shared/module1.h"
 #include "shared/output_folder.h"
 #include "zaduv/album_cell_placement.h"
-#include "zaduv/album_decorations.h"
 #include "zaduv/album_image_preparation.h"
 #include "zaduv/album_orientation.h"
 #include "zaduv/album_output_names.h"
 #include "zaduv/album_page_order.h"
 #include "zaduv/album_sheet_geometry.h"
 #include "zaduv/description_variables.h"
+#include "zaduv/sheet_decorations.h"
 
 using Module1::val;
 
@@ -60,6 +60,49 @@ QString comma_form(const QString& group) {
 
 bool is_marker(const QString& text, const char* marker) { return text.compare(QLatin1String(marker), Qt::CaseInsensitive) == 0; }
 
+// What the decorations read of the job; the sheet size is the face's.
+decoration_settings decoration_settings_for(const album_job_settings& in) {
+    const album_job_snapshot& s = in.snapshot;
+    decoration_settings d;
+    d.unit = in.unit;
+    d.m_desc = s.m_desc;
+    d.m_desc_loc = s.m_desc_loc;
+    d.m_hor_ver = s.m_hor_ver;
+    d.m_font_name = s.m_font_name;
+    d.m_font_type = s.m_font_type;
+    d.m_font_size = s.m_font_size;
+    d.default_font = in.default_font;
+    d.m_sh_wd = s.m_sh_wd;
+    d.m_sh_ht = s.m_sh_ht;
+    d.m_co_name = s.m_co_name;
+    d.m_v2 = s.m_v2;
+    d.m_v3 = s.m_v3;
+    d.m_v6 = s.m_v6;
+    d.m_trans = s.m_trans;
+    d.m_running = s.m_running;
+    d.m_select_pages_actual = s.m_select_pages_actual;
+    d.total_pages = static_cast<int>(in.pages.total_pages);
+    d.m_dp_textf = s.m_dp_textf;
+    d.m_dp_textb = s.m_dp_textb;
+    d.m_dp_sizef = s.m_dp_sizef;
+    d.m_dp_sizeb = s.m_dp_sizeb;
+    d.m_bc_w = s.m_bc_w;
+    d.m_bc_h = s.m_bc_h;
+    d.m_bc_s = s.m_bc_s;
+    d.m_centre_mark = s.m_centre_mark;
+    d.m_border_margin = s.m_border_margin;
+    d.m_border_stroke = s.m_border_stroke;
+    d.m_shadow = s.m_shadow;
+    d.opa_mark = static_cast<int>(in.opa_mark);
+    d.lr = static_cast<int>(in.lr);
+    d.tb = static_cast<int>(in.tb);
+    d.m_opa_dia = s.m_opa_dia;
+    d.m_s_margin = s.m_s_margin;
+    d.m_t_margin = s.m_t_margin;
+    d.m_w_margin = s.m_w_margin;
+    return d;
+}
+
 }  // namespace
 
 struct album_writer::state {
@@ -68,7 +111,8 @@ struct album_writer::state {
     const album_writer_callbacks& callbacks;
     const album_orientation& orientation;
     album_writer_policy policy;
-    std::unique_ptr<album_decorations> decorations;
+    decoration_settings decoration_job;
+    std::optional<sheet_decorations> decorations;  // made again when a face's sheet size differs
 
     album_job_snapshot s;  // the working copy: the geometry fills in sizes later groups start from
     album_writer_result result;
@@ -76,7 +120,7 @@ struct album_writer::state {
     QString split_folder;                      // empty: no split-page files
     std::vector<std::optional<QStringList>> planned_pages;  // per group; nullopt: one page per sheet
     QString s_pages;
-    album_decoration_state deco;
+    decoration_state deco;
     int pv = 0;  // cells visited in the group, blank ones too
 
     bool document_open = false;
@@ -85,14 +129,15 @@ struct album_writer::state {
     state(const album_job_settings& settings, pdf_engine& e, const album_writer_callbacks& c,
           const album_orientation& o, album_writer_policy p)
         : in(settings), engine(e), callbacks(c), orientation(o), policy(std::move(p)),
-          decorations(make_album_decorations(e, settings)), s(settings.snapshot) {
+          decoration_job(decoration_settings_for(settings)), s(settings.snapshot) {
         result.printed_pages = in.printed_pages;
         deco.zaduv = in.zaduv;
         deco.order = in.order;
         deco.customer = in.customer;
+        deco.date = Module1::current_date_string();
     }
 
-    double P(double v) const { return Module1::points_in(v, in.unit); }
+    double P(double v) const { return album_points(v, in.unit); }
     bool cancelled() const { return callbacks.cancelled && callbacks.cancelled(); }
     bool ask(const QString& question) const { return callbacks.question && callbacks.question(question); }
     bool separated() const { return s.m_separate_substrate || s.m_separate_lamination; }
@@ -127,7 +172,6 @@ struct album_writer::state {
 };
 
 void album_writer::state::run() {
-    deco.sh_wd = s.m_sh_wd;
     check_names();
     parent_folder = in.output_folder.isEmpty() ? in.default_folder : in.output_folder;
     // Every question comes before anything is deleted or written.
@@ -154,6 +198,8 @@ void album_writer::state::check_names() const {
 }
 
 QString album_writer::state::output_path(const QString& file_name) const {
+    if (const QString problem = file_name_problem(file_name, QStringLiteral("The file name")); !problem.isEmpty())
+        throw job_stop{problem};
     const std::optional<QString> path = path_in_folder(parent_folder, file_name);
     if (!path) throw job_stop{QStringLiteral("The file name \"%1\" leads out of the output folder.").arg(file_name)};
     return *path;
@@ -181,13 +227,11 @@ void album_writer::state::plan_pages() {
     }
 }
 
-// Asked through the job's question, like every other question of the job.
 void album_writer::state::prepare_split_folder() {
     if (!s.m_save_split) return;
     const QString folder = output_path(QStringLiteral("Split_Jpegs"));
-    const std::optional<QString> question = output_folder_question(QFileInfo(folder));
-    if (question && !ask(*question)) throw job_stop{policy.split_folder_refused};
-    const output_folder prepared = replace_output_folder(QFileInfo(folder));
+    const output_folder prepared = prepare_output_folder(QFileInfo(folder));
+    if (prepared.outcome == folder_outcome::kept) throw job_stop{policy.split_folder_refused};
     if (prepared.outcome == folder_outcome::failed) throw job_stop{prepared.problem};
     split_folder = folder;
 }
@@ -281,7 +325,10 @@ void album_writer::state::ask_variables() {
     if (!callbacks.variables) return;
     if (!fill_description_variables(s.m_desc, s.m_dp_textf, s.m_dp_textb, callbacks.variables))
         throw job_stop{QStringLiteral("Process aborted.")};
-    decorations->use_texts(s.m_desc, s.m_dp_textf, s.m_dp_textb);
+    decoration_job.m_desc = s.m_desc;
+    decoration_job.m_dp_textf = s.m_dp_textf;
+    decoration_job.m_dp_textb = s.m_dp_textb;
+    decorations.reset();  // made again with the filled texts at the next face
 }
 
 std::vector<face_plan> album_writer::state::plan_faces(const QStringList& faces, album_sheet_geometry g,
@@ -372,9 +419,12 @@ void album_writer::state::write_face(int ip, const face_plan& face, image_prefet
     deco.bm = g.bm;
     deco.dm = g.dm;
     deco.tdm = g.tdm;
-    deco.sh_wd = s.m_sh_wd;
-    deco.sh_ht = s.m_sh_ht;
     deco.ip = ip;
+    if (!decorations || decoration_job.m_sh_wd != s.m_sh_wd || decoration_job.m_sh_ht != s.m_sh_ht) {
+        decoration_job.m_sh_wd = s.m_sh_wd;
+        decoration_job.m_sh_ht = s.m_sh_ht;
+        decorations.emplace(engine, decoration_job);
+    }
 
     QString face_path = group_path;
     if (!s.m_combine_jpegs) {
@@ -447,7 +497,6 @@ void album_writer::state::draw_cell(const cell_plan& cell, const face_plan& face
         prepared_image picture = pictures.take(cell.request);
         if (!picture.problem.isEmpty()) throw job_stop{picture.problem};
         deco.c_file = QFileInfo(in.files[cell.img_no]).fileName();
-        deco.parts = static_cast<int>(s.m_parts.value(cell.img_no, 1));
         deco.r_page = deco.ip + 1;
         fill_page(cell);
         const QRectF& r = cell.layout.image;
@@ -491,12 +540,14 @@ void album_writer::state::decorate_page(const cell_plan& cell) {
     }
     if (s.m_cut_marks && has_content) {
         with_cmyk([&] {
+            const double tick = val(Module1::mm(2));
             if (policy.vertical_crop_marks) {
-                decorations->draw_crop_marks_ver(0, 0, side, val(Module1::mm(2)), deco);
+                // No colour of their own: the marks take the stroke colour of the cell.
+                decorations->draw_crop_marks_ver(0, 0, side, tick, deco);
                 return;
             }
             engine.set_stroke_color({0, 1, 1, 0});
-            decorations->draw_crop_marks(0, 0, side, val(Module1::mm(2)), deco);
+            decorations->draw_crop_marks(0, 0, side, tick, deco);
         });
     }
     if (policy.draws_border && s.m_border_stroke > 0) {
@@ -510,7 +561,7 @@ void album_writer::state::decorate_page(const cell_plan& cell) {
 void album_writer::state::finish_face(int ip, const face_plan& face) {
     with_cmyk([&] { decorations->write_desc(0, 0, QStringLiteral("s"), deco); });
     const QString marked = QLatin1Char(',') + QString::number(deco.c_page) + QLatin1Char(',');
-    if (in.opa_mark > 0 && s_pages.contains(marked)) with_cmyk([&] { decorations->draw_reg_marks(deco); });
+    if (in.opa_mark > 0 && s_pages.contains(marked)) with_cmyk([&] { decorations->draw_reg_marks(); });
     if (!s.m_sheet_outline) return;
     const album_sheet_geometry& g = face.geometry;
     const face_grid grid{val(s.m_sh_wd), g.grid_left, g.grid_bottom, g.ps_w, g.ps_h, g.g_x, g.g_y,

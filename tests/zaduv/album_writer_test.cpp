@@ -287,3 +287,101 @@ TEST_F(album_writer_job, colour_fill_surrounds_a_picture_smaller_than_the_page) 
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(album_writer_job, cancel_during_a_face_of_per_face_output_keeps_the_faces_before_it) {
+    album_job_settings a = album({"red", "lime", "blue"});
+    a.snapshot.m_combine_jpegs = false;
+    a.snapshot.m_columns = "1";
+    const QString second = out("p2.pdf");
+    pdf_test::write_file(second.toStdString(), "the old face");
+    // Progress 0 at the group's start, then one per face: the cancel comes inside face two.
+    const album_writer_result r = run(a, [this] { return progress.size() >= 3; });
+    EXPECT_EQ(r.status, "ERROR");
+    EXPECT_EQ(r.message, "Process aborted.");
+    EXPECT_EQ(r.files_written, QStringList({out("p1.pdf")}));
+    EXPECT_TRUE(pdf_test::qpdf_check_clean(out("p1.pdf").toStdString()));
+    EXPECT_EQ(pdf_test::read_file(second.toStdString()), "the old face");
+    EXPECT_FALSE(QFileInfo::exists(out("p3.pdf")));
+}
+
+TEST_F(album_writer_job, an_existing_split_folder_is_replaced_only_after_yes) {
+    album_job_settings a = album({"red", "lime"});
+    a.snapshot.m_save_split = true;
+    QDir(dir()).mkdir("Split_Jpegs");
+    pdf_test::write_file((dir() + "/Split_Jpegs/keep.txt").toStdString(), "kept");
+    {
+        scoped_answerer answers;
+        answers.log->default_answer = false;
+        const album_writer_result refused = run(a);
+        EXPECT_EQ(answers.log->questions, QStringList({"Over write " + QDir::toNativeSeparators(dir() + "/Split_Jpegs") + " ?"}));
+        EXPECT_EQ(refused.status, "ERROR");
+        EXPECT_EQ(refused.message, "Job Aborted by user.");
+        EXPECT_TRUE(QFileInfo::exists(dir() + "/Split_Jpegs/keep.txt"));
+        EXPECT_FALSE(QFileInfo::exists(out("Wedding_All.pdf")));
+    }
+    scoped_answerer answers;
+    const album_writer_result r = run(a);
+    ASSERT_EQ(r.status, "END") << r.message.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(dir() + "/Split_Jpegs/keep.txt"));
+    EXPECT_TRUE(QFileInfo::exists(dir() + "/Split_Jpegs/Page_1.jpg"));
+    EXPECT_TRUE(QFileInfo::exists(dir() + "/Split_Jpegs/Page_2.jpg"));
+}
+
+TEST_F(album_writer_job, the_rendering_intent_is_set_on_every_face) {
+    album_job_settings a = album({"red", "lime", "blue"});
+    a.snapshot.m_render = "Saturation";
+    const album_writer_result r = run(a);
+    ASSERT_EQ(r.status, "END") << r.message.toStdString();
+    const std::filesystem::path qdf = folder_.path / "qdf.pdf";
+    pdf_test::run("qpdf --qdf --object-streams=disable " + pdf_test::quoted(r.pdf_out.toStdString()) + " " +
+                  pdf_test::quoted(qdf));
+    const std::string text = pdf_test::read_file(qdf);
+    EXPECT_NE(text.find("/RI /Saturation"), std::string::npos);
+    for (int page = 1; page <= 2; ++page)
+        EXPECT_EQ(pdf_test::operator_names(pdf_test::page_operators(r.pdf_out.toStdString(), page)).front(), "q");
+}
+
+TEST_F(album_writer_job, sheet_colour_and_a_large_overlap_are_drawn_without_failing) {
+    album_job_settings a = album({"red", "lime"});
+    a.snapshot.m_v5[0] = "Gray 20";
+    a.snapshot.m_parts = {2};
+    a.files.removeLast();
+    a.pages.pgi = {-1, 0, 0};
+    a.pages.pgs = {-1, 1, 2};
+    a.snapshot.m_extend_image = 1000;  // far more than half the picture
+    const album_writer_result r = run(a);
+    ASSERT_EQ(r.status, "END") << r.message.toStdString();
+    EXPECT_TRUE(pdf_test::qpdf_check_clean(r.pdf_out.toStdString()));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(album_writer_job, pages_carry_their_descriptions_cut_marks_and_borders) {
+    album_job_settings a = album({"red", "lime"});
+    album_job_snapshot& s = a.snapshot;
+    s.m_desc = "Page [page] of [album]^^^^^^^^";
+    s.m_desc_margin = 10;
+    s.m_font_name = "DejaVu Sans";
+    s.m_font_type = "Normal";
+    s.m_font_size = 8;
+    a.default_font = "Nimbus Sans";
+    s.m_cut_marks = true;
+    s.m_border_stroke = 0.5;
+    s.m_border_color = "1 0 0 0";
+    const album_writer_result r = run(a);
+    ASSERT_EQ(r.status, "END") << r.message.toStdString();
+    const std::filesystem::path pdf = r.pdf_out.toStdString();
+    EXPECT_TRUE(pdf_test::qpdf_check_clean(pdf));
+    const std::string text = pdf_test::run("pdftotext " + pdf_test::quoted(pdf) + " -");
+    EXPECT_NE(text.find("Page 1 of Wedding"), std::string::npos) << text;
+    EXPECT_NE(text.find("Page 2 of Wedding"), std::string::npos) << text;
+    const std::vector<std::string> ops = pdf_test::written(pdf_test::page_operators(pdf, 1));
+    EXPECT_EQ(std::count(ops.begin(), ops.end(), "0 1 1 0 K"), 2);  // cut marks, once per page
+    EXPECT_EQ(std::count(ops.begin(), ops.end(), "1 0 0 0 K"), 2);  // borders
+}
+
+}  // namespace

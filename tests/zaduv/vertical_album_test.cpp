@@ -363,7 +363,7 @@ TEST(vertical_album_split, runs_along_the_height) {
         const double overlap = overlap_px(c.extend_in, "in", 300);
         EXPECT_EQ(vertical.split_rect({1500, 2000}, 2, c.part, overlap), c.rect);
     }
-    EXPECT_DOUBLE_EQ(Module1::points_in(0.1, "in"), 7.2);  // the extension drawn into the binding
+    EXPECT_DOUBLE_EQ(album_points(0.1, "in"), 7.2);  // the extension drawn into the binding
     // The same cut of a horizontal album runs along the width.
     EXPECT_EQ(horizontal.split_rect({2000, 1500}, 2, 2, 30), QRect(970, 0, 1030, 1500));
     EXPECT_EQ(vertical.split_rect({900, 1500}, 3, 2, 30), QRect(0, 500, 900, 500));
@@ -381,7 +381,7 @@ TEST(vertical_album_outline, lines_in_the_middle_of_the_gaps) {
     const face_grid at_edge{330, 0, 20, 100, 150, 6, 4, 2, 3, "mm"};
     const std::vector<QLineF> outside = sheet_outline(at_edge, false);
     EXPECT_NEAR(outside[0].x1(), -8.5, 1e-9);  // half a gap left of the sheet
-    EXPECT_NEAR(outside[1].x1(), -8.5 + Module1::points_in(106, "mm"), 1e-9);
+    EXPECT_NEAR(outside[1].x1(), -8.5 + album_points(106, "mm"), 1e-9);
 
     // A back side of a two-sided job: around the mirrored block, 15 mm from the left edge.
     const face_grid back{330, 5, 20, 100, 150, 5, 4, 1, 3, "mm"};
