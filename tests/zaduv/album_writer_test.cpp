@@ -8,7 +8,6 @@
 #include "common/jpeg_fixtures.h"
 #include "common/pdf_test_support.h"
 #include "common/qt_print.h"
-#include "common/recording_answerer.h"
 #include "pdf/magick_start.h"
 #include "pdf/pdf_engine.h"
 #include "zaduv/album_job_fixture.h"
@@ -311,17 +310,14 @@ TEST_F(album_writer_job, an_existing_split_folder_is_replaced_only_after_yes) {
     a.snapshot.m_save_split = true;
     QDir(dir()).mkdir("Split_Jpegs");
     pdf_test::write_file((dir() + "/Split_Jpegs/keep.txt").toStdString(), "kept");
-    {
-        scoped_answerer answers;
-        answers.log->default_answer = false;
-        const album_writer_result refused = run(a);
-        EXPECT_EQ(answers.log->questions, QStringList({"Over write " + QDir::toNativeSeparators(dir() + "/Split_Jpegs") + " ?"}));
-        EXPECT_EQ(refused.status, "ERROR");
-        EXPECT_EQ(refused.message, "Job Aborted by user.");
-        EXPECT_TRUE(QFileInfo::exists(dir() + "/Split_Jpegs/keep.txt"));
-        EXPECT_FALSE(QFileInfo::exists(out("Wedding_All.pdf")));
-    }
-    scoped_answerer answers;
+    answer = false;
+    const album_writer_result refused = run(a);
+    EXPECT_EQ(questions, QStringList({"Over write " + QDir::toNativeSeparators(dir() + "/Split_Jpegs") + " ?"}));
+    EXPECT_EQ(refused.status, "ERROR");
+    EXPECT_EQ(refused.message, "Job Aborted by user.");
+    EXPECT_TRUE(QFileInfo::exists(dir() + "/Split_Jpegs/keep.txt"));
+    EXPECT_FALSE(QFileInfo::exists(out("Wedding_All.pdf")));
+    answer = true;
     const album_writer_result r = run(a);
     ASSERT_EQ(r.status, "END") << r.message.toStdString();
     EXPECT_FALSE(QFileInfo::exists(dir() + "/Split_Jpegs/keep.txt"));
@@ -382,6 +378,60 @@ TEST_F(album_writer_job, pages_carry_their_descriptions_cut_marks_and_borders) {
     const std::vector<std::string> ops = pdf_test::written(pdf_test::page_operators(pdf, 1));
     EXPECT_EQ(std::count(ops.begin(), ops.end(), "0 1 1 0 K"), 2);  // cut marks, once per page
     EXPECT_EQ(std::count(ops.begin(), ops.end(), "1 0 0 0 K"), 2);  // borders
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(album_writer_job, without_an_album_size_every_page_is_a_sheet_of_its_picture_size) {
+    album_job_settings a = album({"red", "lime"});
+    album_job_snapshot& s = a.snapshot;
+    s.m_alb_wd.clear();
+    s.m_alb_ht.clear();
+    s.m_auto_fit = false;
+    s.m_rows.clear();
+    s.m_columns.clear();
+    s.m_width = {100, 160};
+    s.m_height = {50, 40};
+    s.m_parts = {1, 2};
+    a.pages.pgi = {-1, 0, 1, 1};
+    a.pages.pgs = {-1, 1, 1, 2};
+    a.pages.pgo = {"", "o", "e", "o"};
+    a.pages.total_pages = 3;
+    s.m_v4 << "";
+    s.m_v5 << "";
+    const album_writer_result r = run(a);
+    ASSERT_EQ(r.status, "END") << r.message.toStdString();
+    const auto sizes = pdf_test::page_sizes(r.pdf_out.toStdString());
+    ASSERT_EQ(sizes.size(), 3u);
+    EXPECT_DOUBLE_EQ(sizes[0].first, 283.46);   // 100 mm
+    EXPECT_DOUBLE_EQ(sizes[0].second, 141.73);  // 50 mm
+    EXPECT_DOUBLE_EQ(sizes[1].first, 226.77);   // 80 mm: half the split picture
+    EXPECT_DOUBLE_EQ(sizes[1].second, 113.39);  // 40 mm
+    EXPECT_DOUBLE_EQ(sizes[2].first, 226.77);
+    EXPECT_TRUE(pdf_test::qpdf_check_clean(r.pdf_out.toStdString()));
+}
+
+TEST_F(album_writer_job, duplex_back_faces_mirror_the_grid) {
+    album_job_settings a = album({"red", "lime"});
+    album_job_snapshot& s = a.snapshot;
+    s.m_auto_fit = false;
+    s.m_sh_wd = "150";
+    s.m_sh_ht = "50";
+    s.m_columns = "1";
+    s.m_left_margin = "10";  // 40 mm free on the right of the front's cell
+    s.m_top_margin = "0";
+    s.m_duplex = true;
+    const album_writer_result r = run(a);
+    ASSERT_EQ(r.status, "END") << r.message.toStdString();
+    const auto front = render_page(r.pdf_out.toStdString(), 1);
+    const auto back = render_page(r.pdf_out.toStdString(), 2);
+    // Front: the picture from 10 to 110 mm (28 to 312 pt); back: from 40 to 140 mm (113 to 397 pt).
+    EXPECT_TRUE(near(front.at(40, 70), 255, 0, 0));
+    EXPECT_FALSE(near(front.at(380, 70), 0, 255, 0));
+    EXPECT_TRUE(near(back.at(380, 70), 0, 255, 0));
+    EXPECT_FALSE(near(back.at(60, 70), 0, 255, 0));
 }
 
 }  // namespace
