@@ -22,15 +22,27 @@ QString create_folder(const QFileInfo& folder) {
 
 }  // namespace
 
-output_folder prepare_output_folder(const QFileInfo& folder) {
-    const QString path = QDir::toNativeSeparators(folder.absoluteFilePath());
+std::optional<QString> output_folder_question(const QFileInfo& folder) {
     const QFileInfo now(folder.absoluteFilePath());  // the caller's reference may predate the folder
+    if (!now.exists() && !now.isSymLink()) return std::nullopt;
+    return "Over write " + QDir::toNativeSeparators(folder.absoluteFilePath()) + " ?";
+}
+
+output_folder replace_output_folder(const QFileInfo& folder) {
+    const QString path = QDir::toNativeSeparators(folder.absoluteFilePath());
+    const QFileInfo now(folder.absoluteFilePath());
     if (now.exists() || now.isSymLink()) {
-        if (!Module1::confirm("Over write " + path + " ?")) return {folder_outcome::kept, {}};
         if (const std::optional<QString> reason = Module1::delete_folder_tree(now))
             return {folder_outcome::failed, failure(QStringLiteral("Unable to delete"), path, *reason)};
     }
     if (const QString reason = create_folder(folder); !reason.isEmpty())
         return {folder_outcome::failed, failure(QStringLiteral("Unable to create"), path, reason)};
     return {};
+}
+
+output_folder prepare_output_folder(const QFileInfo& folder) {
+    if (const std::optional<QString> question = output_folder_question(folder)) {
+        if (!Module1::confirm(*question)) return {folder_outcome::kept, {}};
+    }
+    return replace_output_folder(folder);
 }

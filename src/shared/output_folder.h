@@ -5,6 +5,7 @@
 // that a failure reaches the user once, in the caller's closing message.
 #include <QFileInfo>
 #include <QString>
+#include <optional>
 
 enum class folder_outcome {
     ready,   // the folder exists and is empty
@@ -18,3 +19,12 @@ struct output_folder {
 };
 
 output_folder prepare_output_folder(const QFileInfo& folder);
+
+// The question prepare_output_folder asks, "Over write <folder> ?", when the folder (or anything
+// of its name) is there; nothing when it is not. For a job that asks before it begins anything
+// and replaces the folder later.
+std::optional<QString> output_folder_question(const QFileInfo& folder);
+
+// The folder made new without a question: deleted with everything in it when it is there, then
+// created.
+output_folder replace_output_folder(const QFileInfo& folder);

@@ -27,12 +27,9 @@ struct cell_page_layout {
     QRectF image;                // where the image goes, overlap included
 };
 
-enum class album_axis { horizontal, vertical };
-
 class album_orientation {
 public:
     virtual ~album_orientation() = default;
-    virtual album_axis axis() const = 0;
     // The album page's size texts when the job gives none, from an image's listed size (user's
     // unit) split in `parts`: one part along the split axis. Only empty texts are filled.
     virtual void fill_album_size(QString& alb_wd, QString& alb_ht, double width, double height,
@@ -51,7 +48,6 @@ public:
 // left ("o") or right ("e"), descriptions below and above.
 class horizontal_album final : public album_orientation {
 public:
-    album_axis axis() const override { return album_axis::horizontal; }
     void fill_album_size(QString& alb_wd, QString& alb_ht, double width, double height,
                          qint64 parts) const override;
     QSizeF cell_size(QSizeF album, double bm, double dm, double tdm) const override;
@@ -64,7 +60,6 @@ public:
 // the page ("o") or below it ("e"), descriptions left and right of the page.
 class vertical_album final : public album_orientation {
 public:
-    album_axis axis() const override { return album_axis::vertical; }
     void fill_album_size(QString& alb_wd, QString& alb_ht, double width, double height,
                          qint64 parts) const override;
     QSizeF cell_size(QSizeF album, double bm, double dm, double tdm) const override;

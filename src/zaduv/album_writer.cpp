@@ -227,11 +227,13 @@ void album_writer::state::plan_pages() {
     }
 }
 
+// Asked through the job's question, like every other question of the job.
 void album_writer::state::prepare_split_folder() {
     if (!s.m_save_split) return;
     const QString folder = output_path(QStringLiteral("Split_Jpegs"));
-    const output_folder prepared = prepare_output_folder(QFileInfo(folder));
-    if (prepared.outcome == folder_outcome::kept) throw job_stop{policy.split_folder_refused};
+    const std::optional<QString> question = output_folder_question(QFileInfo(folder));
+    if (question && !ask(*question)) throw job_stop{policy.split_folder_refused};
+    const output_folder prepared = replace_output_folder(QFileInfo(folder));
     if (prepared.outcome == folder_outcome::failed) throw job_stop{prepared.problem};
     split_folder = folder;
 }

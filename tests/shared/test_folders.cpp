@@ -166,6 +166,21 @@ TEST_F(folder_tree, the_output_folder_step_asks_deletes_and_creates) {
     }
 }
 
+// A job that asks before it begins anything: the question alone first, the folder replaced later
+// without a second question.
+TEST_F(folder_tree, the_output_folder_question_comes_apart_from_the_replacement) {
+    EXPECT_EQ(output_folder_question(info("Split_Jpegs")), std::nullopt);
+    make_file("Split_Jpegs/Page_1.jpg");
+    const QString shown = QDir::toNativeSeparators(path("Split_Jpegs"));
+    EXPECT_EQ(output_folder_question(info("Split_Jpegs")), "Over write " + shown + " ?");
+    EXPECT_TRUE(exists("Split_Jpegs/Page_1.jpg"));  // asking touches nothing
+
+    const output_folder folder = replace_output_folder(info("Split_Jpegs"));
+    EXPECT_EQ(folder.outcome, folder_outcome::ready);
+    EXPECT_TRUE(QDir(path("Split_Jpegs")).isEmpty());
+    EXPECT_TRUE(answers.log->questions.isEmpty());
+}
+
 TEST_F(folder_tree, a_folder_that_cannot_be_made_gives_the_systems_reason) {
     make_file("plain.jpg");
     const output_folder folder = prepare_output_folder(info("plain.jpg/New_Jpegs"));

@@ -11,7 +11,6 @@
 #include "common/jpeg_fixtures.h"
 #include "common/pdf_test_support.h"
 #include "common/qt_print.h"
-#include "common/recording_answerer.h"
 #include "pdf/magick_start.h"
 #include "pdf/pdf_engine.h"
 #include "zaduv/album_job_fixture.h"
@@ -212,13 +211,12 @@ TEST_F(vertical_writer_job, no_to_the_split_folder_touches_nothing) {
         QDir().mkpath(dir() + "/Split_Jpegs");
         write_file(dir() + "/Split_Jpegs/old.jpg", "old");
         write_file(dir() + "/Wedding_All.pdf", "old album");
-        scoped_answerer answers;
-        answers.log->default_answer = false;
+        answer = false;
+        questions.clear();
         const album_writer_result r = run(a);
         EXPECT_EQ(r.status, "ERROR");
         EXPECT_EQ(r.message, c.vertical ? "Job aborted by user" : "Job Aborted by user.");
-        EXPECT_EQ(answers.log->questions,
-                  QStringList{"Over write " + QDir::toNativeSeparators(dir() + "/Split_Jpegs") + " ?"});
+        EXPECT_EQ(questions, QStringList{"Over write " + QDir::toNativeSeparators(dir() + "/Split_Jpegs") + " ?"});
         EXPECT_EQ(pdf_test::read_file((dir() + "/Split_Jpegs/old.jpg").toStdString()), "old");
         EXPECT_EQ(pdf_test::read_file((dir() + "/Wedding_All.pdf").toStdString()), "old album");
         EXPECT_TRUE(r.files_written.isEmpty());
