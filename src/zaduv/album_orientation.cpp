@@ -1,9 +1,9 @@
 #include "zaduv/album_orientation.h"
 
+#include <utility>
+
 #include "shared/module1.h"
 #include "shared/split_parts.h"
-
-#include <utility>
 
 namespace {
 

@@ -246,6 +246,33 @@ TEST_F(vertical_writer_job, the_variables_form_comes_at_every_group_only_in_a_ve
     }
 }
 
+// The sheet number a description shows on a blank page that opens an output group: a vertical
+// album starts it again from 0 at every group, a horizontal one keeps the last group's.
+TEST_F(vertical_writer_job, the_sheet_number_starts_again_at_every_group_only_in_a_vertical_album) {
+    for (const orientation_case& c : both) {
+        SCOPED_TRACE(c.hor_ver);
+        album_job_settings a = album(c.hor_ver, 3, 1);
+        a.files[1].clear();  // page 2 is a blank page
+        album_job_snapshot& s = a.snapshot;
+        s.m_desc = "Page [page]^^^^^^^^";
+        s.m_desc_margin = 10;
+        s.m_font_name = "DejaVu Sans";
+        s.m_font_type = "Normal";
+        s.m_font_size = 8;
+        s.m_running = true;  // the page forms show the sheet number too
+        s.m_select_pages_actual = "1-3";
+        s.m_separate_substrate = true;
+        a.paper = {"Gloss", "Matt"};
+        a.psel = {"1 ", "2 3 "};
+        const album_writer_result r = run(a);
+        ASSERT_EQ(r.status, "END") << r.message.toStdString();
+        ASSERT_EQ(r.files_written.size(), 2);
+        const std::string text = pdf_test::run("pdftotext " + pdf_test::quoted(r.files_written[1].toStdString()) + " -");
+        EXPECT_NE(text.find(c.vertical ? "Page 2 (0)" : "Page 2 (1)"), std::string::npos) << text;
+        EXPECT_NE(text.find("Page 3 (2)"), std::string::npos) << text;
+    }
+}
+
 // Closing the window while the variables form is open stops the job before its files.
 TEST_F(vertical_writer_job, a_window_closed_on_the_variables_form_stops_the_job) {
     album_job_settings a = album("Ver", 2, 2);
