@@ -316,6 +316,36 @@ TEST_F(vertical_writer_job, cancel_at_a_cell_ends_with_process_aborted_in_each_o
     }
 }
 
+// Without an album size every album page is a sheet of its picture's size: its whole width and
+// one part of its height.
+TEST_F(vertical_writer_job, without_album_size_every_sheet_takes_its_pictures_size) {
+    album_job_settings a = album("Ver", 2, 1);
+    album_job_snapshot& s = a.snapshot;
+    s.m_alb_wd.clear();
+    s.m_alb_ht.clear();
+    s.m_auto_fit = false;
+    s.m_width = {210, 400};
+    s.m_height = {297, 300};
+    s.m_parts = {1, 2};
+    a.pages.pgi = {-1, 0, 1, 1};
+    a.pages.pgs = {-1, 1, 1, 2};
+    a.pages.pgo = {"", "o", "e", "o"};
+    a.pages.total_pages = 3;
+    s.m_v4 = {"", "", ""};
+    s.m_v5 = {"", "", ""};
+    a.psel = {"1 2 3 "};
+    const album_writer_result r = run(a);
+    ASSERT_EQ(r.status, "END") << r.message.toStdString();
+    EXPECT_TRUE(pdf_test::qpdf_check_clean(r.pdf_out.toStdString()));
+    const auto sizes = pdf_test::page_sizes(r.pdf_out.toStdString());
+    ASSERT_EQ(sizes.size(), 3u);
+    const std::pair<double, double> expected[] = {{595.28, 841.89}, {1133.86, 425.2}, {1133.86, 425.2}};
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_NEAR(sizes[k].first, expected[k].first, 0.01) << k;
+        EXPECT_NEAR(sizes[k].second, expected[k].second, 0.01) << k;
+    }
+}
+
 // Per-face output of a vertical album: each side is a file of its own, named after its picture
 // and, for a split picture, its part.
 TEST_F(vertical_writer_job, per_face_output_names_each_side_after_its_picture_part) {
