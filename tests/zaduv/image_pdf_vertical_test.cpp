@@ -11,6 +11,7 @@
 
 #include "album_window_fixture.h"
 #include "common/jpeg_fixtures.h"
+#include "common/modal_driver.h"
 #include "common/qt_print.h"
 #include "widgets/job_runner.h"
 
@@ -75,6 +76,31 @@ TEST_F(vertical_album_window, a_vertical_job_runs_from_the_window_to_its_files) 
         EXPECT_NEAR(sizes[0].second, e.height_pt, 0.01);
     }
     EXPECT_EQ(answers.log->messages, QStringList({"3 PDFs created."}));
+}
+
+// The description still holds a variable when the job starts ("Cancel" in the start's form): the
+// worker asks for it again. Closing the window while that form is open stops the job at once,
+// without waiting for the form, and the window closes with nothing written.
+TEST_F(vertical_album_window, closing_the_window_on_the_workers_variables_form_stops_the_job) {
+    const QString picture = folder() + "/p.jpg";
+    write_file(picture, plain_jpeg(QSize(200, 200), 254));
+    take_in({picture});
+    window->combine_jpegs()->setChecked(false);
+    window->alb_wd()->setText("20");
+    window->alb_ht()->setText("20");
+    window->desc()->setText("For {customer}");
+    when_dialog_shown("get_variables", [](QDialog* form) { form->reject(); });
+    answers.log->before_answer = [this] { window->close(); };
+
+    QSignalSpy destroyed(window, &QObject::destroyed);
+    window->action_button()->click();
+    ASSERT_TRUE(runner()->busy()) << answers.log->messages.join("|").toStdString();
+    if (destroyed.isEmpty()) destroyed.wait(10000);
+    flush_deferred_deletes();
+    EXPECT_EQ(destroyed.size(), 1);
+    EXPECT_EQ(answers.log->variables_titles, QStringList{"Data for Job Description"});
+    EXPECT_TRUE(answers.log->messages.isEmpty());
+    EXPECT_TRUE(QDir(folder()).entryList({"*.pdf"}, QDir::Files).isEmpty());
 }
 
 }  // namespace
