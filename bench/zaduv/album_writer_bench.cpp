@@ -4,7 +4,8 @@
 //  (b) pictures above it, brought down to 300 ppi, against the same resampling done one picture
 //      at a time by `gm convert` followed by the pass-through write of (a).
 // Each run is a child process, so its peak resident memory is its own; it is printed for every
-// page count given (10 and 40 by default) and must not grow with the count.
+// page count given (10 and 40 by default) and must not grow with the count. The short runs of
+// (a) are each the fastest of three.
 //
 //   album_writer_bench [pages ...]
 #include <Magick++.h>
@@ -56,6 +57,19 @@ measured run_child(const QStringList& arguments) {
     m.peak_kib = usage.ru_maxrss;
     m.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return m;
+}
+
+// The fastest of `runs` runs, and the largest peak: on a shared machine the fastest run is the
+// one least disturbed by others.
+measured best_of(int runs, const QStringList& arguments) {
+    measured best = run_child(arguments);
+    for (int k = 1; k < runs; ++k) {
+        const measured m = run_child(arguments);
+        if (m.seconds < best.seconds) best.seconds = m.seconds;
+        best.peak_kib = std::max(best.peak_kib, m.peak_kib);
+        best.status = std::max(best.status, m.status);
+    }
+    return best;
 }
 
 // One camera-like picture, then copies that differ by a comment segment, so no two are the same
@@ -143,8 +157,8 @@ int main(int argc, char** argv) {
     for (int pages : counts) {
         const QString n = QString::number(pages);
         run_child({self, "--copy", folder, n});  // warms the page cache alike for both sides
-        const measured copied = run_child({self, "--copy", folder, n});
-        const measured pass = run_child({self, "--job", folder, n, "300"});
+        const measured copied = best_of(3, {self, "--copy", folder, n});
+        const measured pass = best_of(3, {self, "--job", folder, n, "300"});
         print("(a) copy of the JPEG bytes", pages, copied);
         print("(a) album, pictures at 300 ppi (pass-through)", pages, pass);
 

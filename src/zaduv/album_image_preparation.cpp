@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <malloc.h>
 
 #include "pdf/c_locale_scope.h"
 #include "pdf/image_embed.h"
@@ -106,24 +107,26 @@ QString copy_split_page(const image_request& r) {
     return QFile::copy(r.file, r.split_file) ? QString() : split_page_problem(r.split_file);
 }
 
-void write_split_page(Magick::Image part, const image_request& r, int quality) {
+// Written as JPEG whatever the picture was read as; the picture keeps its own format after.
+void write_split_page(Magick::Image& part, const image_request& r) {
+    const std::string format = part.magick();
     part.magick("JPEG");
-    part.quality(static_cast<unsigned>(quality));
     part.write(r.split_file.toStdString());
+    part.magick(format);
 }
 
-// `scale`: the decoded picture's size against the file's, below 1 after a reduced decode.
-prepared_image made_from(const Magick::Image& whole, double scale, const image_request& r,
+// `part` comes whole (sharing its pixels with the picture while other parts need it) and is
+// cut here; `scale`: the decoded picture's size against the file's, below 1 after a reduced decode.
+prepared_image made_from(Magick::Image part, double scale, const image_request& r,
                          const image_preparation_options& options) {
-    Magick::Image part = whole;
     if (r.parts > 1) {
-        const QRect rect = part_rect(QSize(static_cast<int>(whole.columns()), static_cast<int>(whole.rows())), r,
+        const QRect rect = part_rect(QSize(static_cast<int>(part.columns()), static_cast<int>(part.rows())), r,
                                      options, scale);
         part.crop(Magick::Geometry(static_cast<unsigned>(rect.width()), static_cast<unsigned>(rect.height()), rect.x(),
                                    rect.y()));
         part.page(Magick::Geometry(0, 0, 0, 0));
     }
-    if (!r.split_file.isEmpty()) write_split_page(part, r, options.quality);
+    if (!r.split_file.isEmpty()) write_split_page(part, r);
     const int w = static_cast<int>(part.columns());
     const int h = static_cast<int>(part.rows());
     const auto [tw, th] = limited_pixel_size(w, h, r.placed_pt.width(), r.placed_pt.height(), engine_options(options));
@@ -132,7 +135,6 @@ prepared_image made_from(const Magick::Image& whole, double scale, const image_r
         size.aspect(true);
         part.resize(size);
     }
-    part.quality(static_cast<unsigned>(options.quality));
     Magick::Blob blob;
     part.write(&blob);
     prepared_image out;
@@ -167,7 +169,11 @@ std::vector<prepared_image> prepare_images(const std::vector<image_request>& run
             // The pixels stand upright now: a tag left in the file would have viewers turn them again.
             whole.orientation(Magick::TopLeftOrientation);
         }
-        for (const image_request& r : run) out.push_back(made_from(whole, scale, r, options));
+        whole.quality(static_cast<unsigned>(options.quality));
+        // The last part takes the picture itself: a picture shared with no other is written
+        // without a copy of its pixels.
+        for (std::size_t k = 0; k < run.size(); ++k)
+            out.push_back(made_from(k + 1 == run.size() ? std::move(whole) : whole, scale, run[k], options));
     } catch (const std::exception& e) {
         out.resize(run.size());
         const QString reason = QStringLiteral("Unable to read ") + run.front().file + '\n' + QString::fromStdString(e.what());
@@ -220,6 +226,9 @@ void image_prefetch::work() {
             run = next_run_++;
         }
         std::vector<prepared_image> made = prepare_images(runs_[run], options_);
+        // A decoded picture's buffers go back to the system before the next: each worker's heap
+        // would otherwise keep the largest it ever held, and memory would follow the album's length.
+        malloc_trim(0);
         {
             std::lock_guard lock(mutex_);
             for (std::size_t k = 0; k < made.size(); ++k) ready_[run_start_[run] + k] = std::move(made[k]);
