@@ -6,9 +6,6 @@ namespace {
 
 constexpr int list_columns = 11;
 
-// Page numbers as the system lists them: "3, 5".
-QString page_list(const QStringList& pages) { return pages.join(", "); }
-
 // The index of the first name equal to `name`, letter case ignored; -1 when there is none.
 qsizetype index_of_name(const QStringList& names, const QString& name) {
     for (qsizetype index = 0; index < names.size(); ++index)
@@ -81,7 +78,7 @@ QString unlisted_pages_question(const album_group_input& input, const QStringLis
     if (unlisted.isEmpty()) return {};
     const QString material = input.separate_substrate ? "substrate" : "lamination";
     const QString pages = unlisted.size() == 1 ? "Page " + unlisted.front() + " has a "
-                                               : "Pages " + page_list(unlisted) + " have a ";
+                                               : "Pages " + unlisted.join(", ") + " have a ";
     return pages + material + " that is not in the " + material + " list; saved with the first " + material +
            ". Proceed ?";
 }

@@ -325,7 +325,6 @@ private:
     void unlock_job_inputs();
     bool launch_job();
     void end_job(const album_job_run& run);
-    void stop_monitor();
     void move_current_row(int step);
     void renumber(bool keep_page_info);
     void set_unit_labels();

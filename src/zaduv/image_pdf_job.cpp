@@ -79,7 +79,8 @@ void image_pdf::PushButton23_Action() {
 }
 
 // The printed-pages memory is written back here, on the window's own thread, so that "Clear
-// Saved" and the job never change it at once.
+// Saved" and the job never change it at once. The bar stays at the job's last count while its
+// end is told.
 void image_pdf::end_job(const album_job_run& run) {
     const album_writer_result& result = run.result;
     data.pdf_pages_saved = result.printed_pages;
@@ -88,15 +89,11 @@ void image_pdf::end_job(const album_job_run& run) {
     data.pdf_out = result.pdf_out;
     data.handover.job_status = result.status;
     data.handover.m_message = result.message;
-    progress()->setValue(run.pages_done);
-    stop_monitor();
-    unlock_job_inputs();
-    Module1::message(result.status == "END" ? album_end_message(result, end_settings_of(run.settings)) : result.message);
-}
-
-void image_pdf::stop_monitor() {
     thread_timer()->stop();
     job_.reset();
+    progress()->setValue(run.pages_done);
+    unlock_job_inputs();
+    Module1::message(result.status == "END" ? album_end_message(result, end_settings_of(run.settings)) : result.message);
     progress()->setValue(0);
     progress()->hide();
 }

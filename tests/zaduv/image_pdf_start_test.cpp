@@ -2,7 +2,10 @@
 // the description variables, the locked inputs and the job's inputs taken from the window.
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableWidget>
@@ -10,6 +13,7 @@
 
 #include "album_window_fixture.h"
 #include "common/comma_locale.h"
+#include "common/jpeg_fixtures.h"
 #include "common/modal_driver.h"
 #include "common/qt_print.h"
 #include "widgets/job_runner.h"
@@ -17,6 +21,11 @@
 #include "zaduv/list_cells.h"
 
 namespace {
+
+QByteArray bytes_of(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
 
 class album_job_start_window : public album_window {
 protected:
@@ -45,6 +54,15 @@ protected:
         for (int page = 1; page <= count; ++page) names << QString("p%1.jpg").arg(page);
         add_images(names);
     }
+    // Saved by substrate with the substrates "Gloss" and "Silk", the pages' substrates as given.
+    void save_by_substrate(const QStringList& page_substrates) {
+        window->substrate_list()->setRowCount(2);
+        set_cell(window->substrate_list(), 0, 0, "Gloss");
+        set_cell(window->substrate_list(), 1, 0, "Silk");
+        window->data.paper = {"Gloss", "Silk"};
+        window->separate_substrate()->setChecked(true);
+        for (int row = 0; row < page_substrates.size(); ++row) set_cell(window->var_list(), row, 2, page_substrates[row]);
+    }
     void mark_warning(int row) { set_row_style(window->file_list(), row, true, std::nullopt); }
     // The start ends with the album-name dialog's "CANCEL", which starts no job.
     void cancel_the_album_name() {
@@ -69,6 +87,27 @@ protected:
         ASSERT_TRUE(idle.wait(60000));
     }
     job_runner* runner() const { return window->findChild<job_runner*>(); }
+    // Pictures of 600 x 300 pixels at 150 ppi taken in as the file dialog does, for album pages
+    // of 100 x 50 mm.
+    void take_in_pictures(int count) {
+        window->check_size()->setChecked(false);
+        window->alb_wd()->setText("100");
+        window->alb_ht()->setText("50");
+        QStringList paths;
+        for (int k = 1; k <= count; ++k) {
+            paths << folder() + QString("/p%1.jpg").arg(k);
+            write_file(paths.back(), plain_jpeg({600, 300}, 150));
+        }
+        window->take_in_images(paths, image_pdf::intake_mode::replace);
+    }
+    void name_album(const QString& name) {
+        window->combine_jpegs()->setChecked(true);
+        when_dialog_shown("get_zaduv_name", [name](QDialog* dialog) {
+            dialog->findChild<QLineEdit*>("zaduv_name")->setText(name);
+            dialog->findChild<QPushButton*>("PushButton1")->click();
+        });
+    }
+    QString output(const QString& name) const { return folder() + "/" + name; }
     int name_dialogs = 0;
 };
 
@@ -142,12 +181,7 @@ TEST_F(album_job_start_window, yes_adds_the_blank_page_at_the_end_and_ends_the_s
 
 TEST_F(album_job_start_window, pages_whose_substrate_has_no_group_are_reported) {
     add_pages(3);
-    window->substrate_list()->setRowCount(2);
-    set_cell(window->substrate_list(), 0, 0, "Gloss");
-    set_cell(window->substrate_list(), 1, 0, "Silk");
-    window->data.paper = {"Gloss", "Silk"};
-    window->separate_substrate()->setChecked(true);
-    for (int row = 0; row < 3; ++row) set_cell(window->var_list(), row, 2, row == 1 ? "Matt" : "Silk");
+    save_by_substrate({"Silk", "Matt", "Silk"});
     answers.log->answers = {false};
     window->action_button()->click();
     EXPECT_EQ(answers.log->messages, QStringList{});
@@ -155,6 +189,11 @@ TEST_F(album_job_start_window, pages_whose_substrate_has_no_group_are_reported) 
               QStringList{"Page 2 has a substrate that is not in the substrate list; saved with the first substrate. "
                           "Proceed ?"});
     expect_no_job_and_inputs_back();
+
+    window->combine_jpegs()->setChecked(false);
+    answers.log->answers = {true};
+    run_job();
+    EXPECT_EQ(window->data.psel, QStringList({"2 ", "1 3 "})) << "Yes: the page joins the first group";
 }
 
 TEST_F(album_job_start_window, cancel_in_the_album_name_dialog_starts_no_job) {
@@ -236,6 +275,9 @@ TEST_F(album_job_start_window, all_turns_to_others_while_part_of_the_album_is_wr
     window->select_pages()->setText("1-2");
     window->select_pages()->setText("All");
     EXPECT_EQ(window->select_pages()->text(), "Others");
+    window->select_pages()->clear();
+    QTest::keyClick(window->select_pages(), Qt::Key_A);
+    EXPECT_EQ(window->select_pages()->text(), "Others") << "the key a puts in \"All\"";
     window->data.pdf_pages_saved.clear();
     window->select_pages()->setText("All");
     EXPECT_EQ(window->select_pages()->text(), "All");
@@ -258,12 +300,7 @@ TEST_F(album_job_start_window, the_job_settings_copy_the_window) {
     window->rows()->setText("2");
     window->select_pages()->setText("2-3");
     window->hor_ver()->setCurrentText("Ver");
-    window->substrate_list()->setRowCount(2);
-    set_cell(window->substrate_list(), 0, 0, "Gloss");
-    set_cell(window->substrate_list(), 1, 0, "Silk");
-    window->data.paper = {"Gloss", "Silk"};
-    window->separate_substrate()->setChecked(true);
-    for (int row = 0; row < 4; ++row) set_cell(window->var_list(), row, 2, row == 2 ? "silk" : "Gloss");
+    save_by_substrate({"Gloss", "Gloss", "silk", "Gloss"});
     window->data.pdf_pages_saved = {"1"};
     window->data.m_output_folder_name = "/albums/out";
     window->combine_jpegs()->setChecked(true);
@@ -343,6 +380,7 @@ TEST_F(album_job_start_window, a_launched_job_is_followed_to_its_end) {
     window->combine_jpegs()->setChecked(false);
     add_images({"Smith.jpg", "b.jpg", "c.jpg"});
     window->data.pdf_pages_saved = {"9"};
+    EXPECT_FALSE(window->thread_timer()->isActive()) << "no tick before a job";
     QSignalSpy idle(runner(), &job_runner::idle);
     window->action_button()->click();
     ASSERT_TRUE(runner()->busy()) << answers.log->messages.join("|").toStdString();
@@ -391,6 +429,81 @@ TEST_F(album_job_start_window, closing_while_the_album_is_named_closes_after_the
     flush_deferred_deletes();
     EXPECT_EQ(destroyed.size(), 1);
     EXPECT_TRUE(answers.log->messages.isEmpty());
+}
+
+// ---- jobs run to their end ----------------------------------------------------------------------
+
+// Notes what the progress bar shows when the job's end is told.
+class bar_watching_answerer : public recording_answerer {
+public:
+    bar_watching_answerer(std::shared_ptr<log> l, const QProgressBar* bar) : recording_answerer(std::move(l)), bar_(bar) {}
+    void tell(const QString& message) override {
+        shown << (bar_->isVisible() ? QString("%1 of %2").arg(bar_->value()).arg(bar_->maximum()) : QString("hidden"));
+        recording_answerer::tell(message);
+    }
+    QStringList shown;
+
+private:
+    const QProgressBar* bar_;
+};
+
+TEST_F(album_job_start_window, a_combined_album_is_written_and_named_in_the_end_message) {
+    take_in_pictures(4);
+    name_album("Wedding");
+    window->show();
+    auto watching = std::make_unique<bar_watching_answerer>(answers.log, window->progress());
+    bar_watching_answerer* watcher = watching.get();
+    auto fixture_answerer = Module1::set_answerer(std::move(watching));
+    run_job();
+    EXPECT_EQ(watcher->shown, QStringList{"4 of 4"}) << "the bar holds the pages laid out while the end is told";
+    Module1::set_answerer(std::move(fixture_answerer));
+    EXPECT_EQ(answers.log->messages, QStringList{"PDF Wedding_All.pdf created with 4 pages."});
+    EXPECT_TRUE(pdf_test::qpdf_check_clean(output("Wedding_All.pdf").toStdString()));
+    EXPECT_EQ(window->data.pdf_pages_saved, QStringList({"1", "2", "3", "4"}));
+    EXPECT_EQ(window->data.handover.job_status, "END");
+}
+
+TEST_F(album_job_start_window, per_face_output_counts_the_files_written) {
+    take_in_pictures(3);
+    window->combine_jpegs()->setChecked(false);
+    run_job();
+    const QStringList written = QDir(folder()).entryList({"*.pdf"});
+    ASSERT_FALSE(written.isEmpty());
+    EXPECT_EQ(answers.log->messages, QStringList{QString::number(written.size()) + " PDFs created."});
+    for (const QString& file : written) EXPECT_TRUE(pdf_test::qpdf_check_clean(output(file).toStdString())) << file.toStdString();
+}
+
+// "CANCEL" while the job asks about pages printed before: the job stops at its next test of the
+// flag, tells "Process aborted." and the album written by the first job stays as it was.
+TEST_F(album_job_start_window, cancel_stops_the_job_and_keeps_the_earlier_file) {
+    take_in_pictures(2);
+    name_album("Wedding");
+    run_job();
+    const QByteArray first = bytes_of(output("Wedding_All.pdf"));
+    answers.log->messages.clear();
+    answers.log->before_answer = [this] { window->PushButton23()->click(); };
+    name_album("Wedding");
+    run_job();
+    EXPECT_EQ(answers.log->questions, QStringList{"1,2 already printed. Continue with the Job ?"});
+    EXPECT_EQ(answers.log->messages, QStringList{"Process aborted."});
+    EXPECT_EQ(bytes_of(output("Wedding_All.pdf")), first);
+    EXPECT_EQ(window->data.handover.job_status, "ERROR");
+    expect_no_job_and_inputs_back();
+}
+
+// Closing the window while the job waits on its question: the question is answered "No", the job
+// ends, the window goes and no message follows.
+TEST_F(album_job_start_window, closing_at_the_jobs_question_ends_without_a_hang) {
+    take_in_pictures(2);
+    window->data.pdf_pages_saved = {"1"};
+    name_album("Wedding");
+    QSignalSpy destroyed(window, &QObject::destroyed);
+    answers.log->before_answer = [this] { window->close(); };
+    window->action_button()->click();
+    ASSERT_TRUE(destroyed.wait(60000));
+    EXPECT_EQ(answers.log->questions.size(), 1);
+    EXPECT_TRUE(answers.log->messages.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(output("Wedding_All.pdf")));
 }
 
 }  // namespace
