@@ -1,5 +1,7 @@
 #include "zaduv/album_orientation.h"
 
+#include <utility>
+
 #include "shared/module1.h"
 #include "shared/split_parts.h"
 
@@ -7,6 +9,16 @@ namespace {
 
 // The general number form the size texts take where the album gives the length unchanged.
 QString general_number_text(double x) { return QString::number(x, 'g', 12); }
+
+// The free length beside the image along the axis the image is split on, before and after it:
+// shared out for an image in one part; a part of a split image lies against the binding, so
+// the whole of it goes to the other side.
+std::pair<double, double> free_space(double page, double image, int parts, bool binding_before) {
+    if (image == page) return {0, 0};
+    const double d = page - image;
+    if (parts <= 1) return {d / 2, d / 2};
+    return binding_before ? std::pair{0.0, d} : std::pair{d, 0.0};
+}
 
 }  // namespace
 
@@ -34,18 +46,8 @@ cell_page_layout horizontal_album::layout_page(const cell_page_input& in) const 
     const double x0 = in.side_o ? in.binding : 0;
     const double y0 = in.desc_bottom;
 
-    double gap_left = 0;
-    double gap_right = 0;
-    if (w != page_w) {
-        const double d = page_w - w;
-        if (in.parts <= 1) {
-            gap_left = gap_right = d / 2;
-        } else if (in.side_o) {
-            gap_right = d;
-        } else {
-            gap_left = d;
-        }
-    }
+    // The spine lies left of an "o" page.
+    const auto [gap_left, gap_right] = free_space(page_w, w, in.parts, in.side_o);
     const double gap_v = h != page_h ? (page_h - h) / 2 : 0;
     const double image_x = in.side_o ? in.binding - in.overlap + gap_left : gap_left;
     const double image_w = w + in.overlap;
@@ -95,18 +97,8 @@ cell_page_layout vertical_album::layout_page(const cell_page_input& in) const {
     const double reach_down = in.side_o ? 0 : in.overlap;
 
     const double dx = w != page_w ? (page_w - w) / 2 : 0;
-    double below = 0;
-    double above = 0;
-    if (h != page_h) {
-        const double d = page_h - h;
-        if (in.parts <= 1) {
-            below = above = d / 2;
-        } else if (in.side_o) {
-            below = d;
-        } else {
-            above = d;
-        }
-    }
+    // The binding lies below an "e" page.
+    const auto [below, above] = free_space(page_h, h, in.parts, !in.side_o);
 
     cell_page_layout out;
     out.page = QRectF(x0, y0, page_w, page_h);

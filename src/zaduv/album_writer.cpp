@@ -544,6 +544,7 @@ void album_writer::state::decorate_page(const cell_plan& cell) {
         with_cmyk([&] {
             const double tick = val(Module1::mm(2));
             if (policy.vertical_crop_marks) {
+                // No colour of their own: the marks take the stroke colour of the cell.
                 decorations->draw_crop_marks_ver(0, 0, side, tick, deco);
                 return;
             }

@@ -369,6 +369,63 @@ TEST(vertical_album_split, runs_along_the_height) {
     EXPECT_EQ(vertical.split_rect({900, 1500}, 3, 2, 30), QRect(0, 500, 900, 500));
 }
 
+// ---- Cell positions and turns of a vertical album's sides ----
+
+struct point {
+    double x, y;
+};
+
+std::vector<point> walk(const face_grid& grid, bool back, bool top_down) {
+    std::vector<point> cells;
+    cell_walker w(grid, back, top_down);
+    for (int k = 0; k < grid.rows * grid.columns; ++k, w.next()) cells.push_back({w.x(), w.y()});
+    return cells;
+}
+
+TEST(vertical_album_cells, first_cell_and_advance) {
+    // Millimetres: 3 columns of 100 with gaps of 5, rows 150 high with gaps of 4.
+    const face_grid grid{330, 10, 20, 100, 150, 5, 4, 2, 3, "mm"};
+    const std::vector<point> up = walk(grid, false, false);
+    const double xs[] = {28.35, 325.99, 623.63};
+    for (int k = 0; k < 6; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_NEAR(up[k].x, xs[k % 3], 1e-9);
+        EXPECT_NEAR(up[k].y, k < 3 ? 56.69 : 493.23, 1e-9);
+    }
+    const std::vector<point> down = walk(grid, false, true);
+    EXPECT_NEAR(down[0].y, 493.23, 1e-9);
+    EXPECT_NEAR(down[3].y, 56.69, 1e-9);
+
+    // The back side of a two-sided job: every row starts at the mirrored place, each term of it
+    // converted on its own (42.54, not pt(15) = 42.52).
+    const face_grid back{330, 5, 20, 100, 150, 5, 4, 2, 3, "mm"};
+    const std::vector<point> mirrored = walk(back, true, false);
+    EXPECT_NEAR(mirrored[0].x, 42.54, 1e-9);
+    EXPECT_NEAR(mirrored[3].x, 42.54, 1e-9);
+
+    // Sheet 300 wide, 3 columns of 90 without gaps, left margin 10: both blocks 10 mm from their edge.
+    const face_grid narrow{300, 10, 0, 90, 60, 0, 0, 1, 3, "mm"};
+    EXPECT_NEAR(walk(narrow, false, false)[0].x, 28.35, 1e-9);
+    EXPECT_NEAR(walk(narrow, true, false)[0].x, 56.68, 1e-9);
+
+    // Rows filled from the top: the first cell's bottom edge at pt(102), else at pt(33).
+    const face_grid rows{300, 0, 33, 90, 65, 0, 4, 2, 1, "mm"};
+    EXPECT_NEAR(walk(rows, false, true)[0].y, 289.13, 1e-9);
+    EXPECT_NEAR(walk(rows, false, false)[0].y, 93.54, 1e-9);
+}
+
+TEST(vertical_album_cells, rotate_turns_alternate_columns_side_by_side) {
+    // "Rotate" by "Column" on 2 rows of 3 columns.
+    for (int ip = 0; ip < 3; ++ip) {
+        QString turned;
+        for (int column = 1; column <= 3; ++column)
+            if (cell_turned(true, "Column", ip, column, 1)) turned += QString::number(column);
+        EXPECT_EQ(turned, ip % 2 == 0 ? "2" : "13") << "side " << ip;
+    }
+    EXPECT_FALSE(cell_turned(true, "Neither", 0, 2, 2));
+    EXPECT_FALSE(cell_turned(false, "Column", 0, 2, 2));
+}
+
 // ---- The sheet outline of a vertical album ----
 
 TEST(vertical_album_outline, lines_in_the_middle_of_the_gaps) {

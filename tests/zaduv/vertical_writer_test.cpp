@@ -246,6 +246,33 @@ TEST_F(vertical_writer_job, the_variables_form_comes_at_every_group_only_in_a_ve
     }
 }
 
+// The sheet number a description shows on a blank page that opens an output group: a vertical
+// album starts it again from 0 at every group, a horizontal one keeps the last group's.
+TEST_F(vertical_writer_job, the_sheet_number_starts_again_at_every_group_only_in_a_vertical_album) {
+    for (const orientation_case& c : both) {
+        SCOPED_TRACE(c.hor_ver);
+        album_job_settings a = album(c.hor_ver, 3, 1);
+        a.files[1].clear();  // page 2 is a blank page
+        album_job_snapshot& s = a.snapshot;
+        s.m_desc = "Page [page]^^^^^^^^";
+        s.m_desc_margin = 10;
+        s.m_font_name = "DejaVu Sans";
+        s.m_font_type = "Normal";
+        s.m_font_size = 8;
+        s.m_running = true;  // the page forms show the sheet number too
+        s.m_select_pages_actual = "1-3";
+        s.m_separate_substrate = true;
+        a.paper = {"Gloss", "Matt"};
+        a.psel = {"1 ", "2 3 "};
+        const album_writer_result r = run(a);
+        ASSERT_EQ(r.status, "END") << r.message.toStdString();
+        ASSERT_EQ(r.files_written.size(), 2);
+        const std::string text = pdf_test::run("pdftotext " + pdf_test::quoted(r.files_written[1].toStdString()) + " -");
+        EXPECT_NE(text.find(c.vertical ? "Page 2 (0)" : "Page 2 (1)"), std::string::npos) << text;
+        EXPECT_NE(text.find("Page 3 (2)"), std::string::npos) << text;
+    }
+}
+
 // Closing the window while the variables form is open stops the job before its files.
 TEST_F(vertical_writer_job, a_window_closed_on_the_variables_form_stops_the_job) {
     album_job_settings a = album("Ver", 2, 2);
@@ -286,6 +313,36 @@ TEST_F(vertical_writer_job, cancel_at_a_cell_ends_with_process_aborted_in_each_o
         EXPECT_EQ(r.message, "Process aborted.");
         EXPECT_TRUE(r.files_written.isEmpty());
         EXPECT_FALSE(QFile::exists(dir() + "/Wedding_All.pdf"));
+    }
+}
+
+// Without an album size every album page is a sheet of its picture's size: its whole width and
+// one part of its height.
+TEST_F(vertical_writer_job, without_album_size_every_sheet_takes_its_pictures_size) {
+    album_job_settings a = album("Ver", 2, 1);
+    album_job_snapshot& s = a.snapshot;
+    s.m_alb_wd.clear();
+    s.m_alb_ht.clear();
+    s.m_auto_fit = false;
+    s.m_width = {210, 400};
+    s.m_height = {297, 300};
+    s.m_parts = {1, 2};
+    a.pages.pgi = {-1, 0, 1, 1};
+    a.pages.pgs = {-1, 1, 1, 2};
+    a.pages.pgo = {"", "o", "e", "o"};
+    a.pages.total_pages = 3;
+    s.m_v4 = {"", "", ""};
+    s.m_v5 = {"", "", ""};
+    a.psel = {"1 2 3 "};
+    const album_writer_result r = run(a);
+    ASSERT_EQ(r.status, "END") << r.message.toStdString();
+    EXPECT_TRUE(pdf_test::qpdf_check_clean(r.pdf_out.toStdString()));
+    const auto sizes = pdf_test::page_sizes(r.pdf_out.toStdString());
+    ASSERT_EQ(sizes.size(), 3u);
+    const std::pair<double, double> expected[] = {{595.28, 841.89}, {1133.86, 425.2}, {1133.86, 425.2}};
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_NEAR(sizes[k].first, expected[k].first, 0.01) << k;
+        EXPECT_NEAR(sizes[k].second, expected[k].second, 0.01) << k;
     }
 }
 
