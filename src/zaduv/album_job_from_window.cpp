@@ -171,7 +171,7 @@ album_job_settings job_settings_of(const image_pdf& window) {
     settings.tb = data.tb;
     settings.colour_names = window.fill_color_picker()->cname;
     settings.colour_values = window.fill_color_picker()->cvalue;
-    settings.printed_pages = data.pdf_pages_saved;
+    settings.printed_pages = window.printed_pages_for_job();
     settings.default_font = Module1::default_font;
     return settings;
 }

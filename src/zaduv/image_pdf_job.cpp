@@ -82,7 +82,7 @@ void image_pdf::PushButton23_Action() {
 // end is told.
 void image_pdf::end_job(const album_job_run& run) {
     const album_writer_result& result = run.result;
-    data.pdf_pages_saved = result.printed_pages;
+    take_printed_pages(run.settings.printed_pages, result.printed_pages);
     data.pdf_pages = result.pdf_pages;
     data.out_files = result.out_files;
     data.pdf_out = result.pdf_out;
