@@ -1,12 +1,15 @@
-// Whole album jobs of a vertical album, and the behaviours in which the vertical writer differs
-// from the horizontal one, each run in both orientations: the output is judged by qpdf, by the
-// page's content operators and by renders, not by the writer's own code.
+// Whole album jobs of a vertical album: its page selection, output groups, files and ending, and
+// the behaviours in which the vertical writer differs from the horizontal one, each of those run
+// in both orientations. The output is judged by qpdf, pdfinfo, the page's content operators,
+// renders and the files on disk, not by the writer's own code.
 #include <gtest/gtest.h>
 
 #include <Magick++.h>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <algorithm>
+#include <map>
 
 #include "common/jpeg_fixtures.h"
 #include "common/pdf_test_support.h"
@@ -52,13 +55,15 @@ const orientation_case both[] = {{"Ver", true}, {"Hor", false}};
 class vertical_writer_job : public ::testing::Test {
 protected:
     // `count` pictures of 100 x 100 mm, each its own album page, laid `columns` to a sheet.
-    album_job_settings album(const char* hor_ver, int count, int columns) {
+    album_job_settings album(const char* hor_ver, int count, int columns) { return album_in(dir(), hor_ver, count, columns); }
+    album_job_settings album_in(const QString& folder, const char* hor_ver, int count, int columns) {
+        QDir().mkpath(folder);
         QStringList files;
         for (int k = 0; k < count; ++k) {
-            files << dir() + QString("/p%1.jpg").arg(k + 1);
+            files << folder + QString("/p%1.jpg").arg(k + 1);
             write_banded_jpeg(files.back(), 100, 100, "red", "blue");
         }
-        album_job_settings a = picture_album(files, 100, 100, 25, columns, dir());
+        album_job_settings a = picture_album(files, 100, 100, 25, columns, folder);
         a.snapshot.m_hor_ver = hor_ver;
         return a;
     }
@@ -92,6 +97,7 @@ protected:
             questions << q;
             return answer;
         };
+        callbacks.progress = [this](int pv) { progress.push_back(pv); };
         callbacks.cancelled = std::move(cancelled);
         callbacks.variables = [this](const QString& text, const QString& title) -> std::optional<QString> {
             forms << title;
@@ -103,7 +109,19 @@ protected:
 
     QString dir() const { return QString::fromStdString(folder_.path.string()); }
 
+    // The PDF files in `folder`, by name, each with its page count read by pdfinfo after qpdf
+    // has found it clean (-1 when not).
+    static std::map<QString, int> pdfs_in(const QString& folder) {
+        std::map<QString, int> found;
+        for (const QFileInfo& f : QDir(folder).entryInfoList({"*.pdf"}, QDir::Files)) {
+            const std::filesystem::path path = f.filePath().toStdString();
+            found[f.fileName()] = pdf_test::qpdf_check_clean(path) ? static_cast<int>(pdf_test::page_sizes(path).size()) : -1;
+        }
+        return found;
+    }
+
     pdf_test::scratch_folder folder_;
+    std::vector<int> progress;
     QStringList questions;
     QStringList forms;
     bool answer = true;
@@ -363,6 +381,310 @@ TEST_F(vertical_writer_job, per_face_output_names_each_side_after_its_picture_pa
     for (const QString& file : r.files_written) EXPECT_TRUE(pdf_test::qpdf_check_clean(file.toStdString()));
     EXPECT_TRUE(is_red(render_page(expected[0].toStdString(), 1).at(140, 140)));
     EXPECT_TRUE(is_blue(render_page(expected[1].toStdString(), 1).at(140, 140)));
+}
+
+// ---- A vertical album job's page selection, output groups, output files and ending ----
+
+using file_pages = std::map<QString, int>;  // PDF file name -> sheets, as pdfs_in reads them
+
+const QString printed_3_4 = "3,4 already printed. Continue with the Job ?";
+const QStringList one_to_four = {"1", "2", "3", "4"};
+const QStringList one_to_six = {"1", "2", "3", "4", "5", "6"};
+
+// The group's pages against the printed-pages memory of earlier jobs: the one question about
+// pages printed before, the memory after the job and the sheets written (a page to a sheet).
+TEST_F(vertical_writer_job, page_selection_and_printed_pages_memory) {
+    struct row {
+        const char* name;
+        QStringList memory;
+        const char* select_pages;  // the group's pages in the comma form
+        const char* typed;         // the "Select Pages" field as typed
+        QStringList groups;        // by substrate, Gloss then Matt; empty: one group
+        bool answer;
+        QStringList questions;
+        const char* message;  // empty: the job ends with "END"
+        QStringList memory_after;
+        file_pages files;
+    };
+    const row rows[] = {
+        {"an empty memory asks nothing and records every page", {}, ",1,2,3,4,", "1-4", {}, true, {}, "",
+         one_to_four, {{"Wedding_1-4.pdf", 4}}},
+        {"No to pages printed before stops the job with the new pages recorded", one_to_four, ",3,4,5,6,", "All", {},
+         false, {printed_3_4}, "Job Aborted by user.", one_to_six, {}},
+        {"Yes to pages printed before writes every page of the group", one_to_four, ",3,4,5,6,", "All", {}, true,
+         {printed_3_4}, "", one_to_six, {{"Wedding_All.pdf", 4}}},
+        {"Others leaves the printed pages out without a question", one_to_four, ",3,4,5,6,", "Others", {}, true, {},
+         "", one_to_six, {{"Wedding_Others.pdf", 2}}},
+        {"Others with every page printed writes no sheet and no file", one_to_four, ",1,2,3,4,", "Others", {}, true,
+         {}, "", one_to_four, {}},
+        {"a page named twice is printed before the second time", {}, ",1,2,2,", "1,2,2", {}, true,
+         {"2 already printed. Continue with the Job ?"}, "", {"1", "2"}, {{"Wedding_1_2_2.pdf", 3}}},
+        {"a page of an earlier group is printed before for a later group", {}, ",1,2,3,", "All", {"1 2 ", "2 3 "},
+         true, {"2 already printed. Continue with the Job ?"}, "", {"1", "2", "3"},
+         {{"Wedding_Gloss.pdf", 2}, {"Wedding_Matt.pdf", 2}}},
+    };
+    int k = 0;
+    for (const row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const QString folder = dir() + QString("/job%1").arg(++k);
+        album_job_settings a = album_in(folder, "Ver", 6, 1);
+        a.printed_pages = row.memory;
+        a.snapshot.m_select_pages = row.select_pages;
+        a.snapshot.m_select_pages_actual = row.typed;
+        if (!row.groups.isEmpty()) {
+            a.snapshot.m_separate_substrate = true;
+            a.paper = {"Gloss", "Matt"};
+            a.psel = row.groups;
+        }
+        answer = row.answer;
+        questions.clear();
+        const album_writer_result r = run(a);
+        EXPECT_EQ(questions, row.questions);
+        EXPECT_EQ(r.status, *row.message ? "ERROR" : "END");
+        EXPECT_EQ(r.message, row.message);
+        EXPECT_EQ(r.printed_pages, row.memory_after);
+        EXPECT_EQ(pdfs_in(folder), row.files);
+    }
+}
+
+// The output groups: one group with every page, or one per substrate or lamination row that has
+// pages, in the order of the list and named after its row.
+TEST_F(vertical_writer_job, output_groups_by_substrate_or_lamination) {
+    struct row {
+        const char* name;
+        int pictures;
+        QStringList psel;
+        bool by_substrate, by_lamination;
+        QStringList files_in_order;
+        qint64 out_files;
+        file_pages files;
+        QStringList memory_after;
+    };
+    const row rows[] = {
+        {"without separate outputs one group holds every page", 3, {"1 2 3 "}, false, false,
+         {"Wedding_All.pdf"}, 0, {{"Wedding_All.pdf", 3}}, {"1", "2", "3"}},
+        {"the unused middle substrate of three is skipped", 3, {"1 ", "", "2 3 "}, true, false,
+         {"Wedding_Gloss.pdf", "Wedding_Silk.pdf"}, 2, {{"Wedding_Gloss.pdf", 1}, {"Wedding_Silk.pdf", 2}},
+         {"1", "2", "3"}},
+        {"groups by lamination take the lamination names", 3, {"1 ", "2 3 "}, false, true,
+         {"Wedding_Shiny.pdf", "Wedding_Dull.pdf"}, 2, {{"Wedding_Shiny.pdf", 1}, {"Wedding_Dull.pdf", 2}},
+         {"1", "2", "3"}},
+        {"with both boxes set every group is named after its substrate", 3, {"1 ", "2 3 "}, true, true,
+         {"Wedding_Gloss.pdf", "Wedding_Matt.pdf"}, 2, {{"Wedding_Gloss.pdf", 1}, {"Wedding_Matt.pdf", 2}},
+         {"1", "2", "3"}},
+        {"a group of page 12 alone holds no page 1", 12, {"12 "}, true, false, {"Wedding_Gloss.pdf"}, 1,
+         {{"Wedding_Gloss.pdf", 1}}, {"12"}},
+    };
+    int k = 0;
+    for (const row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const QString folder = dir() + QString("/job%1").arg(++k);
+        album_job_settings a = album_in(folder, "Ver", row.pictures, 1);
+        a.snapshot.m_separate_substrate = row.by_substrate;
+        a.snapshot.m_separate_lamination = row.by_lamination;
+        a.paper = {"Gloss", "Matt", "Silk"};
+        a.lamination = {"Shiny", "Dull"};
+        a.psel = row.psel;
+        const album_writer_result r = run(a);
+        ASSERT_EQ(r.status, "END") << r.message.toStdString();
+        QStringList names;
+        for (const QString& file : r.files_written) names << QFileInfo(file).fileName();
+        EXPECT_EQ(names, row.files_in_order);
+        EXPECT_EQ(r.out_files, row.out_files);
+        EXPECT_EQ(r.printed_pages, row.memory_after);
+        EXPECT_EQ(pdfs_in(folder), row.files);
+    }
+}
+
+// The output folder and the names of a vertical album's files; an existing file of that name is
+// replaced without a question.
+TEST_F(vertical_writer_job, output_folder_and_file_names) {
+    struct row {
+        const char* name;
+        int pictures;
+        std::function<void(album_job_settings&)> set;
+        file_pages files;  // in the output folder
+    };
+    const auto selection = [](const char* typed, const char* pages) {
+        return [typed, pages](album_job_settings& a) {
+            a.snapshot.m_select_pages_actual = typed;
+            a.snapshot.m_select_pages = pages;
+        };
+    };
+    const row rows[] = {
+        {"All names the file after the selection", 2, [](album_job_settings&) {}, {{"Wedding_All.pdf", 2}}},
+        {"a typed list turns its commas into underscores", 7, selection("1-4,7", ",1,2,3,4,7,"),
+         {{"Wedding_1-4_7.pdf", 5}}},
+        {"a colon becomes \" to \"", 5, selection("2:5", ",2,3,4,5,"), {{"Wedding_2 to 5.pdf", 4}}},
+        {"groups by substrate are named after their substrate", 2,
+         [](album_job_settings& a) {
+             a.snapshot.m_separate_substrate = true;
+             a.paper = {"Gloss", "Matt"};
+             a.psel = {"1 ", "2 "};
+         },
+         {{"Wedding_Gloss.pdf", 1}, {"Wedding_Matt.pdf", 1}}},
+        {"without Combine Images every sheet is named after its picture", 2,
+         [](album_job_settings& a) {
+             a.zaduv = "p1";
+             a.snapshot.m_combine_jpegs = false;
+         },
+         {{"p1.pdf", 1}, {"p2.pdf", 1}}},
+        {"a chosen output folder takes the files", 2,
+         [](album_job_settings& a) { a.output_folder = a.default_folder + "/out"; }, {{"Wedding_All.pdf", 2}}},
+    };
+    int k = 0;
+    for (const row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const QString folder = dir() + QString("/job%1").arg(++k);
+        album_job_settings a = album_in(folder, "Ver", row.pictures, 1);
+        row.set(a);
+        const QString output = a.output_folder.isEmpty() ? folder : a.output_folder;
+        QDir().mkpath(output);
+        // Unreadable as PDF: a file left from before fails the qpdf check.
+        for (const auto& [name, sheets] : row.files) write_file(output + "/" + name, "old");
+        questions.clear();
+        const album_writer_result r = run(a);
+        ASSERT_EQ(r.status, "END") << r.message.toStdString();
+        EXPECT_TRUE(questions.isEmpty());
+        EXPECT_EQ(pdfs_in(output), row.files);
+        if (output != folder) {
+            EXPECT_TRUE(pdfs_in(folder).empty());
+        }
+    }
+}
+
+// The "Split_Jpegs" folder of a vertical album: made when missing, replaced after Yes, left alone
+// when split pages are not saved. All groups share the one question asked before any file.
+TEST_F(vertical_writer_job, split_image_folder_and_its_question) {
+    struct row {
+        const char* name;
+        bool save_split;
+        bool folder_before;
+        bool two_groups;
+        int questions;
+        QStringList folder_after;
+    };
+    const row rows[] = {
+        {"not saving split pages leaves the folder as it was", false, true, false, 0, {"old.jpg"}},
+        {"a missing folder is made without a question", true, false, false, 0, {"Page_1.jpg", "Page_2.jpg"}},
+        {"an existing folder is made anew after Yes", true, true, false, 1, {"Page_1.jpg", "Page_2.jpg"}},
+        {"two groups fill the one folder after one question", true, true, true, 1, {"Page_1.jpg", "Page_2.jpg"}},
+    };
+    int k = 0;
+    for (const row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const QString folder = dir() + QString("/job%1").arg(++k);
+        album_job_settings a = album_in(folder, "Ver", 2, 1);
+        a.snapshot.m_save_split = row.save_split;
+        if (row.two_groups) {
+            a.snapshot.m_separate_substrate = true;
+            a.paper = {"Gloss", "Matt"};
+            a.psel = {"1 ", "2 "};
+        }
+        const QString split = folder + "/Split_Jpegs";
+        if (row.folder_before) {
+            QDir().mkpath(split);
+            write_file(split + "/old.jpg", "old");
+        }
+        answer = true;
+        questions.clear();
+        const album_writer_result r = run(a);
+        ASSERT_EQ(r.status, "END") << r.message.toStdString();
+        EXPECT_EQ(questions.size(), row.questions);
+        if (row.questions) {
+            EXPECT_EQ(questions[0], "Over write " + QDir::toNativeSeparators(split) + " ?");
+        }
+        EXPECT_EQ(QDir(split).entryList(QDir::Files, QDir::Name), row.folder_after);
+    }
+}
+
+// The end of a vertical album job: the last file written is copied to the print folder; a
+// cancel deletes the file being written (or, between two groups, the one finished last) and
+// keeps earlier groups' files.
+TEST_F(vertical_writer_job, group_end_and_job_end) {
+    using cancel_rule = std::function<bool(const std::vector<int>& progress, const QString& folder)>;
+    // The second group has begun (its progress starts again at 0) and drawn a cell.
+    const cancel_rule in_second_group = [](const std::vector<int>& p, const QString&) {
+        return std::count(p.begin(), p.end(), 0) == 2 && p.back() >= 1;
+    };
+    const cancel_rule in_last_side = [](const std::vector<int>& p, const QString&) { return p.back() >= 2; };
+    const cancel_rule after_first_file = [](const std::vector<int>&, const QString& folder) {
+        return QFile::exists(folder + "/Wedding_Gloss.pdf");
+    };
+    const auto two_substrates = [](album_job_settings& a) {
+        a.snapshot.m_separate_substrate = true;
+        a.paper = {"Gloss", "Matt"};
+        a.psel = {"1 2 ", "3 4 "};
+    };
+    struct row {
+        const char* name;
+        int pictures;
+        std::function<void(album_job_settings&)> set;
+        cancel_rule cancel;
+        const char* message;  // empty: the job ends with "END"
+        file_pages files;
+        file_pages print_copies;
+    };
+    const row rows[] = {
+        {"two groups: only the second file goes to the print folder", 4, two_substrates, {}, "",
+         {{"Wedding_Gloss.pdf", 2}, {"Wedding_Matt.pdf", 2}}, {{"Wedding_Matt.pdf", 2}}},
+        {"a file per sheet: only the last sheet's goes to the print folder", 3,
+         [](album_job_settings& a) {
+             a.zaduv = "p1";
+             a.snapshot.m_combine_jpegs = false;
+         },
+         {}, "", {{"p1.pdf", 1}, {"p2.pdf", 1}, {"p3.pdf", 1}}, {{"p3.pdf", 1}}},
+        {"a cancel in the second group keeps the first group's file", 4, two_substrates, in_second_group,
+         "Process aborted.", {{"Wedding_Gloss.pdf", 2}}, {}},
+        {"a cancel on the last sheet drops the group's file", 2, [](album_job_settings&) {}, in_last_side,
+         "Process aborted.", {}, {}},
+        {"a cancel between two groups deletes the file finished last", 4, two_substrates, after_first_file,
+         "Process aborted.", {}, {}},
+        {"a job of empty groups ends at once", 2,
+         [](album_job_settings& a) {
+             a.snapshot.m_separate_substrate = true;
+             a.paper = {"Gloss", "Matt"};
+             a.psel = {"", ""};
+         },
+         {}, "", {}, {}},
+    };
+    int k = 0;
+    for (const row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const QString folder = dir() + QString("/job%1").arg(++k);
+        album_job_settings a = album_in(folder, "Ver", row.pictures, 1);
+        row.set(a);
+        a.print_folder = folder + "/print";
+        QDir().mkpath(a.print_folder);
+        progress.clear();
+        std::function<bool()> cancelled;
+        if (row.cancel) cancelled = [this, &row, folder] { return !progress.empty() && row.cancel(progress, folder); };
+        const album_writer_result r = run(a, cancelled);
+        EXPECT_EQ(r.status, *row.message ? "ERROR" : "END");
+        EXPECT_EQ(r.message, row.message);
+        EXPECT_EQ(pdfs_in(folder), row.files);
+        EXPECT_EQ(pdfs_in(a.print_folder), row.print_copies);
+        for (const auto& [name, sheets] : row.print_copies)
+            EXPECT_EQ(pdf_test::read_file((a.print_folder + "/" + name).toStdString()),
+                      pdf_test::read_file((folder + "/" + name).toStdString()));
+    }
+}
+
+// Without an album size every album page is a sheet of its own: no page is asked about, and no
+// variables form comes up.
+TEST_F(vertical_writer_job, without_album_size_nothing_is_asked) {
+    album_job_settings a = album("Ver", 2, 1);
+    a.snapshot.m_alb_wd.clear();
+    a.snapshot.m_alb_ht.clear();
+    a.snapshot.m_auto_fit = false;
+    a.snapshot.m_desc = "{x}^^^^^^^^";
+    a.printed_pages = {"1", "2"};
+    const album_writer_result r = run(a);
+    ASSERT_EQ(r.status, "END") << r.message.toStdString();
+    EXPECT_TRUE(questions.isEmpty());
+    EXPECT_TRUE(forms.isEmpty());
+    EXPECT_EQ(r.printed_pages, QStringList({"1", "2"}));
+    EXPECT_EQ(pdfs_in(dir()), file_pages({{"Wedding_All.pdf", 2}}));
 }
 
 }  // namespace
