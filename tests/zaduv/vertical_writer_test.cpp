@@ -120,7 +120,11 @@ protected:
         return found;
     }
 
+    // A folder of its own for each job of a table.
+    QString next_job_folder() { return dir() + QString("/job%1").arg(++jobs_); }
+
     pdf_test::scratch_folder folder_;
+    int jobs_ = 0;
     std::vector<int> progress;
     QStringList questions;
     QStringList forms;
@@ -391,6 +395,19 @@ const QString printed_3_4 = "3,4 already printed. Continue with the Job ?";
 const QStringList one_to_four = {"1", "2", "3", "4"};
 const QStringList one_to_six = {"1", "2", "3", "4", "5", "6"};
 
+// Output by substrate, Gloss then Matt: one group of `groups` each.
+void by_substrate(album_job_settings& a, const QStringList& groups) {
+    a.snapshot.m_separate_substrate = true;
+    a.paper = {"Gloss", "Matt"};
+    a.psel = groups;
+}
+
+// "END" for an empty message, else "ERROR" with it.
+void expect_ending(const album_writer_result& r, const char* message) {
+    EXPECT_EQ(r.status, *message ? "ERROR" : "END");
+    EXPECT_EQ(r.message, message);
+}
+
 // The group's pages against the printed-pages memory of earlier jobs: the one question about
 // pages printed before, the memory after the job and the sheets written (a page to a sheet).
 TEST_F(vertical_writer_job, page_selection_and_printed_pages_memory) {
@@ -423,25 +440,19 @@ TEST_F(vertical_writer_job, page_selection_and_printed_pages_memory) {
          true, {"2 already printed. Continue with the Job ?"}, "", {"1", "2", "3"},
          {{"Wedding_Gloss.pdf", 2}, {"Wedding_Matt.pdf", 2}}},
     };
-    int k = 0;
     for (const row& row : rows) {
         SCOPED_TRACE(row.name);
-        const QString folder = dir() + QString("/job%1").arg(++k);
+        const QString folder = next_job_folder();
         album_job_settings a = album_in(folder, "Ver", 6, 1);
         a.printed_pages = row.memory;
         a.snapshot.m_select_pages = row.select_pages;
         a.snapshot.m_select_pages_actual = row.typed;
-        if (!row.groups.isEmpty()) {
-            a.snapshot.m_separate_substrate = true;
-            a.paper = {"Gloss", "Matt"};
-            a.psel = row.groups;
-        }
+        if (!row.groups.isEmpty()) by_substrate(a, row.groups);
         answer = row.answer;
         questions.clear();
         const album_writer_result r = run(a);
         EXPECT_EQ(questions, row.questions);
-        EXPECT_EQ(r.status, *row.message ? "ERROR" : "END");
-        EXPECT_EQ(r.message, row.message);
+        expect_ending(r, row.message);
         EXPECT_EQ(r.printed_pages, row.memory_after);
         EXPECT_EQ(pdfs_in(folder), row.files);
     }
@@ -475,10 +486,9 @@ TEST_F(vertical_writer_job, output_groups_by_substrate_or_lamination) {
         {"a group of page 12 alone holds no page 1", 12, {"12 "}, true, false, {"Wedding_Gloss.pdf"}, 1,
          {{"Wedding_Gloss.pdf", 1}}, {"12"}},
     };
-    int k = 0;
     for (const row& row : rows) {
         SCOPED_TRACE(row.name);
-        const QString folder = dir() + QString("/job%1").arg(++k);
+        const QString folder = next_job_folder();
         album_job_settings a = album_in(folder, "Ver", row.pictures, 1);
         a.snapshot.m_separate_substrate = row.by_substrate;
         a.snapshot.m_separate_lamination = row.by_lamination;
@@ -517,12 +527,7 @@ TEST_F(vertical_writer_job, output_folder_and_file_names) {
          {{"Wedding_1-4_7.pdf", 5}}},
         {"a colon becomes \" to \"", 5, selection("2:5", ",2,3,4,5,"), {{"Wedding_2 to 5.pdf", 4}}},
         {"groups by substrate are named after their substrate", 2,
-         [](album_job_settings& a) {
-             a.snapshot.m_separate_substrate = true;
-             a.paper = {"Gloss", "Matt"};
-             a.psel = {"1 ", "2 "};
-         },
-         {{"Wedding_Gloss.pdf", 1}, {"Wedding_Matt.pdf", 1}}},
+         [](album_job_settings& a) { by_substrate(a, {"1 ", "2 "}); }, {{"Wedding_Gloss.pdf", 1}, {"Wedding_Matt.pdf", 1}}},
         {"without Combine Images every sheet is named after its picture", 2,
          [](album_job_settings& a) {
              a.zaduv = "p1";
@@ -532,10 +537,9 @@ TEST_F(vertical_writer_job, output_folder_and_file_names) {
         {"a chosen output folder takes the files", 2,
          [](album_job_settings& a) { a.output_folder = a.default_folder + "/out"; }, {{"Wedding_All.pdf", 2}}},
     };
-    int k = 0;
     for (const row& row : rows) {
         SCOPED_TRACE(row.name);
-        const QString folder = dir() + QString("/job%1").arg(++k);
+        const QString folder = next_job_folder();
         album_job_settings a = album_in(folder, "Ver", row.pictures, 1);
         row.set(a);
         const QString output = a.output_folder.isEmpty() ? folder : a.output_folder;
@@ -570,17 +574,12 @@ TEST_F(vertical_writer_job, split_image_folder_and_its_question) {
         {"an existing folder is made anew after Yes", true, true, false, 1, {"Page_1.jpg", "Page_2.jpg"}},
         {"two groups fill the one folder after one question", true, true, true, 1, {"Page_1.jpg", "Page_2.jpg"}},
     };
-    int k = 0;
     for (const row& row : rows) {
         SCOPED_TRACE(row.name);
-        const QString folder = dir() + QString("/job%1").arg(++k);
+        const QString folder = next_job_folder();
         album_job_settings a = album_in(folder, "Ver", 2, 1);
         a.snapshot.m_save_split = row.save_split;
-        if (row.two_groups) {
-            a.snapshot.m_separate_substrate = true;
-            a.paper = {"Gloss", "Matt"};
-            a.psel = {"1 ", "2 "};
-        }
+        if (row.two_groups) by_substrate(a, {"1 ", "2 "});
         const QString split = folder + "/Split_Jpegs";
         if (row.folder_before) {
             QDir().mkpath(split);
@@ -611,11 +610,7 @@ TEST_F(vertical_writer_job, group_end_and_job_end) {
     const cancel_rule after_first_file = [](const std::vector<int>&, const QString& folder) {
         return QFile::exists(folder + "/Wedding_Gloss.pdf");
     };
-    const auto two_substrates = [](album_job_settings& a) {
-        a.snapshot.m_separate_substrate = true;
-        a.paper = {"Gloss", "Matt"};
-        a.psel = {"1 2 ", "3 4 "};
-    };
+    const auto two_substrates = [](album_job_settings& a) { by_substrate(a, {"1 2 ", "3 4 "}); };
     struct row {
         const char* name;
         int pictures;
@@ -640,18 +635,12 @@ TEST_F(vertical_writer_job, group_end_and_job_end) {
          "Process aborted.", {}, {}},
         {"a cancel between two groups deletes the file finished last", 4, two_substrates, after_first_file,
          "Process aborted.", {}, {}},
-        {"a job of empty groups ends at once", 2,
-         [](album_job_settings& a) {
-             a.snapshot.m_separate_substrate = true;
-             a.paper = {"Gloss", "Matt"};
-             a.psel = {"", ""};
-         },
-         {}, "", {}, {}},
+        {"a job of empty groups ends at once", 2, [](album_job_settings& a) { by_substrate(a, {"", ""}); }, {}, "",
+         {}, {}},
     };
-    int k = 0;
     for (const row& row : rows) {
         SCOPED_TRACE(row.name);
-        const QString folder = dir() + QString("/job%1").arg(++k);
+        const QString folder = next_job_folder();
         album_job_settings a = album_in(folder, "Ver", row.pictures, 1);
         row.set(a);
         a.print_folder = folder + "/print";
@@ -660,8 +649,7 @@ TEST_F(vertical_writer_job, group_end_and_job_end) {
         std::function<bool()> cancelled;
         if (row.cancel) cancelled = [this, &row, folder] { return !progress.empty() && row.cancel(progress, folder); };
         const album_writer_result r = run(a, cancelled);
-        EXPECT_EQ(r.status, *row.message ? "ERROR" : "END");
-        EXPECT_EQ(r.message, row.message);
+        expect_ending(r, row.message);
         EXPECT_EQ(pdfs_in(folder), row.files);
         EXPECT_EQ(pdfs_in(a.print_folder), row.print_copies);
         for (const auto& [name, sheets] : row.print_copies)
