@@ -1,8 +1,8 @@
 #include "impose/stored_description.h"
 
-#include <QFile>
-#include <QSaveFile>
 #include <QStringList>
+
+#include "shared/text_lines.h"
 
 namespace {
 
@@ -29,19 +29,17 @@ QString unescaped(const QString& line) {
 }  // namespace
 
 std::optional<QString> save_description(const QString& path, const stored_description& d) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return file.errorString();
     const QStringList lines = {escaped(d.job_desc), escaped(d.job_desc_size), escaped(d.plate_desc),
                                escaped(d.plate_desc_size)};
-    file.write((lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
-    if (!file.commit()) return file.errorString();
-    return std::nullopt;
+    const QString problem = replace_text_file(path, lines.join(QLatin1Char('\n')) + QLatin1Char('\n'));
+    if (problem.isEmpty()) return std::nullopt;
+    return problem;
 }
 
 std::optional<stored_description> load_description(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-    const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+    const text_file_read read = read_text_file(path);
+    if (!read.error.isEmpty()) return std::nullopt;
+    const QStringList lines = read.text.split(QLatin1Char('\n'));
     return stored_description{unescaped(lines.value(0)), unescaped(lines.value(1)), unescaped(lines.value(2)),
                               unescaped(lines.value(3))};
 }
