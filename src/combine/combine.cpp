@@ -8,7 +8,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
-#include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -22,6 +21,7 @@
 #include "shared/module_windows.h"
 #include "shared/questions.h"
 #include "texts/help_windows.h"
+#include "widgets/cell_grid.h"
 #include "widgets/default_application.h"
 #include "widgets/dropped_files.h"
 #include "widgets/measure_n.h"
@@ -179,11 +179,7 @@ public:
     using QStyledItemDelegate::QStyledItemDelegate;
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         QStyledItemDelegate::paint(painter, option, index);
-        painter->save();
-        painter->setPen(QPen(Qt::black, 0.25));
-        painter->drawLine(option.rect.topLeft(), option.rect.bottomLeft());
-        painter->drawLine(option.rect.topLeft(), option.rect.topRight());
-        painter->restore();
+        paint_cell_grid(painter, option.rect);
     }
 };
 
