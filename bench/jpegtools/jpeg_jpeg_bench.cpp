@@ -1,29 +1,4 @@
 // Re-encoding camera JPEGs of 24 Mpx to 200 ppi at quality 90: the job's own code against
-// `gm convert` doing the same operations on each file in turn. Prints wall time and peak
-// memory of both and their ratios. Each side runs in child processes so that its peak
-// resident memory is its own.
-//
-//   jpeg_jpeg_bench [count=40] [source_ppi=300]
-#include <Magick++.h>
-#include <QCoreApplication>
-#include <QDir>
-#include <QElapsedTimer>
-#include <QFile>
-#include <QTemporaryDir>
-#include <cstdio>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <vector>
-
-#include "common/jpeg_fixtures.h"
-#include "jpegtools/jpeg_geometry.h"
-#include "jpegtools/jpeg_jpeg_job.h"
-#include "pdf/magick_start.h"
-
-extern char** environ;
-
-// Re-encoding camera JPEGs of 24 Mpx to 200 ppi at quality 90: the job's own code against
 // the same `gm convert` commands run one after another (`xargs -P 1`) and 8 at a time
 // (`xargs -P 8`). Each side is a whole process tree that reads the same input files and
 // writes its own folder, checked afterwards by the same reader. After a warm-up of each
