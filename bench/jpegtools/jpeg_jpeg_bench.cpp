@@ -27,6 +27,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "bench_stats.h"
 #include "common/jpeg_fixtures.h"
 #include "jpegtools/jpeg_geometry.h"
 #include "jpegtools/jpeg_jpeg_job.h"
@@ -239,12 +240,6 @@ run_cost run_side(side& s, const QList<QFileInfo>& files, int source_ppi) {
     run_cost cost = run_child(s.command, s.stdin_file);
     cost.ok = cost.ok && outputs_right(files, s.out, source_ppi);
     return cost;
-}
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
 void print_side(const side& s) {

@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_stats.h"
 #include "pdf/magick_start.h"
 #include "pdf/pdf_engine.h"
 
@@ -136,12 +137,6 @@ void check_outputs(const std::filesystem::path& folder, int count) {
     if (std::filesystem::file_size(folder / "copy.bin") != total ||
         std::filesystem::file_size(folder / "album.pdf") <= total)
         throw std::runtime_error("an output is short");
-}
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
 void print_side(const char* name, const std::vector<measured>& runs) {

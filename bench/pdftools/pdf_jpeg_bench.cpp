@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_stats.h"
 #include "pdf/machine_capacity.h"
 #include "pdf/magick_start.h"
 #include "pdf/pdf_engine.h"
@@ -177,12 +178,6 @@ struct side {
     std::function<std::string(const QString& folder)> command;
     QString output_pattern;
 };
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
 
 void compare(const QTemporaryDir& dir, const side& ours, const side& peer, int runs, double goal) {
     std::vector<double> ratios, our_wall, our_cpu, peer_wall, peer_cpu;
