@@ -427,6 +427,10 @@ struct image_store::source {
     std::filesystem::path file;  // empty for bytes from memory
     std::optional<file_stamp> stamp;
     bool whole() const { return bytes.size() == size; }
+    // A file's stamp already holds it.
+    std::size_t head_hash() const {
+        return stamp ? stamp->head_hash : std::hash<std::string_view>{}(bytes.substr(0, head_length));
+    }
 };
 
 QPDFObjectHandle image_store::image_for(const std::string& bytes, int index, double width_pt, double height_pt,
@@ -451,7 +455,7 @@ QPDFObjectHandle image_store::image_of(const source& picture, int index, double 
     const bool unscaled = width == source.width && height == source.height;
     const bool passes_through = source.jpeg && unscaled;
     const bool as_jpeg = !unscaled || is_jpeg(bytes);
-    const cache_key key{picture.size, std::hash<std::string_view>{}(bytes.substr(0, head_length)), index, width, height,
+    const cache_key key{picture.size, picture.head_hash(), index, width, height,
                         passes_through || !as_jpeg ? 0 : options.jpeg_quality, options.gstate_flags & gstate_no_icc};
     if (const auto known = made_before(key, picture)) return *known;
 
