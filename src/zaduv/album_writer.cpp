@@ -10,6 +10,7 @@
 #include "shared/file_name_check.h"
 #include "shared/module1.h"
 #include "shared/output_folder.h"
+#include "shared/whole_value.h"
 #include "zaduv/album_cell_placement.h"
 #include "zaduv/album_image_preparation.h"
 #include "zaduv/album_orientation.h"
@@ -157,6 +158,7 @@ struct album_writer::state {
     void ask_variables();
     std::vector<face_plan> plan_faces(const QStringList& faces, album_sheet_geometry g, std::vector<image_request>& requests);
     void plan_cell(cell_plan& cell, const face_plan& face, std::vector<image_request>& requests) const;
+    face_grid grid_of(const face_plan& face) const;
     void begin_document(const QString& path);
     void end_document(const QString& path);
     void apply_document_settings();
@@ -278,8 +280,8 @@ void album_writer::state::write_group(qsizetype g) {
         if (const std::optional<QString> problem = empty_grid_problem(s)) throw job_stop{*problem};
         QStringList pages = *planned;
         sheet_order_options o;
-        o.rows = static_cast<int>(std::trunc(val(s.m_rows)));
-        o.columns = static_cast<int>(std::trunc(val(s.m_columns)));
+        o.rows = whole_value(s.m_rows);
+        o.columns = whole_value(s.m_columns);
         o.double_sided = double_sided_order(s.m_duplex, s.m_one_side, name);
         o.repeat_pages = s.m_repeat_pages;
         o.repeat_each_page = policy.repeat_each_page;
@@ -356,11 +358,9 @@ std::vector<face_plan> album_writer::state::plan_faces(const QStringList& faces,
         }
         face.sizes = s;
         face.geometry = g;
-        const int rows = static_cast<int>(std::trunc(val(s.m_rows)));
-        const int columns = static_cast<int>(std::trunc(val(s.m_columns)));
-        const face_grid grid{val(s.m_sh_wd), g.grid_left, g.grid_bottom, g.ps_w, g.ps_h, g.g_x, g.g_y, rows, columns, in.unit};
+        const face_grid grid = grid_of(face);
         cell_walker walker(grid, s.m_duplex && ip % 2 == 1, s.m_top_down);
-        for (int ips = 1; ips <= rows * columns; ++ips, walker.next()) {
+        for (int ips = 1; ips <= grid.rows * grid.columns; ++ips, walker.next()) {
             cell_plan cell;
             cell.page_no = std::max(0, face_page(faces[ip], ips));
             cell.x = walker.x();
@@ -372,6 +372,13 @@ std::vector<face_plan> album_writer::state::plan_faces(const QStringList& faces,
         plan.push_back(std::move(face));
     }
     return plan;
+}
+
+// The grid of a face with the sizes and counts it is drawn with.
+face_grid album_writer::state::grid_of(const face_plan& face) const {
+    const album_sheet_geometry& g = face.geometry;
+    return {val(face.sizes.m_sh_wd), g.grid_left, g.grid_bottom, g.ps_w, g.ps_h, g.g_x, g.g_y,
+            whole_value(face.sizes.m_rows), whole_value(face.sizes.m_columns), in.unit};
 }
 
 void album_writer::state::plan_cell(cell_plan& cell, const face_plan& face, std::vector<image_request>& requests) const {
@@ -565,10 +572,7 @@ void album_writer::state::finish_face(int ip, const face_plan& face) {
     const QString marked = QLatin1Char(',') + QString::number(deco.c_page) + QLatin1Char(',');
     if (in.opa_mark > 0 && s_pages.contains(marked)) with_cmyk([&] { decorations->draw_reg_marks(); });
     if (!s.m_sheet_outline) return;
-    const album_sheet_geometry& g = face.geometry;
-    const face_grid grid{val(s.m_sh_wd), g.grid_left, g.grid_bottom, g.ps_w, g.ps_h, g.g_x, g.g_y,
-                         static_cast<int>(std::trunc(val(s.m_rows))), static_cast<int>(std::trunc(val(s.m_columns))), in.unit};
-    const std::vector<QLineF> lines = sheet_outline(grid, s.m_duplex && ip % 2 == 1);
+    const std::vector<QLineF> lines = sheet_outline(grid_of(face), s.m_duplex && ip % 2 == 1);
     for (const QLineF& line : lines) {
         engine.move_to(line.x1(), line.y1());
         engine.line_to(line.x2(), line.y2());
