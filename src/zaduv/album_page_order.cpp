@@ -3,7 +3,7 @@
 #include <functional>
 #include <vector>
 
-#include "shared/module1.h"
+#include "shared/whole_value.h"
 
 QStringList group_page_list(const QString& comma_list, qint64 total_pages) {
     QStringList pages;
@@ -104,5 +104,5 @@ QStringList sheet_page_order(QStringList& pages, const sheet_order_options& o) {
 int face_page(const QString& face, int n) {
     const QStringList fields = face.split(QLatin1Char(' '));
     if (n < 1 || n > fields.size()) return 0;
-    return static_cast<int>(Module1::val(fields[n - 1]));
+    return whole_value(fields[n - 1]);
 }

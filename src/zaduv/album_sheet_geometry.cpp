@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "shared/module1.h"
+#include "shared/whole_value.h"
 #include "zaduv/album_orientation.h"
 
 using Module1::val;
@@ -116,6 +117,6 @@ album_sheet_geometry compute_sheet_geometry(album_job_snapshot& s, const album_o
 }
 
 std::optional<QString> empty_grid_problem(const album_job_snapshot& s) {
-    if (std::trunc(val(s.m_rows)) >= 1 && std::trunc(val(s.m_columns)) >= 1) return std::nullopt;
+    if (whole_value(s.m_rows) >= 1 && whole_value(s.m_columns) >= 1) return std::nullopt;
     return QStringLiteral("The sheet holds no album page: Rows %1, Columns %2.").arg(s.m_rows, s.m_columns);
 }

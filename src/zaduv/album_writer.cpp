@@ -10,6 +10,7 @@
 #include "shared/file_name_check.h"
 #include "shared/module1.h"
 #include "shared/output_folder.h"
+#include "shared/whole_value.h"
 #include "zaduv/album_cell_placement.h"
 #include "zaduv/album_image_preparation.h"
 #include "zaduv/album_orientation.h"
@@ -157,6 +158,7 @@ struct album_writer::state {
     void ask_variables();
     std::vector<face_plan> plan_faces(const QStringList& faces, album_sheet_geometry g, std::vector<image_request>& requests);
     void plan_cell(cell_plan& cell, const face_plan& face, std::vector<image_request>& requests) const;
+    face_grid grid_of(const face_plan& face) const;
     void begin_document(const QString& path);
     void end_document(const QString& path);
     void apply_document_settings();
@@ -167,6 +169,8 @@ struct album_writer::state {
     void decorate_page(const cell_plan& cell);
     void finish_face(int ip, const face_plan& face);
     void with_cmyk(const std::function<void()>& draw);
+    void place_picture(const QString& file, const QRectF& box);
+    job_stop engine_stop(const QString& what) const;
     void end_job();
     void fail(const QString& message);
 };
@@ -249,16 +253,16 @@ void album_writer::state::apply_document_settings() {
 void album_writer::state::begin_document(const QString& path) {
     result.pdf_out = path;
     if (!engine.create_new_pdf(std::filesystem::path(path.toStdString())))
-        throw job_stop{QStringLiteral("Unable to create ") + path + '\n' + QString::fromStdString(engine.last_error())};
+        throw engine_stop(QStringLiteral("Unable to create ") + path);
     document_open = true;
 }
 
 void album_writer::state::end_document(const QString& path) {
     document_open = false;
     if (!engine.close_file()) {
-        const QString reason = QString::fromStdString(engine.last_error());
+        const job_stop stop = engine_stop(QStringLiteral("Unable to write ") + path);
         engine.free_pdf();
-        throw job_stop{QStringLiteral("Unable to write ") + path + '\n' + reason};
+        throw stop;
     }
     engine.free_pdf();
     result.files_written << path;
@@ -278,8 +282,8 @@ void album_writer::state::write_group(qsizetype g) {
         if (const std::optional<QString> problem = empty_grid_problem(s)) throw job_stop{*problem};
         QStringList pages = *planned;
         sheet_order_options o;
-        o.rows = static_cast<int>(std::trunc(val(s.m_rows)));
-        o.columns = static_cast<int>(std::trunc(val(s.m_columns)));
+        o.rows = whole_value(s.m_rows);
+        o.columns = whole_value(s.m_columns);
         o.double_sided = double_sided_order(s.m_duplex, s.m_one_side, name);
         o.repeat_pages = s.m_repeat_pages;
         o.repeat_each_page = policy.repeat_each_page;
@@ -356,11 +360,9 @@ std::vector<face_plan> album_writer::state::plan_faces(const QStringList& faces,
         }
         face.sizes = s;
         face.geometry = g;
-        const int rows = static_cast<int>(std::trunc(val(s.m_rows)));
-        const int columns = static_cast<int>(std::trunc(val(s.m_columns)));
-        const face_grid grid{val(s.m_sh_wd), g.grid_left, g.grid_bottom, g.ps_w, g.ps_h, g.g_x, g.g_y, rows, columns, in.unit};
+        const face_grid grid = grid_of(face);
         cell_walker walker(grid, s.m_duplex && ip % 2 == 1, s.m_top_down);
-        for (int ips = 1; ips <= rows * columns; ++ips, walker.next()) {
+        for (int ips = 1; ips <= grid.rows * grid.columns; ++ips, walker.next()) {
             cell_plan cell;
             cell.page_no = std::max(0, face_page(faces[ip], ips));
             cell.x = walker.x();
@@ -372,6 +374,13 @@ std::vector<face_plan> album_writer::state::plan_faces(const QStringList& faces,
         plan.push_back(std::move(face));
     }
     return plan;
+}
+
+// The grid of a face with the sizes and counts it is drawn with.
+face_grid album_writer::state::grid_of(const face_plan& face) const {
+    const album_sheet_geometry& g = face.geometry;
+    return {val(face.sizes.m_sh_wd), g.grid_left, g.grid_bottom, g.ps_w, g.ps_h, g.g_x, g.g_y,
+            whole_value(face.sizes.m_rows), whole_value(face.sizes.m_columns), in.unit};
 }
 
 void album_writer::state::plan_cell(cell_plan& cell, const face_plan& face, std::vector<image_request>& requests) const {
@@ -443,7 +452,7 @@ void album_writer::state::write_face(int ip, const face_plan& face, image_prefet
     const double w = P(val(s.m_sh_wd));
     const double h = P(val(s.m_sh_ht));
     if (!engine.append() || !engine.set_page_width(w) || !engine.set_page_height(h))
-        throw job_stop{QStringLiteral("Unable to add a sheet to ") + face_path + '\n' + QString::fromStdString(engine.last_error())};
+        throw engine_stop(QStringLiteral("Unable to add a sheet to ") + face_path);
     const std::optional<int> intent = rendering_intent(s.m_render);
     if (intent) {
         pdf_ext_gstate gs;
@@ -469,18 +478,24 @@ void album_writer::state::write_face(int ip, const face_plan& face, image_prefet
 void album_writer::state::paint_background(int ip, double w, double h) {
     const QString t = s.m_v5.value(ip);
     if (t.isEmpty()) return;
-    if (names_jpeg_picture(t)) {
-        const QString file = s.m_v8.value(ip);
-        if (!engine.insert_image_file(std::filesystem::path(file.toStdString()), 0, 0, w, h))
-            throw job_stop{QStringLiteral("Unable to read ") + file + '\n' + QString::fromStdString(engine.last_error())};
-        return;
-    }
+    if (names_jpeg_picture(t)) return place_picture(s.m_v8.value(ip), QRectF(0, 0, w, h));
     const std::optional<QString> colour = sheet_colour_value(t, in.colour_names, in.colour_values);
     if (!colour) return;  // a colour name the list does not hold paints nothing
     with_cmyk([&] {
         engine.set_fill_color(cmyk_components(*colour));
         engine.rectangle(0, 0, w, h, 3);
     });
+}
+
+// A sheet or page picture named in the page information, stretched over `box`.
+void album_writer::state::place_picture(const QString& file, const QRectF& box) {
+    if (!engine.insert_image_file(std::filesystem::path(file.toStdString()), box.x(), box.y(), box.width(), box.height()))
+        throw engine_stop(QStringLiteral("Unable to read ") + file);
+}
+
+// What failed, with the engine's reason below it.
+job_stop album_writer::state::engine_stop(const QString& what) const {
+    return {what + '\n' + QString::fromStdString(engine.last_error())};
 }
 
 void album_writer::state::with_cmyk(const std::function<void()>& draw) {
@@ -507,8 +522,7 @@ void album_writer::state::draw_cell(const cell_plan& cell, const face_plan& face
                                 : engine.insert_image_file(std::filesystem::path(picture.file.toStdString()), r.x(), r.y(),
                                                            r.width(), r.height());
         if (!placed)
-            throw job_stop{QStringLiteral("Unable to place ") + in.files[cell.img_no] + '\n' +
-                           QString::fromStdString(engine.last_error())};
+            throw engine_stop(QStringLiteral("Unable to place ") + in.files[cell.img_no]);
     }
     if (cell.in_album) decorate_page(cell);
     engine.restore_graphic_state();
@@ -516,13 +530,7 @@ void album_writer::state::draw_cell(const cell_plan& cell, const face_plan& face
 
 void album_writer::state::fill_page(const cell_plan& cell) {
     if (cell.fill.isEmpty() || is_marker(cell.fill, "None")) return;
-    if (names_jpeg_picture(cell.fill)) {
-        const QString file = s.m_v7.value(cell.page_no - 1);
-        const QRectF& p = cell.layout.page;
-        if (!engine.insert_image_file(std::filesystem::path(file.toStdString()), p.x(), p.y(), p.width(), p.height()))
-            throw job_stop{QStringLiteral("Unable to read ") + file + '\n' + QString::fromStdString(engine.last_error())};
-        return;
-    }
+    if (names_jpeg_picture(cell.fill)) return place_picture(s.m_v7.value(cell.page_no - 1), cell.layout.page);
     with_cmyk([&] {
         engine.set_fill_color(cmyk_components(cell.fill));
         for (const QRectF& strip : cell.layout.strips) engine.rectangle(strip.x(), strip.y(), strip.width(), strip.height(), 3);
@@ -565,10 +573,7 @@ void album_writer::state::finish_face(int ip, const face_plan& face) {
     const QString marked = QLatin1Char(',') + QString::number(deco.c_page) + QLatin1Char(',');
     if (in.opa_mark > 0 && s_pages.contains(marked)) with_cmyk([&] { decorations->draw_reg_marks(); });
     if (!s.m_sheet_outline) return;
-    const album_sheet_geometry& g = face.geometry;
-    const face_grid grid{val(s.m_sh_wd), g.grid_left, g.grid_bottom, g.ps_w, g.ps_h, g.g_x, g.g_y,
-                         static_cast<int>(std::trunc(val(s.m_rows))), static_cast<int>(std::trunc(val(s.m_columns))), in.unit};
-    const std::vector<QLineF> lines = sheet_outline(grid, s.m_duplex && ip % 2 == 1);
+    const std::vector<QLineF> lines = sheet_outline(grid_of(face), s.m_duplex && ip % 2 == 1);
     for (const QLineF& line : lines) {
         engine.move_to(line.x1(), line.y1());
         engine.line_to(line.x2(), line.y2());

@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include "zaduv/album_job_settings.h"
+#include "zaduv/description_variables.h"
 
 class pdf_engine;
 
@@ -22,7 +23,7 @@ struct album_writer_callbacks {
     // albums ask again at every output group): the filled text, the text unchanged after
     // "Cancel", nothing when the window closed on it, which stops the job. The window passes
     // Module1::fill_variables. Unset: the texts stay as they are.
-    std::function<std::optional<QString>(const QString& text, const QString& title)> variables;
+    variables_form variables;
 };
 
 struct album_writer_result {

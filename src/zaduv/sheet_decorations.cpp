@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "shared/module1.h"
+#include "zaduv/album_cell_placement.h"
 
 namespace {
 
@@ -157,7 +158,7 @@ std::uint32_t font_style_value(const QString& m_font_type) {
 sheet_decorations::sheet_decorations(pdf_engine& engine, const decoration_settings& settings)
     : engine_(engine), settings_(settings) {}
 
-double sheet_decorations::points(double length) const { return Module1::val(Module1::points(length, settings_.unit)); }
+double sheet_decorations::points(double length) const { return album_points(length, settings_.unit); }
 
 void sheet_decorations::write_desc(double x, double y, const QString& side, const decoration_state& state) {
     static const char* const aligns[] = {"L", "C", "R"};
