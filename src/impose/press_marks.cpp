@@ -34,13 +34,6 @@ std::vector<double> positions_along(double length, double bl, int folds, bool sp
 
 }  // namespace
 
-std::vector<double> cmyk_from_text(const QString& text) {
-    std::vector<double> fractions;
-    const auto fields = text.split(QLatin1Char(' '));
-    for (int i = 0; i < 4; ++i) fractions.push_back(i < fields.size() ? Module1::val(fields[i]) : 0.0);
-    return fractions;
-}
-
 std::vector<mark_line> cut_mark_lines(const sheet_layout& l, const impose_settings& s, int col, int row) {
     const bool upright = l.pmode == 'p' || l.pmode == 'P';
     // fold_h always divides the page's own width and fold_v its height, turned or not.
@@ -83,7 +76,7 @@ void draw_cut_marks(pdf_engine& e, const sheet_layout& layout, const impose_sett
                     int row) {
     const int space = e.get_color_space();
     if (space != device_cmyk) e.set_color_space(device_cmyk);
-    e.set_stroke_color(cmyk_from_text(s.cut_mark_color));
+    e.set_stroke_color(Module1::cmyk_components(s.cut_mark_color));
     e.save_graphic_state();
     e.translate_coords(x, y);
     const auto lines = cut_mark_lines(layout, s, col, row);
@@ -97,7 +90,7 @@ void draw_cut_marks(pdf_engine& e, const sheet_layout& layout, const impose_sett
 }
 
 void draw_sheet_centre_lines(pdf_engine& e, const sheet_layout& layout, const impose_settings& s) {
-    e.set_stroke_color(cmyk_from_text(s.cut_mark_color));
+    e.set_stroke_color(Module1::cmyk_components(s.cut_mark_color));
     for (const auto& line : sheet_centre_lines(layout)) {
         e.move_to(line.x0, line.y0);
         e.line_to(line.x1, line.y1);

@@ -14,9 +14,6 @@ struct mark_line {
     double x0, y0, x1, y1;
 };
 
-// Four CMYK fractions from a colour text; a missing or non-numeric field counts 0 ("None": no ink).
-std::vector<double> cmyk_from_text(const QString& text);
-
 // The marks of the cell in column `col` (from the left) and row `row` (in laying-out order),
 // relative to the cell's lower-left corner, in drawing order.
 std::vector<mark_line> cut_mark_lines(const sheet_layout& layout, const impose_settings& s, int col, int row);

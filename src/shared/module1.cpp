@@ -75,6 +75,13 @@ double round_decimal(double x, int n) {
     return std::round(x * p) / p;  // std::round takes a half away from zero
 }
 
+std::vector<double> cmyk_components(const QString& colour) {
+    const QStringList fields = colour.split(QLatin1Char(' '));
+    std::vector<double> components(4, 0.0);
+    for (int k = 0; k < 4 && k < fields.size(); ++k) components[static_cast<size_t>(k)] = val(fields[k]);
+    return components;
+}
+
 QString two_decimal_text(double x) {
     const QString text = QString::number(x, 'f', 2);
     return text == QLatin1String("-0.00") ? QStringLiteral("0.00") : text;

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "pdf/pdf_engine.h"
 #include "shared/questions.h"
@@ -94,6 +95,8 @@ double pref_units(double x);
 QString convert_units(const QString& s);
 // Leading blanks skipped, the decimal number at the start counts, the rest ignored; else 0.
 double val(const QString& s);
+// The components of a "c m y k" colour text, each read by val; a missing field counts as 0.
+std::vector<double> cmyk_components(const QString& colour);
 // "-0.00": a leading "-" when negative, at least one digit before the point, two after.
 QString two_decimal_text(double x);
 // Ordinary decimal notation to two decimals at most: no trailing zeros, no point when whole.

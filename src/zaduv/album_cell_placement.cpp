@@ -78,13 +78,6 @@ std::optional<QString> sheet_colour_value(const QString& text, const QStringList
     return listed_value(text, colour_names, colour_values);
 }
 
-std::vector<double> cmyk_components(const QString& colour) {
-    const QStringList fields = colour.split(QLatin1Char(' '));
-    std::vector<double> c(4, 0.0);
-    for (int k = 0; k < 4 && k < fields.size(); ++k) c[static_cast<size_t>(k)] = Module1::val(fields[k]);
-    return c;
-}
-
 std::optional<int> rendering_intent(const QString& render) {
     if (render == QLatin1String("Rendering Intent None")) return std::nullopt;
     if (render == QLatin1String("Perceptual")) return 1;

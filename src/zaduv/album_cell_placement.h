@@ -58,9 +58,6 @@ std::optional<QString> sheet_colour_value(const QString& text, const QStringList
 
 bool names_jpeg_picture(const QString& text);
 
-// Fields 1 to 4 of a colour text split at single blanks; a missing or non-numeric field is 0.
-std::vector<double> cmyk_components(const QString& colour);
-
 // The engine's rendering intent for the "Rendering Intent" pop-up text; nullopt for
 // "Rendering Intent None" (no graphics state at all); -1 for an unknown text, which still makes
 // a state without an intent.

@@ -482,7 +482,7 @@ void album_writer::state::paint_background(int ip, double w, double h) {
     const std::optional<QString> colour = sheet_colour_value(t, in.colour_names, in.colour_values);
     if (!colour) return;  // a colour name the list does not hold paints nothing
     with_cmyk([&] {
-        engine.set_fill_color(cmyk_components(*colour));
+        engine.set_fill_color(Module1::cmyk_components(*colour));
         engine.rectangle(0, 0, w, h, 3);
     });
 }
@@ -532,7 +532,7 @@ void album_writer::state::fill_page(const cell_plan& cell) {
     if (cell.fill.isEmpty() || is_marker(cell.fill, "None")) return;
     if (names_jpeg_picture(cell.fill)) return place_picture(s.m_v7.value(cell.page_no - 1), cell.layout.page);
     with_cmyk([&] {
-        engine.set_fill_color(cmyk_components(cell.fill));
+        engine.set_fill_color(Module1::cmyk_components(cell.fill));
         for (const QRectF& strip : cell.layout.strips) engine.rectangle(strip.x(), strip.y(), strip.width(), strip.height(), 3);
     });
 }
@@ -562,7 +562,7 @@ void album_writer::state::decorate_page(const cell_plan& cell) {
     }
     if (policy.draws_border && s.m_border_stroke > 0) {
         with_cmyk([&] {
-            engine.set_stroke_color(cmyk_components(s.m_border_color));
+            engine.set_stroke_color(Module1::cmyk_components(s.m_border_color));
             decorations->draw_border(0, 0, side, deco);
         });
     }

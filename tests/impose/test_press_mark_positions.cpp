@@ -6,6 +6,7 @@
 
 #include "impose/job_description.h"
 #include "impose/press_marks.h"
+#include "shared/module1.h"
 
 namespace {
 
@@ -137,9 +138,9 @@ TEST(cut_marks, a_negative_offset_starts_inside_the_cell) {
 }
 
 TEST(cmyk_text, fields_missing_or_not_numbers_count_zero) {
-    EXPECT_EQ(cmyk_from_text("0 1 1"), (std::vector<double>{0, 1, 1, 0}));
-    EXPECT_EQ(cmyk_from_text("None"), (std::vector<double>{0, 0, 0, 0}));
-    EXPECT_EQ(cmyk_from_text("0 0 0 .2"), (std::vector<double>{0, 0, 0, 0.2}));
+    EXPECT_EQ(Module1::cmyk_components("0 1 1"), (std::vector<double>{0, 1, 1, 0}));
+    EXPECT_EQ(Module1::cmyk_components("None"), (std::vector<double>{0, 0, 0, 0}));
+    EXPECT_EQ(Module1::cmyk_components("0 0 0 .2"), (std::vector<double>{0, 0, 0, 0.2}));
 }
 
 TEST(sheet_centre, lines_cut_the_sheet_into_equal_parts) {

@@ -2,6 +2,7 @@
 
 #include "common/qt_print.h"
 
+#include "shared/module1.h"
 #include "zaduv/album_cell_placement.h"
 #include "zaduv/album_orientation.h"
 
@@ -84,9 +85,9 @@ TEST(page_fill_value, fill_texts) {
 }
 
 TEST(cmyk_components, fields_read_one_by_one) {
-    EXPECT_EQ(cmyk_components("0 0 0 .2"), (std::vector<double>{0, 0, 0, 0.2}));
-    EXPECT_EQ(cmyk_components("None"), (std::vector<double>{0, 0, 0, 0}));
-    EXPECT_EQ(cmyk_components(".1  .2 .3"), (std::vector<double>{0.1, 0, 0.2, 0.3}));
+    EXPECT_EQ(Module1::cmyk_components("0 0 0 .2"), (std::vector<double>{0, 0, 0, 0.2}));
+    EXPECT_EQ(Module1::cmyk_components("None"), (std::vector<double>{0, 0, 0, 0}));
+    EXPECT_EQ(Module1::cmyk_components(".1  .2 .3"), (std::vector<double>{0.1, 0, 0.2, 0.3}));
 }
 
 TEST(rendering_intent, pop_up_texts) {
