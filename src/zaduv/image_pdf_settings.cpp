@@ -1,6 +1,7 @@
 // The album window's length fields, the sheet and album sizes with the controls that follow them,
 // the fit-in-pages sizing and the LAYOUT switches.
 #include "shared/module1.h"
+#include "zaduv/album_list_edits.h"
 #include "zaduv/event_watcher.h"
 #include "zaduv/fit_pages.h"
 #include "zaduv/image_pdf.h"
@@ -8,10 +9,6 @@
 #include "zaduv/unit_suffix.h"
 
 namespace {
-
-constexpr int width_column = 1;
-constexpr int height_column = 2;
-constexpr int split_column = 4;
 
 double number_in(const QLineEdit* field) { return Module1::val(field->text()); }
 

@@ -10,15 +10,16 @@
 #include "widgets/job_runner.h"
 #include "zaduv/album_job_from_window.h"
 #include "zaduv/album_job_start.h"
+#include "zaduv/album_list_edits.h"
 #include "zaduv/album_start_checks.h"
 #include "zaduv/image_pdf.h"
 #include "zaduv/list_cells.h"
+#include "zaduv/page_info_edits.h"
 
 namespace {
 
-constexpr int warning_column = 1;
-constexpr int split_column = 4;
-constexpr int substrate_column = 2;
+// Any cell of a marked row shows the mark.
+constexpr int warning_column = width_column;
 
 album_start_input start_input(const image_pdf& window) {
     return {.image_rows = window.file_list()->rowCount(),
