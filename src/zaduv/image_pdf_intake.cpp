@@ -21,8 +21,7 @@ bool is_image(const QFileInfo& file) { return file.isFile() && FileTypes1::is_me
 
 int append_row(QTableWidget* list, const image_row_cells& cells) {
     const int row = list->rowCount();
-    list->insertRow(row);
-    for (int column = 0; column < cells.size(); ++column) set_cell(list, row, column, cells[column]);
+    insert_row(list, row, cells);
     return row;
 }
 

@@ -55,9 +55,8 @@ void add_blank_page(image_pdf& window) {
     QTableWidget* list = window.file_list();
     const int row = list->rowCount();
     const QStringList cells = blank_row_cells(window.data.cor_wd, window.data.cor_ht, row_texts(list, row - 1));
-    list->insertRow(row);
+    insert_row(list, row, cells);
     window.data.crow = row;
-    for (int column = 0; column < cells.size(); ++column) set_cell(list, row, column, cells.at(column));
     window.show_pages();
     Module1::files.append(QFileInfo());
     Module1::message("Blank page added. Please check all Page Information and proceed");
