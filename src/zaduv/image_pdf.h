@@ -255,6 +255,8 @@ public:
     void fill_name_pickers();
     // The image list's edit mode: on while the "EDIT" caption is red.
     bool edit_mode() const;
+    // The album's pages lie side by side: the "Hor"/"Ver" pop-up says "Hor".
+    bool horizontal_album() const;
     // Registration marks: the labels and the stored or built-in sizes of the chosen style.
     void load_opa();
     // The output folder follows the chosen output button: none, this user's desktop, or kept.
