@@ -4,15 +4,13 @@
 
 #include "shared/module1.h"
 #include "shared/whole_value.h"
+#include "zaduv/album_list_edits.h"
+#include "zaduv/album_pages.h"
 #include "zaduv/image_pdf.h"
 #include "zaduv/list_cells.h"
+#include "zaduv/page_info_edits.h"
 
 namespace {
-
-// The image list's columns and the page-information list's.
-enum image_column { width_col = 1, height_col = 2, res_col = 3, split_col = 4, pages_col = 5, default_col = 10 };
-enum page_column { page_col = 1, substrate_col = 2, lamination_col = 3 };
-constexpr int page_info_columns = 9;
 
 double number(const QLineEdit* field) { return Module1::val(field->text()); }
 qint64 whole(const QLineEdit* field) { return whole_value(field->text()); }
@@ -98,12 +96,12 @@ void take_marks_and_defaults(const image_pdf& w, album_job_snapshot& s) {
 void take_image_rows(const image_pdf& w, album_job_snapshot& s) {
     const QTableWidget* list = w.file_list();
     for (int row = 0; row < Module1::files.size(); ++row) {
-        s.m_width << Module1::val(cell_text(list, row, width_col));
-        s.m_height << Module1::val(cell_text(list, row, height_col));
-        s.m_res << whole_value(cell_text(list, row, res_col));
-        s.m_parts << whole_value(cell_text(list, row, split_col));
-        s.m_pages << cell_text(list, row, pages_col);
-        s.m_default << cell_text(list, row, default_col);
+        s.m_width << Module1::val(cell_text(list, row, width_column));
+        s.m_height << Module1::val(cell_text(list, row, height_column));
+        s.m_res << whole_value(cell_text(list, row, res_column));
+        s.m_parts << whole_value(cell_text(list, row, split_column));
+        s.m_pages << cell_text(list, row, pages_column);
+        s.m_default << cell_text(list, row, mark_column);
     }
 }
 
@@ -132,9 +130,9 @@ album_group_input group_input_of(const image_pdf& window) {
             .lamination_rows = window.lamination_list()->rowCount(),
             .paper = window.data.paper,
             .lamination = window.data.lamination,
-            .page_texts = column_texts(window.var_list(), page_col),
-            .page_substrates = column_texts(window.var_list(), substrate_col),
-            .page_laminations = column_texts(window.var_list(), lamination_col)};
+            .page_texts = column_texts(window.var_list(), page_number_column),
+            .page_substrates = column_texts(window.var_list(), substrate_column),
+            .page_laminations = column_texts(window.var_list(), lamination_column)};
 }
 
 namespace {

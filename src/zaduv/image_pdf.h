@@ -33,6 +33,9 @@ struct album_job_run;
 class job_runner;
 struct zaduv_defaults;
 
+// The output buttons on the SETTINGS tab, in their order; data.m_output holds the chosen one.
+enum output_choice { output_default = 0, output_desktop = 1, output_custom = 2 };
+
 // The first-column texts of a list's rows, in row order.
 QStringList names_in_list(const QTableWidget* list);
 
@@ -252,10 +255,16 @@ public:
     void fill_name_pickers();
     // The image list's edit mode: on while the "EDIT" caption is red.
     bool edit_mode() const;
+    // The album's pages lie side by side: the "Hor"/"Ver" pop-up says "Hor".
+    bool horizontal_album() const;
     // Registration marks: the labels and the stored or built-in sizes of the chosen style.
     void load_opa();
     // The output folder follows the chosen output button: none, this user's desktop, or kept.
     void output_Action(int choice);
+    // A folder field and the folder a job reads from it change together: native paths, empty
+    // for none.
+    void show_output_folder(const QString& native_path);
+    void show_print_folder(const QString& native_path);
 
     // Album templates: saved, replaced and deleted by name; choosing one in the template pop-up
     // empties the image list and applies it, "Zaduv Format" resets the window for a new one.

@@ -109,9 +109,8 @@ void set_up_list(QTableWidget* list, const layout_record& record) {
 
 void image_pdf::CreateControls() {
     for (const layout_record& record : image_pdf_layout()) {
-        registry_.add(QString::fromLatin1(record.name), record.index, create_control(record));
-        QObject* control = record.index == no_index ? registry_.by_name(record.name)
-                                                    : registry_.by_name_index(record.name, record.index);
+        QObject* control = create_control(record);
+        registry_.add(QString::fromLatin1(record.name), record.index, control);
         apply_record(control, record);
     }
     help_button()->raise();  // above the tab panel's row of tabs, where it is pressed

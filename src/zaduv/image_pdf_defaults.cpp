@@ -12,6 +12,7 @@
 #include "shared/text_lines.h"
 #include "zaduv/album_file_dialogs.h"
 #include "zaduv/image_pdf.h"
+#include "zaduv/list_cells.h"
 #include "zaduv/unit_suffix.h"
 #include "zaduv/zaduv_defaults_file.h"
 
@@ -192,11 +193,7 @@ QSizeF fitted_preview_size(QSize picture) {
     return {preview_box.height() * double(picture.width()) / picture.height(), double(preview_box.height())};
 }
 
-QStringList names_in_list(const QTableWidget* list) {
-    QStringList names;
-    for (int row = 0; row < list->rowCount(); ++row) names << (list->item(row, 0) ? list->item(row, 0)->text() : QString());
-    return names;
-}
+QStringList names_in_list(const QTableWidget* list) { return column_texts(list, 0); }
 
 void image_pdf::attach_defaults_handlers() {
     // An empty preview still shows its frame.

@@ -80,11 +80,6 @@ private:
     std::function<void()> on_return_;
 };
 
-void insert_row(QTableWidget* list, int row, const image_row_cells& cells) {
-    list->insertRow(row);
-    for (int column = 0; column < cells.size(); ++column) set_cell(list, row, column, cells[column]);
-}
-
 }  // namespace
 
 void image_pdf::PushButton1_Action() {

@@ -9,19 +9,6 @@
 
 namespace {
 
-enum output_choice { default_folder = 0, desktop = 1, custom_folder = 2 };
-
-// The field shows what the job will read: both change together.
-void set_output_folder(image_pdf& window, const QString& native_path) {
-    window.output_folder_name()->setText(native_path);
-    window.data.m_output_folder_name = native_path;
-}
-
-void set_print_folder(image_pdf& window, const QString& native_path) {
-    window.print_folder_name()->setText(native_path);
-    window.data.m_print_folder_name = native_path;
-}
-
 QString desktop_path() {
     return QDir::toNativeSeparators(QStandardPaths::writableLocation(QStandardPaths::DesktopLocation));
 }
@@ -35,23 +22,33 @@ QString chosen_folder(image_pdf& window, const QString& title) {
 }
 
 void choose_output_folder(image_pdf& window) {
-    if (window.data.m_output != custom_folder) return;
+    if (window.data.m_output != output_custom) return;
     const QString folder = chosen_folder(window, QStringLiteral("Select Destination Folder for PDF"));
-    if (!folder.isEmpty()) return set_output_folder(window, folder);
-    window.output(default_folder)->setChecked(true);
-    set_output_folder(window, {});
+    if (!folder.isEmpty()) return window.show_output_folder(folder);
+    window.output(output_default)->setChecked(true);
+    window.show_output_folder({});
 }
 
 void choose_print_folder(image_pdf& window) {
-    set_print_folder(window, chosen_folder(window, QStringLiteral("Select Print Folder for PDF")));
+    window.show_print_folder(chosen_folder(window, QStringLiteral("Select Print Folder for PDF")));
 }
 
 }  // namespace
 
+void image_pdf::show_output_folder(const QString& native_path) {
+    output_folder_name()->setText(native_path);
+    data.m_output_folder_name = native_path;
+}
+
+void image_pdf::show_print_folder(const QString& native_path) {
+    print_folder_name()->setText(native_path);
+    data.m_print_folder_name = native_path;
+}
+
 void image_pdf::output_Action(int choice) {
     data.m_output = choice;
-    if (choice == default_folder) set_output_folder(*this, {});
-    if (choice == desktop) set_output_folder(*this, desktop_path());
+    if (choice == output_default) show_output_folder({});
+    if (choice == output_desktop) show_output_folder(desktop_path());
 }
 
 void image_pdf::attach_folder_handlers() {

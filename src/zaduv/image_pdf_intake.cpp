@@ -21,8 +21,7 @@ bool is_image(const QFileInfo& file) { return file.isFile() && FileTypes1::is_me
 
 int append_row(QTableWidget* list, const image_row_cells& cells) {
     const int row = list->rowCount();
-    list->insertRow(row);
-    for (int column = 0; column < cells.size(); ++column) set_cell(list, row, column, cells[column]);
+    insert_row(list, row, cells);
     return row;
 }
 
@@ -47,7 +46,7 @@ void set_album_area(image_pdf& window, const QString& split) {
     data.cor_wd = Module1::val(window.alb_wd()->text());
     data.cor_ht = Module1::val(window.alb_ht()->text());
     const double s = Module1::val(split);
-    const bool horizontal = window.hor_ver()->currentText() == QLatin1String("Hor");
+    const bool horizontal = window.horizontal_album();
     data.cor_wd2 = horizontal ? s * data.cor_wd : data.cor_wd;
     data.cor_ht2 = horizontal ? data.cor_ht : s * data.cor_ht;
 }
@@ -95,7 +94,7 @@ album_area area_of(const image_pdf& window) {
     return {.album_width = Module1::val(window.alb_wd()->text()),
             .album_height = Module1::val(window.alb_ht()->text()),
             .cor_wd = data.cor_wd, .cor_ht = data.cor_ht, .cor_wd2 = data.cor_wd2, .cor_ht2 = data.cor_ht2,
-            .horizontal = window.hor_ver()->currentText().compare("Hor", Qt::CaseInsensitive) == 0,
+            .horizontal = window.horizontal_album(),
             .split_images = window.split_jpeg()->isChecked(),
             .min_res = Module1::val(window.min_res()->text())};
 }

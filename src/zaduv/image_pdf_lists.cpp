@@ -3,6 +3,7 @@
 #include <QToolButton>
 
 #include "zaduv/image_pdf.h"
+#include "zaduv/list_cells.h"
 
 namespace {
 
@@ -35,21 +36,14 @@ bool edit_selected_name(QTableWidget* list) {
     return true;
 }
 
-QString name_at(const QTableWidget* list, int row) { return list->item(row, 0) ? list->item(row, 0)->text() : QString(); }
-
-void set_name(QTableWidget* list, int row, const QString& name) {
-    if (!list->item(row, 0)) list->setItem(row, 0, new QTableWidgetItem);
-    list->item(row, 0)->setText(name);
-}
-
 // The selection follows the moved name; a move off either end does nothing.
 bool move_name(QTableWidget* list, int step) {
     const int row = selected_row(list);
     const int other = row + step;
     if (row < 0 || other < 0 || other >= list->rowCount()) return false;
-    const QString kept = name_at(list, other);
-    set_name(list, other, name_at(list, row));
-    set_name(list, row, kept);
+    const QString kept = cell_text(list, other, 0);
+    set_cell(list, other, 0, cell_text(list, row, 0));
+    set_cell(list, row, 0, kept);
     list->selectRow(other);
     return true;
 }

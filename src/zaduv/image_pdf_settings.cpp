@@ -1,6 +1,7 @@
 // The album window's length fields, the sheet and album sizes with the controls that follow them,
 // the fit-in-pages sizing and the LAYOUT switches.
 #include "shared/module1.h"
+#include "zaduv/album_list_edits.h"
 #include "zaduv/event_watcher.h"
 #include "zaduv/fit_pages.h"
 #include "zaduv/image_pdf.h"
@@ -8,10 +9,6 @@
 #include "zaduv/unit_suffix.h"
 
 namespace {
-
-constexpr int width_column = 1;
-constexpr int height_column = 2;
-constexpr int split_column = 4;
 
 double number_in(const QLineEdit* field) { return Module1::val(field->text()); }
 
@@ -41,8 +38,6 @@ void follow_album_size(image_pdf& window) {
     window.blanks()->setEnabled(complete);
 }
 
-bool horizontal_album(const image_pdf& window) { return window.hor_ver()->currentText() == QLatin1String("Hor"); }
-
 QList<fit_row> image_rows(const image_pdf& window) {
     QList<fit_row> rows;
     const QTableWidget* list = window.file_list();
@@ -57,7 +52,7 @@ void size_image_rows(image_pdf& window) {
     QTableWidget* list = window.file_list();
     for (int row = 0; row < list->rowCount(); ++row) {
         const fit_row sized = row_size(window.alb_wd()->text(), window.alb_ht()->text(),
-                                       Module1::val(cell_text(list, row, split_column)), horizontal_album(window));
+                                       Module1::val(cell_text(list, row, split_column)), window.horizontal_album());
         set_cell(list, row, width_column, sized.width);
         set_cell(list, row, height_column, sized.height);
     }
@@ -76,7 +71,7 @@ fit_request fit_request_of(const image_pdf& window) {
             .gutter_y = number_in(window.gutter_y()),
             .desc_margin = number_in(window.desc_margin()),
             .desc_loc = window.desc_loc()->currentText(),
-            .horizontal = horizontal_album(window),
+            .horizontal = window.horizontal_album(),
             .duplex = window.duplex()->isChecked(),
             .one_side = window.one_side()->isChecked(),
             .inch = Module1::val(Module1::convert_units(QStringLiteral("1in"))),
@@ -119,6 +114,8 @@ void remember_sizes(image_pdf& window) {
 }
 
 }  // namespace
+
+bool image_pdf::horizontal_album() const { return hor_ver()->currentText() == QLatin1String("Hor"); }
 
 void image_pdf::attach_setting_handlers() {
     // The binding margin first keeps the image extension in step: it is there only beside a

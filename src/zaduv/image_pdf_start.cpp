@@ -10,15 +10,16 @@
 #include "widgets/job_runner.h"
 #include "zaduv/album_job_from_window.h"
 #include "zaduv/album_job_start.h"
+#include "zaduv/album_list_edits.h"
 #include "zaduv/album_start_checks.h"
 #include "zaduv/image_pdf.h"
 #include "zaduv/list_cells.h"
+#include "zaduv/page_info_edits.h"
 
 namespace {
 
-constexpr int warning_column = 1;
-constexpr int split_column = 4;
-constexpr int substrate_column = 2;
+// Any cell of a marked row shows the mark.
+constexpr int warning_column = width_column;
 
 album_start_input start_input(const image_pdf& window) {
     return {.image_rows = window.file_list()->rowCount(),
@@ -54,9 +55,8 @@ void add_blank_page(image_pdf& window) {
     QTableWidget* list = window.file_list();
     const int row = list->rowCount();
     const QStringList cells = blank_row_cells(window.data.cor_wd, window.data.cor_ht, row_texts(list, row - 1));
-    list->insertRow(row);
+    insert_row(list, row, cells);
     window.data.crow = row;
-    for (int column = 0; column < cells.size(); ++column) set_cell(list, row, column, cells.at(column));
     window.show_pages();
     Module1::files.append(QFileInfo());
     Module1::message("Blank page added. Please check all Page Information and proceed");

@@ -11,8 +11,6 @@
 
 namespace {
 
-enum output_choice { default_folder = 0, desktop = 1, custom_folder = 2 };
-
 QObject* control_of(const image_pdf& window, const template_key& key) {
     return window.registry().by_name(QLatin1String(key.control));
 }
@@ -76,22 +74,16 @@ void choose_output(image_pdf& window, int choice) {
 }
 
 void set_output_folder(image_pdf& window, const QString& stored, missing_paths& missing) {
-    if (window.data.m_output != custom_folder) return;  // Default empties it, Desktop is this user's
-    if (!stored.isEmpty() && QFileInfo(stored).isDir()) {
-        window.output_folder_name()->setText(stored);
-        window.data.m_output_folder_name = stored;
-        return;
-    }
+    if (window.data.m_output != output_custom) return;  // Default empties it, Desktop is this user's
+    if (!stored.isEmpty() && QFileInfo(stored).isDir()) return window.show_output_folder(stored);
     if (!stored.isEmpty()) missing << stored;
-    choose_output(window, default_folder);
+    choose_output(window, output_default);
 }
 
 void set_print_folder(image_pdf& window, const QString& stored, missing_paths& missing) {
     const bool usable = stored.isEmpty() || QFileInfo(stored).isDir();
     if (!usable) missing << stored;
-    const QString folder = usable ? stored : QString();
-    window.print_folder_name()->setText(folder);
-    window.data.m_print_folder_name = folder;
+    window.show_print_folder(usable ? stored : QString());
 }
 
 void apply_default_page(image_pdf& window, const template_key& key, const QString& stored, missing_paths& missing) {
@@ -235,9 +227,8 @@ void image_pdf::set_names_Change() {
 }
 
 void image_pdf::load_new() {
-    choose_output(*this, default_folder);
-    print_folder_name()->clear();
-    data.m_print_folder_name.clear();
+    choose_output(*this, output_default);
+    show_print_folder({});
     for (QLineEdit* size : {sh_wd(), sh_ht(), alb_wd(), alb_ht(), bind_margin(), extend_image()}) size->clear();
     font_size()->setText(QStringLiteral("10"));
     desc_loc()->setCurrentIndex(0);

@@ -20,6 +20,12 @@ inline void set_cell(QTableWidget* list, int row, int column, const QString& tex
         list->setItem(row, column, new QTableWidgetItem(text));
 }
 
+// A new row at `row` with a cell for each text, empty ones included.
+inline void insert_row(QTableWidget* list, int row, const QStringList& cells) {
+    list->insertRow(row);
+    for (int column = 0; column < cells.size(); ++column) set_cell(list, row, column, cells[column]);
+}
+
 // One column's texts, row by row.
 inline QStringList column_texts(const QTableWidget* list, int column) {
     QStringList texts;
