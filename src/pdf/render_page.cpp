@@ -13,6 +13,7 @@
 #include <vector>
 
 #include <mupdf/fitz.h>
+#include <sys/mman.h>
 
 #include "pdf/image_jpeg.h"
 #include "pdf/machine_capacity.h"
@@ -156,23 +157,36 @@ bool try_draw_band(fz_context* ctx, const recorded_page* page, fz_colorspace* co
     return true;
 }
 
-// Draws the page band by band, each band's rows going straight into the encoder.
 // The pixels of a band, kept by a drawing thread from page to page: memory the system has
-// mapped once is not mapped, faulted in and given back again for every page.
-struct band_memory {
-    std::unique_ptr<unsigned char[]> samples;
-    std::size_t size = 0;
-
+// mapped once is not mapped, faulted in and given back again for every page. It is asked for
+// in huge pages where the system offers them: a page at print resolution is tens of megabytes,
+// and faulting it in 4 KB at a time cost more than clearing it to paper white.
+class band_memory {
+public:
     unsigned char* at_least(std::size_t bytes) {
-        if (bytes > size) {
-            samples.reset();
-            samples.reset(new (std::nothrow) unsigned char[bytes]);
-            size = samples ? bytes : 0;
+        if (bytes > size_) {
+            samples_.reset();
+            size_ = 0;
+            void* mapped = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+            if (mapped == MAP_FAILED) return nullptr;
+            madvise(mapped, bytes, MADV_HUGEPAGE);  // advice only: without it the pages are small
+            samples_ = mapping(static_cast<unsigned char*>(mapped), unmap{bytes});
+            size_ = bytes;
         }
-        return samples.get();
+        return samples_.get();
     }
+
+private:
+    struct unmap {
+        std::size_t bytes;
+        void operator()(unsigned char* samples) const { munmap(samples, bytes); }
+    };
+    using mapping = std::unique_ptr<unsigned char, unmap>;
+    mapping samples_{nullptr, unmap{0}};
+    std::size_t size_ = 0;
 };
 
+// Draws the page band by band, each band's rows going straight into the encoder.
 void encode_in_bands(fz_context* ctx, recorded_page& page, fz_colorspace* colourspace,
                      const render_settings& settings, band_memory& memory, std::FILE* file) {
     const int width = page.box.x1 - page.box.x0, height = page.box.y1 - page.box.y0;
