@@ -1,6 +1,5 @@
 #include "combine/combine.h"
 
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QDropEvent>
 #include <QFileDialog>
@@ -310,12 +309,7 @@ void combine::Event_Close() {
 
 // A close during an operation waits for its end: a page operation has no step to stop at.
 void combine::closeEvent(QCloseEvent* event) {
-    if (!runner_->close_now()) {
-        event->ignore();
-        return;
-    }
-    Event_Close();
-    QWidget::closeEvent(event);
+    close_with_runner(*runner_, event, [this] { Event_Close(); });
 }
 
 void combine::do_clear() {

@@ -1,9 +1,9 @@
 #include "impose/single_copy.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QDesktopServices>
+#include <QEvent>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -223,12 +223,7 @@ void single_copy::Event_Close() {
 }
 
 void single_copy::closeEvent(QCloseEvent* event) {
-    if (!runner_->close_now()) {
-        event->ignore();
-        return;
-    }
-    Event_Close();
-    QWidget::closeEvent(event);
+    close_with_runner(*runner_, event, [this] { Event_Close(); });
 }
 
 bool single_copy::eventFilter(QObject* watched, QEvent* event) {

@@ -1,6 +1,5 @@
 #include "pdftools/pdf_info.h"
 
-#include <QCloseEvent>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -69,12 +68,7 @@ void pdf_info::Event_Close() {
 
 // A close during an analysis waits for its end: measuring has no step to stop at.
 void pdf_info::closeEvent(QCloseEvent* event) {
-    if (!runner_->close_now()) {
-        event->ignore();
-        return;
-    }
-    Event_Close();
-    QWidget::closeEvent(event);
+    close_with_runner(*runner_, event, [this] { Event_Close(); });
 }
 
 void pdf_info::help_button_Action() { help_pdf_info::instance()->exec(); }

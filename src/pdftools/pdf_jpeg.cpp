@@ -1,7 +1,6 @@
 #include "pdftools/pdf_jpeg.h"
 
 #include <QButtonGroup>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QLabel>
@@ -119,12 +118,7 @@ void pdf_jpeg::Event_Open() {
 void pdf_jpeg::Event_Close() { remove_open_window("pdf_jpeg"); }
 
 void pdf_jpeg::closeEvent(QCloseEvent* event) {
-    if (!runner_->close_now()) {
-        event->ignore();
-        return;
-    }
-    Event_Close();
-    QWidget::closeEvent(event);
+    close_with_runner(*runner_, event, [this] { Event_Close(); });
 }
 
 void pdf_jpeg::folder_choice_Action(int index) { fc_ = index; }

@@ -1,5 +1,6 @@
 #include "widgets/job_runner.h"
 
+#include <QCloseEvent>
 #include <QWidget>
 
 #include "shared/questions.h"
@@ -84,4 +85,13 @@ void job_runner::end_claim() {
     state_ = state::idle;
     emit idle();
     if (std::exchange(close_pending_, false) && window_) window_->close();
+}
+
+void close_with_runner(job_runner& runner, QCloseEvent* event, const std::function<void()>& closing) {
+    if (!runner.close_now()) {
+        event->ignore();
+        return;
+    }
+    closing();
+    event->accept();
 }

@@ -24,6 +24,7 @@
 #include <atomic>
 #include <functional>
 
+class QCloseEvent;
 class QWidget;
 
 class job_runner : public QObject {
@@ -81,3 +82,8 @@ private:
     QThread* worker_ = nullptr;
     unsigned run_ = 0;  // tells a finished worker's late signal from the current one's
 };
+
+// The close event of a window with one runner: ignored while the close must wait for a handler
+// on the stack (the runner closes the window then); otherwise a running job is stopped,
+// closing runs (the window's own leave-taking) and the window closes.
+void close_with_runner(job_runner& runner, QCloseEvent* event, const std::function<void()>& closing);

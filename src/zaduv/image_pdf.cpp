@@ -1,6 +1,5 @@
 #include "zaduv/image_pdf.h"
 
-#include <QCloseEvent>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QStandardPaths>
@@ -163,12 +162,7 @@ void image_pdf::Event_Close() {
 // A running job is cancelled and waited for; while the start asks its questions, the window
 // closes once they are over.
 void image_pdf::closeEvent(QCloseEvent* event) {
-    if (!runner_->close_now()) {
-        event->ignore();
-        return;
-    }
-    Event_Close();
-    event->accept();
+    close_with_runner(*runner_, event, [this] { Event_Close(); });
 }
 
 // Escape presses no button: it once pressed "Save / Replace Template" and stored a template unasked.

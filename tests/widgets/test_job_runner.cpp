@@ -26,12 +26,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override {
-        if (!runner->close_now()) {
-            event->ignore();
-            return;
-        }
-        ++closes;
-        QWidget::closeEvent(event);
+        close_with_runner(*runner, event, [this] { ++closes; });
     }
 };
 
