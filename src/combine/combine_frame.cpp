@@ -4,6 +4,7 @@
 
 #include "combine/combine_geometry.h"
 #include "pdf/pdf_engine.h"
+#include "pdf/shown_size.h"
 
 namespace {
 
@@ -103,8 +104,7 @@ combine_result combine_frame::refuse(const QString& problem) {
 }
 
 laid_size visible_size(pdf_engine& engine, int page) {
-    auto box = engine.get_in_bbox(page, 2);
-    if (!box || box->right - box->left < 1) box = engine.get_in_bbox(page, 4);
-    if (!box) return {};
-    return lay(box->right - box->left, box->top - box->bottom, engine.get_in_orientation(page));
+    const auto size = shown_page_size(engine, page);
+    if (!size) return {};
+    return {size->width, size->height};
 }

@@ -46,6 +46,6 @@ private:
     std::filesystem::path output_;
 };
 
-// The visible size of a page of the current import file, as it lies: its crop box unless that
-// is missing or under a point wide, else its media box.
+// The visible size of a page of the current import file, as it lies (shown_page_size); 0 by 0
+// when the box that counts is missing.
 laid_size visible_size(pdf_engine& engine, int page);

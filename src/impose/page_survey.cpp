@@ -4,6 +4,8 @@
 #include <QSet>
 #include <cmath>
 
+#include "pdf/shown_size.h"
+
 namespace {
 
 constexpr double smallest_side_pt = 1.0;
@@ -34,11 +36,10 @@ QList<QFileInfo> single_outputs(const QList<QFileInfo>& inputs) {
 
 std::optional<surveyed_page> surveyed_size(const std::optional<pdf_rect>& media, const std::optional<pdf_rect>& crop,
                                            int rotation) {
-    const auto& box = usable(crop) ? crop : media;
-    if (!usable(box)) return std::nullopt;
-    surveyed_page page{box->right - box->left, box->top - box->bottom, rotation};
-    if (std::abs(rotation) == 90 || std::abs(rotation) == 270) std::swap(page.w, page.h);
-    return page;
+    // A media box under a point either way is taken as unreadable: no sheet can be laid out from it.
+    const auto size = shown_page_size(usable(media) ? media : std::nullopt, crop, rotation);
+    if (!size) return std::nullopt;
+    return surveyed_page{size->width, size->height, rotation};
 }
 
 bool same_size(const surveyed_page& a, const surveyed_page& b, double tolerance) {

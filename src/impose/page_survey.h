@@ -21,8 +21,8 @@ struct surveyed_page {
     int rotation = 0;     // as stored
 };
 
-// The crop box when it is at least one point each way, else the media box; nothing when
-// neither is.
+// The page's shown size (shown_page_size); nothing when it would be measured by a media box
+// that is missing or under a point either way.
 std::optional<surveyed_page> surveyed_size(const std::optional<pdf_rect>& media, const std::optional<pdf_rect>& crop,
                                            int rotation);
 

@@ -40,7 +40,7 @@ TEST(page_survey, sizes_from_the_crop_box_else_the_media_box) {
         {"crop box", pdf_rect{10, 10, 210, 310}, 0, std::pair{200.0, 300.0}},
         {"no crop box", std::nullopt, 0, std::pair{842.0, 595.0}},
         {"crop box under a point wide", pdf_rect{10, 10, 10.5, 310}, 0, std::pair{842.0, 595.0}},
-        {"crop box under a point high", pdf_rect{10, 10, 210, 10.5}, 0, std::pair{842.0, 595.0}},
+        {"crop box under a point high: only the width decides", pdf_rect{10, 10, 210, 10.5}, 0, std::pair{200.0, 0.5}},
         {"quarter turn", std::nullopt, 90, std::pair{595.0, 842.0}},
         {"three quarters back", std::nullopt, -270, std::pair{595.0, 842.0}},
         {"half turn", std::nullopt, 180, std::pair{842.0, 595.0}},
@@ -53,6 +53,8 @@ TEST(page_survey, sizes_from_the_crop_box_else_the_media_box) {
     }
     EXPECT_FALSE(surveyed_size(pdf_rect{0, 0, 0.5, 100}, std::nullopt, 0));
     EXPECT_FALSE(surveyed_size(std::nullopt, std::nullopt, 0));
+    EXPECT_FALSE(surveyed_size(std::nullopt, pdf_rect{0, 0, 0.5, 100}, 0)) << "narrow crop box, no media box";
+    EXPECT_TRUE(surveyed_size(std::nullopt, pdf_rect{0, 0, 100, 100}, 0)) << "the crop box needs no media box";
 }
 
 TEST(page_survey, sizes_within_the_tolerance_match) {
