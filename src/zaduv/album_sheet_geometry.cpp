@@ -5,24 +5,11 @@
 #include "shared/module1.h"
 #include "shared/whole_value.h"
 #include "zaduv/album_orientation.h"
+#include "zaduv/description_room.h"
 
 using Module1::val;
 
 namespace {
-
-void set_description_margins(album_sheet_geometry& g, const album_job_snapshot& s) {
-    const QString loc = s.m_desc_loc.toLower();
-    if (loc == "at bottom") {
-        g.dm = s.m_desc_margin;
-    } else if (loc == "at top") {
-        g.tdm = s.m_desc_margin;
-    } else if (loc == "at top & bottom") {
-        g.dm = g.tdm = s.m_desc_margin;
-    } else if (loc == "in binding margin") {
-        // The description lives in the binding margin, which is made at least as wide.
-        g.bm = std::max(g.bm, s.m_desc_margin);
-    }
-}
 
 QString count_text(double n) { return QString::number(static_cast<qint64>(n)); }
 
@@ -82,8 +69,10 @@ album_sheet_geometry compute_sheet_geometry(album_job_snapshot& s, const album_o
     album_sheet_geometry g;
     g.g_x = s.m_gutter_x;
     g.g_y = s.m_gutter_y;
-    g.bm = s.m_bind_margin;
-    set_description_margins(g, s);
+    const description_room room = description_room_for(s.m_desc_loc, s.m_desc_margin, s.m_bind_margin);
+    g.dm = room.below;
+    g.tdm = room.above;
+    g.bm = room.binding;
     g.auto_size = s.m_alb_wd.isEmpty() && s.m_alb_ht.isEmpty();
     if (g.auto_size && (!s.m_repeat_pages || one_page_per_sheet_when_repeating)) {
         g.one_page_per_sheet = true;

@@ -3,31 +3,13 @@
 #include <algorithm>
 
 #include "shared/module1.h"
+#include "zaduv/description_room.h"
 
 namespace {
 
 // A count never needs to go past this: it only bounds a page step that is 0 or less.
 constexpr int max_pages_per_side = 10000;
 constexpr double scale_step = 0.01;
-
-struct page_room {
-    double description_below = 0;
-    double description_above = 0;
-    double binding = 0;
-};
-
-page_room room_for(const fit_request& r) {
-    page_room room;
-    if (r.desc_loc == "At Top") room.description_above = r.desc_margin;
-    else if (r.desc_loc == "At Top & Bottom") room.description_above = room.description_below = r.desc_margin;
-    else room.description_below = r.desc_margin;
-    room.binding = r.bind_margin;
-    if (r.desc_loc == "In Binding Margin") {
-        room.binding = std::max(r.bind_margin, r.desc_margin);
-        room.description_below = 0;
-    }
-    return room;
-}
 
 // Pages of `page` length with `gap` between them and `extra` beside each, that stay short of
 // `usable`; at least 1.
@@ -63,10 +45,10 @@ std::optional<fit_result> fit_in_pages(const fit_request& r) {
     const double album_width = Module1::val(*width_text);
     const double album_height = Module1::val(*height_text);
 
-    const page_room room = room_for(r);
+    const description_room room = description_room_for(r.desc_loc, r.desc_margin, r.bind_margin);
     const double page_width = album_width + (r.horizontal ? room.binding : 0);
     const double page_height = album_height + (r.horizontal ? 0 : room.binding);
-    const double description = room.description_below + room.description_above;
+    const double description = room.below + room.above;
     const int sides = r.duplex && !r.one_side ? 2 : 1;
     const double sheets = Module1::val(r.sheets);
     const double target = r.total_pages / (sheets * sides);
