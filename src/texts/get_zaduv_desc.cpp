@@ -102,11 +102,19 @@ void get_zaduv_desc::add_tab(int tab, const char* caption) {
 
 void get_zaduv_desc::Event_Open() {
     for (const description_variable& variable : description_variables()) verbs << QString::fromLatin1(variable.token);
-    const QStringList texts = description_parts(Module1::get_input_text);
-    for (int part = 0; part < description_part_count; ++part) areas_[part]->setPlainText(texts[part]);
-    areas_[0]->setFocus();
+    show_description(Module1::get_input_text);
     // The focus arrives only once the window shows; the next token goes to the Bottom left area.
-    cfield = QStringLiteral("l");
+    focus_first_area();
+}
+
+void get_zaduv_desc::show_description(const QString& description) {
+    const QStringList texts = description_parts(description);
+    for (int part = 0; part < description_part_count; ++part) areas_[part]->setPlainText(texts[part]);
+}
+
+void get_zaduv_desc::focus_first_area() {
+    areas_[0]->setFocus();
+    cfield = QString::fromLatin1(parts[0].alignment);
 }
 
 // The areas record where the next token goes; each event then takes its usual course. Presses
@@ -173,12 +181,8 @@ void get_zaduv_desc::PushButton22_Action() {
                                    [](const QPlainTextEdit* area) { return !area->toPlainText().isEmpty(); });
     const bool replace = (Module1::get_input_text.isEmpty() && !typed) ||
                          Module1::confirm(QStringLiteral("Replace description with default description ?"));
-    if (replace) {
-        const QStringList texts = description_parts(default_description);
-        for (int part = 0; part < description_part_count; ++part) areas_[part]->setPlainText(texts[part]);
-    }
-    areas_[0]->setFocus();
-    cfield = QStringLiteral("l");
+    if (replace) show_description(default_description);
+    focus_first_area();
 }
 
 void get_zaduv_desc::PopupMenu1_Change() {

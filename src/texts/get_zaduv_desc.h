@@ -47,6 +47,10 @@ private:
 
     void add_tab(int tab, const char* caption);
     void Event_Open();
+    // The nine parts of the description in their areas.
+    void show_description(const QString& description);
+    // The Bottom left area, and the next token with it.
+    void focus_first_area();
     // The area of the shown tab that `cfield` names; nullptr while `cfield` is empty.
     QPlainTextEdit* target_area() const;
     int part_of(const QObject* area) const;

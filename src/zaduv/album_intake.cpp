@@ -40,6 +40,13 @@ image_row_cells blank_row(double cor_wd, double cor_ht) {
     return row_of(QString(), {cor_wd, cor_ht}, 72, 72, "1", QString(), QString());
 }
 
+image_row_cells blank_row_after(double cor_wd, double cor_ht, const image_row_cells& row_above) {
+    image_row_cells cells = blank_row(cor_wd, cor_ht);
+    if (cor_wd <= 0) cells[width_column] = cells[initial_width_column] = row_above.value(width_column);
+    if (cor_ht <= 0) cells[height_column] = cells[initial_height_column] = row_above.value(height_column);
+    return cells;
+}
+
 image_row_cells default_row(const QFileInfo& file, const jpeg_picture& picture, const QString& unit,
                             const QString& split, const QString& mark) {
     return row_of(file.fileName(), printed_size_of(picture, unit), picture.x_res, picture.x_res, split,

@@ -9,8 +9,20 @@
 
 #include "shared/image_intake.h"
 
-// An image-list row: 11 text cells (name, width, height, res, split, pages, initial width,
-// initial height, initial resolution, native path, default-page mark).
+// An image-list row: 11 text cells, one per column.
+enum image_list_column {
+    name_column = 0,
+    width_column = 1,
+    height_column = 2,
+    res_column = 3,
+    split_column = 4,
+    pages_column = 5,
+    initial_width_column = 6,
+    initial_height_column = 7,
+    initial_res_column = 8,
+    path_column = 9,    // native path
+    mark_column = 10,   // "Defaultf" or "Defaultb" on a default page's row
+};
 inline constexpr int image_list_columns = 11;
 using image_row_cells = QStringList;
 
@@ -20,7 +32,10 @@ printed_size printed_size_of(const jpeg_picture& picture, const QString& unit);
 
 image_row_cells image_row(const QFileInfo& file, const jpeg_picture& picture, const QString& unit,
                           const QString& split);
+// A row with no image: an album page of the size the intake recorded, at 72 dpi, unsplit.
 image_row_cells blank_row(double cor_wd, double cor_ht);
+// The blank row put after `row_above`: a size the intake never recorded (0) is the row above's.
+image_row_cells blank_row_after(double cor_wd, double cor_ht, const image_row_cells& row_above);
 // A stored default page: its horizontal resolution in both resolution cells; mark is
 // "Defaultf" or "Defaultb".
 image_row_cells default_row(const QFileInfo& file, const jpeg_picture& picture, const QString& unit,

@@ -4,19 +4,11 @@
 
 namespace {
 
-constexpr int list_columns = 11;
-
 // The index of the first name equal to `name`, letter case ignored; -1 when there is none.
 qsizetype index_of_name(const QStringList& names, const QString& name) {
     for (qsizetype index = 0; index < names.size(); ++index)
         if (names.at(index).compare(name, Qt::CaseInsensitive) == 0) return index;
     return -1;
-}
-
-QString cell_or_empty(const QStringList& cells, int column) { return column < cells.size() ? cells.at(column) : QString(); }
-
-QString size_text(double recorded, const QString& row_above) {
-    return recorded > 0 ? QString::number(recorded, 'f', 2) : row_above;
 }
 
 }  // namespace
@@ -33,18 +25,6 @@ bool needs_blank_page(bool duplex, bool trans, qint64 page_count) {
     return trans ? !odd : odd;
 }
 
-QStringList blank_row_cells(double cor_wd, double cor_ht, const QStringList& row_above) {
-    QStringList cells(list_columns);
-    cells[1] = size_text(cor_wd, cell_or_empty(row_above, 1));
-    cells[2] = size_text(cor_ht, cell_or_empty(row_above, 2));
-    cells[3] = "72";
-    cells[4] = "1";
-    cells[6] = cells[1];
-    cells[7] = cells[2];
-    cells[8] = "72";
-    return cells;
-}
-
 QString first_image_album_name(const QList<QFileInfo>& files) {
     for (const QFileInfo& file : files)
         if (!file.filePath().isEmpty()) return file.completeBaseName();
@@ -58,7 +38,7 @@ album_groups album_output_groups(const album_group_input& input) {
     const bool split = !groups.psel.isEmpty();
     if (!split) groups.psel.resize(1);
     const auto group_of = [&](const QStringList& names, const QStringList& page_names, qsizetype page) {
-        const qsizetype index = index_of_name(names, cell_or_empty(page_names, static_cast<int>(page)));
+        const qsizetype index = index_of_name(names, page_names.value(page));
         return index < groups.psel.size() ? index : -1;
     };
     for (qsizetype page = 0; page < input.page_texts.size(); ++page) {

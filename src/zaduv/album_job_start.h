@@ -17,10 +17,6 @@ QString warning_question(int warnings);
 // sheet stands alone in front.
 bool needs_blank_page(bool duplex, bool trans, qint64 page_count);
 
-// The eleven cells of the blank row added at the end of the image list. Its size is the album
-// size the intake recorded (0 for none: then the row above's), in the "0.00" form.
-QStringList blank_row_cells(double cor_wd, double cor_ht, const QStringList& row_above);
-
 // Without "Combine Images" the album is named after its first image, without the extension;
 // blank rows (no file) are passed over. Empty when the list holds no image.
 QString first_image_album_name(const QList<QFileInfo>& files);

@@ -8,20 +8,7 @@
 #include <QStringList>
 #include <optional>
 
-// Image-list columns that these edits read and write.
-enum image_list_column {
-    name_column = 0,
-    width_column = 1,
-    height_column = 2,
-    res_column = 3,
-    split_column = 4,
-    pages_column = 5,
-    initial_width_column = 6,
-    initial_height_column = 7,
-    initial_res_column = 8,
-    path_column = 9,
-    mark_column = 10,
-};
+#include "zaduv/album_intake.h"
 
 // One cell written, in the order the writes are made.
 struct cell_write {

@@ -10,15 +10,15 @@ QString other_side(const QString& side) { return side == "o" ? "e" : "o"; }
 
 page_info_row new_page_row(const album_numbering_input& input, int row, qint64 page) {
     page_info_row cells(page_info_columns);
-    cells[0] = input.names.value(row);
-    cells[1] = QString::number(page);
+    cells[page_name_column] = input.names.value(row);
+    cells[page_number_column] = QString::number(page);
     if (page == 1 && input.trans) {
-        cells[2] = "Transparent";
+        cells[substrate_column] = "Transparent";
         return cells;
     }
-    cells[2] = input.first_paper;
-    cells[3] = input.first_lamination;
-    if (input.opf.contains(cells[0])) cells[4] = "White";
+    cells[substrate_column] = input.first_paper;
+    cells[lamination_column] = input.first_lamination;
+    if (input.opf.contains(cells[page_name_column])) cells[fill_colour_column] = "White";
     return cells;
 }
 
@@ -62,10 +62,10 @@ void restart_sides(QStringList& pgo, bool even_start) {
 void keep_page_info(QVector<page_info_row>& renumbered, const QVector<page_info_row>& previous) {
     const qsizetype common = std::min(renumbered.size(), previous.size());
     for (qsizetype r = 0; r < common; ++r) {
-        if (renumbered[r].value(0) != previous[r].value(0)) continue;
+        if (renumbered[r].value(page_name_column) != previous[r].value(page_name_column)) continue;
         page_info_row kept = previous[r];
         kept.resize(page_info_columns);
-        kept[1] = renumbered[r][1];
+        kept[page_number_column] = renumbered[r][page_number_column];
         renumbered[r] = kept;
     }
 }

@@ -12,7 +12,18 @@
 // as 99999999 must not freeze the window.
 inline constexpr qint64 max_album_pages = 100000;
 
-// The page-information list has 9 columns; a row describes one album page.
+// The page-information list: a row describes one album page, in 9 columns.
+enum page_info_column {
+    page_name_column = 0,  // the image's file name
+    page_number_column = 1,
+    substrate_column = 2,
+    lamination_column = 3,
+    fill_colour_column = 4,
+    sheet_colour_column = 5,
+    remarks_column = 6,
+    fill_image_column = 7,   // the path of a fill colour's JPEG
+    sheet_image_column = 8,  // the path of a sheet colour's JPEG
+};
 inline constexpr int page_info_columns = 9;
 using page_info_row = QStringList;
 

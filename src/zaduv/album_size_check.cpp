@@ -55,14 +55,27 @@ void flag(size_check_row& row, int index, size_check_result& result) {
     if (!result.first_flagged) result.first_flagged = index;
 }
 
-void add_line(QString& text, const QString& line) {
-    if (!text.isEmpty()) text += line_break;
-    text += line;
-}
+// One check's warnings: a line each up to the limit, else only their count.
+class warning_lines {
+public:
+    void add(const QString& line) {
+        if (!lines_.isEmpty()) lines_ += line_break;
+        lines_ += line;
+        ++count_;
+    }
+    bool empty() const { return count_ == 0; }
+    // `counted` follows the count when there are too many to list.
+    QString text(const QString& counted) const {
+        return count_ < listed_rows_limit ? lines_ : QString::number(count_) + counted;
+    }
+
+private:
+    QString lines_;
+    int count_ = 0;
+};
 
 void check_proportions(QVector<size_check_row>& rows, const album_area& area, size_check_result& result) {
-    QString lines;
-    int count = 0;
+    warning_lines warnings;
     for (int index = 0; index < rows.size(); ++index) {
         size_check_row& row = rows[index];
         if (!fittable(row, area)) continue;
@@ -72,27 +85,23 @@ void check_proportions(QVector<size_check_row>& rows, const album_area& area, si
         fit_row(row, t);
         if (!out_of_proportion(row, t)) continue;
         flag(row, index, result);
-        add_line(lines, "WARNING : " + row.name + " not in Proportion.");
+        warnings.add("WARNING : " + row.name + " not in Proportion.");
         if (!result.opf.contains(row.name)) result.opf << row.name;
-        ++count;
     }
-    if (count == 0) return;
-    const QString listed = count < listed_rows_limit ? lines : QString::number(count) + " images not in Proportion.";
-    result.proportion_message = listed + line_break + fill_hint;
+    if (warnings.empty()) return;
+    result.proportion_message = warnings.text(" images not in Proportion.") + line_break + fill_hint;
 }
 
 void check_resolutions(QVector<size_check_row>& rows, const album_area& area, size_check_result& result) {
-    QString lines;
-    int count = 0;
+    warning_lines warnings;
     for (int index = 0; index < rows.size(); ++index) {
         size_check_row& row = rows[index];
         if (row.name.isEmpty() || !(area.min_res > Module1::val(row.res))) continue;
         flag(row, index, result);
-        add_line(lines, "WARNING : " + row.name + " has a Low Resolution of " + row.res);
-        ++count;
+        warnings.add("WARNING : " + row.name + " has a Low Resolution of " + row.res);
     }
-    if (count == 0) return;
-    result.resolution_message = count < listed_rows_limit ? lines : QString::number(count) + " images have Low Resolution.";
+    if (warnings.empty()) return;
+    result.resolution_message = warnings.text(" images have Low Resolution.");
 }
 
 }  // namespace

@@ -46,11 +46,20 @@ struct cell_plan {
     bool turned = false;
 };
 
-// A face: the sizes it is drawn with (a job without album size takes each face's from its
-// picture) and its cells in placement order.
+// The size and count texts a face is drawn with: the job's, or, in a job without album size,
+// those its first picture gives.
+struct face_sizes {
+    QString alb_wd, alb_ht, sh_wd, sh_ht, rows, columns;
+};
+
+face_sizes sizes_in(const album_job_snapshot& s) {
+    return {s.m_alb_wd, s.m_alb_ht, s.m_sh_wd, s.m_sh_ht, s.m_rows, s.m_columns};
+}
+
+// A face: the sizes it is drawn with and its cells in placement order.
 struct face_plan {
     int first_page = 0;
-    album_job_snapshot sizes;     // the size and count texts in force for the face
+    face_sizes sizes;
     album_sheet_geometry geometry;
     std::vector<cell_plan> cells;
 };
@@ -358,7 +367,7 @@ std::vector<face_plan> album_writer::state::plan_faces(const QStringList& faces,
             g.ps_h = cell.height();
             s.m_rows = s.m_columns = QStringLiteral("1");
         }
-        face.sizes = s;
+        face.sizes = sizes_in(s);
         face.geometry = g;
         const face_grid grid = grid_of(face);
         cell_walker walker(grid, s.m_duplex && ip % 2 == 1, s.m_top_down);
@@ -379,8 +388,8 @@ std::vector<face_plan> album_writer::state::plan_faces(const QStringList& faces,
 // The grid of a face with the sizes and counts it is drawn with.
 face_grid album_writer::state::grid_of(const face_plan& face) const {
     const album_sheet_geometry& g = face.geometry;
-    return {val(face.sizes.m_sh_wd), g.grid_left, g.grid_bottom, g.ps_w, g.ps_h, g.g_x, g.g_y,
-            whole_value(face.sizes.m_rows), whole_value(face.sizes.m_columns), in.unit};
+    return {val(face.sizes.sh_wd), g.grid_left, g.grid_bottom, g.ps_w, g.ps_h, g.g_x, g.g_y,
+            whole_value(face.sizes.rows), whole_value(face.sizes.columns), in.unit};
 }
 
 void album_writer::state::plan_cell(cell_plan& cell, const face_plan& face, std::vector<image_request>& requests) const {
@@ -392,25 +401,24 @@ void album_writer::state::plan_cell(cell_plan& cell, const face_plan& face, std:
     cell.has_image = cell.img_no >= 0 && cell.img_no < in.files.size() && !in.files[cell.img_no].isEmpty();
     cell.fill = page_fill_value(s.m_v4.value(page - 1), in.colour_names, in.colour_values);
     if (!cell.has_image) return;
-    const album_job_snapshot& z = face.sizes;
-    const int parts = static_cast<int>(std::max<qint64>(1, z.m_parts.value(cell.img_no, 1)));
-    const QSizeF album(P(val(z.m_alb_wd)), P(val(z.m_alb_ht)));
+    const int parts = static_cast<int>(std::max<qint64>(1, s.m_parts.value(cell.img_no, 1)));
+    const QSizeF album(P(val(face.sizes.alb_wd)), P(val(face.sizes.alb_ht)));
     cell_page_input input;
     input.side_o = cell.side_o;
     input.binding = P(face.geometry.bm);
     input.desc_bottom = P(face.geometry.dm);
     input.album = album;
     input.image = cell.fill.isEmpty() ? album
-                                      : orientation.part_box({P(z.m_width.value(cell.img_no)), P(z.m_height.value(cell.img_no))}, parts);
+                                      : orientation.part_box({P(s.m_width.value(cell.img_no)), P(s.m_height.value(cell.img_no))}, parts);
     input.parts = parts;
-    input.overlap = parts > 1 ? P(z.m_extend_image) : 0;
+    input.overlap = parts > 1 ? P(s.m_extend_image) : 0;
     cell.layout = orientation.layout_page(input);
 
     image_request r;
     r.file = in.files[cell.img_no];
     r.parts = parts;
     r.part = static_cast<int>(std::max<qint64>(1, in.pages.pgs.value(page, 1)));
-    r.res_ppi = static_cast<int>(z.m_res.value(cell.img_no));
+    r.res_ppi = static_cast<int>(s.m_res.value(cell.img_no));
     r.placed_pt = QSizeF(std::abs(cell.layout.image.width()), std::abs(cell.layout.image.height()));
     if (!split_folder.isEmpty()) r.split_file = QDir(split_folder).filePath(split_page_file_name(page));
     cell.request = requests.size();
@@ -418,12 +426,6 @@ void album_writer::state::plan_cell(cell_plan& cell, const face_plan& face, std:
 }
 
 void album_writer::state::write_face(int ip, const face_plan& face, image_prefetch& pictures, const QString& group_path) {
-    s.m_alb_wd = face.sizes.m_alb_wd;
-    s.m_alb_ht = face.sizes.m_alb_ht;
-    s.m_sh_wd = face.sizes.m_sh_wd;
-    s.m_sh_ht = face.sizes.m_sh_ht;
-    s.m_rows = face.sizes.m_rows;
-    s.m_columns = face.sizes.m_columns;
     const album_sheet_geometry& g = face.geometry;
     deco.ps_w = g.ps_w;
     deco.ps_h = g.ps_h;
@@ -431,9 +433,9 @@ void album_writer::state::write_face(int ip, const face_plan& face, image_prefet
     deco.dm = g.dm;
     deco.tdm = g.tdm;
     deco.ip = ip;
-    if (!decorations || decoration_job.m_sh_wd != s.m_sh_wd || decoration_job.m_sh_ht != s.m_sh_ht) {
-        decoration_job.m_sh_wd = s.m_sh_wd;
-        decoration_job.m_sh_ht = s.m_sh_ht;
+    if (!decorations || decoration_job.m_sh_wd != face.sizes.sh_wd || decoration_job.m_sh_ht != face.sizes.sh_ht) {
+        decoration_job.m_sh_wd = face.sizes.sh_wd;
+        decoration_job.m_sh_ht = face.sizes.sh_ht;
         decorations.emplace(engine, decoration_job);
     }
 
@@ -449,8 +451,8 @@ void album_writer::state::write_face(int ip, const face_plan& face, image_prefet
         face_path = output_path(face_file_name(in.files[img], s.m_parts.value(img, 1), in.pages.pgs.value(face.first_page, 1)));
         begin_document(face_path);
     }
-    const double w = P(val(s.m_sh_wd));
-    const double h = P(val(s.m_sh_ht));
+    const double w = P(val(face.sizes.sh_wd));
+    const double h = P(val(face.sizes.sh_ht));
     if (!engine.append() || !engine.set_page_width(w) || !engine.set_page_height(h))
         throw engine_stop(QStringLiteral("Unable to add a sheet to ") + face_path);
     const std::optional<int> intent = rendering_intent(s.m_render);

@@ -222,10 +222,8 @@ void image_pdf::read_defaults() {
 bool image_pdf::save_all_defaults() {
     fill_name_lists();
     const zaduv_defaults defaults = defaults_shown();
-    const QStringList unstorable = unstorable_values(defaults);
-    if (!unstorable.isEmpty()) {
-        Module1::message(QStringLiteral("The album defaults were not saved. These values cannot be stored:\n") +
-                         unstorable.join(QLatin1Char('\n')));
+    if (const QString refusal = unstorable_message(defaults, QStringLiteral("saved")); !refusal.isEmpty()) {
+        Module1::message(refusal);
         return false;
     }
     const QString text = defaults_text(defaults, Module1::zaduv_format_val, Module1::pref_unit, defaults_form::settings_file);

@@ -22,10 +22,8 @@ void export_defaults(image_pdf& window) {
     const QString path = album_file_dialogs::save_file(&window, QDir(window.data.last_folder).filePath(suggested_export_name), text_filter());
     if (path.isEmpty()) return;
     const zaduv_defaults defaults = window.defaults_shown();
-    const QStringList unstorable = unstorable_values(defaults);
-    if (!unstorable.isEmpty()) {
-        Module1::message(QStringLiteral("The album defaults were not exported. These values cannot be stored:\n") +
-                         unstorable.join(QLatin1Char('\n')));
+    if (const QString refusal = unstorable_message(defaults, QStringLiteral("exported")); !refusal.isEmpty()) {
+        Module1::message(refusal);
         return;
     }
     const QString error = replace_text_file(

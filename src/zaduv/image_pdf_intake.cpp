@@ -31,8 +31,19 @@ struct intake_state {
     int last_added = -1;
 };
 
-void complete_album_size(image_pdf& window, const QString& first_path) {
-    const std::optional<jpeg_picture> first = measure_jpeg(QFileInfo(first_path));
+bool album_size_half_given(const image_pdf& window) {
+    return window.alb_wd()->text().isEmpty() != window.alb_ht()->text().isEmpty();
+}
+
+// The first file's header serves the album size, whatever the file's type, and the first image
+// row: it is read once, and only when one of them needs it.
+std::optional<jpeg_picture> first_picture(const image_pdf& window, const QStringList& paths) {
+    if (paths.isEmpty()) return std::nullopt;
+    const QFileInfo file(paths.first());
+    return album_size_half_given(window) || is_image(file) ? measure_jpeg(file) : std::nullopt;
+}
+
+void complete_album_size(image_pdf& window, const std::optional<jpeg_picture>& first) {
     if (!first) return;
     const std::optional<album_size_texts> size =
         completed_album_size(window.alb_wd()->text(), window.alb_ht()->text(), *first);
@@ -68,12 +79,14 @@ void add_extra_page(image_pdf& window, intake_state& state, bool front) {
     set_row_style(list, state.last_added, std::nullopt, true);
 }
 
-void add_images(image_pdf& window, intake_state& state, const QStringList& paths) {
+void add_images(image_pdf& window, intake_state& state, const QStringList& paths,
+                const std::optional<jpeg_picture>& first_path_picture) {
     QTableWidget* list = window.file_list();
     bool first = true;
-    for (const QString& path : paths) {
-        const QFileInfo file(path);
-        const std::optional<jpeg_picture> picture = is_image(file) ? measure_jpeg(file) : std::nullopt;
+    for (qsizetype index = 0; index < paths.size(); ++index) {
+        const QFileInfo file(paths[index]);
+        std::optional<jpeg_picture> picture;
+        if (is_image(file)) picture = index == 0 ? first_path_picture : measure_jpeg(file);
         if (!picture) {
             Module1::message("Ignoring file " + file.fileName());
             continue;
@@ -155,10 +168,11 @@ void image_pdf::take_in_images(const QStringList& paths, intake_mode mode) {
     if (mode == intake_mode::replace) list->setRowCount(0);
     intake_state state{.split = split_jpeg()->isChecked() ? "2" : "1"};
     data.pages.total_pages = 0;
-    if (!paths.isEmpty()) complete_album_size(*this, paths.first());
+    const std::optional<jpeg_picture> first = first_picture(*this, paths);
+    complete_album_size(*this, first);
     set_album_area(*this, state.split);
     add_extra_page(*this, state, true);
-    add_images(*this, state, paths);
+    add_images(*this, state, paths, first);
     add_extra_page(*this, state, false);
     const std::optional<int> flagged =
         check_size()->isChecked() && list->rowCount() > 0 ? check_list_sizes(*this) : std::nullopt;

@@ -1,5 +1,8 @@
 #include "zaduv/image_pdf_layout.h"
 
+#include "zaduv/album_intake.h"
+#include "zaduv/album_pages.h"
+
 namespace {
 
 using enum control_kind;
@@ -58,7 +61,7 @@ const layout_record records[] = {
     {.name = "substrate_picker", .kind = popup_menu, .parent = panel, .tab = page_info_tab, .place = {241, 115, 140, 20}},
     {.name = "lamination_picker", .kind = popup_menu, .parent = panel, .tab = page_info_tab, .place = {381, 115, 140, 20}},
     {.name = "var_list", .kind = list_box, .parent = panel, .tab = page_info_tab, .place = {66, 142, 762, 381},
-     .text = "Filename\rPage\rSubstrate\rLamination\rFill Col\rSheet Col\rRemarks", .flags = ruled_cells, .column_widths = "125,50,140,140,75,75,140", .columns = 9},
+     .text = "Filename\rPage\rSubstrate\rLamination\rFill Col\rSheet Col\rRemarks", .flags = ruled_cells, .column_widths = "125,50,140,140,75,75,140", .columns = page_info_columns},
     {.name = "PushButton10", .kind = push_button, .parent = panel, .tab = page_info_tab, .place = {66, 69, 80, 20}, .text = "Clear Data"},
     {.name = "change_fb", .kind = check_box, .parent = panel, .tab = page_info_tab, .place = {66, 115, 157, 20}, .text = "Change Front && Back", .value = 1},
     {.name = "separate_substrate", .kind = check_box, .parent = panel, .tab = page_info_tab, .place = {242, 85, 138, 20}, .text = "Save by substrate"},
@@ -248,7 +251,7 @@ const layout_record records[] = {
     {.name = "print_folder_name", .kind = text_field, .parent = panel, .tab = settings_tab, .place = {66, 517, 331, 22}, .flags = read_only},
     {.name = "Label46", .kind = label, .parent = panel, .tab = settings_tab, .place = {66, 494, 135, 20}, .text = "Copy to Print Folder"},
     {.name = "file_list", .kind = list_box, .parent = panel, .tab = generate_tab, .place = {221, 201, 457, 141},
-     .text = image_list_headings, .flags = ruled_cells, .column_widths = image_list_widths, .columns = 11},
+     .text = image_list_headings, .flags = ruled_cells, .column_widths = image_list_widths, .columns = image_list_columns},
     {.name = "Label47", .kind = label, .parent = panel, .tab = settings_tab, .place = {416, 458, 100, 20}, .text = "Template Name"},
     {.name = "opa_cnc", .index = 4, .kind = radio_button, .parent = panel, .tab = marks_tab, .place = {371, 116, 85, 20}, .text = "SQUARE"},
     {.name = "thread_timer", .kind = timer, .parent = window, .tab = 0, .place = {}},

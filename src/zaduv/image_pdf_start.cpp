@@ -8,6 +8,7 @@
 #include "widgets/get_variables.h"
 #include "widgets/get_zaduv_name.h"
 #include "widgets/job_runner.h"
+#include "zaduv/album_intake.h"
 #include "zaduv/album_job_from_window.h"
 #include "zaduv/album_job_start.h"
 #include "zaduv/album_list_edits.h"
@@ -54,8 +55,7 @@ void add_blank_page(image_pdf& window) {
     if (!Module1::confirm("Number of pages are not even. Add blank page at the end ?")) return;
     QTableWidget* list = window.file_list();
     const int row = list->rowCount();
-    const QStringList cells = blank_row_cells(window.data.cor_wd, window.data.cor_ht, row_texts(list, row - 1));
-    insert_row(list, row, cells);
+    insert_row(list, row, blank_row_after(window.data.cor_wd, window.data.cor_ht, row_texts(list, row - 1)));
     window.data.crow = row;
     window.show_pages();
     Module1::files.append(QFileInfo());

@@ -7,19 +7,6 @@
 
 #include "zaduv/album_pages.h"
 
-// Page-information columns.
-enum page_info_column {
-    page_name_column = 0,
-    page_number_column = 1,
-    substrate_column = 2,
-    lamination_column = 3,
-    fill_colour_column = 4,
-    sheet_colour_column = 5,
-    remarks_column = 6,
-    fill_image_column = 7,
-    sheet_image_column = 8,
-};
-
 // The values above the table at the moment of the click.
 struct page_info_choice {
     QString substrate, lamination;  // the pickers' texts, empty while nothing is selected

@@ -407,30 +407,26 @@ void sheet_decorations::draw_crop_marks(double x, double y, const QString& side,
     const bool odd = same_text(side, "o");
     const double binding_x = odd ? x + b : x + pw - b;
     const double cx = x + b + (pw - b) / 2;
-    const auto tick = [&](double x1, double y1, double x2, double y2) {
-        engine_.move_to(x1, y1);
-        engine_.line_to(x2, y2);
-    };
-    tick(x, y, x, y - L);
-    tick(x, y, x - L, y);
-    tick(binding_x, y, binding_x, y - L);
-    tick(x + pw, y, x + pw, y - L);
-    if (settings_.m_centre_mark) tick(cx, y, cx, y - L);
-    tick(x + pw, y, x + pw + L, y);
+    path_line(x, y, x, y - L);
+    path_line(x, y, x - L, y);
+    path_line(binding_x, y, binding_x, y - L);
+    path_line(x + pw, y, x + pw, y - L);
+    if (settings_.m_centre_mark) path_line(cx, y, cx, y - L);
+    path_line(x + pw, y, x + pw + L, y);
     if (state.dm > 0) {
-        tick(x, y + d, x - L, y + d);
-        tick(x + pw, y + d, x + pw + L, y + d);
+        path_line(x, y + d, x - L, y + d);
+        path_line(x + pw, y + d, x + pw + L, y + d);
     }
     if (state.tdm > 0) {
-        tick(x, y + ph - t, x - L, y + ph - t);
-        tick(x + pw, y + ph - t, x + pw + L, y + ph - t);
+        path_line(x, y + ph - t, x - L, y + ph - t);
+        path_line(x + pw, y + ph - t, x + pw + L, y + ph - t);
     }
-    tick(x, y + ph, x, y + ph + L);
-    tick(x, y + ph, x - L, y + ph);
-    tick(binding_x, y + ph, binding_x, y + ph + L);
-    tick(x + pw, y + ph, x + pw, y + ph + L);
-    if (settings_.m_centre_mark) tick(cx, y + ph, cx, y + ph + L);
-    tick(x + pw, y + ph, x + pw + L, y + ph);
+    path_line(x, y + ph, x, y + ph + L);
+    path_line(x, y + ph, x - L, y + ph);
+    path_line(binding_x, y + ph, binding_x, y + ph + L);
+    path_line(x + pw, y + ph, x + pw, y + ph + L);
+    if (settings_.m_centre_mark) path_line(cx, y + ph, cx, y + ph + L);
+    path_line(x + pw, y + ph, x + pw + L, y + ph);
     stroke_crop_marks();
 }
 
@@ -439,31 +435,32 @@ void sheet_decorations::draw_crop_marks_ver(double x, double y, const QString& s
     const double pw = points(state.ps_w), ph = points(state.ps_h), b = points(state.bm);
     const double d = points(state.dm), t = points(state.tdm), L = tick_pt;
     const double binding_y = same_text(side, "o") ? y + ph - b : y + b;
-    const auto tick = [&](double x1, double y1, double x2, double y2) {
-        engine_.move_to(x1, y1);
-        engine_.line_to(x2, y2);
-    };
-    tick(x, y, x, y - L);
-    tick(x, y, x - L, y);
+    path_line(x, y, x, y - L);
+    path_line(x, y, x - L, y);
     if (state.dm > 0) {
-        tick(x + d, y, x + d, y - L);
-        tick(x + d, y + ph, x + d, y + ph + L);
+        path_line(x + d, y, x + d, y - L);
+        path_line(x + d, y + ph, x + d, y + ph + L);
     }
     if (state.tdm > 0) {
-        tick(x + pw - t, y, x + pw - t, y - L);
-        tick(x + pw - t, y + ph, x + pw - t, y + ph + L);
+        path_line(x + pw - t, y, x + pw - t, y - L);
+        path_line(x + pw - t, y + ph, x + pw - t, y + ph + L);
     }
-    tick(x + pw, y, x + pw, y - L);
-    tick(x + pw, y, x + pw + L, y);
-    if (state.bm > 0) tick(x, binding_y, x - L, binding_y);
-    tick(x, y + ph, x, y + ph + L);
-    tick(x, y + ph, x - L, y + ph);
-    if (settings_.m_centre_mark) tick(x, y + ph / 2, x - L, y + ph / 2);
-    if (state.bm > 0) tick(x + pw, binding_y, x + pw + L, binding_y);
-    tick(x + pw, y + ph, x + pw, y + ph + L);
-    tick(x + pw, y + ph, x + pw + L, y + ph);
-    if (settings_.m_centre_mark) tick(x + pw, y + ph / 2, x + pw + L, y + ph / 2);
+    path_line(x + pw, y, x + pw, y - L);
+    path_line(x + pw, y, x + pw + L, y);
+    if (state.bm > 0) path_line(x, binding_y, x - L, binding_y);
+    path_line(x, y + ph, x, y + ph + L);
+    path_line(x, y + ph, x - L, y + ph);
+    if (settings_.m_centre_mark) path_line(x, y + ph / 2, x - L, y + ph / 2);
+    if (state.bm > 0) path_line(x + pw, binding_y, x + pw + L, binding_y);
+    path_line(x + pw, y + ph, x + pw, y + ph + L);
+    path_line(x + pw, y + ph, x + pw + L, y + ph);
+    if (settings_.m_centre_mark) path_line(x + pw, y + ph / 2, x + pw + L, y + ph / 2);
     stroke_crop_marks();
+}
+
+void sheet_decorations::path_line(double x1, double y1, double x2, double y2) {
+    engine_.move_to(x1, y1);
+    engine_.line_to(x2, y2);
 }
 
 void sheet_decorations::stroke_crop_marks() {
@@ -527,10 +524,8 @@ void sheet_decorations::draw_reg_marks() {
             engine_.set_line_width(w);
             for (const corner& c : corners) {
                 const double cx = corner_x(c), cy = corner_y(c);
-                engine_.move_to(cx, cy);
-                engine_.line_to(cx + inward_x(c) * r, cy);
-                engine_.move_to(cx, cy);
-                engine_.line_to(cx, cy + inward_y(c) * r);
+                path_line(cx, cy, cx + inward_x(c) * r, cy);
+                path_line(cx, cy, cx, cy + inward_y(c) * r);
             }
             engine_.stroke_path();
             break;
@@ -539,11 +534,9 @@ void sheet_decorations::draw_reg_marks() {
             engine_.set_line_width(w);
             for (const corner& c : corners) {
                 const double cx = corner_x(c), cy = corner_y(c), h = r / 2;
-                engine_.move_to(cx - h, cy);
-                engine_.line_to(cx + h, cy);
+                path_line(cx - h, cy, cx + h, cy);
                 // The bar runs away from the sheet's edge: upwards at the bottom, downwards at the top.
-                engine_.move_to(cx, cy - inward_y(c) * h);
-                engine_.line_to(cx, cy + inward_y(c) * h);
+                path_line(cx, cy - inward_y(c) * h, cx, cy + inward_y(c) * h);
             }
             engine_.stroke_path();
             break;

@@ -150,6 +150,8 @@ private:
     void draw_runs_turned(const QStringList& runs, double x0, double y0);
     void draw_symbol_rects(const std::vector<const zint_vector_rect*>& rects, double symbol_width, bool qr, double x0,
                            double base, double bw, double bh);
+    // A straight line added to the path, stroked with the others.
+    void path_line(double x1, double y1, double x2, double y2);
     void stroke_crop_marks();
     std::vector<corner> marked_corners() const;
 

@@ -100,15 +100,18 @@ QString template_line(const QString& line, defaults_form form) {
     return rewritten.replace(':', '*');
 }
 
+// "~" parts a line's key from its value, and a line end ends the item.
+bool breaks_its_line(const QString& value) {
+    return value.contains('~') || value.contains('\n') || value.contains('\r');
+}
+
 void note_value(QStringList& problems, const QString& field, const QString& value) {
-    if (value.contains('~') || value.contains('\n') || value.contains('\r'))
-        problems << field + " holds \"~\" or a line end";
+    if (breaks_its_line(value)) problems << field + " holds \"~\" or a line end";
 }
 
 void note_names(QStringList& problems, const QString& list, const QStringList& names) {
     for (const QString& name : names)
-        if (name.isEmpty() || name.contains('^') || name != name.trimmed() || name.contains('~') ||
-            name.contains('\n') || name.contains('\r'))
+        if (name.isEmpty() || name.contains('^') || name != name.trimmed() || breaks_its_line(name))
             problems << list + " name \"" + name + "\" is empty, holds \"^\", \"~\" or a line end, or starts or ends with a blank";
 }
 
@@ -149,6 +152,13 @@ QStringList unstorable_values(const zaduv_defaults& d) {
     note_names(problems, "Substrate", d.substrate);
     note_names(problems, "Lamination", d.lamination);
     return problems;
+}
+
+QString unstorable_message(const zaduv_defaults& defaults, const QString& not_done) {
+    const QStringList unstorable = unstorable_values(defaults);
+    if (unstorable.isEmpty()) return {};
+    return QStringLiteral("The album defaults were not %1. These values cannot be stored:\n").arg(not_done) +
+           unstorable.join(QLatin1Char('\n'));
 }
 
 defaults_read read_defaults_text(const QString& text, defaults_form form) {

@@ -45,6 +45,9 @@ QString defaults_text(const zaduv_defaults& defaults, const QStringList& templat
 // name that is empty, holds "^" or has blanks at its ends), each named for the user; empty when
 // everything can be stored.
 QStringList unstorable_values(const zaduv_defaults& defaults);
+// The message that refuses to store the defaults and names those values, `not_done` saying what
+// did not happen ("saved", "exported"); empty when everything can be stored.
+QString unstorable_message(const zaduv_defaults& defaults, const QString& not_done);
 
 // What a file sets. A field is set only when a line of its key was read, to the value of the
 // last such line; the sizes are converted into the user's current unit (Module1::pref_unit).

@@ -40,6 +40,16 @@ TEST(blank_and_default_rows, hold_their_fixed_cells) {
     EXPECT_EQ(back[10], "Defaultb");
 }
 
+TEST(blank_row_after, takes_the_recorded_album_size_or_the_row_above) {
+    const image_row_cells above = {"a.jpg", "200.00", "300.00", "300", "2", "3 - 4", "200.00", "300.00", "300",
+                                   "/x/a.jpg", ""};
+    EXPECT_EQ(blank_row_after(210, 0, above),
+              image_row_cells({"", "210.00", "300.00", "72", "1", "", "210.00", "300.00", "72", "", ""}));
+    EXPECT_EQ(blank_row_after(0, 297.5, above),
+              image_row_cells({"", "200.00", "297.50", "72", "1", "", "200.00", "297.50", "72", "", ""}));
+    EXPECT_EQ(blank_row_after(0, 0, {}), image_row_cells({"", "", "", "72", "1", "", "", "", "72", "", ""}));
+}
+
 TEST(extra_page_of, reads_each_side_of_the_choice) {
     struct Case { int index; const char* text; extra_page front, back; };
     const Case cases[] = {

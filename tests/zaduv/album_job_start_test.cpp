@@ -35,16 +35,6 @@ TEST(album_job_start, blank_page_asked_for_an_unpaired_duplex_count) {
         EXPECT_EQ(needs_blank_page(c.duplex, c.trans, c.pages), c.asks) << c.duplex << c.trans << c.pages;
 }
 
-TEST(album_job_start, blank_row_takes_the_recorded_album_size_or_the_row_above) {
-    const QStringList above = {"a.jpg", "200.00", "300.00", "300", "2", "3 - 4", "200.00", "300.00", "300",
-                               "/x/a.jpg", ""};
-    EXPECT_EQ(blank_row_cells(210, 0, above),
-              (QStringList{"", "210.00", "300.00", "72", "1", "", "210.00", "300.00", "72", "", ""}));
-    EXPECT_EQ(blank_row_cells(0, 297.5, above),
-              (QStringList{"", "200.00", "297.50", "72", "1", "", "200.00", "297.50", "72", "", ""}));
-    EXPECT_EQ(blank_row_cells(0, 0, {}), (QStringList{"", "", "", "72", "1", "", "", "", "72", "", ""}));
-}
-
 TEST(album_job_start, album_named_after_the_first_image) {
     EXPECT_EQ(first_image_album_name({QFileInfo("/p/Smith.wedding.jpg"), QFileInfo("/p/b.jpg")}), "Smith.wedding");
     EXPECT_EQ(first_image_album_name({QFileInfo(), QFileInfo("/p/second.tif")}), "second") << "a blank row first";

@@ -201,6 +201,11 @@ TEST_F(defaults_file, values_the_form_cannot_hold_are_named) {
     d.desc = "two\nlines";
     d.substrate = {"Gloss", "", "Satin^Silk", " Matt"};
     EXPECT_EQ(unstorable_values(d).size(), 5);
+    EXPECT_EQ(unstorable_message(sample(), "saved"), "");
+    d.substrate.clear();
+    EXPECT_EQ(unstorable_message(d, "exported"),
+              "The album defaults were not exported. These values cannot be stored:\n"
+              "Company name holds \"~\" or a line end\nDescription holds \"~\" or a line end");
 }
 
 }  // namespace
