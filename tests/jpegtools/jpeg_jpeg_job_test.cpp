@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <Magick++.h>
+#include <functional>
 #include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -261,6 +262,32 @@ TEST(jpeg_jpeg_job, counts_what_it_wrote_and_names_what_failed) {
               "2 New Jpegs saved in New_Jpegs folder\nUnable to convert broken.jpg, gone.jpg\n"
               "broken.jpg : " + result.failed[0].reason + "\ngone.jpg : " + result.failed[1].reason);
     EXPECT_EQ(f.written(), (QStringList{"good_1.jpg", "good_2.jpg"}));
+}
+
+// A damaged file is read as far as it goes; what the decoder could not read must not come out
+// as a whole-looking picture counted as saved.
+struct damage_case {
+    const char* name;
+    std::function<QByteArray(QByteArray)> damage;
+    bool written;
+};
+
+TEST(jpeg_jpeg_job, a_picture_with_lost_data_fails_and_writes_nothing) {
+    const damage_case cases[] = {
+        {"cut_short.jpg", [](QByteArray jpeg) { return jpeg.left(jpeg.size() / 2); }, false},
+        {"scan_overwritten.jpg", [](QByteArray jpeg) { return jpeg.replace(jpeg.size() / 2, 64, QByteArray(64, '\xff')); },
+         false},
+        // Stray bytes between two segments lose no pixel.
+        {"stray_bytes.jpg", [](QByteArray jpeg) { return jpeg.insert(jpeg.size() - 2, "xyz"); }, true},
+    };
+    for (const damage_case& c : cases) {
+        job_folder f;
+        const QFileInfo input = f.add(c.name, c.damage(oriented_jpeg(QSize(400, 300), 1, 200)));
+        const jpeg_jpeg_result result = run_job(settings_for(f, 1, 200, 200), {input});
+        EXPECT_EQ(result.written, c.written ? 1 : 0) << c.name;
+        EXPECT_EQ(result.failed.size(), c.written ? 0 : 1) << c.name;
+        EXPECT_EQ(pixel_size(f.out(c.name)), c.written ? QSize(400, 300) : QSize()) << c.name;
+    }
 }
 
 TEST(jpeg_jpeg_job, cancel_leaves_only_whole_files) {
