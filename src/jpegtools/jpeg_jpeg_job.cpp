@@ -16,6 +16,7 @@
 #include "pdf/machine_capacity.h"
 #include "pdf/magick_start.h"
 #include "shared/image_intake.h"
+#include "shared/output_folder.h"
 #include "shared/split_parts.h"
 
 namespace {
@@ -307,18 +308,6 @@ std::optional<QString> number_refusal(const jpeg_jpeg_settings& settings,
     return std::nullopt;
 }
 
-// "Over write" deletes the output folder first: an input inside it would be lost.
-std::optional<QString> input_inside_output(const QString& nf, const QList<QFileInfo>& files) {
-    const QString output = QFileInfo(nf).canonicalFilePath();
-    if (output.isEmpty()) return std::nullopt;
-    for (const QFileInfo& file : files) {
-        if (file.canonicalFilePath().startsWith(output + "/"))
-            return file.fileName() + " lies in " + QDir::toNativeSeparators(output) +
-                   ", which the job would replace. Please move it out of New_Jpegs first.";
-    }
-    return std::nullopt;
-}
-
 // File systems that ignore letter case would make a.JPG and A.jpg one file: compare alike.
 std::optional<QString> colliding_outputs(const jpeg_jpeg_settings& settings,
                                          const QList<QFileInfo>& files) {
@@ -342,6 +331,6 @@ std::optional<QString> job_refusal(const jpeg_jpeg_settings& settings,
     if (settings.nf.isEmpty())
         return QString("No folder for New_Jpegs. Please select the JPEGS to convert again.");
     if (auto refusal = number_refusal(settings, files, pixels)) return refusal;
-    if (auto refusal = input_inside_output(settings.nf, files)) return refusal;
+    if (auto refusal = input_inside_folder(QFileInfo(settings.nf), files)) return refusal;
     return colliding_outputs(settings, files);
 }

@@ -109,9 +109,15 @@ pdf_jpeg_file_result pdf_jpeg_job::write_pdf(const QFileInfo& pdf) {
     return result;
 }
 
-// Only a "JPEGS from" folder is prepared: an existing one is replaced after the question.
+// Only a "JPEGS from" folder is prepared: an existing one is replaced after the question, unless
+// a PDF of the job lies in it, which the replacing would delete.
 bool pdf_jpeg_job::prepare_folder(pdf_jpeg_file_result& result) {
     if (settings_.fc != destination::default_folder) return true;
+    if (const std::optional<QString> refusal = input_inside_folder(result.folder, pdfs_)) {
+        result.outcome = pdf_outcome::folder_failed;
+        result.problem = *refusal;
+        return false;
+    }
     const output_folder folder = prepare_output_folder(result.folder);
     switch (folder.outcome) {
         case folder_outcome::ready: return true;

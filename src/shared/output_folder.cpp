@@ -46,3 +46,14 @@ output_folder prepare_output_folder(const QFileInfo& folder) {
     }
     return replace_output_folder(folder);
 }
+
+std::optional<QString> input_inside_folder(const QFileInfo& folder, const QList<QFileInfo>& inputs) {
+    const QString inside = QFileInfo(folder.absoluteFilePath()).canonicalFilePath();
+    if (inside.isEmpty()) return std::nullopt;
+    for (const QFileInfo& input : inputs) {
+        if (input.canonicalFilePath().startsWith(inside + '/'))
+            return input.fileName() + " lies in " + QDir::toNativeSeparators(inside) +
+                   ", which the job would replace. Please move it out of " + folder.fileName() + " first.";
+    }
+    return std::nullopt;
+}

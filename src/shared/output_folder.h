@@ -4,6 +4,7 @@
 // Safe on a worker (the question goes through the question layer); shows no message itself, so
 // that a failure reaches the user once, in the caller's closing message.
 #include <QFileInfo>
+#include <QList>
 #include <QString>
 #include <optional>
 
@@ -28,3 +29,7 @@ std::optional<QString> output_folder_question(const QFileInfo& folder);
 // The folder made new without a question: deleted with everything in it when it is there, then
 // created.
 output_folder replace_output_folder(const QFileInfo& folder);
+
+// Why the folder must not be replaced: an input of the job lies inside it (links resolved) and
+// would be deleted with it. Nothing when none does or the folder is not there.
+std::optional<QString> input_inside_folder(const QFileInfo& folder, const QList<QFileInfo>& inputs);

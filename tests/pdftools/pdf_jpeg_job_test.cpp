@@ -380,6 +380,32 @@ TEST_F(pdf_jpeg_job_files, folder_that_cannot_be_made_stops_that_pdf_only) {
     EXPECT_EQ(jpegs_in("JPEGS from good"), QStringList{"good_1.jpg"});
 }
 
+// A PDF of the job kept in another one's "JPEGS from" folder would be deleted with that folder,
+// whichever of the two comes first; the folder is kept without a question and the other PDF
+// still converts.
+TEST_F(pdf_jpeg_job_files, folder_holding_a_pdf_of_the_job_is_never_replaced) {
+    for (const bool report_first : {true, false}) {
+        QTemporaryDir job_dir;
+        const QString folder = job_dir.filePath("JPEGS from report");
+        const QFileInfo report(job_dir.filePath("report.pdf"));
+        const QFileInfo cover(folder + "/cover.pdf");
+        QDir().mkpath(folder);
+        write_fixture(report.filesystemFilePath(), uniform_pages(2, 72, 72));
+        write_fixture(cover.filesystemFilePath(), uniform_pages(1, 72, 72));
+        const std::string cover_bytes = pdf_test::read_file(cover.filesystemFilePath());
+
+        scoped_answerer answers;
+        const pdf_jpeg_result result = run(settings_with(""), report_first ? QList{report, cover} : QList{cover, report});
+        const pdf_jpeg_file_result& of_report = result.files.at(report_first ? 0 : 1);
+        EXPECT_EQ(pdf_test::read_file(cover.filesystemFilePath()), cover_bytes) << report_first;
+        EXPECT_TRUE(answers.log->questions.isEmpty()) << report_first;
+        EXPECT_EQ(of_report.outcome, pdf_outcome::folder_failed) << report_first;
+        EXPECT_TRUE(closing_message(result).startsWith("cover.pdf lies in " + QDir::toNativeSeparators(folder)))
+            << closing_message(result).toStdString();
+        EXPECT_EQ(QDir(folder + "/JPEGS from cover").entryList({"*.jpg"}), QStringList{"cover_1.jpg"}) << report_first;
+    }
+}
+
 TEST_F(pdf_jpeg_job_files, old_jpeg_that_cannot_be_deleted_stops_that_pdf) {
     const QFileInfo three = pdf("doc.pdf", uniform_pages(3, 72, 72));
     // A folder in the way of page 2's file cannot be removed as a file.
