@@ -15,6 +15,7 @@
 #include "pdf/c_locale_scope.h"
 #include "pdf/machine_capacity.h"
 #include "pdf/magick_start.h"
+#include "pdf/render_page.h"
 #include "shared/image_intake.h"
 #include "shared/output_folder.h"
 #include "shared/split_parts.h"
@@ -304,6 +305,13 @@ std::optional<QString> number_refusal(const jpeg_jpeg_settings& settings,
         if (parts < 1 || parts > smaller_side)
             return "Split of " + files[i].fileName() + " must be from 1 to " +
                    QString::number(smaller_side);
+        // Such a file could never be written, yet it would be resampled first: at 1200 ppi a
+        // phone's 72 ppi photo takes some 27 GB. A split one may still give parts that fit.
+        const int larger_side = std::max(size.width(), size.height());
+        if (parts == 1 && larger_side > max_render_side_px)
+            return files[i].fileName() + " would be " + QString::number(larger_side) + " pixels long at " +
+                   QString::number(settings.m_max_res) + " ppi, more than a JPEG can hold (" +
+                   QString::number(max_render_side_px) + ")";
     }
     return std::nullopt;
 }

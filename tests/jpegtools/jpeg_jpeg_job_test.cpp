@@ -356,6 +356,27 @@ TEST(job_refusal, numbers_out_of_range_stop_the_start) {
     }
 }
 
+// A JPEG side holds at most 65500 pixels; a whole file beyond it is refused before its pixels
+// are resampled, a split one may still give parts within it.
+TEST(job_refusal, a_file_larger_than_a_jpeg_can_hold) {
+    struct size_case {
+        const char* why;
+        int width_px, parts;
+        const char* message;  // nullptr: the job may start
+    };
+    const size_case cases[] = {
+        {"at the limit", 1965, 1, nullptr},  // 1965 px at 72 ppi are 65500 px at 2400 ppi
+        {"one pixel more", 1966, 1, "wide.jpg would be 65533 pixels long at 2400 ppi, more than a JPEG can hold (65500)"},
+        {"cut in two", 1966, 2, nullptr},
+    };
+    job_folder f;
+    const QFileInfo in(f.dir.filePath("wide.jpg"));
+    for (const size_case& c : cases) {
+        const auto refusal = job_refusal(settings_for(f, 1, 72, 2400, c.parts), {in}, {QSize(c.width_px, 3)});
+        EXPECT_EQ(refusal.value_or(QString()), c.message ? QString(c.message) : QString()) << c.why;
+    }
+}
+
 TEST(job_refusal, colliding_names_inputs_inside_new_jpegs_and_no_folder) {
     job_folder f;
     QDir(f.dir.path()).mkpath("other");
