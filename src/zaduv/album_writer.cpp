@@ -17,6 +17,7 @@
 #include "zaduv/album_output_names.h"
 #include "zaduv/album_page_order.h"
 #include "zaduv/album_sheet_geometry.h"
+#include "zaduv/copy_replacing.h"
 #include "zaduv/description_variables.h"
 #include "zaduv/sheet_decorations.h"
 
@@ -599,12 +600,9 @@ void album_writer::state::end_job() {
     }
     if (!in.print_folder.isEmpty() && !last_written.isEmpty()) {
         const QString target = QDir(in.print_folder).filePath(QFileInfo(last_written).fileName());
-        std::error_code error;
-        std::filesystem::copy_file(last_written.toStdString(), target.toStdString(),
-                                   std::filesystem::copy_options::overwrite_existing, error);
-        if (error)
-            result.print_copy_problem = QStringLiteral("Unable to copy ") + last_written + QStringLiteral(" to ") +
-                                        in.print_folder + '\n' + QString::fromStdString(error.message());
+        if (const QString reason = copy_replacing(last_written, target); !reason.isEmpty())
+            result.print_copy_problem =
+                QStringLiteral("Unable to copy ") + last_written + QStringLiteral(" to ") + in.print_folder + '\n' + reason;
     }
     result.status = status_end;
 }

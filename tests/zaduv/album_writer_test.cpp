@@ -4,6 +4,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <sys/resource.h>
+
+#include <csignal>
 
 #include "common/jpeg_fixtures.h"
 #include "common/pdf_test_support.h"
@@ -271,6 +274,50 @@ TEST_F(album_writer_job, the_last_file_is_copied_to_the_print_folder_and_a_faile
     const album_writer_result failed = run(a);
     EXPECT_EQ(failed.status, "END");
     EXPECT_FALSE(failed.print_copy_problem.isEmpty());
+}
+
+// From set() on, no file of this process grows past the limit, as on a full disk: a write beyond
+// it fails (EFBIG) instead of ending the process.
+class file_size_limit {
+public:
+    file_size_limit() { getrlimit(RLIMIT_FSIZE, &saved_); }
+    ~file_size_limit() {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, SIG_DFL);
+    }
+    file_size_limit(const file_size_limit&) = delete;
+    file_size_limit& operator=(const file_size_limit&) = delete;
+    void set(rlim_t bytes) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = saved_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+
+private:
+    rlimit saved_{};
+};
+
+TEST_F(album_writer_job, a_print_copy_that_fails_midway_leaves_the_earlier_copy_whole) {
+    album_job_settings a = album({"red", "lime"});
+    QDir(dir()).mkdir("print");
+    a.print_folder = dir() + "/print";
+    const std::string earlier = (a.print_folder + "/Wedding_All.pdf").toStdString();
+    pdf_test::write_file(earlier, "an earlier job's copy");
+    album_writer_result r;
+    {
+        file_size_limit disk;
+        // The album's own file is whole before the copy starts; then the disk fills.
+        r = run(a, [&] {
+            if (QFileInfo::exists(out("Wedding_All.pdf"))) disk.set(100);
+            return false;
+        });
+    }
+    ASSERT_EQ(r.status, "END") << r.message.toStdString();
+    EXPECT_TRUE(r.print_copy_problem.startsWith("Unable to copy")) << r.print_copy_problem.toStdString();
+    EXPECT_EQ(pdf_test::read_file(earlier), "an earlier job's copy");
+    EXPECT_EQ(QDir(a.print_folder).entryList(QDir::Files | QDir::Hidden), QStringList({"Wedding_All.pdf"}));
+    EXPECT_TRUE(pdf_test::qpdf_check_clean(r.pdf_out.toStdString()));
 }
 
 TEST_F(album_writer_job, colour_fill_surrounds_a_picture_smaller_than_the_page) {
