@@ -4,10 +4,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <sys/resource.h>
 
-#include <csignal>
-
+#include "common/file_size_limit.h"
 #include "common/jpeg_fixtures.h"
 #include "common/pdf_test_support.h"
 #include "common/qt_print.h"
@@ -275,28 +273,6 @@ TEST_F(album_writer_job, the_last_file_is_copied_to_the_print_folder_and_a_faile
     EXPECT_EQ(failed.status, "END");
     EXPECT_FALSE(failed.print_copy_problem.isEmpty());
 }
-
-// From set() on, no file of this process grows past the limit, as on a full disk: a write beyond
-// it fails (EFBIG) instead of ending the process.
-class file_size_limit {
-public:
-    file_size_limit() { getrlimit(RLIMIT_FSIZE, &saved_); }
-    ~file_size_limit() {
-        setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, SIG_DFL);
-    }
-    file_size_limit(const file_size_limit&) = delete;
-    file_size_limit& operator=(const file_size_limit&) = delete;
-    void set(rlim_t bytes) {
-        std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = saved_;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-
-private:
-    rlimit saved_{};
-};
 
 TEST_F(album_writer_job, a_print_copy_that_fails_midway_leaves_the_earlier_copy_whole) {
     album_job_settings a = album({"red", "lime"});
