@@ -348,6 +348,47 @@ TEST_F(album_writer_job, an_existing_split_folder_is_replaced_only_after_yes) {
     EXPECT_TRUE(QFileInfo::exists(dir() + "/Split_Jpegs/Page_2.jpg"));
 }
 
+// A split page the disk cannot take stops the job with that page's name, and no cut JPEG is
+// left in the folder looking like a page.
+TEST_F(album_writer_job, a_split_page_the_disk_cannot_take_stops_the_job_and_leaves_no_cut_page) {
+    struct row {
+        const char* name;
+        const char* picture;
+    };
+    const row rows[] = {
+        {"a JPEG copied as it is", "p1.jpg"},
+        {"a PNG written as JPEG", "p1.png"},
+    };
+    for (const row& row : rows) {
+        SCOPED_TRACE(row.name);
+        album_job_settings a = album({"red", "lime"});
+        a.files = {dir() + '/' + row.picture};
+        write_solid_jpeg(dir() + "/p1.jpg", 118, 59, "red", 30);
+        if (QString(row.picture).endsWith("png")) {
+            Magick::Image png((dir() + "/p1.jpg").toStdString());
+            png.magick("PNG");
+            png.write(a.files[0].toStdString());
+        }
+        a.pages.pgi = {-1, 0};
+        a.pages.pgs = {-1, 1};
+        a.pages.pgo = {"", "o"};
+        a.pages.total_pages = 1;
+        a.psel = {"1 "};
+        a.snapshot.m_select_pages = ",1,";
+        a.snapshot.m_save_split = true;
+        album_writer_result r;
+        {
+            file_size_limit disk;
+            disk.set(200);  // a split page here is some 700 bytes
+            r = run(a);
+        }
+        EXPECT_EQ(r.status, "ERROR");
+        EXPECT_TRUE(r.message.startsWith("Unable to write " + dir() + "/Split_Jpegs/Page_1.jpg")) << r.message.toStdString();
+        EXPECT_EQ(QDir(dir() + "/Split_Jpegs").entryList(QDir::Files | QDir::Hidden), QStringList());
+        EXPECT_FALSE(QFileInfo::exists(out("Wedding_All.pdf")));
+    }
+}
+
 TEST_F(album_writer_job, the_rendering_intent_is_set_on_every_face) {
     album_job_settings a = album({"red", "lime", "blue"});
     a.snapshot.m_render = "Saturation";
