@@ -245,6 +245,10 @@ void album_writer::state::plan_pages() {
 void album_writer::state::prepare_split_folder() {
     if (!s.m_save_split) return;
     const QString folder = output_path(QStringLiteral("Split_Jpegs"));
+    // The split pages of an earlier job may be this album's pictures.
+    if (const std::optional<QString> input = file_inside(folder, in.files + s.m_v7 + s.m_v8))
+        throw job_stop{QStringLiteral("%1 cannot be replaced by the split pages: it holds %2, a picture of this album.")
+                           .arg(folder, QDir::toNativeSeparators(*input))};
     const std::optional<QString> question = output_folder_question(QFileInfo(folder));
     if (question && !ask(*question)) throw job_stop{policy.split_folder_refused};
     const output_folder prepared = replace_output_folder(QFileInfo(folder));

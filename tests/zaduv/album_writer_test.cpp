@@ -389,6 +389,27 @@ TEST_F(album_writer_job, a_split_page_the_disk_cannot_take_stops_the_job_and_lea
     }
 }
 
+// The pictures of an earlier job's split pages, made into a new album written beside their folder:
+// replacing the folder would delete the very pictures the job is about to read.
+TEST_F(album_writer_job, a_split_folder_holding_the_albums_pictures_is_not_replaced) {
+    album_job_settings a = album({"red", "lime"});
+    QDir(dir()).mkdir("Split_Jpegs");
+    for (QString& file : a.files) {
+        const QString moved = dir() + "/Split_Jpegs/" + QFileInfo(file).fileName();
+        QFile::rename(file, moved);
+        file = moved;
+    }
+    a.default_folder = dir() + "/Split_Jpegs";
+    a.output_folder = dir();
+    a.snapshot.m_save_split = true;
+    const album_writer_result r = run(a);
+    EXPECT_EQ(r.status, "ERROR");
+    EXPECT_TRUE(r.message.contains(QDir::toNativeSeparators(dir() + "/Split_Jpegs"))) << r.message.toStdString();
+    EXPECT_TRUE(questions.isEmpty()) << questions.join('\n').toStdString();
+    for (const QString& file : a.files) EXPECT_TRUE(QFileInfo::exists(file)) << file.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(out("Wedding_All.pdf")));
+}
+
 TEST_F(album_writer_job, the_rendering_intent_is_set_on_every_face) {
     album_job_settings a = album({"red", "lime", "blue"});
     a.snapshot.m_render = "Saturation";
