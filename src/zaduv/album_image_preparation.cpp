@@ -1,7 +1,6 @@
 #include "zaduv/album_image_preparation.h"
 
 #include <Magick++.h>
-#include <QFile>
 #include <QFileInfo>
 #include <algorithm>
 #include <cmath>
@@ -17,6 +16,7 @@
 #include "shared/image_intake.h"
 #include "shared/split_parts.h"
 #include "zaduv/album_orientation.h"
+#include "zaduv/copy_replacing.h"
 
 namespace {
 
@@ -100,19 +100,23 @@ std::optional<Magick::Geometry> reduced_decode_size(const std::vector<image_requ
                             static_cast<unsigned>(std::ceil(h.jpeg->height * needed)));
 }
 
-QString split_page_problem(const QString& file) { return QStringLiteral("Unable to write ") + file; }
-
-QString copy_split_page(const image_request& r) {
-    QFile::remove(r.split_file);
-    return QFile::copy(r.file, r.split_file) ? QString() : split_page_problem(r.split_file);
+// Empty when written; else the page's name and the system's reason.
+QString split_page_problem(const image_request& r, const QString& reason) {
+    if (reason.isEmpty()) return {};
+    return QStringLiteral("Unable to write ") + r.split_file + '\n' + reason;
 }
 
+QString copy_split_page(const image_request& r) { return split_page_problem(r, copy_replacing(r.file, r.split_file)); }
+
 // Written as JPEG whatever the picture was read as; the picture keeps its own format after.
-void write_split_page(Magick::Image& part, const image_request& r) {
+QString write_split_page(Magick::Image& part, const image_request& r) {
     const std::string format = part.magick();
     part.magick("JPEG");
-    part.write(r.split_file.toStdString());
+    Magick::Blob jpeg;
+    part.write(&jpeg);
     part.magick(format);
+    const QByteArrayView bytes(static_cast<const char*>(jpeg.data()), static_cast<qsizetype>(jpeg.length()));
+    return split_page_problem(r, write_bytes_replacing(r.split_file, bytes));
 }
 
 // `part` comes whole (sharing its pixels with the picture while other parts need it) and is
@@ -126,7 +130,9 @@ prepared_image made_from(Magick::Image part, double scale, const image_request& 
                                    rect.y()));
         part.page(Magick::Geometry(0, 0, 0, 0));
     }
-    if (!r.split_file.isEmpty()) write_split_page(part, r);
+    if (!r.split_file.isEmpty()) {
+        if (QString problem = write_split_page(part, r); !problem.isEmpty()) return {.problem = std::move(problem)};
+    }
     const int w = static_cast<int>(part.columns());
     const int h = static_cast<int>(part.rows());
     const auto [tw, th] = limited_pixel_size(w, h, r.placed_pt.width(), r.placed_pt.height(), engine_options(options));

@@ -17,6 +17,7 @@
 #include "zaduv/album_output_names.h"
 #include "zaduv/album_page_order.h"
 #include "zaduv/album_sheet_geometry.h"
+#include "zaduv/copy_replacing.h"
 #include "zaduv/description_variables.h"
 #include "zaduv/sheet_decorations.h"
 
@@ -244,6 +245,10 @@ void album_writer::state::plan_pages() {
 void album_writer::state::prepare_split_folder() {
     if (!s.m_save_split) return;
     const QString folder = output_path(QStringLiteral("Split_Jpegs"));
+    // The split pages of an earlier job may be this album's pictures.
+    if (const std::optional<QString> input = file_inside(folder, in.files + s.m_v7 + s.m_v8))
+        throw job_stop{QStringLiteral("%1 cannot be replaced by the split pages: it holds %2, a picture of this album.")
+                           .arg(folder, QDir::toNativeSeparators(*input))};
     const std::optional<QString> question = output_folder_question(QFileInfo(folder));
     if (question && !ask(*question)) throw job_stop{policy.split_folder_refused};
     const output_folder prepared = replace_output_folder(QFileInfo(folder));
@@ -599,12 +604,9 @@ void album_writer::state::end_job() {
     }
     if (!in.print_folder.isEmpty() && !last_written.isEmpty()) {
         const QString target = QDir(in.print_folder).filePath(QFileInfo(last_written).fileName());
-        std::error_code error;
-        std::filesystem::copy_file(last_written.toStdString(), target.toStdString(),
-                                   std::filesystem::copy_options::overwrite_existing, error);
-        if (error)
-            result.print_copy_problem = QStringLiteral("Unable to copy ") + last_written + QStringLiteral(" to ") +
-                                        in.print_folder + '\n' + QString::fromStdString(error.message());
+        if (const QString reason = copy_replacing(last_written, target); !reason.isEmpty())
+            result.print_copy_problem =
+                QStringLiteral("Unable to copy ") + last_written + QStringLiteral(" to ") + in.print_folder + '\n' + reason;
     }
     result.status = status_end;
 }

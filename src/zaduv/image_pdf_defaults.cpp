@@ -4,13 +4,13 @@
 #include <QDir>
 #include <QPainter>
 #include <QPixmap>
-#include <QSaveFile>
 #include <QSignalBlocker>
 
 #include "shared/file_types1.h"
 #include "shared/module1.h"
 #include "shared/text_lines.h"
 #include "zaduv/album_file_dialogs.h"
+#include "zaduv/copy_replacing.h"
 #include "zaduv/image_pdf.h"
 #include "zaduv/list_cells.h"
 #include "zaduv/unit_suffix.h"
@@ -90,15 +90,6 @@ default_page_side front_side(image_pdf& window) {
 
 default_page_side back_side(image_pdf& window) {
     return {Module1::default_file_back, window.default_canvas_back(), "Remove Back Default File ?"};
-}
-
-// The copy replaces the stored one only once it is whole.
-QString copy_replacing(const QString& source, const QString& target) {
-    QFile from(source);
-    if (!from.open(QIODevice::ReadOnly)) return from.errorString();
-    QSaveFile to(target);
-    if (!to.open(QIODevice::WriteOnly) || to.write(from.readAll()) < 0 || !to.commit()) return to.errorString();
-    return {};
 }
 
 void choose_default_page(image_pdf& window, const default_page_side& side) {

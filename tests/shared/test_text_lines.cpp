@@ -1,6 +1,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "common/file_size_limit.h"
 #include "common/pdf_test_support.h"
 #include "shared/text_lines.h"
 
@@ -34,6 +35,21 @@ TEST(first_lines, reads_the_leading_lines_whatever_ends_them) {
 TEST(first_lines, a_missing_file_reads_as_empty_lines) {
     QTemporaryDir dir;
     EXPECT_EQ(first_lines(dir.filePath("missing.txt"), 2), (QStringList{"", ""}));
+}
+
+// A settings file written while the disk fills: the failure is told and the old file stays.
+TEST(replace_text_file, a_disk_that_fills_midway_keeps_the_old_file_and_is_reported) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("zaduv_format.txt");
+    ASSERT_EQ(replace_text_file(path, "the stored templates"), "");
+    QString error;
+    {
+        file_size_limit disk;
+        disk.set(100);
+        error = replace_text_file(path, QString(5000, 'x'));
+    }
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(pdf_test::read_file(path.toStdString()), "the stored templates");
 }
 
 }  // namespace

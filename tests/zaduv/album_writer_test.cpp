@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "common/file_size_limit.h"
 #include "common/jpeg_fixtures.h"
 #include "common/pdf_test_support.h"
 #include "common/qt_print.h"
@@ -273,6 +274,28 @@ TEST_F(album_writer_job, the_last_file_is_copied_to_the_print_folder_and_a_faile
     EXPECT_FALSE(failed.print_copy_problem.isEmpty());
 }
 
+TEST_F(album_writer_job, a_print_copy_that_fails_midway_leaves_the_earlier_copy_whole) {
+    album_job_settings a = album({"red", "lime"});
+    QDir(dir()).mkdir("print");
+    a.print_folder = dir() + "/print";
+    const std::string earlier = (a.print_folder + "/Wedding_All.pdf").toStdString();
+    pdf_test::write_file(earlier, "an earlier job's copy");
+    album_writer_result r;
+    {
+        file_size_limit disk;
+        // The album's own file is whole before the copy starts; then the disk fills.
+        r = run(a, [&] {
+            if (QFileInfo::exists(out("Wedding_All.pdf"))) disk.set(100);
+            return false;
+        });
+    }
+    ASSERT_EQ(r.status, "END") << r.message.toStdString();
+    EXPECT_TRUE(r.print_copy_problem.startsWith("Unable to copy")) << r.print_copy_problem.toStdString();
+    EXPECT_EQ(pdf_test::read_file(earlier), "an earlier job's copy");
+    EXPECT_EQ(QDir(a.print_folder).entryList(QDir::Files | QDir::Hidden), QStringList({"Wedding_All.pdf"}));
+    EXPECT_TRUE(pdf_test::qpdf_check_clean(r.pdf_out.toStdString()));
+}
+
 TEST_F(album_writer_job, colour_fill_surrounds_a_picture_smaller_than_the_page) {
     album_job_settings a = album({"red", "lime"});
     a.snapshot.m_v4[0] = "Black";
@@ -323,6 +346,68 @@ TEST_F(album_writer_job, an_existing_split_folder_is_replaced_only_after_yes) {
     EXPECT_FALSE(QFileInfo::exists(dir() + "/Split_Jpegs/keep.txt"));
     EXPECT_TRUE(QFileInfo::exists(dir() + "/Split_Jpegs/Page_1.jpg"));
     EXPECT_TRUE(QFileInfo::exists(dir() + "/Split_Jpegs/Page_2.jpg"));
+}
+
+// A split page the disk cannot take stops the job with that page's name, and no cut JPEG is
+// left in the folder looking like a page.
+TEST_F(album_writer_job, a_split_page_the_disk_cannot_take_stops_the_job_and_leaves_no_cut_page) {
+    struct row {
+        const char* name;
+        const char* picture;
+    };
+    const row rows[] = {
+        {"a JPEG copied as it is", "p1.jpg"},
+        {"a PNG written as JPEG", "p1.png"},
+    };
+    for (const row& row : rows) {
+        SCOPED_TRACE(row.name);
+        album_job_settings a = album({"red", "lime"});
+        a.files = {dir() + '/' + row.picture};
+        write_solid_jpeg(dir() + "/p1.jpg", 118, 59, "red", 30);
+        if (QString(row.picture).endsWith("png")) {
+            Magick::Image png((dir() + "/p1.jpg").toStdString());
+            png.magick("PNG");
+            png.write(a.files[0].toStdString());
+        }
+        a.pages.pgi = {-1, 0};
+        a.pages.pgs = {-1, 1};
+        a.pages.pgo = {"", "o"};
+        a.pages.total_pages = 1;
+        a.psel = {"1 "};
+        a.snapshot.m_select_pages = ",1,";
+        a.snapshot.m_save_split = true;
+        album_writer_result r;
+        {
+            file_size_limit disk;
+            disk.set(200);  // a split page here is some 700 bytes
+            r = run(a);
+        }
+        EXPECT_EQ(r.status, "ERROR");
+        EXPECT_TRUE(r.message.startsWith("Unable to write " + dir() + "/Split_Jpegs/Page_1.jpg")) << r.message.toStdString();
+        EXPECT_EQ(QDir(dir() + "/Split_Jpegs").entryList(QDir::Files | QDir::Hidden), QStringList());
+        EXPECT_FALSE(QFileInfo::exists(out("Wedding_All.pdf")));
+    }
+}
+
+// The pictures of an earlier job's split pages, made into a new album written beside their folder:
+// replacing the folder would delete the very pictures the job is about to read.
+TEST_F(album_writer_job, a_split_folder_holding_the_albums_pictures_is_not_replaced) {
+    album_job_settings a = album({"red", "lime"});
+    QDir(dir()).mkdir("Split_Jpegs");
+    for (QString& file : a.files) {
+        const QString moved = dir() + "/Split_Jpegs/" + QFileInfo(file).fileName();
+        QFile::rename(file, moved);
+        file = moved;
+    }
+    a.default_folder = dir() + "/Split_Jpegs";
+    a.output_folder = dir();
+    a.snapshot.m_save_split = true;
+    const album_writer_result r = run(a);
+    EXPECT_EQ(r.status, "ERROR");
+    EXPECT_TRUE(r.message.contains(QDir::toNativeSeparators(dir() + "/Split_Jpegs"))) << r.message.toStdString();
+    EXPECT_TRUE(questions.isEmpty()) << questions.join('\n').toStdString();
+    for (const QString& file : a.files) EXPECT_TRUE(QFileInfo::exists(file)) << file.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(out("Wedding_All.pdf")));
 }
 
 TEST_F(album_writer_job, the_rendering_intent_is_set_on_every_face) {

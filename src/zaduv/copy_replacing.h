@@ -1,0 +1,12 @@
+#pragma once
+// Files written under a hidden temporary name beside their target and renamed over it once whole:
+// a print folder watched by a RIP, the split-page folder or the stored default page never holds a
+// half-written file under the target's name, and a write that fails leaves the file that was there.
+#include <QByteArrayView>
+#include <QString>
+
+// The system's reason when the copy fails; empty when done.
+QString copy_replacing(const QString& source, const QString& target);
+
+// The same for bytes in memory.
+QString write_bytes_replacing(const QString& target, QByteArrayView bytes);
