@@ -2,8 +2,9 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
+
+#include "shared/copy_replacing.h"
 
 app_version this_build() {
     return {ZADUV_VERSION_MAJOR, ZADUV_VERSION_MINOR, ZADUV_VERSION_PATCH, app_version::stage::final};
@@ -35,10 +36,7 @@ bool make_folder(const QString& path) {
 
 bool write_start_document_when_missing(const QString& path, const QString& hex_text) {
     if (QFileInfo::exists(path)) return true;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    file.write(QByteArray::fromHex(hex_text.toLatin1()));
-    return file.commit();
+    return write_bytes_replacing(path, QByteArray::fromHex(hex_text.toLatin1())).isEmpty();
 }
 
 QString default_font(const QStringList& families) {

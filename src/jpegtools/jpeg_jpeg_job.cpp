@@ -4,7 +4,6 @@
 #include <QDir>
 #include <QFile>
 #include <QHash>
-#include <QSaveFile>
 #include <mutex>
 #include <stdexcept>
 #include <string_view>
@@ -16,6 +15,7 @@
 #include "pdf/machine_capacity.h"
 #include "pdf/magick_start.h"
 #include "pdf/render_page.h"
+#include "shared/copy_replacing.h"
 #include "shared/image_intake.h"
 #include "shared/output_folder.h"
 #include "shared/split_parts.h"
@@ -141,13 +141,11 @@ private:
 
     void write_jpeg(const QString& name, const Magick::Blob& jpeg) {
         job.stop_when_cancelled();
-        // Written under a temporary name and renamed when complete: a stop leaves no part file.
-        QSaveFile out(QDir(job.settings.nf).filePath(name));
-        const auto length = static_cast<qint64>(jpeg.length());
-        if (!out.open(QIODevice::WriteOnly) || out.write(static_cast<const char*>(jpeg.data()), length) != length ||
-            !out.commit()) {
-            throw std::runtime_error(out.errorString().toStdString());
-        }
+        // Written under a temporary name and renamed when complete: a stop or a full disk leaves
+        // no part file.
+        const QByteArrayView bytes(static_cast<const char*>(jpeg.data()), static_cast<qsizetype>(jpeg.length()));
+        if (const QString reason = write_bytes_replacing(QDir(job.settings.nf).filePath(name), bytes); !reason.isEmpty())
+            throw std::runtime_error(reason.toStdString());
         ++written.written;
     }
 

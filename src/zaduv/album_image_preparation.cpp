@@ -16,7 +16,7 @@
 #include "shared/image_intake.h"
 #include "shared/split_parts.h"
 #include "zaduv/album_orientation.h"
-#include "zaduv/copy_replacing.h"
+#include "shared/copy_replacing.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "zaduv/album_output_names.h"
 #include "zaduv/album_page_order.h"
 #include "zaduv/album_sheet_geometry.h"
-#include "zaduv/copy_replacing.h"
+#include "shared/copy_replacing.h"
 #include "zaduv/description_variables.h"
 #include "zaduv/sheet_decorations.h"
 

@@ -8,6 +8,7 @@
 #include <QThread>
 
 #include "common/comma_locale.h"
+#include "common/file_size_limit.h"
 #include "common/jpeg_fixtures.h"
 #include "common/one_core.h"
 #include "jpegtools/jpeg_geometry.h"
@@ -288,6 +289,23 @@ TEST(jpeg_jpeg_job, a_picture_with_lost_data_fails_and_writes_nothing) {
         EXPECT_EQ(result.failed.size(), c.written ? 0 : 1) << c.name;
         EXPECT_EQ(pixel_size(f.out(c.name)), c.written ? QSize(400, 300) : QSize()) << c.name;
     }
+}
+
+// A disk that fills while a file is written: the file is named as failed and nothing is left
+// under its name, neither a cut JPEG nor a temporary file.
+TEST(jpeg_jpeg_job, a_full_disk_fails_the_file_and_leaves_no_cut_jpeg) {
+    job_folder f;
+    const QFileInfo input = f.add("full_disk.jpg", plain_jpeg(QSize(1200, 800), 200));
+    jpeg_jpeg_result result;
+    {
+        file_size_limit disk;
+        disk.set(300);  // less than any JPEG's tables
+        result = run_job(settings_for(f, 1, 200, 200), {input});
+    }
+    EXPECT_EQ(result.written, 0);
+    ASSERT_EQ(result.failed.size(), 1);
+    EXPECT_FALSE(result.failed[0].reason.isEmpty());
+    EXPECT_TRUE(f.written().isEmpty()) << f.written().join(",").toStdString();
 }
 
 TEST(jpeg_jpeg_job, cancel_leaves_only_whole_files) {

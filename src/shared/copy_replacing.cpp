@@ -1,4 +1,4 @@
-#include "zaduv/copy_replacing.h"
+#include "shared/copy_replacing.h"
 
 #include <QFile>
 #include <QFileInfo>
