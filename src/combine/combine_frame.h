@@ -20,7 +20,8 @@ public:
     void progress(int value, int maximum) const;
     bool confirm(const QString& question) const;
 
-    // The operation's outputs are all known before it writes: none may name an input.
+    // The operation's outputs are all known before it writes: none may name an input, and no
+    // two may name one file.
     bool outputs_clear(const std::vector<std::filesystem::path>& outputs);
 
     struct opened {

@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <set>
 
 #include "combine/combine_operations.h"
@@ -419,6 +420,30 @@ TEST_F(combining, an_output_that_would_replace_an_input_is_refused) {
     EXPECT_FALSE(result.ok);
     EXPECT_TRUE(result.problem.contains("a_Combined.pdf")) << result.problem.toStdString();
     EXPECT_EQ(pdf_test::read_file(listed_output), before);
+}
+
+// a.pdf and a.PDF are two files here, but their outputs share one name: the second would
+// replace the first while the run reported both.
+TEST_F(combining, two_outputs_of_one_name_are_refused_before_anything_is_written) {
+    const combine_files files{fixture("a.pdf", pages_from(100, 2)), fixture("a.PDF", pages_from(200, 3)),
+                              fixture("last.pdf", pages_from(300, 1))};
+    struct Case {
+        const char* name;
+        std::function<combine_result()> run;
+        const char* output;
+    };
+    const Case cases[] = {
+        {"appending the last PDF", [&] { return do_last_pdf(engine, files); }, "a_Combined.pdf"},
+        {"joining on a side", [&] { return do_join(engine, files, join_side::left); }, "a_Join_left.pdf"},
+        {"placing", [&] { return do_place(engine, files, {}); }, "a_Placed.pdf"},
+    };
+    for (const auto& c : cases) {
+        auto result = c.run();
+        EXPECT_FALSE(result.ok) << c.name;
+        EXPECT_TRUE(result.problem.contains(c.output)) << c.name << ": " << result.problem.toStdString();
+        EXPECT_TRUE(result.outputs.empty()) << c.name;
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_), {}), 3) << c.name << ": the inputs only";
+    }
 }
 
 TEST_F(combining, an_unreadable_input_stops_the_operation_with_its_reason_and_writes_nothing) {
