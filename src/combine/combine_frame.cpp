@@ -86,8 +86,10 @@ bool combine_frame::finish() {
 }
 
 bool combine_frame::check(bool succeeded) {
-    if (succeeded) return true;
-    if (result.reason.isEmpty()) result.reason = QString::fromStdString(engine.last_error());
+    const bool stopped = events_.stopped && events_.stopped();
+    if (succeeded && !stopped) return true;
+    if (result.reason.isEmpty())
+        result.reason = succeeded ? QStringLiteral("Stopped.") : QString::fromStdString(engine.last_error());
     engine.free_pdf();  // the document unwritten, and every import file closed
     open_handles_.clear();
     return false;

@@ -35,7 +35,8 @@ public:
 
     bool begin(const std::filesystem::path& output);
     bool finish();  // writes the document begun last
-    // Counts an engine call: false, with the document dropped, when it failed.
+    // Counts an engine call: false, with the document dropped, when it failed or the operation
+    // was stopped.
     bool check(bool succeeded);
     combine_result succeed();
     combine_result fail();

@@ -446,6 +446,35 @@ TEST_F(combining, two_outputs_of_one_name_are_refused_before_anything_is_written
     }
 }
 
+// The window's close stops a running operation: a multiple typed a few zeros too long must not
+// keep the program writing blank pages.
+TEST_F(combining, a_stopped_operation_ends_at_once_and_writes_nothing) {
+    const combine_files files{fixture("a.pdf", pages_from(100, 1)), fixture("b.pdf", pages_from(200, 2))};
+    struct Case {
+        const char* name;
+        std::function<combine_result(const combine_events&)> run;
+        const char* output;
+    };
+    const Case cases[] = {
+        {"blank pages to a huge multiple", [&](const combine_events& ev) { return do_combine(engine, files, 100000, ev); },
+         "a_Combined.pdf"},
+        {"attaching", [&](const combine_events& ev) { return do_attach(engine, files, {}, ev); }, "a_Join_Hor.pdf"},
+    };
+    for (const auto& c : cases) {
+        bool stop = false;
+        combine_events events;
+        events.caption = [&](const QString& caption) { stop = caption != "Reading PDF"; };
+        events.stopped = [&] { return stop; };
+        auto result = c.run(events);
+        EXPECT_FALSE(result.ok) << c.name;
+        EXPECT_TRUE(result.outputs.empty()) << c.name;
+        EXPECT_FALSE(std::filesystem::exists(file(c.output))) << c.name;
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_), {}), 2) << c.name << ": no temporary file";
+    }
+    ASSERT_TRUE(do_combine(engine, files, 0).ok);  // the engine is left clean
+    EXPECT_EQ(page_widths(file("a_Combined.pdf")), (widths{100, 200, 201}));
+}
+
 TEST_F(combining, an_unreadable_input_stops_the_operation_with_its_reason_and_writes_nothing) {
     auto bad = file("bad.pdf");
     pdf_test::write_damaged_pdf(bad);
