@@ -13,6 +13,7 @@
 #include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTreeWidget>
+#include <atomic>
 #include <memory>
 
 #include "shared/file_types1.h"
@@ -307,7 +308,7 @@ void combine::Event_Close() {
     help_combine::close_if_open();
 }
 
-// A close during an operation waits for its end: a page operation has no step to stop at.
+// A close during an operation stops it at its next page, its output left unwritten.
 void combine::closeEvent(QCloseEvent* event) {
     close_with_runner(*runner_, event, [this] { Event_Close(); });
 }
@@ -507,6 +508,7 @@ void combine::do_action() {
     }
     disable_inputs();
     auto operation = chosen_operation(choice_);
+    auto stop = std::make_shared<std::atomic<bool>>(false);
     combine_events events{
         [this](const QString& caption) { runner_->relay([this, caption] { action_button_->setText(caption); }); },
         [this](int row) {
@@ -525,10 +527,11 @@ void combine::do_action() {
                 progress_->show();
             });
         },
-        [](const QString& question) { return Module1::confirm(question); }};
+        [](const QString& question) { return Module1::confirm(question); },
+        [stop] { return stop->load(); }};
     auto result = std::make_shared<combine_result>();
     runner_->start({[operation, events, result, engine = &Module1::engine()] { *result = operation(*engine, events); },
-                    {},
+                    [stop] { *stop = true; },
                     [this, rows, result] { show_outcome(choice_, rows, *result); }});
 }
 

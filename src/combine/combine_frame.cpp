@@ -43,10 +43,15 @@ void combine_frame::progress(int value, int maximum) const {
 bool combine_frame::confirm(const QString& question) const { return !events_.confirm || events_.confirm(question); }
 
 bool combine_frame::outputs_clear(const std::vector<std::filesystem::path>& outputs) {
-    auto clash = output_over_input(outputs, files);
-    if (!clash) return true;
-    result.problem = "The output " + name_of(*clash) + " would replace one of the listed PDFs.";
-    return false;
+    if (auto clash = output_over_input(outputs, files)) {
+        result.problem = "The output " + name_of(*clash) + " would replace one of the listed PDFs.";
+        return false;
+    }
+    if (auto twice = output_named_twice(outputs)) {
+        result.problem = "The output " + name_of(*twice) + " would be written for two of the listed PDFs.";
+        return false;
+    }
+    return true;
 }
 
 std::optional<combine_frame::opened> combine_frame::open(const std::filesystem::path& file) {
@@ -81,8 +86,10 @@ bool combine_frame::finish() {
 }
 
 bool combine_frame::check(bool succeeded) {
-    if (succeeded) return true;
-    if (result.reason.isEmpty()) result.reason = QString::fromStdString(engine.last_error());
+    const bool stopped = events_.stopped && events_.stopped();
+    if (succeeded && !stopped) return true;
+    if (result.reason.isEmpty())
+        result.reason = succeeded ? QStringLiteral("Stopped.") : QString::fromStdString(engine.last_error());
     engine.free_pdf();  // the document unwritten, and every import file closed
     open_handles_.clear();
     return false;

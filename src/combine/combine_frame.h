@@ -20,7 +20,8 @@ public:
     void progress(int value, int maximum) const;
     bool confirm(const QString& question) const;
 
-    // The operation's outputs are all known before it writes: none may name an input.
+    // The operation's outputs are all known before it writes: none may name an input, and no
+    // two may name one file.
     bool outputs_clear(const std::vector<std::filesystem::path>& outputs);
 
     struct opened {
@@ -34,7 +35,8 @@ public:
 
     bool begin(const std::filesystem::path& output);
     bool finish();  // writes the document begun last
-    // Counts an engine call: false, with the document dropped, when it failed.
+    // Counts an engine call: false, with the document dropped, when it failed or the operation
+    // was stopped.
     bool check(bool succeeded);
     combine_result succeed();
     combine_result fail();

@@ -35,6 +35,13 @@ std::optional<std::filesystem::path> output_over_input(const std::vector<std::fi
     return std::nullopt;
 }
 
+std::optional<std::filesystem::path> output_named_twice(const std::vector<std::filesystem::path>& outputs) {
+    for (std::size_t i = 0; i < outputs.size(); ++i)
+        for (std::size_t j = i + 1; j < outputs.size(); ++j)
+            if (comparable(outputs[i]) == comparable(outputs[j])) return outputs[j];
+    return std::nullopt;
+}
+
 std::optional<page_span> insert_span(const QString& text, int main_pages) {
     auto after = whole_number(text);
     if (!after || *after < 0 || *after > main_pages) return std::nullopt;

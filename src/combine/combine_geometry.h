@@ -13,6 +13,10 @@ std::filesystem::path output_beside(const std::filesystem::path& input, const ch
 std::optional<std::filesystem::path> output_over_input(const std::vector<std::filesystem::path>& outputs,
                                                        const std::vector<std::filesystem::path>& inputs);
 
+// The first output named twice in one run (as output_over_input compares them), if any: a.pdf
+// and a.PDF side by side would both give a_Combined.pdf, the second replacing the first.
+std::optional<std::filesystem::path> output_named_twice(const std::vector<std::filesystem::path>& outputs);
+
 // Main pages 1..lead come before the second file, main pages resume..count after it.
 struct page_span {
     int lead = 0;

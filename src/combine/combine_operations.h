@@ -4,7 +4,8 @@
 // it wrote. No widget and no global is read; progress and the one question go through `events`.
 //
 // Every operation sets the engine's import settings itself, so its result never depends on what
-// ran before; every open, import and write is checked, and a failure drops the document unwritten.
+// ran before; every open, import and write is checked, and a failure or a stop drops the document
+// unwritten.
 #include <QString>
 #include <filesystem>
 #include <functional>
@@ -19,6 +20,7 @@ struct combine_events {
     std::function<void(int row)> row_reached;             // 0-based row of the list, to show bold
     std::function<void(int value, int maximum)> progress;  // placing only
     std::function<bool(const QString& question)> confirm;  // "Yes" gives true; none means "Yes"
+    std::function<bool()> stopped;  // true once the window closes: the operation ends at its next page
 };
 
 struct combine_result {

@@ -38,6 +38,7 @@ impose_result single_copy_job::run() {
     impose_result result;
     const auto outputs = single_outputs(inputs_);
     for (qsizetype i = 0; i < inputs_.size(); ++i) {
+        if (next_file_ && !next_file_(inputs_[i])) break;
         if (outputs[i].filePath().isEmpty()) {
             impose_file_result refused{inputs_[i], {}, false, {}, {}, {}};
             refused.problem = QStringLiteral("Cannot impose ") + inputs_[i].fileName() +

@@ -40,8 +40,12 @@ public:
 
     single_copy_job(pdf_engine& engine, impose_settings settings, QList<QFileInfo> inputs);
 
+    // Called before each file; false stops the run there, leaving the files after it out.
+    using file_callback = std::function<bool(const QFileInfo& pdf_in)>;
+
     // Called at each stage and after each sheet side; a window repaints and yields here.
     void on_progress(progress_callback callback) { progress_ = std::move(callback); }
+    void on_file(file_callback callback) { next_file_ = std::move(callback); }
 
     impose_result run();
 
@@ -64,4 +68,5 @@ private:
     impose_settings settings_;
     QList<QFileInfo> inputs_;
     progress_callback progress_;
+    file_callback next_file_;
 };

@@ -20,7 +20,7 @@ namespace {
 
 const QString idle_caption = QStringLiteral("Impose Single Copy");
 
-// The job over its files, one writer per file as the driver calls the engine per file; a
+// The job over its files, taken as one run so that no output replaces a file still to come; a
 // percentage that "Fit to" chose carries into the next file as the scale field would. The
 // program's one engine serves it: one module window is open at a time, and its close waits
 // for the worker.
@@ -152,19 +152,18 @@ void single_copy::start_job(const impose_settings& settings, const QList<QFileIn
     task->settings = settings;
     task->pdfs = pdfs;
     const auto work = [this, task] {
-        for (const QFileInfo& pdf : task->pdfs) {
-            if (task->cancelled) break;
-            runner_->relay([this, name = pdf.fileName()] { pdf_file_->setText(name); });
-            single_copy_job job(Module1::engine(), task->settings, {pdf});
-            job.on_progress([this](const impose_progress& p) { runner_->relay([this, p] { show_progress(p); }); });
-            const impose_file_result file = job.run().files.front();
-            if (file.fit_percent) {
-                task->settings.scale_x = scale_field{static_cast<double>(*file.fit_percent), 0};
-                task->settings.percent = true;
-            }
-            task->result.files.push_back(file);
-            runner_->relay([this] { end_file_display(); });
-        }
+        single_copy_job job(Module1::engine(), task->settings, task->pdfs);
+        job.on_file([this, task](const QFileInfo& pdf) {
+            if (task->cancelled) return false;
+            runner_->relay([this, name = pdf.fileName()] {
+                end_file_display();
+                pdf_file_->setText(name);
+            });
+            return true;
+        });
+        job.on_progress([this](const impose_progress& p) { runner_->relay([this, p] { show_progress(p); }); });
+        task->result = job.run();
+        runner_->relay([this] { end_file_display(); });
     };
     runner_->start({work, [task] { task->cancelled = true; }, [this, task] { end_job(task->result); }});
 }

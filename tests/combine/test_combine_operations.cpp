@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <set>
 
 #include "combine/combine_operations.h"
@@ -419,6 +420,59 @@ TEST_F(combining, an_output_that_would_replace_an_input_is_refused) {
     EXPECT_FALSE(result.ok);
     EXPECT_TRUE(result.problem.contains("a_Combined.pdf")) << result.problem.toStdString();
     EXPECT_EQ(pdf_test::read_file(listed_output), before);
+}
+
+// a.pdf and a.PDF are two files here, but their outputs share one name: the second would
+// replace the first while the run reported both.
+TEST_F(combining, two_outputs_of_one_name_are_refused_before_anything_is_written) {
+    const combine_files files{fixture("a.pdf", pages_from(100, 2)), fixture("a.PDF", pages_from(200, 3)),
+                              fixture("last.pdf", pages_from(300, 1))};
+    struct Case {
+        const char* name;
+        std::function<combine_result()> run;
+        const char* output;
+    };
+    const Case cases[] = {
+        {"appending the last PDF", [&] { return do_last_pdf(engine, files); }, "a_Combined.pdf"},
+        {"joining on a side", [&] { return do_join(engine, files, join_side::left); }, "a_Join_left.pdf"},
+        {"placing", [&] { return do_place(engine, files, {}); }, "a_Placed.pdf"},
+    };
+    for (const auto& c : cases) {
+        auto result = c.run();
+        EXPECT_FALSE(result.ok) << c.name;
+        EXPECT_TRUE(result.problem.contains(c.output)) << c.name << ": " << result.problem.toStdString();
+        EXPECT_TRUE(result.outputs.empty()) << c.name;
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_), {}), 3) << c.name << ": the inputs only";
+    }
+}
+
+// The window's close stops a running operation: a multiple typed a few zeros too long must not
+// keep the program writing blank pages.
+TEST_F(combining, a_stopped_operation_ends_at_once_and_writes_nothing) {
+    const combine_files files{fixture("a.pdf", pages_from(100, 1)), fixture("b.pdf", pages_from(200, 2))};
+    struct Case {
+        const char* name;
+        std::function<combine_result(const combine_events&)> run;
+        const char* output;
+    };
+    const Case cases[] = {
+        {"blank pages to a huge multiple", [&](const combine_events& ev) { return do_combine(engine, files, 100000, ev); },
+         "a_Combined.pdf"},
+        {"attaching", [&](const combine_events& ev) { return do_attach(engine, files, {}, ev); }, "a_Join_Hor.pdf"},
+    };
+    for (const auto& c : cases) {
+        bool stop = false;
+        combine_events events;
+        events.caption = [&](const QString& caption) { stop = caption != "Reading PDF"; };
+        events.stopped = [&] { return stop; };
+        auto result = c.run(events);
+        EXPECT_FALSE(result.ok) << c.name;
+        EXPECT_TRUE(result.outputs.empty()) << c.name;
+        EXPECT_FALSE(std::filesystem::exists(file(c.output))) << c.name;
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_), {}), 2) << c.name << ": no temporary file";
+    }
+    ASSERT_TRUE(do_combine(engine, files, 0).ok);  // the engine is left clean
+    EXPECT_EQ(page_widths(file("a_Combined.pdf")), (widths{100, 200, 201}));
 }
 
 TEST_F(combining, an_unreadable_input_stops_the_operation_with_its_reason_and_writes_nothing) {

@@ -1,5 +1,6 @@
 // The "COMBINE" window: its start state, the file list, the option rules and the dispatcher.
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QUrl>
 #include <QHeaderView>
@@ -220,6 +221,18 @@ TEST_F(combine_window, the_dispatcher_counts_the_rows_the_operation_needs) {
     run();
     EXPECT_EQ(answers.log->messages, QStringList{"Unable to join PDFs"});
     EXPECT_FALSE(QFileInfo::exists(dir.filePath("a_Join_left.pdf")));
+}
+
+TEST_F(combine_window, closing_stops_a_running_operation_without_writing) {
+    list({pdf("a.pdf", 100, 1)});
+    tick("add_blank");
+    window->multiples()->setText("100000");
+    window->do_action();
+    ASSERT_TRUE(window->runner()->working());
+    close_and_flush(window);
+    EXPECT_TRUE(window.isNull());
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("a_Combined.pdf")));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"a.pdf"});
 }
 
 TEST_F(combine_window, inputs_are_disabled_while_an_operation_runs) {

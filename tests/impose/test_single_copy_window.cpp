@@ -346,6 +346,18 @@ TEST_F(single_copy_window, one_file_reports_its_output) {
     EXPECT_TRUE(opened.isEmpty());  // viewing is off
 }
 
+// The files taken together are one job: an output may not replace a file that is still to come.
+TEST_F(single_copy_window, an_output_never_replaces_a_file_taken_with_it) {
+    open();
+    const QFileInfo earlier = pdf("a_single.pdf", 3);
+    const std::string before = pdf_test::read_file(earlier.filesystemAbsoluteFilePath());
+    impose({pdf("a.pdf", 4), earlier});
+    EXPECT_TRUE(pdf_test::read_file(earlier.filesystemAbsoluteFilePath()) == before) << "the input was replaced";
+    EXPECT_EQ(answers.log->messages.first(),
+              "Cannot impose a.pdf: its output a_single.pdf would overwrite another file of this job.");
+    EXPECT_TRUE(pdf_test::qpdf_check_clean(dir.filePath("a_single_single.pdf").toStdString()));
+}
+
 TEST_F(single_copy_window, refuses_missing_sizes_before_taking_files) {
     open();
     Module1::files = {QFileInfo("earlier.pdf")};
