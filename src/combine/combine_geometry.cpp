@@ -1,8 +1,14 @@
 #include "combine/combine_geometry.h"
 
+#include <QRegularExpression>
 #include <QStringList>
 
+#include <algorithm>
+#include <cmath>
 #include <system_error>
+
+#include "shared/module1.h"
+#include "shared/whole_value.h"
 
 std::filesystem::path output_beside(const std::filesystem::path& input, const char* suffix) {
     auto name = input.stem();
@@ -18,11 +24,16 @@ QString comparable(const std::filesystem::path& file) {
     return QString::fromStdU16String((canonical.empty() ? file : canonical).u16string()).toCaseFolded();
 }
 
-// A whole number, blanks around it allowed; nothing for any other text.
-std::optional<int> whole_number(const QString& text) {
-    bool ok = false;
-    int number = text.trimmed().toInt(&ok);
-    return ok ? std::optional<int>(number) : std::nullopt;
+bool starts_with_number(const QString& text) {
+    static const QRegularExpression number(QStringLiteral("^[ \\t]*[-+]?(\\d|\\.\\d)"));
+    return number.match(text).hasMatch();
+}
+
+// The main pages before and after the second file, from the page numbers cut toward zero.
+std::optional<page_span> span_within(double lead, double resume, int main_pages) {
+    if (lead < 0 || lead >= main_pages + 1) return std::nullopt;
+    // A resume page of 0 or below only asks for pages that do not exist before page 1.
+    return page_span{static_cast<int>(lead), std::max(whole_value(resume), 1)};
 }
 
 }  // namespace
@@ -43,18 +54,16 @@ std::optional<std::filesystem::path> output_named_twice(const std::vector<std::f
 }
 
 std::optional<page_span> insert_span(const QString& text, int main_pages) {
-    auto after = whole_number(text);
-    if (!after || *after < 0 || *after > main_pages) return std::nullopt;
-    return page_span{*after, *after + 1};
+    if (!text.trimmed().isEmpty() && !starts_with_number(text)) return std::nullopt;
+    const double after = Module1::val(text);
+    return span_within(std::trunc(after), std::trunc(after + 1), main_pages);
 }
 
 std::optional<page_span> replace_span(const QString& text, int main_pages) {
-    auto parts = text.split('-');
-    if (parts.size() > 2) return std::nullopt;
-    auto first = whole_number(parts.front());
-    auto last = parts.size() == 2 ? whole_number(parts.back()) : first;
-    if (!first || !last || *first < 1 || *first > *last || *last > main_pages) return std::nullopt;
-    return page_span{*first - 1, *last + 1};
+    const auto parts = text.split('-');
+    const double first = Module1::val(parts[0]);
+    const double last = parts.size() > 1 ? Module1::val(parts[1]) : first;
+    return span_within(std::trunc(first - 1), std::trunc(last + 1), main_pages);
 }
 
 laid_size lay(double width, double height, int orientation_deg) {

@@ -5,9 +5,10 @@
 
 #include "shared/module1.h"
 
-int whole_value(const QString& text) {
+int whole_value(const QString& text) { return whole_value(Module1::val(text)); }
+
+int whole_value(double value) {
     // A number beyond the whole numbers' range is held at its nearest end, not wrapped.
-    const double value = std::clamp(Module1::val(text), double(std::numeric_limits<int>::min()),
-                                    double(std::numeric_limits<int>::max()));
-    return static_cast<int>(value);
+    return static_cast<int>(
+        std::clamp(value, double(std::numeric_limits<int>::min()), double(std::numeric_limits<int>::max())));
 }

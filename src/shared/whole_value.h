@@ -4,3 +4,5 @@
 
 // The whole number at the start of a text, truncated toward zero; 0 when there is none.
 int whole_value(const QString& text);
+// A number truncated toward zero, held at the nearest end of the whole numbers' range.
+int whole_value(double value);
