@@ -5,9 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <system_error>
 
 #include "shared/module1.h"
+#include "shared/same_file.h"
 #include "shared/whole_value.h"
 
 std::filesystem::path output_beside(const std::filesystem::path& input, const char* suffix) {
@@ -17,12 +17,6 @@ std::filesystem::path output_beside(const std::filesystem::path& input, const ch
 }
 
 namespace {
-
-QString comparable(const std::filesystem::path& file) {
-    std::error_code ignored;
-    auto canonical = std::filesystem::weakly_canonical(std::filesystem::absolute(file), ignored);
-    return QString::fromStdU16String((canonical.empty() ? file : canonical).u16string()).toCaseFolded();
-}
 
 bool starts_with_number(const QString& text) {
     static const QRegularExpression number(QStringLiteral("^[ \\t]*[-+]?(\\d|\\.\\d)"));
@@ -42,14 +36,14 @@ std::optional<std::filesystem::path> output_over_input(const std::vector<std::fi
                                                        const std::vector<std::filesystem::path>& inputs) {
     for (const auto& output : outputs)
         for (const auto& input : inputs)
-            if (comparable(output) == comparable(input)) return output;
+            if (comparable_path(output) == comparable_path(input)) return output;
     return std::nullopt;
 }
 
 std::optional<std::filesystem::path> output_named_twice(const std::vector<std::filesystem::path>& outputs) {
     for (std::size_t i = 0; i < outputs.size(); ++i)
         for (std::size_t j = i + 1; j < outputs.size(); ++j)
-            if (comparable(outputs[i]) == comparable(outputs[j])) return outputs[j];
+            if (comparable_path(outputs[i]) == comparable_path(outputs[j])) return outputs[j];
     return std::nullopt;
 }
 

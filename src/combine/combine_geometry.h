@@ -9,7 +9,7 @@
 // In the input's folder: its name without its extension followed by suffix ("_Combined.pdf").
 std::filesystem::path output_beside(const std::filesystem::path& input, const char* suffix);
 
-// The first output that names one of the inputs (canonical paths, letter case ignored), if any.
+// The first output that names one of the inputs (as comparable_path compares them), if any.
 std::optional<std::filesystem::path> output_over_input(const std::vector<std::filesystem::path>& outputs,
                                                        const std::vector<std::filesystem::path>& inputs);
 

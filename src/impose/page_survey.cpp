@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "pdf/shown_size.h"
+#include "shared/same_file.h"
 
 namespace {
 
@@ -23,13 +24,13 @@ QString single_output_name(const QString& input_name) {
 
 QList<QFileInfo> single_outputs(const QList<QFileInfo>& inputs) {
     QSet<QString> taken;
-    for (const auto& input : inputs) taken.insert(input.absoluteFilePath());
+    for (const auto& input : inputs) taken.insert(comparable_path(input.filesystemAbsoluteFilePath()));
     QList<QFileInfo> outputs;
     for (const auto& input : inputs) {
         const QFileInfo out(input.absoluteDir().filePath(single_output_name(input.fileName())));
-        const bool clash = taken.contains(out.absoluteFilePath());
-        outputs << (clash ? QFileInfo() : out);
-        taken.insert(out.absoluteFilePath());
+        const auto key = comparable_path(out.filesystemAbsoluteFilePath());
+        outputs << (taken.contains(key) ? QFileInfo() : out);
+        taken.insert(key);
     }
     return outputs;
 }

@@ -13,7 +13,7 @@
 QString single_output_name(const QString& input_name);
 
 // The output beside each input, or an empty entry where that output would overwrite an input
-// of the same job or an output of an earlier input.
+// of the same job or an output of an earlier input, reached by any path (comparable_path).
 QList<QFileInfo> single_outputs(const QList<QFileInfo>& inputs);
 
 struct surveyed_page {

@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QTemporaryDir>
+#include <filesystem>
+#include <fstream>
 
 #include "impose/page_survey.h"
 
@@ -26,6 +29,32 @@ TEST(page_survey, outputs_that_would_overwrite_a_file_of_the_job_are_left_empty)
     EXPECT_EQ(outputs[2].absoluteFilePath(), "/jobs/b_single.pdf");
     EXPECT_TRUE(outputs[3].filePath().isEmpty()) << "would overwrite the input c_single.pdf";
     EXPECT_EQ(outputs[4].absoluteFilePath(), "/jobs/c_single_single.pdf");
+}
+
+// A link to a folder or to a file names the file it points to: an output reached through one
+// would still overwrite that input.
+TEST(page_survey, an_input_reached_through_a_link_is_not_overwritten) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::filesystem::path root = dir.path().toStdString();
+    std::filesystem::create_directory(root / "jobs");
+    for (const char* name : {"plan.pdf", "plan_single.pdf"}) std::ofstream(root / "jobs" / name) << "%PDF-1.4\n";
+    std::filesystem::create_directory_symlink(root / "jobs", root / "folder link");
+    std::filesystem::create_symlink(root / "jobs" / "plan_single.pdf", root / "jobs" / "file link.pdf");
+    struct Case {
+        const char* name;
+        std::filesystem::path other_input;
+    };
+    const Case cases[] = {
+        {"through a linked folder", root / "folder link" / "plan_single.pdf"},
+        {"through a linked file", root / "jobs" / "file link.pdf"},
+    };
+    for (const auto& c : cases) {
+        const QList<QFileInfo> inputs{QFileInfo(root / "jobs" / "plan.pdf"), QFileInfo(c.other_input)};
+        const auto outputs = single_outputs(inputs);
+        ASSERT_EQ(outputs.size(), 2) << c.name;
+        EXPECT_TRUE(outputs[0].filePath().isEmpty()) << c.name << ": plan_single.pdf is an input";
+    }
 }
 
 TEST(page_survey, sizes_from_the_crop_box_else_the_media_box) {
