@@ -20,6 +20,7 @@
 #include "shared/module1.h"
 #include "shared/module_windows.h"
 #include "shared/questions.h"
+#include "shared/whole_value.h"
 #include "texts/help_windows.h"
 #include "widgets/cell_grid.h"
 #include "widgets/default_application.h"
@@ -482,7 +483,7 @@ std::function<combine_result(pdf_engine&, const combine_events&)> combine::chose
         return [=](pdf_engine& e, const combine_events& ev) { return do_place(e, files, options, ev); };
     }
     default: {
-        int multiple = checked("add_blank") ? static_cast<int>(Module1::val(multiples_->text())) : 0;
+        int multiple = checked("add_blank") ? whole_value(multiples_->text()) : 0;
         return [=](pdf_engine& e, const combine_events& ev) { return do_combine(e, files, multiple, ev); };
     }
     }

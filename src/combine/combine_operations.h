@@ -31,7 +31,8 @@ struct combine_result {
 };
 
 // Concatenation ("_Combined.pdf" beside the first file); blank_multiple > 1 fills every file up
-// with blank pages of its last page's size to a multiple of that count.
+// with blank pages of its last page's size to a multiple of that count. A multiple above
+// max_listed_page is refused before anything is written.
 combine_result do_combine(pdf_engine& engine, const combine_files& files, int blank_multiple,
                           const combine_events& events = {});
 

@@ -5,6 +5,7 @@
 #include "combine/combine_frame.h"
 #include "combine/combine_geometry.h"
 #include "pdf/pdf_engine.h"
+#include "shared/page_selection.h"
 
 namespace {
 
@@ -38,6 +39,9 @@ combine_result do_combine(pdf_engine& engine, const combine_files& files, int bl
     combine_frame frame(engine, files, events);
     frame.caption("Reading PDF");
     if (files.empty()) return frame.fail();
+    // A multiple beyond any real document is a mistyped one; it would add blank pages for ever.
+    if (blank_multiple > max_listed_page)
+        return frame.refuse("Please enter a multiple of at most " + QString::number(max_listed_page) + " pages.");
     auto output = output_beside(files.front(), "_Combined.pdf");
     if (!frame.outputs_clear({output})) return frame.fail();
     frame.caption("Combining PDFs");

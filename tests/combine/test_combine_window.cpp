@@ -223,6 +223,36 @@ TEST_F(combine_window, the_dispatcher_counts_the_rows_the_operation_needs) {
     EXPECT_FALSE(QFileInfo::exists(dir.filePath("a_Join_left.pdf")));
 }
 
+// The typed multiple is cut to a whole number held within the whole numbers' range, and one
+// beyond any real document is refused before anything is written.
+TEST_F(combine_window, the_blank_page_multiple_is_read_without_wrapping) {
+    struct Case {
+        const char* typed;
+        QStringList messages;
+        int output_pages;  // 0: no output
+    };
+    const Case cases[] = {
+        {"2.9", {"1 PDFs combined in a_Combined.pdf"}, 2},
+        {"-99999999999", {"1 PDFs combined in a_Combined.pdf"}, 1},
+        {"100001", {"Please enter a multiple of at most 100000 pages.", "Unable to combine PDFs"}, 0},
+        {"99999999999", {"Please enter a multiple of at most 100000 pages.", "Unable to combine PDFs"}, 0},
+    };
+    for (const auto& c : cases) {
+        QFile::remove(dir.filePath("a_Combined.pdf"));
+        answers.log->messages.clear();
+        list({pdf("a.pdf", 100, 1)});
+        tick("add_blank");
+        window->multiples()->setText(c.typed);
+        run();
+        EXPECT_EQ(answers.log->messages, c.messages) << c.typed;
+        const auto output = dir.filePath("a_Combined.pdf");
+        if (c.output_pages == 0)
+            EXPECT_FALSE(QFileInfo::exists(output)) << c.typed;
+        else
+            EXPECT_EQ(pdf_test::page_widths(output.toStdString()).size(), std::size_t(c.output_pages)) << c.typed;
+    }
+}
+
 TEST_F(combine_window, closing_stops_a_running_operation_without_writing) {
     list({pdf("a.pdf", 100, 1)});
     tick("add_blank");
