@@ -281,6 +281,15 @@ TEST_F(album_writer_job, refusals_write_nothing) {
              a.paper = {"C:Gloss"};
          },
          "C:Gloss"},
+        {"per-face output with a picture that cannot name its face",
+         [](album_job_settings& a) {
+             a.snapshot.m_combine_jpegs = false;
+             a.snapshot.m_columns = "1";
+             const QString named = a.default_folder + "/p:2.jpg";
+             QFile::copy(a.files[1], named);
+             a.files[1] = named;
+         },
+         "p:2.pdf"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -290,7 +299,7 @@ TEST_F(album_writer_job, refusals_write_nothing) {
         EXPECT_EQ(r.status, "ERROR");
         EXPECT_TRUE(r.message.contains(row.message_part)) << r.message.toStdString();
         EXPECT_TRUE(r.files_written.isEmpty());
-        EXPECT_FALSE(QFileInfo::exists(out("Wedding_All.pdf")));
+        EXPECT_TRUE(QDir(dir()).entryList({"*.pdf"}, QDir::Files).isEmpty());
     }
 }
 
