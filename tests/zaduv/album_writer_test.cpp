@@ -150,6 +150,11 @@ TEST_F(album_writer_job, a_jpeg_cut_short_fails_the_job_and_bytes_after_its_end_
         const qsizetype scan = jpeg.lastIndexOf("\xFF\xDA");
         return jpeg.left(scan + (jpeg.size() - scan) / 2);
     };
+    // An APP1 segment holding a thumbnail's markers, as camera files carry in their header.
+    const auto cut_behind_a_thumbnail = [cut_in_its_data](const QByteArray& jpeg) {
+        const QByteArray thumbnail("\xFF\xE1\x00\x0C" "Exif\0\0" "\xFF\xD8\xFF\xD9", 14);
+        return cut_in_its_data(jpeg.left(2) + thumbnail + jpeg.mid(2));
+    };
     const auto trailer = [](qsizetype bytes) {
         return [bytes](const QByteArray& jpeg) { return jpeg + QByteArray(bytes, 'T'); };
     };
@@ -163,6 +168,7 @@ TEST_F(album_writer_job, a_jpeg_cut_short_fails_the_job_and_bytes_after_its_end_
     const row rows[] = {
         {"cut short, would pass through", cut_in_its_data, 300, outcome::fails},
         {"cut short, decoded to the resolution limit", cut_in_its_data, 10, outcome::fails},
+        {"cut short behind a thumbnail's end marker", cut_behind_a_thumbnail, 300, outcome::fails},
         {"a short trailer", trailer(1000), 300, outcome::passes_through},
         {"a trailer longer than the tail looked at", trailer(40 * 1024), 300, outcome::decoded},
         {"a trailer, decoded to the resolution limit", trailer(1000), 10, outcome::decoded},
