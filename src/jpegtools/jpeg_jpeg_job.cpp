@@ -6,7 +6,6 @@
 #include <QHash>
 #include <mutex>
 #include <stdexcept>
-#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -53,26 +52,11 @@ QSize stored_size(const std::string& path) {
     return QSize(static_cast<int>(header.columns()), static_cast<int>(header.rows()));
 }
 
-// The decoder hands out what it could read of a damaged file and tells the rest as a warning: a
-// file cut short by an interrupted copy would come out whole-looking with a grey lower part.
-// Bytes between two segments lose no pixel and are let pass.
-void refuse_lost_picture_data(const Magick::Warning& warning) {
-    const bool decoder_gave_up = dynamic_cast<const Magick::WarningCoder*>(&warning) != nullptr;
-    const bool data_corrupt = dynamic_cast<const Magick::WarningCorruptImage*>(&warning) != nullptr &&
-                              std::string_view(warning.what()).find("extraneous bytes") == std::string_view::npos;
-    if (decoder_gave_up || data_corrupt) throw std::runtime_error(warning.what());
-}
-
 // The JPEG decoder can hand out the image at 1/2, 1/4 or 1/8 of its size straight from the
 // compressed data; telling it the target size lets it do so when the scale is half or less.
 void read_for_scale(Magick::Image& image, const std::string& path, QSize target) {
-    image.quiet(false);
-    try {
-        image.read(Magick::Geometry(target.width(), target.height()), path);
-    } catch (const Magick::Warning& warning) {
-        refuse_lost_picture_data(warning);
-    }
-    image.quiet(true);
+    image.size(Magick::Geometry(target.width(), target.height()));
+    read_refusing_lost_data(image, path);
 }
 
 // GraphicsMagick's pixel-replicating and averaging scale, to exactly that size.

@@ -12,6 +12,7 @@
 namespace {
 
 constexpr unsigned char marker_soi = 0xD8;
+constexpr std::string_view end_of_image{"\xFF\xD9", 2};
 constexpr unsigned char marker_sof0 = 0xC0, marker_sof1 = 0xC1, marker_sof2 = 0xC2;
 constexpr unsigned char marker_sos = 0xDA;
 constexpr unsigned char marker_app2 = 0xE2;
@@ -222,6 +223,7 @@ std::optional<jpeg_facts> read_jpeg_facts(std::string_view bytes) {
         if (has_no_length(marker)) continue;
         if (marker == marker_sos) {
             scan_reached = true;
+            facts.first_scan_at = at - 2;
             break;
         }
         if (at + 2 > bytes.size()) break;
@@ -243,6 +245,8 @@ std::optional<jpeg_facts> read_jpeg_facts(std::string_view bytes) {
     facts.icc_profile = join_icc_chunks(icc_chunks);
     return facts;
 }
+
+bool holds_end_of_image(std::string_view bytes) { return bytes.find(end_of_image) != std::string_view::npos; }
 
 jpeg_row_encoder::jpeg_row_encoder(std::FILE* file, int width, int height, int components,
                                    const jpeg_settings& settings)

@@ -17,6 +17,7 @@ struct jpeg_facts {
     unsigned char frame_marker = 0;  // SOF0..SOF15: the coding process
     bool adobe_marker = false;  // APP14 "Adobe": CMYK samples are stored inverted
     std::string icc_profile;    // APP2 ICC_PROFILE chunks joined in sequence order; empty when none
+    std::size_t first_scan_at = 0;  // offset of the first SOS marker: the coded data follows it
 };
 
 bool is_jpeg(std::string_view bytes);
@@ -25,6 +26,11 @@ bool is_jpeg(std::string_view bytes);
 // DCTDecode reads (8-bit Huffman-coded baseline, extended or progressive) or ends before its
 // first scan, so the start of a file tells whether the whole may pass through.
 std::optional<jpeg_facts> read_jpeg_facts(std::string_view bytes);
+
+// Whether `bytes`, taken from after the first scan began, hold the end-of-image marker. Coded
+// data cannot hold it, so a file cut short by an interrupted copy has none; some cameras append
+// data after it, so the bytes are a tail of the file, not its last two.
+bool holds_end_of_image(std::string_view bytes);
 
 // Rows of 8-bit samples, `components` per pixel (1 grey, 3 RGB, 4 CMYK with 0 = no ink).
 struct raster_view {

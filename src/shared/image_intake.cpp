@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 #include <limits>
+#include <stdexcept>
+#include <string_view>
 
 #include "pdf/c_locale_scope.h"
 #include "pdf/magick_start.h"
@@ -33,6 +35,13 @@ int pixels_per_inch(Magick::Image& header, double resolution, const char* exif_t
     // An absurd recorded value must not overflow: it counts as none.
     const int whole = resolution < std::numeric_limits<int>::max() ? qRound(resolution) : 0;
     return whole > 0 ? whole : 72;
+}
+
+void refuse_lost_picture_data(const Magick::Warning& warning) {
+    const bool decoder_gave_up = dynamic_cast<const Magick::WarningCoder*>(&warning) != nullptr;
+    const bool data_corrupt = dynamic_cast<const Magick::WarningCorruptImage*>(&warning) != nullptr &&
+                              std::string_view(warning.what()).find("extraneous bytes") == std::string_view::npos;
+    if (decoder_gave_up || data_corrupt) throw std::runtime_error(warning.what());
 }
 
 }  // namespace
@@ -67,4 +76,14 @@ void undo_orientation(Magick::Image& image) {
     case Magick::LeftBottomOrientation: image.rotate(-90); break;
     default: break;
     }
+}
+
+void read_refusing_lost_data(Magick::Image& image, const std::string& path) {
+    image.quiet(false);
+    try {
+        image.read(path);
+    } catch (const Magick::Warning& warning) {
+        refuse_lost_picture_data(warning);
+    }
+    image.quiet(true);
 }

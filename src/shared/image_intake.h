@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QSize>
 #include <optional>
+#include <string>
 
 namespace Magick {
 class Image;
@@ -21,3 +22,10 @@ std::optional<jpeg_picture> measure_jpeg(const QFileInfo& file);
 // Undoes the camera orientation (EXIF values 1 to 8) so that the pixels stand upright. The
 // orientation tag itself is left as it is.
 void undo_orientation(Magick::Image& image);
+
+// Reads the picture at `path` into `image`, at the size set on it beforehand when the decoder can
+// scale while reading, and throws the decoder's message when picture data was lost: the decoder
+// hands out what it could read of a damaged file and tells the rest only as a warning, so a file
+// cut short by an interrupted copy would come out whole-looking with a grey lower part. Bytes
+// between two segments lose no pixel and are let pass.
+void read_refusing_lost_data(Magick::Image& image, const std::string& path);

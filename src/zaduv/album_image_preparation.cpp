@@ -41,21 +41,44 @@ std::string file_head(const QString& path) {
     return head;
 }
 
+// Where a JPEG's end marker is looked for: camera trailers are mostly short. A file whose marker
+// lies further back is decoded instead, which finds whether any picture data is missing.
+constexpr std::streamoff end_marker_tail_bytes = 16 * 1024;
+
+// Whether the JPEG ends with its end marker, read from its last bytes only, so a large file that
+// passes through stays unread here. The bytes are taken from after the first scan began, so the
+// end marker of a thumbnail in the header does not count.
+bool ends_whole(const QString& path, const jpeg_facts& jpeg) {
+    std::ifstream in(path.toStdString(), std::ios::binary | std::ios::ate);
+    const std::streamoff size = in.tellg();
+    const std::streamoff from = std::max(static_cast<std::streamoff>(jpeg.first_scan_at), size - end_marker_tail_bytes);
+    if (!in || from >= size) return false;
+    std::string tail(static_cast<std::size_t>(size - from), '\0');
+    in.seekg(from);
+    in.read(tail.data(), static_cast<std::streamsize>(tail.size()));
+    return in && holds_end_of_image(tail);
+}
+
 bool upright(Magick::OrientationType o) {
     return o == Magick::UndefinedOrientation || o == Magick::TopLeftOrientation;
 }
 
 // What the file's header tells before any pixel is decoded.
 struct picture_header {
+    bool is_jpeg = false;
     std::optional<jpeg_facts> jpeg;  // set for a JPEG that PDF reads as it is
+    bool ends_whole = false;         // that JPEG ends with its end marker
     int exif_orientation = 0;        // the camera tag, 0 when there is none
 };
 
 // A header read by ping leaves orientation() unset; the EXIF tag itself is there.
 picture_header read_header(const QString& file) {
     picture_header h;
-    h.jpeg = read_jpeg_facts(file_head(file));
+    const std::string head = file_head(file);
+    h.is_jpeg = is_jpeg(head);
+    h.jpeg = read_jpeg_facts(head);
     if (!h.jpeg) return h;
+    h.ends_whole = ends_whole(file, *h.jpeg);
     Magick::Image header;
     header.quiet(true);
     header.ping(file.toStdString());
@@ -66,9 +89,9 @@ picture_header read_header(const QString& file) {
 bool turned_by_tag(int orientation) { return orientation >= 2 && orientation <= 8; }
 
 // A whole JPEG already upright and within the resolution goes in as it is: its bytes are copied
-// from the file when the document is written.
+// from the file when the document is written, so nothing would show a file cut short.
 bool passes_through(const image_request& r, const picture_header& h, const image_preparation_options& options) {
-    return r.parts <= 1 && h.jpeg && fits_resolution(h.jpeg->width, h.jpeg->height, r, options) &&
+    return r.parts <= 1 && h.jpeg && h.ends_whole && fits_resolution(h.jpeg->width, h.jpeg->height, r, options) &&
            !(options.undo_camera_orientation && turned_by_tag(h.exif_orientation));
 }
 
@@ -168,7 +191,8 @@ std::vector<prepared_image> prepare_images(const std::vector<image_request>& run
         whole.quiet(true);
         const std::optional<Magick::Geometry> reduced = reduced_decode_size(run, header, options);
         if (reduced) whole.size(*reduced);
-        whole.read(run.front().file.toStdString());
+        if (header.is_jpeg) read_refusing_lost_data(whole, run.front().file.toStdString());
+        else whole.read(run.front().file.toStdString());
         const double scale = header.jpeg ? double(whole.columns()) / header.jpeg->width : 1.0;
         if (options.undo_camera_orientation && !upright(whole.orientation())) {
             undo_orientation(whole);

@@ -161,6 +161,7 @@ struct album_writer::state {
 
     void run();
     void check_names() const;
+    void check_face_names() const;
     QString output_path(const QString& file_name) const;
     void plan_pages();
     void prepare_split_folder();
@@ -203,11 +204,24 @@ void album_writer::state::run() {
 void album_writer::state::check_names() const {
     if (const QString problem = file_name_problem(in.zaduv, QStringLiteral("The album name")); !problem.isEmpty())
         throw job_stop{problem};
+    if (!s.m_combine_jpegs) check_face_names();
     if (!separated()) return;
     const QString what = s.m_separate_substrate ? QStringLiteral("The substrate") : QStringLiteral("The lamination");
     for (qsizetype g = 0; g < in.psel.size(); ++g) {
         if (!group_has_pages(g)) continue;
         if (const QString problem = file_name_problem(group_name(g), what); !problem.isEmpty()) throw job_stop{problem};
+    }
+}
+
+// Per-face output names each face after the picture it begins with. Every picture of the album
+// is checked, whichever faces it begins, so a name is refused before the first face is written,
+// and whether the job runs does not hang on where the page order puts a picture.
+void album_writer::state::check_face_names() const {
+    for (qsizetype img = 0; img < in.files.size(); ++img) {
+        if (in.files[img].isEmpty()) continue;
+        const QString name = face_file_name(in.files[img], s.m_parts.value(img, 1), 1);
+        if (const QString problem = file_name_problem(name, QStringLiteral("The file name")); !problem.isEmpty())
+            throw job_stop{problem};
     }
 }
 

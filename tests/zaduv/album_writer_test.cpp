@@ -142,6 +142,68 @@ TEST_F(album_writer_job, cancel_drops_the_open_document_and_keeps_the_old_file) 
     EXPECT_EQ(pdf_test::read_file(old_file.toStdString()), "the old album");
 }
 
+// An interrupted copy keeps the header but loses the end of the coded data: passed through, it
+// would be a damaged picture in a PDF that looks finished; decoded, one with a grey lower part.
+// Some cameras append bytes after the end marker, which lose nothing.
+TEST_F(album_writer_job, a_jpeg_cut_short_fails_the_job_and_bytes_after_its_end_do_not) {
+    const auto cut_in_its_data = [](const QByteArray& jpeg) {
+        const qsizetype scan = jpeg.lastIndexOf("\xFF\xDA");
+        return jpeg.left(scan + (jpeg.size() - scan) / 2);
+    };
+    // An APP1 segment holding a thumbnail's markers, as camera files carry in their header.
+    const auto cut_behind_a_thumbnail = [cut_in_its_data](const QByteArray& jpeg) {
+        const QByteArray thumbnail("\xFF\xE1\x00\x0C" "Exif\0\0" "\xFF\xD8\xFF\xD9", 14);
+        return cut_in_its_data(jpeg.left(2) + thumbnail + jpeg.mid(2));
+    };
+    const auto trailer = [](qsizetype bytes) {
+        return [bytes](const QByteArray& jpeg) { return jpeg + QByteArray(bytes, 'T'); };
+    };
+    enum class outcome { fails, passes_through, decoded };
+    struct row {
+        const char* name;
+        std::function<QByteArray(const QByteArray&)> damage;
+        int max_res;
+        outcome expected;
+    };
+    const row rows[] = {
+        {"cut short, would pass through", cut_in_its_data, 300, outcome::fails},
+        {"cut short, decoded to the resolution limit", cut_in_its_data, 10, outcome::fails},
+        {"cut short behind a thumbnail's end marker", cut_behind_a_thumbnail, 300, outcome::fails},
+        {"a short trailer", trailer(1000), 300, outcome::passes_through},
+        {"a trailer longer than the tail looked at", trailer(40 * 1024), 300, outcome::decoded},
+        {"a trailer, decoded to the resolution limit", trailer(1000), 10, outcome::decoded},
+    };
+    for (const row& row : rows) {
+        SCOPED_TRACE(row.name);
+        album_job_settings a = album({"red", "lime"});
+        a.snapshot.m_max_res = row.max_res;
+        const QString damaged = a.files[1];
+        QFile file(damaged);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = row.damage(file.readAll());
+        file.close();
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+        file.close();
+        QFile::remove(out("Wedding_All.pdf"));
+
+        const album_writer_result r = run(a);
+        if (row.expected == outcome::fails) {
+            EXPECT_EQ(r.status, "ERROR");
+            EXPECT_TRUE(r.message.startsWith("Unable to read " + damaged + "\n")) << r.message.toStdString();
+            EXPECT_TRUE(r.files_written.isEmpty());
+            EXPECT_FALSE(QFileInfo::exists(out("Wedding_All.pdf")));
+            continue;
+        }
+        ASSERT_EQ(r.status, "END") << r.message.toStdString();
+        const std::filesystem::path pdf = r.pdf_out.toStdString();
+        EXPECT_TRUE(pdf_test::qpdf_check_clean(pdf));
+        EXPECT_TRUE(near(render_page(pdf, 1).at(420, 70), 0, 255, 0));
+        const bool copied = pdf_test::read_file(pdf).find(bytes.toStdString()) != std::string::npos;
+        EXPECT_EQ(copied, row.expected == outcome::passes_through);
+    }
+}
+
 TEST_F(album_writer_job, per_face_output_names_each_face_after_its_picture_and_part) {
     album_job_settings a = album({"red", "lime"});
     album_job_snapshot& s = a.snapshot;
@@ -225,6 +287,15 @@ TEST_F(album_writer_job, refusals_write_nothing) {
              a.paper = {"C:Gloss"};
          },
          "C:Gloss"},
+        {"per-face output with a picture that cannot name its face",
+         [](album_job_settings& a) {
+             a.snapshot.m_combine_jpegs = false;
+             a.snapshot.m_columns = "1";
+             const QString named = a.default_folder + "/p:2.jpg";
+             QFile::copy(a.files[1], named);
+             a.files[1] = named;
+         },
+         "p:2.pdf"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -234,7 +305,7 @@ TEST_F(album_writer_job, refusals_write_nothing) {
         EXPECT_EQ(r.status, "ERROR");
         EXPECT_TRUE(r.message.contains(row.message_part)) << r.message.toStdString();
         EXPECT_TRUE(r.files_written.isEmpty());
-        EXPECT_FALSE(QFileInfo::exists(out("Wedding_All.pdf")));
+        EXPECT_TRUE(QDir(dir()).entryList({"*.pdf"}, QDir::Files).isEmpty());
     }
 }
 
