@@ -47,13 +47,32 @@ output_folder prepare_output_folder(const QFileInfo& folder) {
     return replace_output_folder(folder);
 }
 
+namespace {
+
+// The path as the system resolves it when it exists, so that a link cannot hide where it lies.
+QString resolved(const QString& path) {
+    const QFileInfo info(path);
+    const QString canonical = info.canonicalFilePath();
+    return QDir::cleanPath(canonical.isEmpty() ? info.absoluteFilePath() : canonical);
+}
+
+}  // namespace
+
+std::optional<QString> file_inside(const QString& folder, const QStringList& files) {
+    const QString inside = resolved(folder) + QLatin1Char('/');
+    for (const QString& file : files)
+        if (!file.isEmpty() && resolved(file).startsWith(inside)) return file;
+    return std::nullopt;
+}
+
 std::optional<QString> input_inside_folder(const QFileInfo& folder, const QList<QFileInfo>& inputs) {
     const QString inside = QFileInfo(folder.absoluteFilePath()).canonicalFilePath();
     if (inside.isEmpty()) return std::nullopt;
-    for (const QFileInfo& input : inputs) {
-        if (input.canonicalFilePath().startsWith(inside + '/'))
-            return input.fileName() + " lies in " + QDir::toNativeSeparators(inside) +
-                   ", which the job would replace. Please move it out of " + folder.fileName() + " first.";
-    }
-    return std::nullopt;
+    QStringList existing;  // an input that is not there cannot be deleted with the folder
+    for (const QFileInfo& input : inputs)
+        if (input.exists()) existing << input.absoluteFilePath();
+    const std::optional<QString> input = file_inside(inside, existing);
+    if (!input) return std::nullopt;
+    return QFileInfo(*input).fileName() + " lies in " + QDir::toNativeSeparators(inside) +
+           ", which the job would replace. Please move it out of " + folder.fileName() + " first.";
 }

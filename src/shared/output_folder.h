@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 enum class folder_outcome {
@@ -29,6 +30,10 @@ std::optional<QString> output_folder_question(const QFileInfo& folder);
 // The folder made new without a question: deleted with everything in it when it is there, then
 // created.
 output_folder replace_output_folder(const QFileInfo& folder);
+
+// The first of `files` that lies anywhere inside `folder` (links followed where the paths exist),
+// or nullopt: a folder a job replaces must not hold what it reads.
+std::optional<QString> file_inside(const QString& folder, const QStringList& files);
 
 // Why the folder must not be replaced: an input of the job lies inside it (links resolved) and
 // would be deleted with it. Nothing when none does or the folder is not there.

@@ -13,10 +13,10 @@
 #include "pdf/image_jpeg.h"
 #include "pdf/machine_capacity.h"
 #include "pdf/magick_start.h"
+#include "shared/copy_replacing.h"
 #include "shared/image_intake.h"
 #include "shared/split_parts.h"
 #include "zaduv/album_orientation.h"
-#include "shared/copy_replacing.h"
 
 namespace {
 

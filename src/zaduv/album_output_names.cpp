@@ -30,21 +30,3 @@ QString face_file_name(const QString& image_file, qint64 parts, qint64 part) {
 }
 
 QString split_page_file_name(int page_no) { return QStringLiteral("Page_%1.jpg").arg(page_no); }
-
-namespace {
-
-// The path as the system resolves it when it exists, so that a link cannot hide where it lies.
-QString resolved(const QString& path) {
-    const QFileInfo info(path);
-    const QString canonical = info.canonicalFilePath();
-    return QDir::cleanPath(canonical.isEmpty() ? info.absoluteFilePath() : canonical);
-}
-
-}  // namespace
-
-std::optional<QString> file_inside(const QString& folder, const QStringList& files) {
-    const QString inside = resolved(folder) + QLatin1Char('/');
-    for (const QString& file : files)
-        if (!file.isEmpty() && resolved(file).startsWith(inside)) return file;
-    return std::nullopt;
-}

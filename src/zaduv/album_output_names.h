@@ -2,7 +2,6 @@
 // The names an album job writes under: the group's PDF file, a face's PDF file in per-face
 // output and a split page's JPEG file, each kept inside the output folder.
 #include <QString>
-#include <QStringList>
 #include <optional>
 
 // The child `file_name` of `folder`, or nullopt when it would lie anywhere else: a name that
@@ -20,7 +19,3 @@ QString face_file_name(const QString& image_file, qint64 parts, qint64 part);
 
 // "Page_" + album page + ".jpg".
 QString split_page_file_name(int page_no);
-
-// The first of `files` that lies anywhere inside `folder` (links followed), or nullopt: a folder
-// the job replaces must not hold what it reads.
-std::optional<QString> file_inside(const QString& folder, const QStringList& files);

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "pdf/pdf_engine.h"
+#include "shared/copy_replacing.h"
 #include "shared/file_name_check.h"
 #include "shared/module1.h"
 #include "shared/output_folder.h"
@@ -17,7 +18,6 @@
 #include "zaduv/album_output_names.h"
 #include "zaduv/album_page_order.h"
 #include "zaduv/album_sheet_geometry.h"
-#include "shared/copy_replacing.h"
 #include "zaduv/description_variables.h"
 #include "zaduv/sheet_decorations.h"
 

@@ -281,4 +281,29 @@ TEST_F(protected_tree, a_folder_that_cannot_be_deleted_stops_the_deletion) {
     EXPECT_TRUE(exists("out"));
 }
 
+TEST(file_inside, finds_a_picture_anywhere_below_the_folder_even_through_a_link) {
+    QTemporaryDir root;
+    const QString folder = root.filePath("Split_Jpegs");
+    QDir(root.path()).mkpath("Split_Jpegs/deeper");
+    QDir(root.path()).mkdir("Split_Jpegs2");
+    QFile::link(folder, root.filePath("pages"));
+    struct row {
+        const char* name;
+        QString file;
+        bool inside;
+    };
+    const row rows[] = {
+        {"in the folder", folder + "/Page_1.jpg", true},
+        {"in a folder below", folder + "/deeper/Page_2.jpg", true},
+        {"through a link to the folder", root.filePath("pages/Page_3.jpg"), true},
+        {"in a folder whose name begins alike", root.filePath("Split_Jpegs2/Page_1.jpg"), false},
+        {"beside the folder", root.filePath("Page_1.jpg"), false},
+        {"a blank page's empty entry", QString(), false},
+    };
+    for (const row& r : rows) {
+        if (!r.file.isEmpty()) QFile(r.file).open(QIODevice::WriteOnly);
+        EXPECT_EQ(file_inside(folder, {r.file}).has_value(), r.inside) << r.name;
+    }
+}
+
 }  // namespace
