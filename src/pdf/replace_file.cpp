@@ -33,15 +33,3 @@ void write_replacing(const std::filesystem::path& target, const std::function<vo
         throw;
     }
 }
-
-bool write_file_replacing(const std::filesystem::path& target, const std::string& bytes, std::string& error) {
-    try {
-        write_replacing(target, [&bytes](std::FILE* file) {
-            if (std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size()) throw std::runtime_error("short write");
-        });
-        return true;
-    } catch (const std::exception&) {
-        error = "cannot write " + target.string();
-        return false;
-    }
-}

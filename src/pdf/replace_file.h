@@ -5,12 +5,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
-#include <string>
 
 // `write` fills the file, which is open for update (it may seek back over what it wrote), and
 // throws on failure. Throws "cannot write <temporary>" when the file cannot be opened or
 // closed, and the library's error when the rename fails; the temporary file is gone then.
 void write_replacing(const std::filesystem::path& target, const std::function<void(std::FILE*)>& write);
-
-// The same for bytes in memory: false with "cannot write <target>" in `error` instead of a throw.
-bool write_file_replacing(const std::filesystem::path& target, const std::string& bytes, std::string& error);
