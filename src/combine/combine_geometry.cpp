@@ -30,20 +30,31 @@ std::optional<page_span> span_within(double lead, double resume, int main_pages)
     return page_span{static_cast<int>(lead), std::max(whole_value(resume), 1)};
 }
 
+// Each path resolved once: resolving asks the file system.
+std::vector<QString> comparable_paths(const std::vector<std::filesystem::path>& files) {
+    std::vector<QString> keys;
+    keys.reserve(files.size());
+    for (const auto& file : files) keys.push_back(comparable_path(file));
+    return keys;
+}
+
 }  // namespace
 
 std::optional<std::filesystem::path> output_over_input(const std::vector<std::filesystem::path>& outputs,
                                                        const std::vector<std::filesystem::path>& inputs) {
-    for (const auto& output : outputs)
-        for (const auto& input : inputs)
-            if (comparable_path(output) == comparable_path(input)) return output;
+    const std::vector<QString> input_keys = comparable_paths(inputs);
+    for (const auto& output : outputs) {
+        const QString key = comparable_path(output);
+        if (std::find(input_keys.begin(), input_keys.end(), key) != input_keys.end()) return output;
+    }
     return std::nullopt;
 }
 
 std::optional<std::filesystem::path> output_named_twice(const std::vector<std::filesystem::path>& outputs) {
-    for (std::size_t i = 0; i < outputs.size(); ++i)
-        for (std::size_t j = i + 1; j < outputs.size(); ++j)
-            if (comparable_path(outputs[i]) == comparable_path(outputs[j])) return outputs[j];
+    const std::vector<QString> keys = comparable_paths(outputs);
+    for (std::size_t i = 0; i < keys.size(); ++i)
+        for (std::size_t j = i + 1; j < keys.size(); ++j)
+            if (keys[i] == keys[j]) return outputs[j];
     return std::nullopt;
 }
 
