@@ -6,11 +6,11 @@
 #include <QPixmap>
 #include <QSignalBlocker>
 
+#include "shared/copy_replacing.h"
 #include "shared/file_types1.h"
 #include "shared/module1.h"
 #include "shared/text_lines.h"
 #include "zaduv/album_file_dialogs.h"
-#include "shared/copy_replacing.h"
 #include "zaduv/image_pdf.h"
 #include "zaduv/list_cells.h"
 #include "zaduv/unit_suffix.h"
