@@ -54,13 +54,13 @@ TEST(cut_marks, fold_counts_divide_the_trimmed_length) {
     };
     for (const auto& c : cases) {
         auto l = cell_grid(200, 300);
-        l.bl = 10;
+        l.bl_x = l.bl_y = 10;
         impose_settings s;
         s.fold_h = c.fold_h;
         expect_near_all(bottom_positions(cut_mark_lines(l, s, 1, 1), 0), c.bottom, c.name);
     }
     auto l = cell_grid(200, 300);
-    l.bl = 9;
+    l.bl_x = l.bl_y = 9;
     impose_settings s;
     s.fold_v = 3;
     expect_near_all(left_positions(cut_mark_lines(l, s, 1, 1), 0), {9, 291, 79.5, 150, 220.5}, "three folds");
@@ -198,6 +198,8 @@ TEST(job_description, variables) {
 
 TEST(job_description, origin_beside_or_below_the_grid) {
     auto l = cell_grid(200, 300, 3, 1);
+    l.osx = 800;
+    l.osy = 400;
     l.plm = 50;  // right edge of the grid at 650
     l.pbm = 40;
     l.blo = l.bll = 2.83;
@@ -218,6 +220,22 @@ TEST(job_description, origin_beside_or_below_the_grid) {
     EXPECT_NEAR(grid_left(l, true, 2), 80, 1e-9);
     EXPECT_NEAR(grid_left(l, true, 3), 50, 1e-9);
     EXPECT_NEAR(grid_left(l, false, 2), 50, 1e-9);
+}
+
+// A grid that fills the sheet leaves no room beside it: the description moves in to the edge.
+TEST(job_description, stays_on_a_sheet_the_grid_fills) {
+    auto l = cell_grid(420, 600, 3, 1);
+    l.osx = 1275.6;
+    l.osy = 700;
+    l.plm = 7.8;  // right edge of the grid at 1267.8
+    l.pbm = 4;
+    l.blo = l.bll = 2.83;
+    const auto turned = description_at(l, description_place::bottom_right, grid_left(l, false, 1), 10, -2.2, 120);
+    EXPECT_NEAR(turned.x, 1273.4, 1e-9) << "the descent ends at the sheet's right edge";
+    EXPECT_NEAR(turned.y, 4 + 5.66 + 12.2, 1e-9);
+    const auto level = description_at(l, description_place::right_bottom, grid_left(l, false, 1), 10, -2.2, 1400);
+    EXPECT_NEAR(level.x, 0, 1e-9) << "a long text starts at the left edge";
+    EXPECT_NEAR(level.y, 2.2, 1e-9) << "the descent ends at the bottom edge";
 }
 
 }  // namespace
