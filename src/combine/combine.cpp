@@ -13,7 +13,6 @@
 #include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTreeWidget>
-#include <atomic>
 #include <memory>
 
 #include "shared/file_types1.h"
@@ -509,7 +508,6 @@ void combine::do_action() {
     }
     disable_inputs();
     auto operation = chosen_operation(choice_);
-    auto stop = std::make_shared<std::atomic<bool>>(false);
     combine_events events{
         [this](const QString& caption) { runner_->relay([this, caption] { action_button_->setText(caption); }); },
         [this](int row) {
@@ -529,10 +527,10 @@ void combine::do_action() {
             });
         },
         [](const QString& question) { return Module1::confirm(question); },
-        [stop] { return stop->load(); }};
+        runner_->stop_requested()};
     auto result = std::make_shared<combine_result>();
     runner_->start({[operation, events, result, engine = &Module1::engine()] { *result = operation(*engine, events); },
-                    [stop] { *stop = true; },
+                    {},
                     [this, rows, result] { show_outcome(choice_, rows, *result); }});
 }
 

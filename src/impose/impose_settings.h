@@ -36,7 +36,8 @@ struct impose_settings {
     double print_width_pt = 0, print_height_pt = 0;
     double size_tol_pt = 1.0;  // allowed between page sizes, and added to the print area
 
-    // Cut marks: trim lines `bleed_pt` inside each placed page's edges.
+    // Cut marks: trim lines `bleed_pt` inside each page's edges as the input holds it, scaled
+    // with the page where it is placed.
     bool cut_marks = true;
     double bleed_pt = 0;
     double cut_mark_length_pt = 0;
@@ -78,5 +79,5 @@ struct impose_settings {
     QString job_desc = QStringLiteral("[filename]     Page : [page]");
     double job_desc_size = 10;
     description_place job_location = description_place::bottom_right;
-    QString font_name = QStringLiteral("Helvetica");
+    QString font_name = QStringLiteral("Helvetica");  // Module1::default_font when the program has one
 };

@@ -1,5 +1,7 @@
 #include "impose/job_description.h"
 
+#include <algorithm>
+
 #include "pdf/pdf_engine.h"
 
 namespace {
@@ -30,9 +32,14 @@ description_origin description_at(const sheet_layout& l, description_place place
                                   double descent, double text_width) {
     const double right = grid_left_pt + l.ocol * l.cw + l.columns_gaps();
     const double beyond_marks = l.blo + l.bll;
+    // Beside or below the marks where the sheet leaves room, else at the sheet's edge: a grid
+    // that fills the sheet must not push the description off it. The descent lies on the
+    // sheet's side of the baseline away from the letters.
     if (place == description_place::bottom_right)
-        return {right + beyond_marks + size - descent, l.pbm + beyond_marks + size - descent, true};
-    return {right - beyond_marks - text_width, l.pbm - beyond_marks - size + descent, false};
+        return {std::min(right + beyond_marks + size - descent, l.osx + descent),
+                l.pbm + beyond_marks + size - descent, true};
+    return {std::max(right - beyond_marks - text_width, 0.0),
+            std::max(l.pbm - beyond_marks - size + descent, -descent), false};
 }
 
 void write_job_description(pdf_engine& e, const sheet_layout& layout, const impose_settings& s,

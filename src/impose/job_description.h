@@ -27,7 +27,9 @@ struct description_origin {
 // The left edge of side k's grid: duplex backs stand at their own margin.
 double grid_left(const sheet_layout& layout, bool duplex, int side);
 
-// `descent` is the font's (zero or negative), `text_width` the expanded text's.
+// `descent` is the font's (zero or negative), `text_width` the expanded text's. The text stays
+// on the sheet: turned, its baseline no nearer the right edge than the descent; level, it
+// starts no further left than the sheet and its descent stays above the bottom edge.
 description_origin description_at(const sheet_layout& layout, description_place place, double grid_left_pt, double size,
                                   double descent, double text_width);
 

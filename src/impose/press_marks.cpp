@@ -39,14 +39,14 @@ std::vector<mark_line> cut_mark_lines(const sheet_layout& l, const impose_settin
     // fold_h always divides the page's own width and fold_v its height, turned or not.
     const int side_folds = fold_count(upright ? s.fold_v : s.fold_h);
     const int end_folds = fold_count(upright ? s.fold_h : s.fold_v);
-    const double bl = l.bl, blo = l.blo, bll = l.bll;
+    const double blo = l.blo, bll = l.bll;
     std::vector<mark_line> lines;
     const auto vertical_side = [&](double near_x, double far_x) {
-        for (double p : positions_along(l.ch, bl, side_folds, !upright, s.spine_pt))
+        for (double p : positions_along(l.ch, l.bl_y, side_folds, !upright, s.spine_pt))
             lines.push_back({near_x, p, far_x, p});
     };
     const auto horizontal_side = [&](double near_y, double far_y) {
-        for (double p : positions_along(l.cw, bl, end_folds, upright, s.spine_pt))
+        for (double p : positions_along(l.cw, l.bl_x, end_folds, upright, s.spine_pt))
             lines.push_back({p, near_y, p, far_y});
     };
     const auto bottom = [&] { horizontal_side(-blo, -blo - bll); };

@@ -105,6 +105,16 @@ void choose_orientation(sheet_layout& l, rotation_choice rotation) {
     }
 }
 
+// The page's bleed shrinks and grows with the page, each direction by its own scale; a page
+// turned in its cell brings its height's bleed across the cell's width.
+void scale_bleed(sheet_layout& l, const impose_settings& s, double first_page_w, double first_page_h) {
+    const double across_width = s.bleed_pt * l.page_w / first_page_w;
+    const double across_height = s.bleed_pt * l.page_h / first_page_h;
+    const bool turned = l.pmode == 'l' || s.auto_rotate == rotation_choice::rotate;
+    l.bl_x = turned ? across_height : across_width;
+    l.bl_y = turned ? across_width : across_height;
+}
+
 // Entry k - 1 is the gap after column (row) k; missing pieces repeat the last one.
 std::vector<double> gaps_from(const gutter_field& field, int cells) {
     std::vector<double> gaps;
@@ -137,7 +147,6 @@ layout_outcome sheet_grid(const impose_settings& s, double first_page_w, double 
     l.opx = std::abs(s.print_width_pt) + s.size_tol_pt;
     l.opy = std::abs(s.print_height_pt) + s.size_tol_pt;
     if (s.cut_marks) {
-        l.bl = s.bleed_pt;
         l.bll = s.cut_mark_length_pt;
         l.blo = s.cut_mark_offset_pt;
     }
@@ -168,6 +177,7 @@ layout_outcome sheet_grid(const impose_settings& s, double first_page_w, double 
     l.ocol = s.columns ? typed_count(*s.columns) : floor_count((l.opx + l.ogx) / (l.ogx + l.page_w));
     l.orow = s.rows ? typed_count(*s.rows) : floor_count((l.opy + l.ogy) / (l.ogy + l.page_h));
     choose_orientation(l, s.auto_rotate);
+    if (s.cut_marks) scale_bleed(l, s, first_page_w, first_page_h);
     l.plm = (l.osx - l.ocol * l.cw - (l.ocol - 1) * l.ogx) / 2;
     l.pbm = (l.osy - l.orow * l.ch - (l.orow - 1) * l.ogy) / 2;
     if (l.ocol <= 0 || l.orow <= 0) return {std::nullopt, sheet_small, fit_percent};

@@ -11,7 +11,10 @@
 struct sheet_layout {
     double osx = 0, osy = 0;          // sheet
     double opx = 0, opy = 0;          // print area, the cut-mark allowance taken off
-    double bl = 0, bll = 0, blo = 0;  // bleed, cut-mark length and offset; 0 without cut marks
+    double bll = 0, blo = 0;          // cut-mark length and offset; 0 without cut marks
+    // The bleed of the page as placed, across the cell's width and its height: the typed bleed
+    // scaled with the page, so that the cut marks follow its trim at every scale; 0 without cut marks.
+    double bl_x = 0, bl_y = 0;
     double page_w = 0, page_h = 0;    // the size every page is placed at
     int ocol = 0, orow = 0;
     char pmode = 'p';                   // 'p' upright in the cells, 'l' turned a quarter

@@ -118,7 +118,9 @@ void single_copy::build_controls() {
 
 QWidget* single_copy::build_control(const impose_record& record, QWidget* tab) {
     QWidget* control = new_control(record.kind, tab);
-    control->setObjectName(QString::fromUtf8(record.name));
+    // An array's members are told apart by their index: "unit_label_0" ...
+    control->setObjectName(record.index < 0 ? QString::fromUtf8(record.name)
+                                            : QStringLiteral("%1_%2").arg(QString::fromUtf8(record.name)).arg(record.index));
     control->setGeometry(on_tab(record.place));
     apply_start_content(control, record);
     if (record.kind == impose_control::unit_label) {
@@ -135,6 +137,7 @@ void single_copy::build_start_block(QWidget* tab) {
     pdf_file_ = add_pdf_file_field(tab, on_tab({233, 418, 100, 20}), on_tab({345, 417, 299, 22}));
     action_button_ = place<pdf_drop_button>(tab, "action_button", on_tab({248, 444, 396, 78}), idle_caption);
     action_button_->setFocusPolicy(Qt::NoFocus);
+    action_button_->take_any_file();
     progress_ = place<QProgressBar>(action_button_, "progress", QRect(11, 53, 374, 20));
     progress_->setRange(0, 100);
     progress_->setTextVisible(false);

@@ -32,7 +32,7 @@ public:
     // Opens the imposed file when Module1::view_imposed is set; tests replace it to watch.
     static inline std::function<void(const QFileInfo&)> open_result;
 
-    // Every control by its name (the unit labels through unit_label).
+    // Every control by its name (the unit labels, "unit_label_0" ..., through unit_label).
     template <class Control>
     Control* control(const QString& name) const {
         return qobject_cast<Control*>(controls_.value(name));

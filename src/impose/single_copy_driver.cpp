@@ -1,5 +1,7 @@
 #include "impose/single_copy_driver.h"
 
+#include <QStringList>
+
 #include "shared/module1.h"
 
 QString size_problem(const sheet_size_texts& sizes) {
@@ -19,12 +21,42 @@ QList<QFileInfo> files_of_run(const QList<QFileInfo>& files) {
     return run;
 }
 
-QString imposed_message(const impose_result& result) {
-    if (result.files.empty() || !result.files.back().written) return {};
+namespace {
+
+QString failure_text(const impose_file_result& file) {
+    return file.reason.isEmpty() ? file.problem : file.problem + QLatin1Char('\n') + file.reason;
+}
+
+// In a list of several files a message like "Sheet size is small." needs its file.
+QString failure_line(const impose_file_result& file) {
+    const QString name = file.pdf_in.fileName();
+    const QString text = failure_text(file);
+    return file.problem.contains(name) ? text : name + QStringLiteral(": ") + text;
+}
+
+QString imposed_count(const impose_result& result) {
+    const QString files = QString::number(result.files.size());
     const int imposed = result.imposed();
-    if (result.files.size() == 1 || imposed == 1)
-        return QStringLiteral("Imposed PDF ") + result.files.back().pdf_out.fileName() + QStringLiteral(" created.");
-    return QString::number(imposed) + QStringLiteral(" files imposed for single copy.");
+    const QString count = imposed == static_cast<int>(result.files.size())
+                              ? files
+                              : QString::number(imposed) + QStringLiteral(" of ") + files;
+    return count + QStringLiteral(" files imposed for single copy.");
+}
+
+}  // namespace
+
+QString closing_message(const impose_result& result) {
+    if (result.stopped || result.files.empty()) return {};
+    if (result.files.size() == 1) {
+        const impose_file_result& file = result.files.front();
+        if (file.written) return QStringLiteral("Imposed PDF ") + file.pdf_out.fileName() + QStringLiteral(" created.");
+        return file.problem.isEmpty() ? QString() : failure_text(file);
+    }
+    QStringList lines;
+    for (const impose_file_result& file : result.files)
+        if (!file.problem.isEmpty()) lines << failure_line(file);
+    lines << imposed_count(result);
+    return lines.join(QLatin1Char('\n'));
 }
 
 QFileInfo result_to_open(const impose_result& result) {

@@ -21,9 +21,12 @@ QString size_problem(const sheet_size_texts& sizes);
 // The run's inputs: the list up to its first entry without a file.
 QList<QFileInfo> files_of_run(const QList<QFileInfo>& files);
 
-// Empty when the last file failed; else "Imposed PDF <name> created." for a run of one file or
-// one success, or "<n> files imposed for single copy.".
-QString imposed_message(const impose_result& result);
+// The one message that closes a run. A run of one file: "Imposed PDF <name> created.", or what
+// went wrong with the engine's reason on the line under it. Several files: "<n> files imposed
+// for single copy." when every file was imposed; else a line for every failure (its input named
+// first when the message does not name it) and then "<k> of <n> files imposed for single copy.".
+// Empty for a stopped run, and for one file declined at the blank-pages question.
+QString closing_message(const impose_result& result);
 
 // The file to open when the user views imposed files: the last output, when the run's last
 // file was written by it.

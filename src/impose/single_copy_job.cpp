@@ -37,19 +37,19 @@ single_copy_job::single_copy_job(pdf_engine& engine, impose_settings settings, Q
 impose_result single_copy_job::run() {
     impose_result result;
     const auto outputs = single_outputs(inputs_);
-    for (qsizetype i = 0; i < inputs_.size(); ++i) {
+    for (qsizetype i = 0; i < inputs_.size() && !asked_to_stop(); ++i) {
         if (next_file_ && !next_file_(inputs_[i])) break;
         if (outputs[i].filePath().isEmpty()) {
             impose_file_result refused{inputs_[i], {}, false, {}, {}, {}};
             refused.problem = QStringLiteral("Cannot impose ") + inputs_[i].fileName() +
                               QStringLiteral(": its output ") + single_output_name(inputs_[i].fileName()) +
                               QStringLiteral(" would overwrite another file of this job.");
-            Module1::message(refused.problem);
             result.files.push_back(refused);
             continue;
         }
         result.files.push_back(write_pdf(inputs_[i], outputs[i]));
     }
+    result.stopped = asked_to_stop();
     return result;
 }
 
@@ -97,6 +97,7 @@ bool single_copy_job::order_sides(run_state& run) {
 }
 
 bool single_copy_job::write(run_state& run) {
+    if (!go_on(run)) return false;
     report(QStringLiteral("Wrting Imposed PDF"));
     if (!engine_.close_file())
         return end_early(run, QStringLiteral("Unable to write ") + run.result.pdf_out.fileName(),
@@ -110,6 +111,7 @@ bool single_copy_job::survey(run_state& run) {
     const int count = engine_.get_in_page_count();
     if (count < 1) return end_early(run, run.result.pdf_in.fileName() + QStringLiteral(" has no pages."));
     for (int k = 1; k <= count; ++k) {
+        if (!go_on(run)) return false;
         auto page = surveyed_size(engine_.get_in_bbox(k, media_box), engine_.get_in_bbox(k, crop_box),
                                   engine_.get_in_orientation(k));
         if (!page)
@@ -150,6 +152,7 @@ bool single_copy_job::place_side(run_state& run, int side, const std::vector<int
         double x = grid_left(l, settings_.duplex, side);
         for (int c = 1; c <= l.ocol; ++c) {
             const int page = *cell++;
+            if (!go_on(run)) return false;
             if (page > 0 && !place_page(run, page, side, c, r, x, y)) return false;
             if (settings_.cut_marks) draw_cut_marks(engine_, l, settings_, x, y, c, r);
             // A back side takes the gaps in mirror order, so that it lies behind its front.
@@ -207,9 +210,12 @@ bool single_copy_job::end_early(run_state& run, const QString& message, const QS
     engine_.free_pdf();
     run.result.problem = message;
     run.result.reason = reason;
-    if (!message.isEmpty()) Module1::message(message);
     return false;
 }
+
+bool single_copy_job::asked_to_stop() const { return stopped_ && stopped_(); }
+
+bool single_copy_job::go_on(run_state& run) { return !asked_to_stop() || end_early(run, {}); }
 
 void single_copy_job::report(const QString& caption, int side, int sides) {
     if (progress_) progress_({caption, side, sides});

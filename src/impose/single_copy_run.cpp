@@ -6,7 +6,6 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QStandardPaths>
-#include <atomic>
 #include <memory>
 
 #include "impose/impose_fields.h"
@@ -22,13 +21,12 @@ const QString idle_caption = QStringLiteral("Impose Single Copy");
 
 // The job over its files, taken as one run so that no output replaces a file still to come; a
 // percentage that "Fit to" chose carries into the next file as the scale field would. The
-// program's one engine serves it: one module window is open at a time, and its close waits
-// for the worker.
+// program's one engine serves it: one module window is open at a time, and its close stops the
+// job at its next page and waits for the worker.
 struct imposition {
     impose_settings settings;
     QList<QFileInfo> pdfs;
     impose_result result;
-    std::atomic<bool> cancelled = false;
 };
 
 std::optional<double> count_of(const QString& text) {
@@ -144,6 +142,8 @@ impose_settings single_copy::settings_for_job() const {
     s.job_desc = field("job_desc")->text();
     s.job_desc_size = Module1::val(field("job_desc_size")->text());
     s.job_location = static_cast<description_place>(popup("job_location")->currentIndex());
+    // The program's font, as the album window last chose it.
+    if (!Module1::default_font.isEmpty()) s.font_name = Module1::default_font;
     return s;
 }
 
@@ -151,10 +151,10 @@ void single_copy::start_job(const impose_settings& settings, const QList<QFileIn
     auto task = std::make_shared<imposition>();
     task->settings = settings;
     task->pdfs = pdfs;
-    const auto work = [this, task] {
+    const auto work = [this, task, stopped = runner_->stop_requested()] {
         single_copy_job job(Module1::engine(), task->settings, task->pdfs);
-        job.on_file([this, task](const QFileInfo& pdf) {
-            if (task->cancelled) return false;
+        job.on_stop(stopped);
+        job.on_file([this](const QFileInfo& pdf) {
             runner_->relay([this, name = pdf.fileName()] {
                 end_file_display();
                 pdf_file_->setText(name);
@@ -165,7 +165,7 @@ void single_copy::start_job(const impose_settings& settings, const QList<QFileIn
         task->result = job.run();
         runner_->relay([this] { end_file_display(); });
     };
-    runner_->start({work, [task] { task->cancelled = true; }, [this, task] { end_job(task->result); }});
+    runner_->start({work, {}, [this, task] { end_job(task->result); }});
 }
 
 void single_copy::show_progress(const impose_progress& progress) { action_button_->setText(progress.caption); }
@@ -183,7 +183,7 @@ void single_copy::end_job(const impose_result& result) {
         box("percent")->setChecked(true);
     }
     pdf_file_->clear();
-    const QString message = imposed_message(result);
+    const QString message = closing_message(result);
     if (!message.isEmpty()) Module1::message(message);
     const QFileInfo imposed = result_to_open(result);
     if (Module1::view_imposed && imposed.exists()) open_result(imposed);

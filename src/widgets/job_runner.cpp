@@ -36,7 +36,13 @@ bool job_runner::start(job job, QThread::Priority priority) {
 }
 
 void job_runner::cancel() {
-    if (working() && job_.cancel) job_.cancel();
+    if (!working()) return;
+    *stop_ = true;
+    if (job_.cancel) job_.cancel();
+}
+
+std::function<bool()> job_runner::stop_requested() const {
+    return [stop = stop_] { return stop->load(); };
 }
 
 void job_runner::stop() {
@@ -50,6 +56,7 @@ void job_runner::stop() {
     worker_ = nullptr;
     ++run_;
     job_ = {};
+    stop_ = std::make_shared<std::atomic<bool>>(false);
     state_ = state::idle;
 }
 
@@ -74,6 +81,7 @@ void job_runner::finish(unsigned run) {
     worker_->wait();
     delete worker_;
     worker_ = nullptr;
+    stop_ = std::make_shared<std::atomic<bool>>(false);
     state_ = state::ending;
     const std::function<void()> ended = std::move(job_.ended);
     job_ = {};

@@ -23,6 +23,7 @@
 #include <QThread>
 #include <atomic>
 #include <functional>
+#include <memory>
 
 class QCloseEvent;
 class QWidget;
@@ -56,6 +57,10 @@ public:
     // Asks the running job to stop, from any thread (the job's progress callback too); ended
     // still follows.
     void cancel();
+    // What a job reads at each page to end there, leaving its output unwritten: true once the
+    // job it is handed to (the next one started) was asked to stop, by cancel() or by the
+    // window's close. Safe to call from the worker, and after the runner is gone.
+    std::function<bool()> stop_requested() const;
     // Cancels the running job, declines its questions and waits for the worker; ended is not run.
     void stop();
     // For the window's close event: true when the window may close now (a running job stopped
@@ -81,6 +86,8 @@ private:
     job job_;
     QThread* worker_ = nullptr;
     unsigned run_ = 0;  // tells a finished worker's late signal from the current one's
+    // The stop flag of the job about to start or running; a fresh one for each job.
+    std::shared_ptr<std::atomic<bool>> stop_ = std::make_shared<std::atomic<bool>>(false);
 };
 
 // The close event of a window with one runner: ignored while the close must wait for a handler

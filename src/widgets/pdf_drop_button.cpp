@@ -55,7 +55,7 @@ void pdf_drop_button::dragLeaveEvent(QDragLeaveEvent* event) {
 
 void pdf_drop_button::dropEvent(QDropEvent* event) {
     set_caption_color(Qt::black);
-    const QList<QFileInfo> pdfs = dragged_pdfs(event->mimeData());
+    const QList<QFileInfo> pdfs = any_file_ ? dragged_files(event->mimeData()) : dragged_pdfs(event->mimeData());
     if (pdfs.isEmpty()) return;
     event->acceptProposedAction();
     emit pdfs_dropped(pdfs);

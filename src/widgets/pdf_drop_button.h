@@ -13,9 +13,13 @@ public:
 
     QColor caption_color() const { return caption_color_; }
     void set_caption_color(const QColor& color);
+    // A drop then takes every dropped file, whatever its name: a PDF saved without ".pdf" is
+    // still a PDF, and any other file fails in the job with its reason.
+    void take_any_file() { any_file_ = true; }
 
 signals:
-    // The dropped files of the PDF type, in the order of the drop; never empty.
+    // The dropped files of the PDF type (every dropped file once take_any_file() was called), in
+    // the order of the drop; never empty.
     void pdfs_dropped(const QList<QFileInfo>& pdfs);
 
 protected:
@@ -25,6 +29,7 @@ protected:
 
 private:
     QColor caption_color_;
+    bool any_file_ = false;
 };
 
 // Green when the name's extension (after its last ".") is "pdf" in any letter case, else red.

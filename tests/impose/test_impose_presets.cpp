@@ -147,30 +147,48 @@ TEST(size_check, a_run_ends_at_an_entry_without_a_file) {
     EXPECT_EQ(files_of_run(files), QList<QFileInfo>{QFileInfo("a.pdf")});
 }
 
-impose_file_result file(const char* out, bool written) {
+// The input "<name>.pdf" beside its output "<name>_single.pdf".
+impose_file_result file(const char* name, bool written, const char* problem = "", const char* reason = "") {
     impose_file_result f;
-    f.pdf_out = QFileInfo(QString("/tmp/") + out);
+    f.pdf_in = QFileInfo(QString("/tmp/") + name + ".pdf");
+    f.pdf_out = QFileInfo(QString("/tmp/") + name + "_single.pdf");
     f.written = written;
+    f.problem = problem;
+    f.reason = reason;
     return f;
 }
 
-TEST(closing_message, counts_the_imposed_files_when_the_last_succeeds) {
+TEST(closing_message, names_every_failure_and_counts_the_imposed_files) {
+    const impose_file_result small = file("b", false, "Sheet size is small.");
+    const impose_file_result locked = file("b", false, "Unable to open b.pdf", "b.pdf: invalid password");
     const struct {
+        const char* name;
         std::vector<impose_file_result> files;
         const char* message;
     } cases[] = {
-        {{file("a_single.pdf", true)}, "Imposed PDF a_single.pdf created."},
-        {{file("a", true), file("b", true), file("c_single.pdf", true)}, "3 files imposed for single copy."},
-        {{file("a", true), file("b", false), file("c", true)}, "2 files imposed for single copy."},
-        {{file("a", false), file("b", false), file("c_single.pdf", true)}, "Imposed PDF c_single.pdf created."},
-        {{file("a", true), file("b", true), file("c", false)}, ""},
+        {"one imposed", {file("a", true)}, "Imposed PDF a_single.pdf created."},
+        {"all three imposed", {file("a", true), file("b", true), file("c", true)}, "3 files imposed for single copy."},
+        {"one failure named by its file", {file("a", true), small, file("c", true)},
+         "b.pdf: Sheet size is small.\n2 of 3 files imposed for single copy."},
+        {"a declined file is counted, a failure has its reason",
+         {file("a", false), locked, file("c", true)},
+         "Unable to open b.pdf\nb.pdf: invalid password\n1 of 3 files imposed for single copy."},
+        {"the last one failing", {file("a", true), file("b", true), file("c", false, "Unable to write c_single.pdf")},
+         "c.pdf: Unable to write c_single.pdf\n2 of 3 files imposed for single copy."},
+        {"one file failing", {file("b", false, "Unable to open b.pdf", "b.pdf: invalid password")},
+         "Unable to open b.pdf\nb.pdf: invalid password"},
+        {"one file declined", {file("a", false)}, ""},
     };
     for (const auto& c : cases) {
         impose_result result;
         result.files = c.files;
-        EXPECT_EQ(imposed_message(result), c.message);
-        EXPECT_EQ(result_to_open(result).filePath().isEmpty(), !result.files.back().written);
+        EXPECT_EQ(closing_message(result), c.message) << c.name;
+        EXPECT_EQ(result_to_open(result).filePath().isEmpty(), !result.files.back().written) << c.name;
     }
+    impose_result stopped;
+    stopped.files = {file("a", true), file("b", false)};
+    stopped.stopped = true;
+    EXPECT_EQ(closing_message(stopped), "") << "a stopped run says nothing";
 }
 
 TEST(stored_descriptions, come_back_as_saved_with_line_breaks_and_backslashes) {

@@ -54,13 +54,13 @@ TEST(cut_marks, fold_counts_divide_the_trimmed_length) {
     };
     for (const auto& c : cases) {
         auto l = cell_grid(200, 300);
-        l.bl = 10;
+        l.bl_x = l.bl_y = 10;
         impose_settings s;
         s.fold_h = c.fold_h;
         expect_near_all(bottom_positions(cut_mark_lines(l, s, 1, 1), 0), c.bottom, c.name);
     }
     auto l = cell_grid(200, 300);
-    l.bl = 9;
+    l.bl_x = l.bl_y = 9;
     impose_settings s;
     s.fold_v = 3;
     expect_near_all(left_positions(cut_mark_lines(l, s, 1, 1), 0), {9, 291, 79.5, 150, 220.5}, "three folds");
@@ -196,23 +196,39 @@ TEST(job_description, variables) {
     for (const auto& c : cases) EXPECT_EQ(expand_job_description(c.text, c.v), c.expanded) << c.text;
 }
 
-TEST(job_description, origin_beside_or_below_the_grid) {
-    auto l = cell_grid(200, 300, 3, 1);
-    l.plm = 50;  // right edge of the grid at 650
-    l.pbm = 40;
-    l.blo = l.bll = 2.83;
-    const auto turned = description_at(l, description_place::bottom_right, grid_left(l, false, 1), 10, -2.2, 120);
-    EXPECT_NEAR(turned.x, 667.86, 1e-9);
-    EXPECT_NEAR(turned.y, 57.86, 1e-9);
-    EXPECT_TRUE(turned.turned);
-    const auto level = description_at(l, description_place::right_bottom, grid_left(l, false, 1), 10, -2.2, 120);
-    EXPECT_NEAR(level.x, 524.34, 1e-9);
-    EXPECT_NEAR(level.y, 22.14, 1e-9);
-    EXPECT_FALSE(level.turned);
+TEST(job_description, origin_beside_or_below_the_grid_on_the_sheet) {
+    struct Case {
+        const char* name;
+        double cw, sheet_w, plm, pbm, text_width;
+        description_origin turned, level;
+    };
+    const Case cases[] = {
+        {"room beside and below the grid", 200, 800, 50, 40, 120, {667.86, 57.86, true}, {524.34, 22.14, false}},
+        // A grid that fills the sheet leaves no room: the description moves in to the sheet's edges.
+        {"a grid filling the sheet", 420, 1275.6, 7.8, 4, 1400, {1273.4, 21.86, true}, {0, 2.2, false}},
+    };
+    for (const auto& c : cases) {
+        auto l = cell_grid(c.cw, 300, 3, 1);
+        l.osx = c.sheet_w;
+        l.osy = 700;
+        l.plm = c.plm;
+        l.pbm = c.pbm;
+        l.blo = l.bll = 2.83;
+        const auto left = grid_left(l, false, 1);
+        const auto turned = description_at(l, description_place::bottom_right, left, 10, -2.2, c.text_width);
+        const auto level = description_at(l, description_place::right_bottom, left, 10, -2.2, c.text_width);
+        for (const auto& [got, expected] : {std::pair{turned, c.turned}, std::pair{level, c.level}}) {
+            EXPECT_NEAR(got.x, expected.x, 1e-9) << c.name;
+            EXPECT_NEAR(got.y, expected.y, 1e-9) << c.name;
+            EXPECT_EQ(got.turned, expected.turned) << c.name;
+        }
+    }
 
+    auto l = cell_grid(200, 300, 3, 1);
+    l.osx = 800;
+    l.plm = 50;
     l.gax = {14.17, 28.35};
     l.gutter_x = 42.52;
-    l.blo = l.bll = 0;
     EXPECT_NEAR(description_at(l, description_place::right_bottom, 50, 10, -2.2, 0).x, 692.52, 1e-9);
     l.plmb = 80;
     EXPECT_NEAR(grid_left(l, true, 2), 80, 1e-9);

@@ -3,7 +3,11 @@
 #include <qpdf/QPDF.hh>
 
 #include <QFileInfo>
+#include <atomic>
+#include <charconv>
 #include <fstream>
+#include <regex>
+#include <sstream>
 
 #include "common/comma_locale.h"
 #include "common/recording_answerer.h"
@@ -47,6 +51,77 @@ struct cell_spot {
 };
 pdf_test::rgb centre_of(const image& img, cell_spot c) {
     return at_point(img, 50 + (c.col - 1) * 100 + 50, 50 + (c.row - 1) * 150 + 75);
+}
+
+// What MuPDF draws on one page of a file, as `mutool trace` reports it: every filled or stroked
+// path, its colour and its pieces (a moveto and the lines after it), in sheet coordinates
+// (points, y upward), through whatever forms and matrices placed it.
+struct traced_path {
+    bool stroked;
+    std::string color;
+    std::vector<std::vector<std::pair<double, double>>> pieces;
+};
+
+// The numbers of an attribute, as written (".5" included) and under every locale.
+std::vector<double> numbers_in(const std::string& text) {
+    std::vector<double> values;
+    std::istringstream words(text);
+    for (std::string word; words >> word;) {
+        double value = 0;
+        std::from_chars(word.data(), word.data() + word.size(), value);
+        values.push_back(value);
+    }
+    return values;
+}
+
+std::string attribute(const std::string& line, const std::string& name) {
+    const std::regex pattern(" " + name + "=\"([^\"]*)\"");
+    std::smatch found;
+    return std::regex_search(line, found, pattern) ? found[1].str() : std::string();
+}
+
+std::vector<traced_path> traced_paths(const std::filesystem::path& pdf, int page) {
+    std::istringstream trace(pdf_test::run("mutool trace " + pdf_test::quoted(pdf) + " " + std::to_string(page)));
+    std::vector<traced_path> paths;
+    std::vector<double> m;  // the path's matrix, to device space (y downward from the top)
+    double sheet_height = 0;
+    bool in_path = false;
+    for (std::string line; std::getline(trace, line);) {
+        if (line.find("<page ") != std::string::npos) sheet_height = numbers_in(attribute(line, "mediabox")).at(3);
+        const bool fill = line.find("<fill_path") != std::string::npos;
+        if (fill || line.find("<stroke_path") != std::string::npos) {
+            paths.push_back({!fill, attribute(line, "color"), {}});
+            m = numbers_in(attribute(line, "transform"));
+            in_path = true;
+        } else if (line.find("</fill_path>") != std::string::npos || line.find("</stroke_path>") != std::string::npos) {
+            in_path = false;
+        } else if (in_path && (line.find("<moveto") != std::string::npos || line.find("<lineto") != std::string::npos)) {
+            const double x = numbers_in(attribute(line, "x")).at(0), y = numbers_in(attribute(line, "y")).at(0);
+            if (line.find("<moveto") != std::string::npos) paths.back().pieces.emplace_back();
+            paths.back().pieces.back().emplace_back(m[0] * x + m[2] * y + m[4], sheet_height - (m[1] * x + m[3] * y + m[5]));
+        }
+    }
+    return paths;
+}
+
+struct box {
+    double left, bottom, right, top;
+};
+
+// The trim area of every placed page: the extent of its own colour's fill, the black bleed
+// band and the magenta corner square left out.
+std::vector<box> placed_trims(const std::vector<traced_path>& paths) {
+    std::vector<box> trims;
+    for (const auto& path : paths) {
+        if (path.stroked || path.color == "0 0 0" || path.color == "1 0 1") continue;
+        box b{1e9, 1e9, -1e9, -1e9};
+        for (const auto& piece : path.pieces)
+            for (const auto& [x, y] : piece) {
+                b = {std::min(b.left, x), std::min(b.bottom, y), std::max(b.right, x), std::max(b.top, y)};
+            }
+        trims.push_back(b);
+    }
+    return trims;
 }
 
 class single_copy : public pdf_test::pdf_files {
@@ -177,6 +252,70 @@ TEST_F(single_copy, bleed_is_kept_and_cut_marks_stand_at_the_trim_lines) {
     }
     EXPECT_GT(least_red, 150);
     EXPECT_LT(greenest, 100);
+}
+
+// A5 pages with 3 mm bleed, however they are scaled or turned: every cut mark continues an edge
+// of a placed page's trim, read back from what MuPDF draws.
+TEST_F(single_copy, cut_marks_follow_the_trim_of_the_page_as_placed) {
+    struct Case {
+        const char* name;
+        std::function<void(impose_settings&)> change;
+    };
+    const Case cases[] = {
+        {"placed at 100 %", [](impose_settings&) {}},
+        {"fit to page, three columns", [](impose_settings& s) { s.columns = 3, s.fit_to_page = true; }},
+        {"fit to one sheet",
+         [](impose_settings& s) { s.columns.reset(), s.rows.reset(), s.fit_page = true, s.no_pg = 1; }},
+        {"a width typed as a length",
+         [](impose_settings& s) { s.columns.reset(), s.rows.reset(), s.percent = false, s.scale_x = scale_field{0, 218.27}; }},
+        {"width and height scaled apart, every page turned",
+         [](impose_settings& s) {
+             s.scale_x = scale_field{60, 0}, s.scale_y = scale_field{40, 0};
+             s.auto_rotate = rotation_choice::rotate;
+         }},
+        {"turned by auto rotate at 70 %",
+         [](impose_settings& s) {
+             s.columns.reset(), s.rows.reset(), s.scale_x = scale_field{70, 0};
+             s.auto_rotate = rotation_choice::auto_rotate;
+         }},
+    };
+    for (const auto& c : cases) {
+        auto s = two_by_two();
+        s.sheet_width_pt = 907.09;  // 320 x 475 mm, print area 315 x 450 mm
+        s.sheet_height_pt = 1346.46;
+        s.print_width_pt = 892.91;
+        s.print_height_pt = 1275.59;
+        s.percent = true;
+        s.cut_marks = true;
+        s.bleed_pt = 8.5;
+        s.cut_mark_length_pt = 8.5;
+        s.cut_mark_offset_pt = 5.67;
+        c.change(s);
+        // Enough pages to fill the first side, so that every mark there has its page.
+        const auto out = impose_one(s, pages_of(16, {419.53, 595.28, 8.5}));
+        const auto paths = traced_paths(out, 1);
+        const auto trims = placed_trims(paths);
+        ASSERT_FALSE(trims.empty()) << c.name;
+        int marks = 0;
+        for (const auto& path : paths) {
+            if (!path.stroked) continue;
+            for (const auto& piece : path.pieces) {
+                ASSERT_EQ(piece.size(), 2u) << c.name;
+                const auto [x0, y0] = piece[0];
+                const auto [x1, y1] = piece[1];
+                const bool upright = std::abs(x0 - x1) < 0.001;
+                const double at = upright ? x0 : y0;
+                const bool on_trim = std::any_of(trims.begin(), trims.end(), [&](const box& t) {
+                    return upright ? std::abs(at - t.left) < 0.05 || std::abs(at - t.right) < 0.05
+                                   : std::abs(at - t.bottom) < 0.05 || std::abs(at - t.top) < 0.05;
+                });
+                EXPECT_TRUE(on_trim) << c.name << ": the mark from " << x0 << "," << y0 << " to " << x1 << "," << y1
+                                     << " misses every trim";
+                ++marks;
+            }
+        }
+        EXPECT_GE(marks, 8) << c.name;
+    }
 }
 
 TEST_F(single_copy, sheet_centre_lines_and_opa_marks) {
@@ -353,12 +492,10 @@ TEST_F(single_copy, early_ends_keep_the_old_output_and_say_why) {
         const auto result = impose(s, {input("in.pdf", c.pages)});
         EXPECT_FALSE(result.files.at(0).written) << c.name;
         EXPECT_EQ(pdf_test::read_file(out), "old output") << c.name;
-        if (*c.message) {
-            EXPECT_EQ(answers.log->messages, QStringList{c.message}) << c.name;
-        } else {
-            EXPECT_TRUE(answers.log->messages.isEmpty()) << c.name;
-            EXPECT_EQ(answers.log->questions.last(), "Add 1 pages at end and proceed ?");
-        }
+        // The job keeps what went wrong for the window's closing message and shows nothing itself.
+        EXPECT_TRUE(answers.log->messages.isEmpty()) << c.name;
+        EXPECT_EQ(result.files.at(0).problem, c.message) << c.name;
+        if (!*c.message) EXPECT_EQ(answers.log->questions.last(), "Add 1 pages at end and proceed ?");
         int files = 0;
         for (const auto& entry : std::filesystem::directory_iterator(dir_)) files += entry.is_regular_file();
         EXPECT_EQ(files, 2) << c.name << ": the input and the old output, no temporary file";
@@ -369,7 +506,7 @@ TEST_F(single_copy, an_unreadable_input_ends_with_a_message) {
     std::ofstream(file("broken.pdf")) << "not a pdf";
     const auto result = impose(two_by_two(), {QFileInfo(QString::fromStdString(file("broken.pdf").string()))});
     EXPECT_FALSE(result.files.at(0).written);
-    EXPECT_EQ(answers.log->messages, QStringList{"Unable to open broken.pdf"});
+    EXPECT_EQ(result.files.at(0).problem, "Unable to open broken.pdf");
     EXPECT_FALSE(result.files.at(0).reason.isEmpty());
     EXPECT_FALSE(std::filesystem::exists(file("broken_single.pdf")));
 }
@@ -380,17 +517,70 @@ TEST_F(single_copy, outputs_that_would_overwrite_a_file_of_the_job_are_refused) 
     auto result = impose(two_by_two(), {a, twin});
     EXPECT_TRUE(result.files.at(0).written);
     EXPECT_FALSE(result.files.at(1).written);
-    EXPECT_EQ(
-        answers.log->messages,
-        QStringList{"Cannot impose a.pdf.pdf: its output a_single.pdf would overwrite another file of this job."});
+    EXPECT_EQ(result.files.at(1).problem,
+              "Cannot impose a.pdf.pdf: its output a_single.pdf would overwrite another file of this job.");
 
-    answers.log->messages.clear();
     const auto imposed_before = input("a_single.pdf", pages_of(4));
     result = impose(two_by_two(), {a, imposed_before});
     EXPECT_FALSE(result.files.at(0).written);
     EXPECT_TRUE(result.files.at(1).written);
     EXPECT_EQ(page_count(file("a_single.pdf")), 4) << "the input stays as it was";
     EXPECT_TRUE(std::filesystem::exists(file("a_single_single.pdf")));
+}
+
+// The window's close asks the job to stop: it ends at the next page, keeps the old output,
+// leaves no temporary file, says nothing and goes on with no further file.
+TEST_F(single_copy, a_stop_ends_the_file_at_its_next_page_and_writes_nothing) {
+    struct Case {
+        const char* name;
+        std::function<bool(const impose_progress&)> stop_at;
+    };
+    const Case cases[] = {
+        {"while the page sizes are read", [](const impose_progress& p) { return p.caption == "Reading page sizes."; }},
+        {"after the first sheet side", [](const impose_progress& p) { return p.side == 1; }},
+    };
+    for (const auto& c : cases) {
+        const auto first = input("first.pdf", pages_of(40));
+        const auto second = input("second.pdf", pages_of(4));
+        write_old_output(file("first_single.pdf"));
+        std::atomic<bool> stop = false;
+        pdf_engine engine;
+        single_copy_job job(engine, two_by_two(), {first, second});
+        job.on_progress([&](const impose_progress& p) { stop = stop || c.stop_at(p); });
+        job.on_stop([&] { return stop.load(); });
+        const auto result = job.run();
+        EXPECT_TRUE(result.stopped) << c.name;
+        ASSERT_EQ(result.files.size(), 1u) << c.name;
+        EXPECT_FALSE(result.files[0].written) << c.name;
+        EXPECT_TRUE(result.files[0].problem.isEmpty()) << c.name;
+        EXPECT_EQ(pdf_test::read_file(file("first_single.pdf")), "old output") << c.name;
+        EXPECT_FALSE(std::filesystem::exists(file("second_single.pdf"))) << c.name;
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_), {}), 3) << c.name << ": no temporary file";
+        EXPECT_TRUE(answers.log->messages.isEmpty()) << c.name;
+    }
+}
+
+// A grid that nearly fills a 450 mm sheet: the turned description moves in from beyond the marks
+// to the sheet's right edge, still right of the grid.
+TEST_F(single_copy, the_description_stays_on_a_sheet_the_grid_fills) {
+    auto s = two_by_two();
+    s.sheet_width_pt = s.print_width_pt = 1275.6;
+    s.sheet_height_pt = s.print_height_pt = 700;
+    s.columns = 3;
+    s.rows = 1;
+    s.cut_marks = true;
+    s.cut_mark_length_pt = s.cut_mark_offset_pt = 2.83;
+    s.job_desc = QStringLiteral("[filename]     Page : [page]");
+    const auto out = impose_one(s, pages_of(3, {416, 600}));  // the grid's right edge at 1261.8
+    const auto words = pdf_test::run("pdftotext -bbox " + pdf_test::quoted(out) + " -");
+    const std::regex word_box("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">");
+    int found = 0;
+    for (auto it = std::sregex_iterator(words.begin(), words.end(), word_box); it != std::sregex_iterator(); ++it) {
+        ++found;
+        EXPECT_GE(std::stod((*it)[1].str()), 1261.8) << "right of the grid";
+        EXPECT_LE(std::stod((*it)[3].str()), 1275.6) << "on the sheet";
+    }
+    EXPECT_EQ(found, 4) << words;
 }
 
 TEST_F(single_copy, fit_to_sheets_leaves_its_scale_for_the_next_file) {

@@ -7,10 +7,12 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
 
 #include "common/close_window.h"
+#include "common/drag_events.h"
 #include "common/modal_driver.h"
 #include "common/named_controls.h"
 #include "common/recording_answerer.h"
@@ -37,6 +39,7 @@ protected:
         Module1::default_group_val.clear();
         Module1::default_plate_name.clear();
         Module1::default_plate_val.clear();
+        Module1::default_font.clear();
         single_copy::open_result = [this](const QFileInfo& file) { opened << file.fileName(); };
     }
     void TearDown() override {
@@ -63,6 +66,31 @@ protected:
             ASSERT_TRUE(idle.wait(60000));
         }
     }
+    // The files dragged from a file manager and dropped on the action button.
+    void drop_on_button(const QList<QFileInfo>& files) {
+        QList<QUrl> urls;
+        for (const QFileInfo& file : files) urls << QUrl::fromLocalFile(file.absoluteFilePath());
+        send_drag(window->action_button(), urls, true);
+    }
+    void drop(const QList<QFileInfo>& files) {
+        QSignalSpy idle(window->runner(), &job_runner::idle);
+        drop_on_button(files);
+        if (window->runner()->busy()) {
+            ASSERT_TRUE(idle.wait(60000));
+        }
+    }
+    QFileInfo plain_file(const QString& name, const QByteArray& bytes) {
+        QFile file(dir.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return QFileInfo(file);
+    }
+    QFileInfo locked_pdf(const QString& name) {
+        pdf_test::write_fixture(dir.filePath(name).toStdString(), pdf_test::uniform_pages(2, 100, 150),
+                                {pdf_test::protection::user_password});
+        return QFileInfo(dir.filePath(name));
+    }
+    bool exists(const QString& name) const { return QFileInfo::exists(dir.filePath(name)); }
 
     QTemporaryDir dir;
     QPointer<single_copy> window;
@@ -101,7 +129,12 @@ TEST_F(single_copy_window, carries_its_controls_under_their_names) {
         {"spine", "0"}, {"fit_to_page", "Fit to Page"}, {"TabPanel1", nullptr}, {"Canvas1", nullptr},
         {"progress", nullptr}, {"layout", ""}, {"flip_back", "Flip Back"},
     });
-    EXPECT_EQ(window->findChildren<QLabel*>("unit_label").size(), 12);
+    // An array's members carry their index in their names, as in the album window.
+    for (int index = 0; index < 12; ++index)
+        EXPECT_EQ(window->findChild<QLabel*>(QStringLiteral("unit_label_%1").arg(index)), window->unit_label(index))
+            << index;
+    EXPECT_EQ(window->findChild<QLabel*>("unit_label"), nullptr);
+    EXPECT_EQ(window->findChild<QLabel*>("unit_label_12"), nullptr);
     EXPECT_EQ(window->unit_label(12), nullptr);
     EXPECT_EQ(field("columns")->nextInFocusChain(), field("scale_x"));
     EXPECT_EQ(field("scale_y")->nextInFocusChain(), field("xg"));
@@ -326,17 +359,83 @@ TEST_F(single_copy_window, imposes_dropped_files_and_opens_the_last_output) {
     EXPECT_TRUE(window->progress()->isHidden());
 }
 
+// The closing message names every failure with its reason, then how many files were imposed.
 TEST_F(single_copy_window, a_failed_last_file_reports_and_opens_nothing) {
     Module1::view_imposed = true;
     open();
-    QFile broken(dir.filePath("broken.pdf"));
-    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
-    broken.write("not a pdf");
-    broken.close();
-    impose({pdf("one.pdf", 2), QFileInfo(broken)});
+    const QFileInfo broken = plain_file("broken.pdf", "not a pdf");
+    drop({locked_pdf("locked.pdf"), pdf("one.pdf", 2), broken});
     EXPECT_TRUE(QFileInfo::exists(dir.filePath("one_single.pdf")));
-    EXPECT_FALSE(answers.log->messages.contains("Imposed PDF one_single.pdf created."));
+    ASSERT_EQ(answers.log->messages.size(), 1) << answers.log->messages.join(" | ").toStdString();
+    const QStringList lines = answers.log->messages.first().split('\n');
+    ASSERT_EQ(lines.size(), 5) << lines.join(" | ").toStdString();
+    EXPECT_EQ(lines[0], "Unable to open locked.pdf");
+    EXPECT_TRUE(lines[1].contains("password")) << lines[1].toStdString();
+    EXPECT_EQ(lines[2], "Unable to open broken.pdf");
+    EXPECT_FALSE(lines[3].trimmed().isEmpty());
+    EXPECT_EQ(lines[4], "1 of 3 files imposed for single copy.");
     EXPECT_TRUE(opened.isEmpty());
+}
+
+// One file that cannot be opened: the message and the engine's reason under it.
+TEST_F(single_copy_window, a_password_protected_file_says_why_it_cannot_be_opened) {
+    open();
+    drop({locked_pdf("password.pdf")});
+    ASSERT_EQ(answers.log->messages.size(), 1) << answers.log->messages.join(" | ").toStdString();
+    const QStringList lines = answers.log->messages.first().split('\n');
+    ASSERT_EQ(lines.size(), 2) << lines.join(" | ").toStdString();
+    EXPECT_EQ(lines[0], "Unable to open password.pdf");
+    EXPECT_TRUE(lines[1].contains("password")) << lines[1].toStdString();
+    EXPECT_FALSE(exists("password_single.pdf"));
+}
+
+// A drop takes every file: a PDF saved without ".pdf" is imposed, any other file fails with
+// its reason.
+TEST_F(single_copy_window, a_drop_takes_every_file_whatever_its_name) {
+    open();
+    const QFileInfo scan = pdf("scan", 4);
+    const QFileInfo notes = plain_file("notes.txt", "plain words, no PDF");
+    drop({scan, notes});
+    EXPECT_TRUE(pdf_test::qpdf_check_clean(dir.filePath("scan_single.pdf").toStdString()));
+    EXPECT_EQ(Module1::files, (QList<QFileInfo>{scan, notes}));
+    EXPECT_FALSE(exists("notes.txt_single.pdf"));
+    ASSERT_EQ(answers.log->messages.size(), 1) << answers.log->messages.join(" | ").toStdString();
+    const QStringList lines = answers.log->messages.first().split('\n');
+    ASSERT_EQ(lines.size(), 3) << lines.join(" | ").toStdString();
+    EXPECT_EQ(lines[0], "Unable to open notes.txt");
+    EXPECT_FALSE(lines[1].trimmed().isEmpty()) << "the reason";
+    EXPECT_EQ(lines[2], "1 of 2 files imposed for single copy.");
+    EXPECT_EQ(window->action_button()->caption_color(), QColor(Qt::black));
+}
+
+// The job description is written in the program's font, the one the album window chose.
+TEST_F(single_copy_window, the_description_takes_the_programs_font) {
+    Module1::default_font = "DejaVu Serif";
+    open();
+    drop({pdf("one.pdf", 2)});
+    ASSERT_EQ(answers.log->messages, QStringList{"Imposed PDF one_single.pdf created."});
+    const QString fonts = pdf_test::run_tool("pdffonts", {dir.filePath("one_single.pdf")});
+    EXPECT_TRUE(fonts.contains("DejaVuSerif")) << fonts.toStdString();
+    EXPECT_FALSE(fonts.contains("Helvetica")) << fonts.toStdString();
+    const QString text = pdf_test::run_tool("pdftotext", {dir.filePath("one_single.pdf"), "-"});
+    EXPECT_TRUE(text.contains("one.pdf")) << text.toStdString();
+}
+
+// Closing the window while a long file is laid out stops it at the next page: the window goes
+// at once, nothing is written and nothing is said.
+TEST_F(single_copy_window, closing_during_a_file_stops_it_and_writes_nothing) {
+    open();
+    const QFileInfo book = pdf("book.pdf", 3000);
+    QSignalSpy destroyed(window, &QObject::destroyed);
+    drop_on_button({book});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->action_button()->text() == "Laying out pages."; }, 60000));
+    window->close();
+    flush_deferred_deletes();
+    EXPECT_EQ(destroyed.count(), 1);
+    EXPECT_FALSE(Module1::openwindows.contains("single_copy"));
+    EXPECT_FALSE(exists("book_single.pdf"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"book.pdf"}) << "no temporary file";
+    EXPECT_TRUE(answers.log->messages.isEmpty()) << answers.log->messages.join(" | ").toStdString();
 }
 
 TEST_F(single_copy_window, one_file_reports_its_output) {
@@ -353,8 +452,9 @@ TEST_F(single_copy_window, an_output_never_replaces_a_file_taken_with_it) {
     const std::string before = pdf_test::read_file(earlier.filesystemAbsoluteFilePath());
     impose({pdf("a.pdf", 4), earlier});
     EXPECT_TRUE(pdf_test::read_file(earlier.filesystemAbsoluteFilePath()) == before) << "the input was replaced";
-    EXPECT_EQ(answers.log->messages.first(),
-              "Cannot impose a.pdf: its output a_single.pdf would overwrite another file of this job.");
+    EXPECT_EQ(answers.log->messages,
+              QStringList{"Cannot impose a.pdf: its output a_single.pdf would overwrite another file of this job.\n"
+                          "1 of 2 files imposed for single copy."});
     EXPECT_TRUE(pdf_test::qpdf_check_clean(dir.filePath("a_single_single.pdf").toStdString()));
 }
 

@@ -81,6 +81,30 @@ TEST(job_runner, cancel_from_a_progress_update_ends_the_job) {
 }
 
 // The worker waits on a question, answered by the program's message box, when the window closes.
+// A job that reads its stop request at each page ends once the window closes; the next job
+// starts with a request of its own, not yet made.
+TEST(job_runner, the_close_makes_the_running_jobs_stop_request) {
+    job_window window;
+    const std::function<bool()> stopped = window.runner->stop_requested();
+    std::atomic<int> pages = 0;
+    QSignalSpy idle(window.runner, &job_runner::idle);
+    ASSERT_TRUE(window.runner->start({[&pages, stopped] {
+                                          while (!stopped()) ++pages;
+                                      },
+                                      {}, {}}));
+    EXPECT_FALSE(stopped());
+    EXPECT_TRUE(window.close());
+    EXPECT_TRUE(stopped());
+    EXPECT_EQ(window.closes, 1);
+    EXPECT_FALSE(window.runner->working());
+    EXPECT_FALSE(window.runner->stop_requested()());
+
+    const std::function<bool()> next = window.runner->stop_requested();
+    ASSERT_TRUE(window.runner->start({[] {}, {}, {}}));
+    wait_until_idle(window.runner, idle);
+    EXPECT_FALSE(next());
+}
+
 TEST(job_runner, closing_while_the_worker_asks_answers_no_and_closes_at_once) {
     auto previous = Module1::set_answerer(std::make_unique<message_box_answerer>());
     job_window window;
