@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableWidget>
+#include <QPlainTextEdit>
 #include <QTest>
 
 #include "album_window_fixture.h"
@@ -16,6 +17,7 @@
 #include "common/jpeg_fixtures.h"
 #include "common/modal_driver.h"
 #include "common/qt_print.h"
+#include "texts/get_zaduv_desc.h"
 #include "widgets/job_runner.h"
 #include "zaduv/album_job_from_window.h"
 #include "zaduv/list_cells.h"
@@ -337,8 +339,8 @@ TEST_F(album_job_start_window, the_job_settings_copy_the_window) {
     EXPECT_FALSE(job.colour_names.isEmpty());
 }
 
-// Each description text with a variable gets its own form, in order; "OK" writes the filled text
-// back, "Cancel" keeps the variables, and the job takes the texts as they then stand.
+// Each description text with a variable gets its own form, in order; the job takes the filled
+// text after "OK" and the text with its variables after "Cancel"; the window keeps its variables.
 TEST_F(album_job_start_window, description_variables_are_filled_text_by_text) {
     window->combine_jpegs()->setChecked(false);
     add_images({"a.jpg"});
@@ -358,7 +360,7 @@ TEST_F(album_job_start_window, description_variables_are_filled_text_by_text) {
     });
     run_job();
     EXPECT_EQ(titles, QStringList({"Data for Job Description", "Data for Default Page Front"}));
-    EXPECT_EQ(window->desc()->text(), "Size 10");
+    EXPECT_EQ(window->desc()->text(), "Size {w}");
     EXPECT_EQ(window->dp_textf()->text(), "Front {f}");
     EXPECT_EQ(window->dp_textb()->text(), "Back");
     EXPECT_EQ(window->data.snapshot.m_desc, "Size 10");
@@ -513,6 +515,144 @@ TEST_F(album_job_start_window, closing_at_the_jobs_question_ends_without_a_hang)
     EXPECT_EQ(answers.log->questions.size(), 1);
     EXPECT_TRUE(answers.log->messages.isEmpty());
     EXPECT_FALSE(QFileInfo::exists(output("Wedding_All.pdf")));
+}
+
+// ---- what the user typed is kept; checks come first ------------------------------------------
+
+void press(QAbstractButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
+
+// The description's parts typed in the description editor, from the first part on.
+void type_description(image_pdf& window, const QStringList& parts) {
+    when_dialog_shown("get_zaduv_desc", [parts](QDialog* dialog) {
+        auto* editor = static_cast<get_zaduv_desc*>(dialog);
+        for (int part = 1; part <= parts.size(); ++part) {
+            editor->TextArea(part)->clear();
+            QTest::keyClicks(editor->TextArea(part), parts[part - 1]);
+        }
+        press(editor->findChild<QPushButton*>("PushButton1"));
+    });
+    press(window.PushButton20());
+}
+
+std::string pdf_text(const QString& pdf) { return pdf_test::run("pdftotext " + pdf_test::quoted(pdf.toStdString()) + " -"); }
+
+// The value typed in the variables form is the job's only: the next job asks again and prints
+// its own value, and the window and the stored defaults and template keep the variable.
+TEST_F(album_job_start_window, a_description_variable_stays_a_variable_from_job_to_job) {
+    take_in_pictures(2);
+    type_description(*window, {"Shot by {Photographer}"});
+    const QString description = "Shot by {Photographer}^^^^^^^^";
+    ASSERT_EQ(window->desc()->text(), description);
+    int forms = 0;
+    for (const QString photographer : {"Anna", "Ben"}) {
+        SCOPED_TRACE(photographer.toStdString());
+        name_album("Wedding");
+        when_dialog_shown("get_variables", [&forms, photographer](QDialog* form) {
+            ++forms;
+            auto* list = form->findChild<QTableWidget*>("var_list");
+            QTest::keyClicks(list->indexWidget(list->model()->index(0, 1)), photographer);
+            press(form->findChild<QPushButton*>("PushButton1"));
+        });
+        run_job();
+        EXPECT_EQ(window->desc()->text(), description);
+        const std::string text = pdf_text(output("Wedding_All.pdf"));
+        EXPECT_NE(text.find("Shot by " + photographer.toStdString()), std::string::npos) << text;
+    }
+    EXPECT_EQ(forms, 2);
+    window->new_set()->setText("Studio");
+    press(window->save_template());
+    const QString stored = QString::fromUtf8(bytes_of(Module1::zaduv_formats_folder.filePath()));
+    EXPECT_TRUE(stored.contains("\nDesc~" + description + "\n")) << stored.toStdString();
+    EXPECT_TRUE(stored.contains("\rStudio*desc*" + description + "\r")) << stored.toStdString();
+}
+
+TEST_F(album_job_start_window, duplex_sides_on_one_substrate_in_another_letter_case_pass) {
+    add_pages(2);
+    save_by_substrate({"Gloss", "gloss"});
+    window->duplex()->setChecked(true);
+    cancel_the_album_name();
+    press(window->action_button());
+    EXPECT_EQ(answers.log->messages, QStringList{});
+    EXPECT_EQ(name_dialogs, 1) << "the start went on to the album name";
+}
+
+// Saving by substrate or lamination with an empty list is refused with the other start checks,
+// before the album is named or any question is asked.
+TEST_F(album_job_start_window, saving_by_a_material_without_names_is_refused_at_the_start) {
+    add_pages(2);
+    window->combine_jpegs()->setChecked(false);
+    for (const bool by_substrate : {true, false}) {
+        SCOPED_TRACE(by_substrate);
+        window->substrate_list()->setRowCount(0);
+        window->lamination_list()->setRowCount(0);
+        window->data.paper.clear();
+        window->data.lamination.clear();
+        window->separate_substrate()->setChecked(by_substrate);
+        window->separate_lamination()->setChecked(!by_substrate);
+        window->separate_substrate()->setChecked(by_substrate);
+        Module1::user_input = "not named";
+        answers.log->messages.clear();
+        press(window->action_button());
+        EXPECT_EQ(answers.log->messages,
+                  QStringList{by_substrate ? "The substrate may not be empty." : "The lamination may not be empty."});
+        EXPECT_EQ(Module1::user_input, "not named");
+        EXPECT_TRUE(answers.log->questions.isEmpty());
+        expect_no_job_and_inputs_back();
+    }
+}
+
+// In edit mode Return on a size cell left as it was keeps the row's warning mark; a value
+// changed there clears it.
+TEST_F(album_job_start_window, return_on_an_unchanged_cell_keeps_the_warning_mark) {
+    add_images({"a.jpg"});
+    mark_warning(0);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    press(window->edit_button());
+    QTableWidget* list = window->file_list();
+    const auto edit_width = [list](const QString& typed) {
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0, 1)).center());
+        const QPointer<QLineEdit> editor = qobject_cast<QLineEdit*>(list->indexWidget(list->model()->index(0, 1)));
+        ASSERT_FALSE(editor.isNull());
+        if (!typed.isEmpty()) {
+            editor->selectAll();
+            QTest::keyClicks(editor, typed);
+        }
+        QTest::keyClick(editor, Qt::Key_Return);
+        // The list takes the text once the key has been handled.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return editor.isNull(); }));
+    };
+    edit_width("");
+    EXPECT_TRUE(list->item(0, 0)->font().bold());
+    EXPECT_TRUE(list->item(0, 1)->font().bold());
+    edit_width("180");
+    EXPECT_NE(list->item(0, 1)->text(), "200.00");
+    EXPECT_FALSE(list->item(0, 0)->font().bold());
+    EXPECT_FALSE(list->item(0, 1)->font().bold());
+}
+
+// A vertical album draws its sheet description in the colour space its sheet began with, RGB;
+// a horizontal album draws it in CMYK. "[r]" is red either way.
+TEST_F(album_job_start_window, a_vertical_albums_sheet_description_is_drawn_in_rgb) {
+    struct colour_case {
+        const char* hor_ver;
+        const char* drawn;
+        const char* not_drawn;
+    };
+    for (const colour_case& c : {colour_case{"Ver", "1 0 0 rg", "0 1 1 0 k"}, colour_case{"Hor", "0 1 1 0 k", "1 0 0 rg"}}) {
+        SCOPED_TRACE(c.hor_ver);
+        window->hor_ver()->setCurrentText(c.hor_ver);
+        take_in_pictures(2);
+        type_description(*window, {"", "", "", "", "", "", "[r]SHEET"});
+        name_album("Wedding");
+        run_job();
+        const QString pdf = output("Wedding_All.pdf");
+        ASSERT_TRUE(pdf_test::qpdf_check_clean(pdf.toStdString()));
+        EXPECT_NE(pdf_text(pdf).find("SHEET"), std::string::npos);
+        const std::vector<std::string> ops = pdf_test::written(pdf_test::page_operators(pdf.toStdString(), 1));
+        EXPECT_NE(std::find(ops.begin(), ops.end(), c.drawn), ops.end());
+        EXPECT_EQ(std::find(ops.begin(), ops.end(), c.not_drawn), ops.end());
+    }
 }
 
 }  // namespace
