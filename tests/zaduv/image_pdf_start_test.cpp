@@ -9,15 +9,14 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableWidget>
-#include <QPlainTextEdit>
 #include <QTest>
 
 #include "album_window_fixture.h"
+#include "description_editor_typing.h"
 #include "common/comma_locale.h"
 #include "common/jpeg_fixtures.h"
 #include "common/modal_driver.h"
 #include "common/qt_print.h"
-#include "texts/get_zaduv_desc.h"
 #include "widgets/job_runner.h"
 #include "zaduv/album_job_from_window.h"
 #include "zaduv/list_cells.h"
@@ -521,18 +520,6 @@ TEST_F(album_job_start_window, closing_at_the_jobs_question_ends_without_a_hang)
 
 void press(QAbstractButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
 
-// The description's parts typed in the description editor, from the first part on.
-void type_description(image_pdf& window, const QStringList& parts) {
-    when_dialog_shown("get_zaduv_desc", [parts](QDialog* dialog) {
-        auto* editor = static_cast<get_zaduv_desc*>(dialog);
-        for (int part = 1; part <= parts.size(); ++part) {
-            editor->TextArea(part)->clear();
-            QTest::keyClicks(editor->TextArea(part), parts[part - 1]);
-        }
-        press(editor->findChild<QPushButton*>("PushButton1"));
-    });
-    press(window.PushButton20());
-}
 
 std::string pdf_text(const QString& pdf) { return pdf_test::run("pdftotext " + pdf_test::quoted(pdf.toStdString()) + " -"); }
 
@@ -540,7 +527,7 @@ std::string pdf_text(const QString& pdf) { return pdf_test::run("pdftotext " + p
 // its own value, and the window and the stored defaults and template keep the variable.
 TEST_F(album_job_start_window, a_description_variable_stays_a_variable_from_job_to_job) {
     take_in_pictures(2);
-    type_description(*window, {"Shot by {Photographer}"});
+    type_in_description_editor(window->PushButton20(), {"Shot by {Photographer}"});
     const QString description = "Shot by {Photographer}^^^^^^^^";
     ASSERT_EQ(window->desc()->text(), description);
     int forms = 0;
@@ -564,6 +551,45 @@ TEST_F(album_job_start_window, a_description_variable_stays_a_variable_from_job_
     const QString stored = QString::fromUtf8(bytes_of(Module1::zaduv_formats_folder.filePath()));
     EXPECT_TRUE(stored.contains("\nDesc~" + description + "\n")) << stored.toStdString();
     EXPECT_TRUE(stored.contains("\rStudio*desc*" + description + "\r")) << stored.toStdString();
+}
+
+// The symbols zbarimg decodes from the first page rendered at 300 dpi, "type:data" each.
+QStringList decoded_codes(const QString& pdf) {
+    const QString prefix = pdf + "-300dpi";
+    pdf_test::run("pdftoppm -r 300 -f 1 -l 1 -singlefile -png " + pdf_test::quoted(pdf.toStdString()) + " " +
+                  pdf_test::quoted(prefix.toStdString()));
+    const QString found = QString::fromStdString(
+        pdf_test::run("zbarimg --quiet " + pdf_test::quoted((prefix + ".png").toStdString()) + " 2>/dev/null"));
+    const qsizetype first = found.indexOf("QR-Code:");  // what comes before is no symbol
+    return first < 0 ? QStringList() : found.mid(first).trimmed().split("QR-Code:", Qt::SkipEmptyParts);
+}
+
+// A QR code of three lines ("*" parts them) on the default front page, kept in a template: once
+// the template is applied, the next album's code holds the album, the customer and the order.
+TEST_F(album_job_start_window, a_template_applied_keeps_every_line_of_the_qr_code) {
+    type_in_description_editor(window->olap_label3(), {"[qr][album]*[customer]*[order]"});
+    window->new_set()->setText("Studio");
+    press(window->save_template());
+    window->dp_textf()->setText("forgotten");
+    window->set_names()->setCurrentIndex(window->set_names()->findText("Studio"));
+    ASSERT_EQ(window->dp_textf()->text(), "[qr][album]*[customer]*[order]^^^^^^^^");
+
+    take_in_pictures(2);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    press(window->edit_button());
+    QTableWidget* list = window->file_list();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0, 0)).center());
+    ASSERT_EQ(cell_text(list, 0, 10), "Defaultf");  // "Set as Front default page ?" answered Yes
+    when_dialog_shown("get_zaduv_name", [](QDialog* dialog) {
+        dialog->findChild<QLineEdit*>("zaduv_name")->setText("Wedding");
+        dialog->findChild<QLineEdit*>("order_no")->setText("A17");
+        dialog->findChild<QLineEdit*>("cust_name")->setText("Ann Lee");
+        press(dialog->findChild<QPushButton*>("PushButton1"));
+    });
+    window->combine_jpegs()->setChecked(true);
+    run_job();
+    EXPECT_EQ(decoded_codes(output("Wedding_All.pdf")), QStringList{"Wedding\nAnn Lee\nA17"});
 }
 
 TEST_F(album_job_start_window, duplex_sides_on_one_substrate_in_another_letter_case_pass) {
@@ -643,7 +669,7 @@ TEST_F(album_job_start_window, a_vertical_albums_sheet_description_is_drawn_in_r
         SCOPED_TRACE(c.hor_ver);
         window->hor_ver()->setCurrentText(c.hor_ver);
         take_in_pictures(2);
-        type_description(*window, {"", "", "", "", "", "", "[r]SHEET"});
+        type_in_description_editor(window->PushButton20(), {"", "", "", "", "", "", "[r]SHEET"});
         name_album("Wedding");
         run_job();
         const QString pdf = output("Wedding_All.pdf");

@@ -9,6 +9,7 @@
 #include <QStandardPaths>
 #include <QTest>
 
+#include "description_editor_typing.h"
 #include "common/close_window.h"
 #include "common/comma_locale.h"
 #include "common/modal_driver.h"
@@ -509,19 +510,8 @@ TEST_F(album_templates, a_save_or_delete_the_file_does_not_take_changes_nothing_
 // The default-page texts as the editor gives them, holding the QR code's line break "*", "~",
 // a bar code and a QR code: the same bytes after a save, a restart and the template applied.
 TEST_F(album_templates, default_page_texts_come_back_whole_from_the_file_and_from_a_template) {
-    const auto edit = [](QWidget* label, const QStringList& parts) {
-        when_dialog_shown("get_zaduv_desc", [parts](QDialog* dialog) {
-            auto* editor = static_cast<get_zaduv_desc*>(dialog);
-            for (int part = 1; part <= parts.size(); ++part) {
-                editor->TextArea(part)->clear();
-                QTest::keyClicks(editor->TextArea(part), parts[part - 1]);
-            }
-            press(editor->findChild<QPushButton*>("PushButton1"));
-        });
-        QTest::mouseClick(label, Qt::LeftButton);
-    };
-    edit(window->olap_label3(), {"[qr][album]*[customer]*[order]|Order ~ [order]", "A*B"});
-    edit(window->olap_label4(), {"[bc][order]", "", "x~y*z"});
+    type_in_description_editor(window->olap_label3(), {"[qr][album]*[customer]*[order]|Order ~ [order]", "A*B"});
+    type_in_description_editor(window->olap_label4(), {"[bc][order]", "", "x~y*z"});
     const QString front = "[qr][album]*[customer]*[order]|Order ~ [order]^A*B^^^^^^^";
     const QString back = "[bc][order]^^x~y*z^^^^^^";
     ASSERT_EQ(window->dp_textf()->text(), front);
