@@ -216,13 +216,14 @@ bool image_pdf::save_all_defaults() {
     return refusal.isEmpty();
 }
 
+// The PAGE INFO pickers and the names jobs read take the lists once the file holds them.
 QString image_pdf::write_defaults(const QStringList& template_blocks) {
-    fill_name_lists();
     const zaduv_defaults defaults = defaults_shown();
     if (const QString refusal = unstorable_message(defaults, QStringLiteral("saved")); !refusal.isEmpty()) return refusal;
     const QString text = defaults_text(defaults, template_blocks, Module1::pref_unit, defaults_form::settings_file);
     const QString error = replace_text_file(defaults_path(), text);
     if (!error.isEmpty()) return QStringLiteral("Unable to save the album defaults %1: %2").arg(defaults_path(), error);
+    fill_name_lists();
     save_button()->setEnabled(false);
     return {};
 }
