@@ -54,6 +54,16 @@ album_groups album_output_groups(const album_group_input& input) {
     return groups;
 }
 
+QStringList named_groups_with_pages(const album_group_input& input) {
+    if (!input.separate_substrate && !input.separate_lamination) return {};
+    const QStringList& names = input.separate_substrate ? input.paper : input.lamination;
+    const QStringList psel = album_output_groups(input).psel;
+    QStringList named;
+    for (qsizetype group = 0; group < psel.size(); ++group)
+        if (!psel[group].trimmed().isEmpty()) named << names.value(group);
+    return named;
+}
+
 QString unlisted_pages_question(const album_group_input& input, const QStringList& unlisted) {
     if (unlisted.isEmpty()) return {};
     const QString material = input.separate_substrate ? "substrate" : "lamination";

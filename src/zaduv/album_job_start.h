@@ -41,6 +41,10 @@ struct album_groups {
 // lamination, else one; each page goes to the group of its name (letter case ignored).
 album_groups album_output_groups(const album_group_input& input);
 
+// The names that the output groups receiving pages are saved under, in group order, when the
+// job is saved by substrate or by lamination (empty for a group beyond its list); none otherwise.
+QStringList named_groups_with_pages(const album_group_input& input);
+
 // The question that reports the pages without a group of their own; empty when there are none.
 QString unlisted_pages_question(const album_group_input& input, const QStringList& unlisted);
 

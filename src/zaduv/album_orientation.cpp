@@ -133,6 +133,7 @@ album_writer_policy vertical_policy() {
     p.vertical_crop_marks = true;
     p.draws_border = false;
     p.sheet_number_per_group = true;
+    p.sheet_description_in_cmyk = false;
     return p;
 }
 

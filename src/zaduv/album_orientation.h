@@ -89,6 +89,9 @@ struct album_writer_policy {
     bool draws_border = true;
     // The sheet number of the descriptions starts again from 0 at every output group.
     bool sheet_number_per_group = false;
+    // The sheet description's colours are CMYK; else they follow the colour space the face began
+    // with, RGB.
+    bool sheet_description_in_cmyk = true;
 };
 
 album_writer_policy horizontal_policy();

@@ -10,6 +10,10 @@ struct album_start_input {
     QStringList page_substrates;  // PAGE INFO column 2, one per page
     QString sheet_width, sheet_height;
     bool trans = false, duplex = false, separate_substrate = false;
+    // When the job is saved by substrate or lamination: the names the output groups that receive
+    // pages are saved under, and what they are ("The substrate", "The lamination").
+    QStringList group_names;
+    QString group_kind;
 };
 
 // The message of the first check that fails; empty when the job may start.

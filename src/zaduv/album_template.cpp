@@ -104,7 +104,7 @@ QList<template_line> template_lines(const QString& block, const QString& name) {
     QList<template_line> lines;
     for (const QString& line : Module1::split_line(block)) {
         if (line.section('*', 0, 0).compare(name, Qt::CaseInsensitive) != 0) continue;
-        lines << template_line{line.section('*', 1, 1), line.section('*', 2, 2)};
+        lines << template_line{line.section('*', 1, 1), line.section('*', 2)};
     }
     return lines;
 }

@@ -54,7 +54,8 @@ const template_key* template_key_named(const QString& key);
 QString template_block(const QString& name, const QStringList& values);
 
 // The key and value of each line of the block that belongs to the name (letter case ignored), in
-// the block's order; a line's value is its third "*"-field, so a value holding "*" is cut there.
+// the block's order. A line's value is all that follows its second "*": neither the name nor the
+// key holds one, and a text holding "*" (the line break of a QR code) comes back whole.
 struct template_line {
     QString key;
     QString value;

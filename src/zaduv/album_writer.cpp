@@ -590,7 +590,9 @@ void album_writer::state::decorate_page(const cell_plan& cell) {
 }
 
 void album_writer::state::finish_face(int ip, const face_plan& face) {
-    with_cmyk([&] { decorations->write_desc(0, 0, QStringLiteral("s"), deco); });
+    const auto sheet_description = [&] { decorations->write_desc(0, 0, QStringLiteral("s"), deco); };
+    if (policy.sheet_description_in_cmyk) with_cmyk(sheet_description);
+    else sheet_description();
     const QString marked = QLatin1Char(',') + QString::number(deco.c_page) + QLatin1Char(',');
     if (in.opa_mark > 0 && s_pages.contains(marked)) with_cmyk([&] { decorations->draw_reg_marks(); });
     if (!s.m_sheet_outline) return;

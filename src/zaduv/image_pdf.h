@@ -244,6 +244,9 @@ public:
     void read_defaults();
     // False when nothing was written; the user has been told why.
     bool save_all_defaults();
+    // "zaduv_format.txt" written from the DEFAULTS tab and these template blocks: why it was not
+    // written, or empty when it was. Nothing is shown.
+    QString write_defaults(const QStringList& template_blocks);
     // The DEFAULTS tab's values as the file stores them, and a file's values put into the tab.
     zaduv_defaults defaults_shown() const;
     void show_defaults(const defaults_read& read);
@@ -374,7 +377,8 @@ private:
     void press_action_button();
     void lock_job_inputs();
     void unlock_job_inputs();
-    bool launch_job();
+    // The job started with the description texts as it prints them, its variables filled in.
+    bool launch_job(const QString& desc, const QString& dp_textf, const QString& dp_textb);
     void end_job(const album_job_run& run);
     void move_current_row(int step);
     void renumber(bool keep_page_info);
@@ -389,4 +393,5 @@ private:
     std::shared_ptr<album_job_run> job_;      // while a job runs
     QList<QPointer<QWidget>> locked_for_job_;  // the inputs the running job disabled
     QPoint page_origin_;  // where the tab pages' own coordinates begin, in the window's
+    QString edited_cell_text_;  // the image-list cell's text when its editor opened
 };

@@ -211,18 +211,19 @@ void image_pdf::read_defaults() {
 
 // The old file stays until the new one is whole; "Save" stays enabled when nothing was written.
 bool image_pdf::save_all_defaults() {
-    fill_name_lists();
+    const QString refusal = write_defaults(Module1::zaduv_format_val);
+    if (!refusal.isEmpty()) Module1::message(refusal);
+    return refusal.isEmpty();
+}
+
+// The PAGE INFO pickers and the names jobs read take the lists once the file holds them.
+QString image_pdf::write_defaults(const QStringList& template_blocks) {
     const zaduv_defaults defaults = defaults_shown();
-    if (const QString refusal = unstorable_message(defaults, QStringLiteral("saved")); !refusal.isEmpty()) {
-        Module1::message(refusal);
-        return false;
-    }
-    const QString text = defaults_text(defaults, Module1::zaduv_format_val, Module1::pref_unit, defaults_form::settings_file);
+    if (const QString refusal = unstorable_message(defaults, QStringLiteral("saved")); !refusal.isEmpty()) return refusal;
+    const QString text = defaults_text(defaults, template_blocks, Module1::pref_unit, defaults_form::settings_file);
     const QString error = replace_text_file(defaults_path(), text);
-    if (!error.isEmpty()) {
-        Module1::message(QStringLiteral("Unable to save the album defaults %1: %2").arg(defaults_path(), error));
-        return false;
-    }
+    if (!error.isEmpty()) return QStringLiteral("Unable to save the album defaults %1: %2").arg(defaults_path(), error);
+    fill_name_lists();
     save_button()->setEnabled(false);
-    return true;
+    return {};
 }

@@ -117,6 +117,7 @@ void image_pdf::file_list_CellClick(int row, int column) {
     if (!editable) return;
     if (!list->item(row, column)) set_cell(list, row, column, QString());
     list->setCurrentCell(row, column);
+    edited_cell_text_ = cell_text(list, row, column);
     list->editItem(list->item(row, column));
     auto* editor = qobject_cast<QLineEdit*>(list->indexWidget(list->model()->index(row, column)));
     if (!editor) return;
@@ -198,10 +199,12 @@ void image_pdf::attach_file_list_handlers() {
     connect(file_list(), &QTableWidget::cellClicked, this, [this](int row, int column) {
         file_list_CellClick(row, column);
     });
-    // Only the user's typing counts, once the list has taken the editor's text; the program's
-    // own writes into the list are no edits.
+    // Only the user's typing counts, once the list has taken the editor's text, and only when it
+    // changed the cell: Return on a value left as it was is no edit. The program's own writes
+    // into the list are no edits either.
     connect(file_list()->itemDelegate(), &QAbstractItemDelegate::commitData, this, [this] {
-        if (QTableWidgetItem* cell = file_list()->currentItem()) file_list_CellTextChange(cell);
+        QTableWidgetItem* cell = file_list()->currentItem();
+        if (cell && cell->text() != edited_cell_text_) file_list_CellTextChange(cell);
     });
     connect(file_list(), &QTableWidget::currentCellChanged, this, [this](int row, int column) {
         if (row < 0) return;

@@ -45,8 +45,12 @@ void write_album(album_job_run& run) {
 
 // The window shows the job only once it runs: a start refused because the window is closing
 // leaves nothing behind. The job's end comes later, on this thread.
-bool image_pdf::launch_job() {
-    auto run = std::make_shared<album_job_run>(job_settings_of(*this));
+bool image_pdf::launch_job(const QString& desc, const QString& dp_textf, const QString& dp_textb) {
+    album_job_settings settings = job_settings_of(*this);
+    settings.snapshot.m_desc = desc;
+    settings.snapshot.m_dp_textf = dp_textf;
+    settings.snapshot.m_dp_textb = dp_textb;
+    auto run = std::make_shared<album_job_run>(std::move(settings));
     const bool started = runner_->start({[run] { write_album(*run); },
                                          [run] { run->cancelled = true; },
                                          [this, run] { end_job(*run); }},

@@ -13,6 +13,7 @@
 #include "zaduv/album_job_start.h"
 #include "zaduv/album_list_edits.h"
 #include "zaduv/album_start_checks.h"
+#include "zaduv/description_variables.h"
 #include "zaduv/image_pdf.h"
 #include "zaduv/list_cells.h"
 #include "zaduv/page_info_edits.h"
@@ -31,7 +32,9 @@ album_start_input start_input(const image_pdf& window) {
             .sheet_height = window.sh_ht()->text(),
             .trans = window.trans()->isChecked(),
             .duplex = window.duplex()->isChecked(),
-            .separate_substrate = window.separate_substrate()->isChecked()};
+            .separate_substrate = window.separate_substrate()->isChecked(),
+            .group_names = named_groups_with_pages(group_input_of(window)),
+            .group_kind = window.separate_substrate()->isChecked() ? "The substrate" : "The lamination"};
 }
 
 // The image intake marks a row out of proportion or of low resolution by making it bold.
@@ -85,11 +88,11 @@ bool name_the_album(const image_pdf& window) {
 
 // The user variables of a description text filled in the variables form; a cancelled form
 // leaves the text with its variables.
-void fill_variables(QLineEdit* field, const QString& title) {
-    Module1::var_text_template = field->text();
+std::optional<QString> filled_in_form(const QString& text, const QString& title) {
+    Module1::var_text_template = text;
     Module1::var_text_title = title;
-    if (Module1::var_text_template.contains('{')) get_variables::instance()->exec();
-    field->setText(Module1::var_text_template);
+    get_variables::instance()->exec();
+    return Module1::var_text_template;
 }
 
 }  // namespace
@@ -111,10 +114,11 @@ bool image_pdf::do_action() {
         return false;
     }
     if (!proceed_with_unlisted_pages(*this) || !name_the_album(*this)) return false;
-    fill_variables(desc(), "Data for Job Description");
-    fill_variables(dp_textf(), "Data for Default Page Front");
-    fill_variables(dp_textb(), "Data for Default Page Back");
-    return launch_job();
+    // The values typed are this job's: the window and the stored texts keep the variables, so
+    // that the next job asks for them again.
+    QString job_desc = desc()->text(), job_dp_textf = dp_textf()->text(), job_dp_textb = dp_textb()->text();
+    fill_description_variables(job_desc, job_dp_textf, job_dp_textb, filled_in_form);
+    return launch_job(job_desc, job_dp_textf, job_dp_textb);
 }
 
 void image_pdf::select_pages_TextChange() {

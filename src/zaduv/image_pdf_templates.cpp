@@ -159,6 +159,7 @@ void image_pdf::attach_template_handlers() {
     connect(set_names(), &QComboBox::currentIndexChanged, this, [this] { set_names_Change(); });
 }
 
+// The lists in memory change, and the change is told, only once the file holds it.
 void image_pdf::save_template_Action() {
     const QString name = new_set()->text();
     if (name.isEmpty()) return Module1::message(QStringLiteral("Please enter name of template to be added/updated."));
@@ -169,37 +170,38 @@ void image_pdf::save_template_Action() {
                                     .arg(name, broken.join(QStringLiteral(", "))));
     const QString block = template_block(name, values);
     const qsizetype stored = stored_template(name);
-    if (stored < 0) {
-        Module1::zaduv_format_name << name;
-        set_names()->addItem(name);
-        Module1::zaduv_format_val << block;
-        Module1::message(QStringLiteral("Template : ") + name + QStringLiteral(" added."));
-    } else {
-        if (!Module1::confirm(QStringLiteral("Replace template : ") + name)) return;
-        Module1::zaduv_format_val[stored] = block;
-        Module1::message(QStringLiteral("Template : ") + name + QStringLiteral(" updated."));
-    }
-    save_all_defaults();
+    if (stored >= 0 && !Module1::confirm(QStringLiteral("Replace template : ") + name)) return;
+    QStringList blocks = Module1::zaduv_format_val;
+    if (stored < 0) blocks << block;
+    else blocks[stored] = block;
+    if (const QString refusal = write_defaults(blocks); !refusal.isEmpty())
+        return Module1::message(QStringLiteral("Template : %1 was not saved.\n%2").arg(name, refusal));
+    Module1::zaduv_format_val = blocks;
+    if (stored >= 0) return Module1::message(QStringLiteral("Template : ") + name + QStringLiteral(" updated."));
+    Module1::zaduv_format_name << name;
+    set_names()->addItem(name);
+    Module1::message(QStringLiteral("Template : ") + name + QStringLiteral(" added."));
 }
 
+// A delete that the file did not take is no delete: the template stays in the lists and the
+// pop-up, as it stays in the file.
 void image_pdf::delete_template_Action() {
     const QString name = new_set()->text();
     if (name.isEmpty()) return Module1::message(QStringLiteral("Please enter name of template to be deleted."));
-    if (name.compare(QLatin1String("All"), Qt::CaseInsensitive) == 0) {
-        if (!Module1::confirm(QStringLiteral("Delete all templates ?"))) return;
-        Module1::zaduv_format_name.clear();
-        Module1::zaduv_format_val.clear();
-        Module1::message(QStringLiteral("All templates deleted."));
-    } else {
-        const qsizetype stored = stored_template(name);
-        if (stored < 0) return Module1::message(QStringLiteral("Template : ") + name + QStringLiteral(", does not exist."));
-        if (!Module1::confirm(QStringLiteral("Delete default ") + name + QStringLiteral(" ?"))) return;
-        Module1::zaduv_format_val.removeAt(stored);
-        Module1::zaduv_format_name.removeAt(stored);
-        Module1::message(QStringLiteral("Template : ") + name + QStringLiteral(", deleted."));
+    const bool all = name.compare(QLatin1String("All"), Qt::CaseInsensitive) == 0;
+    const qsizetype stored = all ? -1 : stored_template(name);
+    if (!all && stored < 0) return Module1::message(QStringLiteral("Template : ") + name + QStringLiteral(", does not exist."));
+    const QString question = all ? QStringLiteral("Delete all templates ?") : QStringLiteral("Delete default ") + name + QStringLiteral(" ?");
+    if (!Module1::confirm(question)) return;
+    QStringList blocks = Module1::zaduv_format_val;
+    if (all) blocks.clear();
+    else blocks.removeAt(stored);
+    if (const QString refusal = write_defaults(blocks); !refusal.isEmpty()) {
+        const QString what = all ? QStringLiteral("The templates were") : QStringLiteral("Template : ") + name + QStringLiteral(" was");
+        return Module1::message(what + QStringLiteral(" not deleted.\n") + refusal);
     }
-    // Read back only what was written: a failed write keeps the old file, which still holds the template.
-    if (save_all_defaults()) read_defaults();
+    Module1::message(all ? QStringLiteral("All templates deleted.") : QStringLiteral("Template : ") + name + QStringLiteral(", deleted."));
+    read_defaults();
 }
 
 // "NEW" resets the window also when "Zaduv Format" is already chosen.

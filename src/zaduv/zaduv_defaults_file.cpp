@@ -10,7 +10,8 @@ QString item(const QString& key, const QString& value) { return key + "~" + valu
 
 QString size_item(const QString& key, const QString& size, const QString& unit) { return item(key, size + unit); }
 
-// The key is the text before the first "~"; the value runs to the next "~" or the line's end.
+// The key is the text before the first "~"; the value runs to the line's end, so that a text
+// holding "~" comes back whole.
 struct key_line {
     QString key;
     QString value;
@@ -19,8 +20,7 @@ struct key_line {
 key_line split_key_line(const QString& line) {
     const qsizetype tilde = line.indexOf('~');
     if (tilde < 0) return {line, {}};
-    const qsizetype next = line.indexOf('~', tilde + 1);
-    return {line.left(tilde), next < 0 ? line.mid(tilde + 1) : line.mid(tilde + 1, next - tilde - 1)};
+    return {line.left(tilde), line.mid(tilde + 1)};
 }
 
 // Names up to the first empty piece, without blanks at their ends.
@@ -100,19 +100,17 @@ QString template_line(const QString& line, defaults_form form) {
     return rewritten.replace(':', '*');
 }
 
-// "~" parts a line's key from its value, and a line end ends the item.
-bool breaks_its_line(const QString& value) {
-    return value.contains('~') || value.contains('\n') || value.contains('\r');
-}
+// A line end ends the item.
+bool breaks_its_line(const QString& value) { return value.contains('\n') || value.contains('\r'); }
 
 void note_value(QStringList& problems, const QString& field, const QString& value) {
-    if (breaks_its_line(value)) problems << field + " holds \"~\" or a line end";
+    if (breaks_its_line(value)) problems << field + " holds a line end";
 }
 
 void note_names(QStringList& problems, const QString& list, const QStringList& names) {
     for (const QString& name : names)
         if (name.isEmpty() || name.contains('^') || name != name.trimmed() || breaks_its_line(name))
-            problems << list + " name \"" + name + "\" is empty, holds \"^\", \"~\" or a line end, or starts or ends with a blank";
+            problems << list + " name \"" + name + "\" is empty, holds \"^\" or a line end, or starts or ends with a blank";
 }
 
 }  // namespace

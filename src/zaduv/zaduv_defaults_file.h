@@ -41,8 +41,8 @@ struct zaduv_defaults {
 QString defaults_text(const zaduv_defaults& defaults, const QStringList& template_blocks, const QString& unit,
                       defaults_form form);
 
-// The values that the form cannot give back as they are (a line end or "~" in a value, a list
-// name that is empty, holds "^" or has blanks at its ends), each named for the user; empty when
+// The values that the form cannot give back as they are (a line end in a value, a list name
+// that is empty, holds "^" or has blanks at its ends), each named for the user; empty when
 // everything can be stored.
 QStringList unstorable_values(const zaduv_defaults& defaults);
 // The message that refuses to store the defaults and names those values, `not_done` saying what

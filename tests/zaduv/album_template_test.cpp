@@ -64,7 +64,7 @@ TEST(album_template, lines_of_the_name_give_key_and_value_in_block_order) {
     EXPECT_EQ(lines[0].key, "type_format");
     EXPECT_EQ(lines[1].key, "SH_WD");
     EXPECT_EQ(lines[1].value, "210mm");
-    EXPECT_EQ(lines[2].value, "a");   // cut at the value's own "*"
+    EXPECT_EQ(lines[2].value, "a*b");  // the value's own "*" is part of it
     EXPECT_EQ(lines[3].key, "fit_page");
     EXPECT_EQ(lines[3].value, "");    // a line of two fields has an empty value
     EXPECT_EQ(lines[4].value, "2");

@@ -117,7 +117,7 @@ TEST_F(defaults_file, key_lines) {
     const auto exported = defaults_form::export_file;
     const key_case cases[] = {
         {"keys ignore case", "CO_NAME~A\n", settings, "A", nullptr, nullptr, 0},
-        {"value cut at its second tilde", "co_name~A~B\n", exported, "A", nullptr, nullptr, 0},
+        {"value runs to the line's end, tildes and all", "co_name~A~B\n", exported, "A~B", nullptr, nullptr, 0},
         {"later line last", "co_name~A\nco_name~B\n", settings, "B", nullptr, nullptr, 0},
         {"line without a tilde sets the empty value", "co_name\n", settings, "", nullptr, nullptr, 0},
         {"older keys skipped in the settings file", "dp_text~T\ndp_text_size~9\ndefault_file~x\n", settings,
@@ -197,15 +197,15 @@ TEST_F(defaults_file, foreign_files_are_told_apart) {
 TEST_F(defaults_file, values_the_form_cannot_hold_are_named) {
     EXPECT_TRUE(unstorable_values(sample()).isEmpty());
     zaduv_defaults d = sample();
-    d.co_name = "A~B";
+    d.co_name = "A~B";  // read back whole: the value runs to the line's end
     d.desc = "two\nlines";
     d.substrate = {"Gloss", "", "Satin^Silk", " Matt"};
-    EXPECT_EQ(unstorable_values(d).size(), 5);
+    EXPECT_EQ(unstorable_values(d).size(), 4);
     EXPECT_EQ(unstorable_message(sample(), "saved"), "");
     d.substrate.clear();
     EXPECT_EQ(unstorable_message(d, "exported"),
               "The album defaults were not exported. These values cannot be stored:\n"
-              "Company name holds \"~\" or a line end\nDescription holds \"~\" or a line end");
+              "Description holds a line end");
 }
 
 }  // namespace

@@ -302,7 +302,9 @@ TEST_F(album_settings, a_failed_save_keeps_the_old_file_and_says_so) {
 TEST_F(album_settings, values_the_file_cannot_hold_are_reported_and_nothing_is_written) {
     store_text(defaults_file(), "co_name~Old\n");
     reopen();
-    window->co_name()->setText("A~B");
+    window->co_name()->setText("A~B");  // a "~" is kept whole
+    window->substrate_list()->setRowCount(0);
+    add_row(window->substrate_list(), "Satin^Silk");  // "^" parts the names
     window->save_button()->click();
     ASSERT_EQ(answers.log->messages.size(), 1);
     EXPECT_TRUE(answers.log->messages[0].startsWith("The album defaults were not saved"));

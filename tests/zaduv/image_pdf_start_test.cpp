@@ -12,6 +12,7 @@
 #include <QTest>
 
 #include "album_window_fixture.h"
+#include "description_editor_typing.h"
 #include "common/comma_locale.h"
 #include "common/jpeg_fixtures.h"
 #include "common/modal_driver.h"
@@ -337,8 +338,8 @@ TEST_F(album_job_start_window, the_job_settings_copy_the_window) {
     EXPECT_FALSE(job.colour_names.isEmpty());
 }
 
-// Each description text with a variable gets its own form, in order; "OK" writes the filled text
-// back, "Cancel" keeps the variables, and the job takes the texts as they then stand.
+// Each description text with a variable gets its own form, in order; the job takes the filled
+// text after "OK" and the text with its variables after "Cancel"; the window keeps its variables.
 TEST_F(album_job_start_window, description_variables_are_filled_text_by_text) {
     window->combine_jpegs()->setChecked(false);
     add_images({"a.jpg"});
@@ -358,7 +359,7 @@ TEST_F(album_job_start_window, description_variables_are_filled_text_by_text) {
     });
     run_job();
     EXPECT_EQ(titles, QStringList({"Data for Job Description", "Data for Default Page Front"}));
-    EXPECT_EQ(window->desc()->text(), "Size 10");
+    EXPECT_EQ(window->desc()->text(), "Size {w}");
     EXPECT_EQ(window->dp_textf()->text(), "Front {f}");
     EXPECT_EQ(window->dp_textb()->text(), "Back");
     EXPECT_EQ(window->data.snapshot.m_desc, "Size 10");
@@ -513,6 +514,171 @@ TEST_F(album_job_start_window, closing_at_the_jobs_question_ends_without_a_hang)
     EXPECT_EQ(answers.log->questions.size(), 1);
     EXPECT_TRUE(answers.log->messages.isEmpty());
     EXPECT_FALSE(QFileInfo::exists(output("Wedding_All.pdf")));
+}
+
+// ---- what the user typed is kept; checks come first ------------------------------------------
+
+void press(QAbstractButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
+
+
+std::string pdf_text(const QString& pdf) { return pdf_test::run("pdftotext " + pdf_test::quoted(pdf.toStdString()) + " -"); }
+
+// The value typed in the variables form is the job's only: the next job asks again and prints
+// its own value, and the window and the stored defaults and template keep the variable.
+TEST_F(album_job_start_window, a_description_variable_stays_a_variable_from_job_to_job) {
+    take_in_pictures(2);
+    type_in_description_editor(window->PushButton20(), {"Shot by {Photographer}"});
+    const QString description = "Shot by {Photographer}^^^^^^^^";
+    ASSERT_EQ(window->desc()->text(), description);
+    int forms = 0;
+    for (const QString photographer : {"Anna", "Ben"}) {
+        SCOPED_TRACE(photographer.toStdString());
+        name_album("Wedding");
+        when_dialog_shown("get_variables", [&forms, photographer](QDialog* form) {
+            ++forms;
+            auto* list = form->findChild<QTableWidget*>("var_list");
+            QTest::keyClicks(list->indexWidget(list->model()->index(0, 1)), photographer);
+            press(form->findChild<QPushButton*>("PushButton1"));
+        });
+        run_job();
+        EXPECT_EQ(window->desc()->text(), description);
+        const std::string text = pdf_text(output("Wedding_All.pdf"));
+        EXPECT_NE(text.find("Shot by " + photographer.toStdString()), std::string::npos) << text;
+    }
+    EXPECT_EQ(forms, 2);
+    window->new_set()->setText("Studio");
+    press(window->save_template());
+    const QString stored = QString::fromUtf8(bytes_of(Module1::zaduv_formats_folder.filePath()));
+    EXPECT_TRUE(stored.contains("\nDesc~" + description + "\n")) << stored.toStdString();
+    EXPECT_TRUE(stored.contains("\rStudio*desc*" + description + "\r")) << stored.toStdString();
+}
+
+// The symbols zbarimg decodes from the first page rendered at 300 dpi, "type:data" each.
+QStringList decoded_codes(const QString& pdf) {
+    const QString prefix = pdf + "-300dpi";
+    pdf_test::run("pdftoppm -r 300 -f 1 -l 1 -singlefile -png " + pdf_test::quoted(pdf.toStdString()) + " " +
+                  pdf_test::quoted(prefix.toStdString()));
+    const QString found = QString::fromStdString(
+        pdf_test::run("zbarimg --quiet " + pdf_test::quoted((prefix + ".png").toStdString()) + " 2>/dev/null"));
+    const qsizetype first = found.indexOf("QR-Code:");  // what comes before is no symbol
+    return first < 0 ? QStringList() : found.mid(first).trimmed().split("QR-Code:", Qt::SkipEmptyParts);
+}
+
+// A QR code of three lines ("*" parts them) on the default front page, kept in a template: once
+// the template is applied, the next album's code holds the album, the customer and the order.
+TEST_F(album_job_start_window, a_template_applied_keeps_every_line_of_the_qr_code) {
+    type_in_description_editor(window->olap_label3(), {"[qr][album]*[customer]*[order]"});
+    window->new_set()->setText("Studio");
+    press(window->save_template());
+    window->dp_textf()->setText("forgotten");
+    window->set_names()->setCurrentIndex(window->set_names()->findText("Studio"));
+    ASSERT_EQ(window->dp_textf()->text(), "[qr][album]*[customer]*[order]^^^^^^^^");
+
+    take_in_pictures(2);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    press(window->edit_button());
+    QTableWidget* list = window->file_list();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0, 0)).center());
+    ASSERT_EQ(cell_text(list, 0, 10), "Defaultf");  // "Set as Front default page ?" answered Yes
+    when_dialog_shown("get_zaduv_name", [](QDialog* dialog) {
+        dialog->findChild<QLineEdit*>("zaduv_name")->setText("Wedding");
+        dialog->findChild<QLineEdit*>("order_no")->setText("A17");
+        dialog->findChild<QLineEdit*>("cust_name")->setText("Ann Lee");
+        press(dialog->findChild<QPushButton*>("PushButton1"));
+    });
+    window->combine_jpegs()->setChecked(true);
+    run_job();
+    EXPECT_EQ(decoded_codes(output("Wedding_All.pdf")), QStringList{"Wedding\nAnn Lee\nA17"});
+}
+
+TEST_F(album_job_start_window, duplex_sides_on_one_substrate_in_another_letter_case_pass) {
+    add_pages(2);
+    save_by_substrate({"Gloss", "gloss"});
+    window->duplex()->setChecked(true);
+    cancel_the_album_name();
+    press(window->action_button());
+    EXPECT_EQ(answers.log->messages, QStringList{});
+    EXPECT_EQ(name_dialogs, 1) << "the start went on to the album name";
+}
+
+// Saving by substrate or lamination with an empty list is refused with the other start checks,
+// before the album is named or any question is asked.
+TEST_F(album_job_start_window, saving_by_a_material_without_names_is_refused_at_the_start) {
+    add_pages(2);
+    window->combine_jpegs()->setChecked(false);
+    for (const bool by_substrate : {true, false}) {
+        SCOPED_TRACE(by_substrate);
+        window->substrate_list()->setRowCount(0);
+        window->lamination_list()->setRowCount(0);
+        window->data.paper.clear();
+        window->data.lamination.clear();
+        window->separate_substrate()->setChecked(by_substrate);
+        window->separate_lamination()->setChecked(!by_substrate);
+        window->separate_substrate()->setChecked(by_substrate);
+        Module1::user_input = "not named";
+        answers.log->messages.clear();
+        press(window->action_button());
+        EXPECT_EQ(answers.log->messages,
+                  QStringList{by_substrate ? "The substrate may not be empty." : "The lamination may not be empty."});
+        EXPECT_EQ(Module1::user_input, "not named");
+        EXPECT_TRUE(answers.log->questions.isEmpty());
+        expect_no_job_and_inputs_back();
+    }
+}
+
+// In edit mode Return on a size cell left as it was keeps the row's warning mark; a value
+// changed there clears it.
+TEST_F(album_job_start_window, return_on_an_unchanged_cell_keeps_the_warning_mark) {
+    add_images({"a.jpg"});
+    mark_warning(0);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    press(window->edit_button());
+    QTableWidget* list = window->file_list();
+    const auto edit_width = [list](const QString& typed) {
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0, 1)).center());
+        const QPointer<QLineEdit> editor = qobject_cast<QLineEdit*>(list->indexWidget(list->model()->index(0, 1)));
+        ASSERT_FALSE(editor.isNull());
+        if (!typed.isEmpty()) {
+            editor->selectAll();
+            QTest::keyClicks(editor, typed);
+        }
+        QTest::keyClick(editor, Qt::Key_Return);
+        // The list takes the text once the key has been handled.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return editor.isNull(); }));
+    };
+    edit_width("");
+    EXPECT_TRUE(list->item(0, 0)->font().bold());
+    EXPECT_TRUE(list->item(0, 1)->font().bold());
+    edit_width("180");
+    EXPECT_NE(list->item(0, 1)->text(), "200.00");
+    EXPECT_FALSE(list->item(0, 0)->font().bold());
+    EXPECT_FALSE(list->item(0, 1)->font().bold());
+}
+
+// A vertical album draws its sheet description in the colour space its sheet began with, RGB;
+// a horizontal album draws it in CMYK. "[r]" is red either way.
+TEST_F(album_job_start_window, a_vertical_albums_sheet_description_is_drawn_in_rgb) {
+    struct colour_case {
+        const char* hor_ver;
+        const char* drawn;
+        const char* not_drawn;
+    };
+    for (const colour_case& c : {colour_case{"Ver", "1 0 0 rg", "0 1 1 0 k"}, colour_case{"Hor", "0 1 1 0 k", "1 0 0 rg"}}) {
+        SCOPED_TRACE(c.hor_ver);
+        window->hor_ver()->setCurrentText(c.hor_ver);
+        take_in_pictures(2);
+        type_in_description_editor(window->PushButton20(), {"", "", "", "", "", "", "[r]SHEET"});
+        name_album("Wedding");
+        run_job();
+        const QString pdf = output("Wedding_All.pdf");
+        ASSERT_TRUE(pdf_test::qpdf_check_clean(pdf.toStdString()));
+        EXPECT_NE(pdf_text(pdf).find("SHEET"), std::string::npos);
+        const std::vector<std::string> ops = pdf_test::written(pdf_test::page_operators(pdf.toStdString(), 1));
+        EXPECT_NE(std::find(ops.begin(), ops.end(), c.drawn), ops.end());
+        EXPECT_EQ(std::find(ops.begin(), ops.end(), c.not_drawn), ops.end());
+    }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <QStandardPaths>
 #include <QTest>
 
+#include "description_editor_typing.h"
 #include "common/close_window.h"
 #include "common/comma_locale.h"
 #include "common/modal_driver.h"
@@ -419,6 +420,160 @@ TEST_F(album_templates, escape_saves_no_template) {
     EXPECT_TRUE(Module1::zaduv_format_name.isEmpty());
     EXPECT_FALSE(QFileInfo::exists(Module1::zaduv_formats_folder.filePath()));
     EXPECT_TRUE(answers.log->messages.isEmpty());
+}
+
+// ---- what is announced is in the file ------------------------------------------------------------
+
+void press(QAbstractButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
+
+void type_over(QLineEdit* field, const QString& text) {
+    field->selectAll();
+    QTest::keyClicks(field, text);
+}
+
+// The in-place editor open on a row of a name list.
+QLineEdit* name_editor(QTableWidget* list, int row) {
+    return qobject_cast<QLineEdit*>(list->indexWidget(list->model()->index(row, 0)));
+}
+
+// The key that ends the editing; true once the editor is gone, the list having taken its text
+// after the key was handled.
+bool end_editing(QLineEdit* editor, Qt::Key key) {
+    const QPointer<QLineEdit> open = editor;
+    QTest::keyClick(editor, key);
+    return QTest::qWaitFor([&] { return open.isNull(); });
+}
+
+// A row that "+" added and the user left without a name (Return or Escape) is no name: the
+// template saved afterwards is written, announced once, and there at the next opening.
+TEST_F(album_templates, a_template_saved_beside_a_name_row_left_empty_is_there_after_a_restart) {
+    for (const Qt::Key leave : {Qt::Key_Return, Qt::Key_Escape}) {
+        QTableWidget* list = window->substrate_list();
+        const int rows = list->rowCount();
+        press(window->PushButton11());
+        QLineEdit* editor = name_editor(list, rows);
+        ASSERT_NE(editor, nullptr);
+        ASSERT_TRUE(end_editing(editor, leave));
+        EXPECT_EQ(list->rowCount(), rows);
+
+        const QString name = leave == Qt::Key_Return ? "T1" : "T2";
+        type_over(window->new_set(), name);
+        answers.log->messages.clear();
+        press(window->save_template());
+        EXPECT_EQ(answers.log->messages, QStringList{"Template : " + name + " added."});
+        restart();
+        EXPECT_GT(window->set_names()->findText(name), 0) << name.toStdString();
+    }
+    EXPECT_EQ(Module1::zaduv_format_name, QStringList({"T1", "T2"}));
+}
+
+// A save or a delete that the file does not take says so, with the reason, and leaves the
+// templates in memory and in the pop-up as the file still holds them.
+TEST_F(album_templates, a_save_or_delete_the_file_does_not_take_changes_nothing_and_says_why) {
+    type_over(window->new_set(), "Book");
+    press(window->save_template());
+    const QString file = Module1::zaduv_formats_folder.filePath();
+    const QByteArray stored = stored_bytes();
+    ASSERT_TRUE(QFile::remove(file));
+    ASSERT_TRUE(QDir().mkdir(file));  // a folder where the file belongs: nothing can replace it
+    answers.log->messages.clear();
+
+    type_over(window->new_set(), "Pocket");
+    press(window->save_template());
+    ASSERT_EQ(answers.log->messages.size(), 1);
+    EXPECT_TRUE(answers.log->messages[0].startsWith("Template : Pocket was not saved.\nUnable to save the album defaults "))
+        << answers.log->messages[0].toStdString();
+    EXPECT_EQ(Module1::zaduv_format_name, QStringList{"Book"});
+    EXPECT_EQ(window->set_names()->count(), 2);
+
+    type_over(window->new_set(), "Book");
+    press(window->save_template());  // "Replace template : Book" answered Yes
+    EXPECT_TRUE(answers.log->messages.back().startsWith("Template : Book was not saved.\n"));
+
+    press(window->delete_template());  // "Delete default Book ?" answered Yes
+    EXPECT_TRUE(answers.log->messages.back().startsWith("Template : Book was not deleted.\nUnable to save "))
+        << answers.log->messages.back().toStdString();
+    type_over(window->new_set(), "all");
+    press(window->delete_template());
+    EXPECT_TRUE(answers.log->messages.back().startsWith("The templates were not deleted.\n"));
+    EXPECT_EQ(answers.log->messages.size(), 4);
+    EXPECT_EQ(Module1::zaduv_format_name, QStringList{"Book"});
+    EXPECT_EQ(window->set_names()->count(), 2);
+    EXPECT_EQ(window->set_names()->itemText(1), "Book");
+
+    ASSERT_TRUE(QDir().rmdir(file));
+    store(QString::fromUtf8(stored));
+    restart();
+    EXPECT_EQ(Module1::zaduv_format_name, QStringList{"Book"});
+}
+
+// The default-page texts as the editor gives them, holding the QR code's line break "*", "~",
+// a bar code and a QR code: the same bytes after a save, a restart and the template applied.
+TEST_F(album_templates, default_page_texts_come_back_whole_from_the_file_and_from_a_template) {
+    type_in_description_editor(window->olap_label3(), {"[qr][album]*[customer]*[order]|Order ~ [order]", "A*B"});
+    type_in_description_editor(window->olap_label4(), {"[bc][order]", "", "x~y*z"});
+    const QString front = "[qr][album]*[customer]*[order]|Order ~ [order]^A*B^^^^^^^";
+    const QString back = "[bc][order]^^x~y*z^^^^^^";
+    ASSERT_EQ(window->dp_textf()->text(), front);
+    ASSERT_EQ(window->dp_textb()->text(), back);
+    type_over(window->new_set(), "Studio");
+    press(window->save_template());
+    EXPECT_EQ(answers.log->messages, QStringList{"Template : Studio added."});
+
+    restart();
+    EXPECT_EQ(window->dp_textf()->text(), front);
+    EXPECT_EQ(window->dp_textb()->text(), back);
+    window->dp_textf()->setText("changed");
+    window->dp_textb()->setText("changed");
+    choose("Studio");
+    EXPECT_EQ(window->dp_textf()->text(), front);
+    EXPECT_EQ(window->dp_textb()->text(), back);
+    EXPECT_TRUE(QString::fromUtf8(stored_bytes()).contains("\rStudio*dp_textf*" + front + "\r"));
+}
+
+// A substrate or lamination name is refused where it is typed when it could not name an output
+// file or be stored in the list; the row goes back to what it held, and the saved list never
+// holds such a name. Blanks at a name's ends are dropped.
+TEST_F(album_templates, material_names_are_refused_where_they_are_typed) {
+    QTableWidget* substrates = window->substrate_list();
+    QTableWidget* laminations = window->lamination_list();
+    struct typing {
+        QTableWidget* list;
+        QAbstractButton* button;  // "+" or "E"
+        int row;                  // the row edited ("E" edits row 0)
+        const char* typed;
+        const char* message;      // nullptr: taken
+        QStringList names_after;
+    };
+    const typing cases[] = {
+        {substrates, window->PushButton11(), 0, "Gloss", nullptr, {"Gloss"}},
+        {substrates, window->PushButton11(), 1, "Silk 250g/m2",
+         "The substrate \"Silk 250g/m2\" may not contain \"/\", \"\\\", \":\" or control characters.", {"Gloss"}},
+        {substrates, window->PushButton11(), 1, "  Matt ", nullptr, {"Gloss", "Matt"}},
+        {substrates, window->PushButton15(), 0, "", "The substrate may not be empty.", {"Gloss", "Matt"}},
+        {substrates, window->PushButton15(), 0, "C:gloss",
+         "The substrate \"C:gloss\" may not contain \"/\", \"\\\", \":\" or control characters.", {"Gloss", "Matt"}},
+        {laminations, window->PushButton13(), 0, "Soft^Touch", "The lamination \"Soft^Touch\" may not contain \"^\".", {}},
+        {laminations, window->PushButton13(), 0, "..", "The lamination \"..\" may not be \".\" or \"..\".", {}},
+        {laminations, window->PushButton13(), 0, "Soft touch", nullptr, {"Soft touch"}},
+    };
+    for (const typing& c : cases) {
+        SCOPED_TRACE(c.typed);
+        c.list->selectRow(0);
+        answers.log->messages.clear();
+        press(c.button);
+        QLineEdit* editor = name_editor(c.list, c.row);
+        ASSERT_NE(editor, nullptr);
+        editor->selectAll();
+        QTest::keyClick(editor, Qt::Key_Backspace);
+        QTest::keyClicks(editor, c.typed);
+        ASSERT_TRUE(end_editing(editor, Qt::Key_Return));
+        EXPECT_EQ(answers.log->messages, c.message ? QStringList{c.message} : QStringList());
+        EXPECT_EQ(names_in_list(c.list), c.names_after);
+    }
+    press(window->save_button());
+    const QString text = QString::fromUtf8(stored_bytes());
+    EXPECT_TRUE(text.contains("\nsubstrate~Gloss^Matt\nlamination~Soft touch\n")) << text.toStdString();
 }
 
 // ---- the description editor ----------------------------------------------------------------------
