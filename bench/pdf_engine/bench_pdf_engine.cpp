@@ -1,10 +1,12 @@
 // Copying a 1000-page file against the qpdf command line, the size of an imposed sheet, the
 // single-copy imposition of the whole file 8-up against the same qpdf copy, and the concatenation
 // of 100 files of 10 pages against `qpdf --empty --pages ... --`.
-// Run by hand: bench_pdf_engine [work folder [combine]], "combine" for the concatenation alone.
+// Run by hand: bench_pdf_engine [work folder [combine]], "combine" for the concatenation alone
+// ("make" and "copy" are the modes in which it makes the input and runs its own side of the copy).
 // Prints its findings; never a test.
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFWriter.hh>
+#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,12 +16,16 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "bench_stats.h"
 #include "combine/combine_operations.h"
 #include "impose/single_copy_job.h"
 #include "pdf/pdf_engine.h"
+
+extern char** environ;
 
 namespace {
 
@@ -27,6 +33,9 @@ namespace fs = std::filesystem;
 
 constexpr int page_count = 1000;
 constexpr int runs = 5;
+constexpr int copy_pairs = 7;
+// About 25 KB of drawing a page: a 1000-page file of 25 MB, as a book or a catalogue is.
+constexpr int lines_per_page = 1000;
 constexpr int placements = 100;
 constexpr int combined_files = 100;
 constexpr int combined_file_pages = 10;
@@ -45,7 +54,7 @@ void write_input(const fs::path& file, int pages = page_count) {
         page.replaceKey("/Resources", resources);
         std::string content = "0 0 1 0 k 50 50 200 300 re f BT /F1 24 Tf 72 720 Td (Page " + std::to_string(i + 1) +
                               ") Tj ET\n";
-        for (int line = 0; line < 40; ++line)
+        for (int line = 0; line < lines_per_page; ++line)
             content += std::to_string(line * 10) + " 100 m " + std::to_string(line * 12) + " 700 l S\n";
         page.replaceKey("/Contents", pdf.newStream(content));
         pdf.addPage(pdf.makeIndirectObject(page), false);
@@ -89,21 +98,97 @@ measured qpdf_copy(const fs::path& in, const fs::path& out) {
     });
 }
 
+// One side of the page copy as a whole process of its own, started fresh (exec), so that its peak
+// memory is its own and not its parent's: qpdf's command line, or this program in its "copy" mode.
+struct side_run {
+    double wall_s = 0;
+    double cpu_s = 0;
+    long peak_kib = 0;
+};
+
+double seconds_of(const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; }
+
+side_run run_process(std::vector<std::string> args) {
+    std::vector<char*> argv;
+    for (auto& arg : args) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    const auto start = std::chrono::steady_clock::now();
+    pid_t child = 0;
+    if (posix_spawnp(&child, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
+        throw std::runtime_error("could not start " + args[0]);
+    int status = 0;
+    rusage usage{};
+    wait4(child, &status, 0, &usage);
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw std::runtime_error(args[0] + " failed");
+    return {wall, seconds_of(usage.ru_utime) + seconds_of(usage.ru_stime), usage.ru_maxrss};
+}
+
+// Ours: every page of `in` imported into a new document, which is written to `out`.
+int copy_pages(const fs::path& in, const fs::path& out) {
+    pdf_engine e;
+    const bool ok = e.create_new_pdf(out) && e.open_import_file(in, 0, "") >= 0 &&
+                    e.import_pdf_file(1, 1, 1) == page_count && e.close_file();
+    if (!ok) std::fprintf(stderr, "%s\n", e.last_error().c_str());
+    return ok ? 0 : 1;
+}
+
+void print_copy_side(const char* name, const std::vector<side_run>& runs) {
+    std::vector<double> wall, cpu, peak;
+    for (const auto& run : runs) {
+        wall.push_back(run.wall_s);
+        cpu.push_back(run.cpu_s);
+        peak.push_back(static_cast<double>(run.peak_kib));
+    }
+    std::printf("  %-8s wall %.3f s (%.3f-%.3f), CPU %.3f s, peak %.0f KiB, 1 thread\n", name, median(wall),
+                *std::min_element(wall.begin(), wall.end()), *std::max_element(wall.begin(), wall.end()), median(cpu),
+                median(peak));
+}
+
+void print_copy_ratio(const char* what, std::vector<double> ratios, double goal) {
+    std::sort(ratios.begin(), ratios.end());
+    std::printf("  %s ours/qpdf: median %.2f (spread %.2f-%.2f over %zu pairs), goal <= %.1f: %s\n", what,
+                median(ratios), ratios.front(), ratios.back(), ratios.size(), goal,
+                median(ratios) <= goal ? "met" : "NOT met");
+}
+
+// Both sides alternate after a warm-up, each going first in every other pair, so that a drift in
+// the machine's speed evens out; the ratios are the medians of the pairs' ratios.
 void compare_copying(const fs::path& dir) {
     auto in = dir / "pages1000.pdf";
-    write_input(in);
-    auto reference_out = dir / "qpdf_out.pdf", engine_out = dir / "engine_out.pdf";
-    auto reference = qpdf_copy(in, reference_out);
-    auto engine = best_of([&] {
-        pdf_engine e;
-        bool ok = e.create_new_pdf(engine_out) && e.open_import_file(in, 0, "") >= 0 &&
-                  e.import_pdf_file(1, 1, 1) == page_count && e.close_file();
-        return ok ? 0 : 1;
-    });
-    std::printf("copy %d pages: qpdf %.3f s, %ld KiB peak; engine %.3f s, %ld KiB peak\n", page_count,
-                reference.seconds, reference.peak_kib, engine.seconds, engine.peak_kib);
-    std::printf("  time ratio %.2f (limit 1.5), memory ratio %.2f (limit 2.0)\n", engine.seconds / reference.seconds,
-                static_cast<double>(engine.peak_kib) / reference.peak_kib);
+    const std::string self = fs::read_symlink("/proc/self/exe");
+    // Made in a process of its own: a child's peak memory starts from its parent's.
+    run_process({self, dir.string(), "make"});
+    const auto reference_out = dir / "qpdf_out.pdf", engine_out = dir / "engine_out.pdf";
+    const auto qpdf_side = [&] {
+        fs::remove(reference_out);
+        return run_process({"qpdf", "--empty", "--pages", in.string(), "--", reference_out.string()});
+    };
+    const auto our_side = [&] {
+        fs::remove(engine_out);
+        return run_process({self, dir.string(), "copy"});
+    };
+    our_side();  // warm-up: the input in the page cache, the libraries loaded
+    qpdf_side();
+    std::vector<side_run> ours, qpdf;
+    std::vector<double> wall_ratios, cpu_ratios, peak_ratios;
+    for (int pair = 0; pair < copy_pairs; ++pair) {
+        const bool ours_first = pair % 2 == 0;
+        const side_run first = ours_first ? our_side() : qpdf_side();
+        const side_run second = ours_first ? qpdf_side() : our_side();
+        ours.push_back(ours_first ? first : second);
+        qpdf.push_back(ours_first ? second : first);
+        wall_ratios.push_back(ours.back().wall_s / qpdf.back().wall_s);
+        cpu_ratios.push_back(ours.back().cpu_s / qpdf.back().cpu_s);
+        peak_ratios.push_back(static_cast<double>(ours.back().peak_kib) / static_cast<double>(qpdf.back().peak_kib));
+    }
+    std::printf("copy all %d pages into a new PDF, against qpdf --empty --pages:\n", page_count);
+    print_copy_side("ours", ours);
+    print_copy_side("qpdf", qpdf);
+    print_copy_ratio("wall time  ", wall_ratios, 1.2);
+    print_copy_ratio("CPU time   ", cpu_ratios, 1.2);
+    print_copy_ratio("peak memory", peak_ratios, 1.5);
+    std::fflush(stdout);
 }
 
 int count_forms(const fs::path& file) {
@@ -202,6 +287,14 @@ void compare_combining(const fs::path& dir) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 3 && std::string(argv[2]) == "make") {
+        write_input(fs::path(argv[1]) / "pages1000.pdf");
+        return 0;
+    }
+    if (argc == 3 && std::string(argv[2]) == "copy") {
+        const fs::path dir = argv[1];
+        return copy_pages(dir / "pages1000.pdf", dir / "engine_out.pdf");
+    }
     auto dir = argc > 1 ? fs::path(argv[1]) : fs::temp_directory_path() / "bench_pdf_engine";
     std::string only = argc > 2 ? argv[2] : "";
     fs::create_directories(dir);

@@ -17,6 +17,9 @@ constexpr std::string_view placeholder_id_hex = "3141592653589793238462643383279
 constexpr std::size_t index_digits = 8;
 // The stream dictionary before a marker, and more, stays in memory until the marker has come.
 constexpr std::size_t hold_back = 64 << 10;
+// qpdf hands its output over in pieces of a few bytes; they go to the file in blocks of this size,
+// so that writing costs a system call and a move of the held-back tail per block, not per piece.
+constexpr std::size_t write_block = 1 << 20;
 // A classic cross-reference entry: "oooooooooo ggggg n\r\n".
 constexpr std::size_t xref_entry_length = 20;
 constexpr std::size_t xref_offset_digits = 10;
@@ -77,7 +80,7 @@ std::string pdf_file_output::marker_for(splice bytes) {
 void pdf_file_output::write(const unsigned char* data, size_t length) {
     held_.append(reinterpret_cast<const char*>(data), length);
     splice_markers();
-    if (held_.size() <= hold_back) return;
+    if (held_.size() < hold_back + write_block) return;
     const std::size_t ready = held_.size() - hold_back;
     put({held_.data(), ready});
     held_.erase(0, ready);
