@@ -3,11 +3,17 @@
 //      the same JPEG bytes into one file;
 //  (b) pictures above it, brought down to 300 ppi, against the same resampling done one picture
 //      at a time by `gm convert` followed by the pass-through write of (a).
+//  (c) camera photos as a print shop gets them: 12 to 24 Mpx, a third held turned (EXIF
+//      orientation 6 or 8), a few PNG and 16-bit TIFF files, brought down by odd ratios to the
+//      album's 200 ppi, two to a face; against the same pictures turned and resampled by
+//      `gm convert`, eight at a time, and their bytes copied into one file. The job's phases
+//      (preparing pictures, writing sheets, finishing the file) are timed inside it.
 // Each run is a child process, so its peak resident memory is its own; it is printed for every
 // page count given (10 and 40 by default) and must not grow with the count. The short runs of
 // (a) are each the fastest of three.
 //
-//   album_writer_bench [pages ...]
+//   album_writer_bench [pages ...]          (a), (b) and (c)
+//   album_writer_bench --camera [pages]     (c) alone, 40 pictures by default
 #include <Magick++.h>
 #include <QCoreApplication>
 #include <QDir>
@@ -18,6 +24,8 @@
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <algorithm>
+#include <map>
 #include <vector>
 
 #include "pdf/magick_start.h"
@@ -134,6 +142,208 @@ void print(const char* what, int pages, const measured& m) {
                 m.status == 0 ? "" : "  FAILED");
 }
 
+// (c) Camera photos. Three sizes of 3:2 pictures, each brought down by an odd ratio to the
+// album's 200 ppi at 300 x 200 mm (2362 x 1575 px).
+constexpr double camera_album_w_mm = 300, camera_album_h_mm = 200;
+constexpr int camera_max_res = 200;
+constexpr int camera_target_w = 2362, camera_target_h = 1575;
+const int camera_sizes[][2] = {{4500, 3000}, {5400, 3600}, {6000, 4000}};
+
+enum class camera_kind { jpeg, turned_6, turned_8, png, tiff16 };
+
+// Every twelfth picture a PNG and another a 16-bit TIFF; a third of the JPEGs held turned.
+camera_kind camera_kind_of(int k) {
+    if (k % 12 == 5) return camera_kind::png;
+    if (k % 12 == 11) return camera_kind::tiff16;
+    if (k % 3 == 1) return k % 2 ? camera_kind::turned_6 : camera_kind::turned_8;
+    return camera_kind::jpeg;
+}
+
+QString camera_file(const QString& folder, int k) {
+    const camera_kind kind = camera_kind_of(k);
+    const char* extension = kind == camera_kind::png ? "png" : kind == camera_kind::tiff16 ? "tif" : "jpg";
+    return QDir(folder).filePath(QString("camera_%1.%2").arg(k + 1, 3, 10, QChar('0')).arg(extension));
+}
+
+const int* camera_size_of(int k) { return camera_sizes[k % 3]; }
+
+// A photo-like picture: plasma clouds with grain, so that the coders have work to do.
+Magick::Image photo_like(int width, int height) {
+    Magick::Image img(Magick::Geometry(width / 4, height / 4), Magick::Color("white"));
+    img.read("plasma:fractal");
+    img.resize(Magick::Geometry(width, height));
+    img.addNoise(Magick::GaussianNoise);
+    return img;
+}
+
+QByteArray encoded(Magick::Image img, const char* format, int depth = 8) {
+    img.magick(format);
+    img.depth(depth);
+    img.quality(90);
+    Magick::Blob blob;
+    img.write(&blob);
+    return {static_cast<const char*>(blob.data()), static_cast<qsizetype>(blob.length())};
+}
+
+// An APP1 segment holding only the EXIF orientation tag, as a camera held turned writes it.
+QByteArray exif_orientation_segment(int orientation) {
+    QByteArray tiff("II*\0\x08\0\0\0", 8);                       // little-endian header, IFD at 8
+    tiff += QByteArray("\x01\0", 2);                                  // one entry
+    tiff += QByteArray("\x12\x01\x03\0\x01\0\0\0", 8);              // Orientation, SHORT, count 1
+    tiff += char(orientation) + QByteArray("\0\0\0", 3);
+    tiff += QByteArray("\0\0\0\0", 4);                                // no next IFD
+    const QByteArray body = QByteArray("Exif\0\0", 6) + tiff;
+    QByteArray segment("\xFF\xE1", 2);
+    return segment.append(char((body.size() + 2) >> 8)).append(char((body.size() + 2) & 0xFF)).append(body);
+}
+
+QByteArray with_segment_after_soi(const QByteArray& jpeg, const QByteArray& segment) {
+    return jpeg.left(2) + segment + jpeg.mid(2);
+}
+
+QByteArray comment_segment(int k) {
+    const QByteArray text = "camera " + QByteArray::number(k);
+    QByteArray comment("\xFF\xFE", 2);
+    return comment.append(char((text.size() + 2) >> 8)).append(char((text.size() + 2) & 0xFF)).append(text);
+}
+
+int make_camera_pictures(const QString& folder, int count) {
+    ensure_magick();
+    std::map<std::pair<int, bool>, QByteArray> jpegs;  // by size and whether stored turned
+    for (int k = 0; k < count; ++k) {
+        const int* size = camera_size_of(k);
+        const camera_kind kind = camera_kind_of(k);
+        QByteArray bytes;
+        if (kind == camera_kind::png || kind == camera_kind::tiff16) {
+            Magick::Image img = photo_like(size[0], size[1]);
+            img.pixelColor(k, 0, Magick::Color("red"));  // no two files alike
+            bytes = kind == camera_kind::png ? encoded(img, "PNG") : encoded(img, "TIFF", 16);
+        } else {
+            const bool turned = kind != camera_kind::jpeg;
+            QByteArray& base = jpegs[{k % 3, turned}];
+            // A camera held turned stores the picture across: portrait pixels of a landscape view.
+            if (base.isEmpty()) base = encoded(turned ? photo_like(size[1], size[0]) : photo_like(size[0], size[1]), "JPEG");
+            bytes = with_segment_after_soi(base, comment_segment(k));
+            if (turned) bytes = with_segment_after_soi(bytes, exif_orientation_segment(kind == camera_kind::turned_6 ? 6 : 8));
+        }
+        QFile f(camera_file(folder, k));
+        if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size()) return 1;
+    }
+    return 0;
+}
+
+// The album of (c), two pictures to a face, in this process, with the time of each phase.
+int run_camera_job(const QString& folder, int count) {
+    QStringList files;
+    for (int k = 0; k < count; ++k) files << camera_file(folder, k);
+    album_job_settings settings =
+        picture_album(files, camera_album_w_mm, camera_album_h_mm, 300, 2, folder);
+    album_job_snapshot& s = settings.snapshot;
+    s.m_max_res = camera_max_res;
+    for (int k = 0; k < count; ++k) s.m_res[k] = qRound(camera_size_of(k)[0] * 25.4 / camera_album_w_mm);
+    settings.output_folder = QDir(folder).filePath("out");
+    QDir().mkpath(settings.output_folder);
+    QDir(settings.output_folder).removeRecursively();
+    QDir().mkpath(settings.output_folder);
+
+    QElapsedTimer clock;
+    double first_drawn_s = -1, last_drawn_s = -1;
+    album_writer_callbacks callbacks;
+    callbacks.progress = [&](int cells_done) {
+        if (cells_done == 0) return;
+        if (first_drawn_s < 0) first_drawn_s = clock.nsecsElapsed() / 1e9;
+        if (cells_done == count) last_drawn_s = clock.nsecsElapsed() / 1e9;
+    };
+    clock.start();
+    pdf_engine engine;
+    const album_writer_result r = album_writer(settings, engine, callbacks).run();
+    const double end_s = clock.nsecsElapsed() / 1e9;
+    if (r.status != "END") {
+        std::fprintf(stderr, "job failed: %s\n", qPrintable(r.message));
+        return 1;
+    }
+    std::printf("    phases: until the first picture is drawn %.2f s, drawing the sheets (pictures prepared "
+                "alongside) %.2f s, finishing the file %.2f s\n",
+                first_drawn_s, last_drawn_s - first_drawn_s, end_s - last_drawn_s);
+    std::fflush(stdout);
+    return 0;
+}
+
+// The peer of (c): every picture turned upright and resampled by `gm convert`, eight at a time
+// (the cores of the machine the goal was set on), then their bytes copied into one file.
+measured gm_convert_parallel(const QString& folder, int count) {
+    const QString converted = QDir(folder).filePath("gm_out");
+    QDir(converted).removeRecursively();
+    QDir().mkpath(converted);
+    QElapsedTimer clock;
+    clock.start();
+    measured all;
+    all.status = 0;
+    std::vector<pid_t> running;
+    std::vector<std::vector<QByteArray>> arguments(static_cast<std::size_t>(count));
+    const auto wait_one = [&] {
+        int status = 0;
+        rusage usage{};
+        const pid_t done = wait4(-1, &status, 0, &usage);
+        running.erase(std::remove(running.begin(), running.end(), done), running.end());
+        all.peak_kib = std::max(all.peak_kib, usage.ru_maxrss);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) all.status = 1;
+    };
+    const QString size = QString("%1x%2!").arg(camera_target_w).arg(camera_target_h);
+    for (int k = 0; k < count; ++k) {
+        if (running.size() == 8) wait_one();
+        const QString out = QDir(converted).filePath(QString("camera_%1.jpg").arg(k + 1, 3, 10, QChar('0')));
+        auto& args = arguments[static_cast<std::size_t>(k)];
+        for (const QString& a : QStringList{"gm", "convert", camera_file(folder, k), "-auto-orient", "-resize", size,
+                                            "-quality", "90", out})
+            args.push_back(a.toLocal8Bit());
+        std::vector<char*> argv;
+        for (QByteArray& b : args) argv.push_back(b.data());
+        argv.push_back(nullptr);
+        pid_t pid = 0;
+        if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) {
+            all.status = 1;
+            continue;
+        }
+        running.push_back(pid);
+    }
+    while (!running.empty()) wait_one();
+    QFile copy(QDir(folder).filePath("gm_copied.bin"));
+    if (!copy.open(QIODevice::WriteOnly)) all.status = 1;
+    for (const QFileInfo& file : QDir(converted).entryInfoList(QDir::Files, QDir::Name)) {
+        QFile in(file.filePath());
+        if (!in.open(QIODevice::ReadOnly) || copy.write(in.readAll()) != file.size()) all.status = 1;
+    }
+    copy.close();
+    all.seconds = clock.nsecsElapsed() / 1e9;
+    return all;
+}
+
+void compare_camera_photos(const QString& self, int count) {
+    QTemporaryDir dir;
+    const QString folder = dir.path();
+    std::printf("(c) making %d camera photos (12-24 Mpx; turned, PNG and 16-bit TIFF among them)\n", count);
+    std::fflush(stdout);
+    run_child({self, "--make-camera", folder, QString::number(count)});
+    const QString n = QString::number(count);
+    gm_convert_parallel(folder, count);  // warm-up: files in the page cache
+    std::vector<double> ratios;
+    measured ours, peer;
+    for (int pair = 0; pair < 3; ++pair) {
+        const bool ours_first = pair % 2 == 0;
+        if (!ours_first) peer = gm_convert_parallel(folder, count);
+        ours = run_child({self, "--camera-job", folder, n});
+        if (ours_first) peer = gm_convert_parallel(folder, count);
+        ratios.push_back(ours.seconds / peer.seconds);
+        print("(c) album of camera photos, 200 ppi", count, ours);
+        print("(c) gm convert 8 at a time + copy", count, peer);
+    }
+    std::sort(ratios.begin(), ratios.end());
+    std::printf("ratio (c) album / (parallel gm convert + copy): median %.2f (spread %.2f-%.2f), goal <= 1.0: %s\n\n",
+                ratios[1], ratios.front(), ratios.back(), ratios[1] <= 1.0 ? "met" : "NOT met");
+}
+
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -142,6 +352,12 @@ int main(int argc, char** argv) {
     if (args.value(1) == "--job") return run_job(args.value(2), args.value(3).toInt(), args.value(4).toInt());
     if (args.value(1) == "--copy") return copy_bytes(args.value(2), args.value(3).toInt());
     if (args.value(1) == "--make") return make_pictures(args.value(2), args.value(3).toInt()).size() > 0 ? 0 : 1;
+    if (args.value(1) == "--make-camera") return make_camera_pictures(args.value(2), args.value(3).toInt());
+    if (args.value(1) == "--camera-job") return run_camera_job(args.value(2), args.value(3).toInt());
+    if (args.value(1) == "--camera") {
+        compare_camera_photos(app.applicationFilePath(), args.size() > 2 ? args.value(2).toInt() : 40);
+        return 0;
+    }
 
     std::vector<int> counts;
     for (int k = 1; k < args.size(); ++k) counts.push_back(args[k].toInt());
@@ -178,5 +394,6 @@ int main(int argc, char** argv) {
         std::printf("ratio (b) album / (gm convert + pass-through): %.2f (at most 0.5)\n\n",
                     resampled.seconds / (gm.seconds + pass.seconds));
     }
+    compare_camera_photos(self, most);
     return 0;
 }
