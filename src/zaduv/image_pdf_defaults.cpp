@@ -199,10 +199,11 @@ void image_pdf::attach_defaults_handlers() {
 }
 
 void image_pdf::read_defaults() {
-    const text_file_read file = QFileInfo::exists(defaults_path()) ? read_text_file(defaults_path()) : text_file_read{};
+    const settings_file_read file = read_settings_file(defaults_path());
     if (!file.error.isEmpty())
         Module1::message(QStringLiteral("Unable to read the album defaults %1: %2").arg(defaults_path(), file.error));
     const defaults_read read = read_defaults_text(file.text, defaults_form::settings_file);
+    if (!read.skipped_lines.isEmpty()) Module1::message(skipped_lines_message(defaults_path(), read.skipped_lines));
     show_defaults(read);
     set_names()->setCurrentIndex(0);
     keep_stored_description(read);
@@ -218,7 +219,7 @@ bool image_pdf::save_all_defaults() {
         return false;
     }
     const QString text = defaults_text(defaults, Module1::zaduv_format_val, Module1::pref_unit, defaults_form::settings_file);
-    const QString error = replace_text_file(defaults_path(), text);
+    const QString error = replace_settings_file(defaults_path(), text);
     if (!error.isEmpty()) {
         Module1::message(QStringLiteral("Unable to save the album defaults %1: %2").arg(defaults_path(), error));
         return false;
