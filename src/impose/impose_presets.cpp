@@ -25,9 +25,11 @@ QStringList block_lines(const QString& name, const QStringList& names, const QSt
     return found >= 0 && found < blocks.size() ? Module1::split_line(blocks[found]) : QStringList{};
 }
 
-// A stored length its field takes typed; else it is named in the refused list.
+// A stored length its field takes typed; else it is named in the refused list. The block's unit
+// follows the number as it is read, so a unit written after the number too is passed over.
 bool usable_length(const preset_line& line, const QString& unit, const preset_choice& choice) {
-    if (is_stored_length(line.value + unit, Module1::pref_unit)) return true;
+    const bool unit_after_number = !unit.isEmpty() && Module1::is_unit_name(line.value.right(2));
+    if (is_stored_length((unit_after_number ? line.value.chopped(2) : line.value) + unit, Module1::pref_unit)) return true;
     if (choice.refused) *choice.refused << line.key + QStringLiteral(": ") + value_for_message(line.value + unit);
     return false;
 }
