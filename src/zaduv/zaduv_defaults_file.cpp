@@ -105,9 +105,9 @@ key_line_use apply_key_line(const key_line& line, defaults_form form, defaults_r
     return key_line_use::applied;
 }
 
-// A template line is "Name*key*value" (or the header "Name*type_format"); a line with neither
-// "*" nor "~" has lost its separator, and a blank line holds nothing.
-bool is_template_line(const QString& line) { return line.contains('*') || line.contains('~'); }
+// A template line is "Name*key*value" (or the header "Name*type_format"; older files wrote ":");
+// a line with none of "*", ":" and "~" has lost its separator, and a blank line holds nothing.
+bool is_template_line(const QString& line) { return line.contains('*') || line.contains(':') || line.contains('~'); }
 
 // The settings file once stored templates with ":" between name, key and value.
 QString template_line(const QString& line, defaults_form form) {
