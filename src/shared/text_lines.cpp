@@ -19,6 +19,11 @@ QSet<QString>& unread_settings_files() {
 
 QString settings_key(const QString& path) { return QDir::cleanPath(QDir::current().absoluteFilePath(path)); }
 
+// What stands at path itself, a link not followed.
+std::filesystem::file_status entry_status(const QString& path, std::error_code& error) {
+    return std::filesystem::symlink_status(QFileInfo(path).filesystemFilePath(), error);
+}
+
 }  // namespace
 
 QString replace_text_file(const QString& path, const QString& text) {
@@ -30,15 +35,6 @@ text_file_read read_text_file(const QString& path) {
     if (!file.open(QIODevice::ReadOnly)) return {{}, file.errorString()};
     return {QString::fromUtf8(file.readAll()), {}};
 }
-
-namespace {
-
-// What stands at path itself, a link not followed.
-std::filesystem::file_status entry_status(const QString& path, std::error_code& error) {
-    return std::filesystem::symlink_status(QFileInfo(path).filesystemFilePath(), error);
-}
-
-}  // namespace
 
 QString not_a_settings_file(const QString& path) {
     std::error_code error;
