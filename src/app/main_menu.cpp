@@ -165,10 +165,13 @@ void main_menu::Event_Open() {
         close();
         return;
     }
-    write_start_document_when_missing(Module1::start_pdf_folder.filePath(), Module1::startpdf);
+    const QString start_document = write_start_document_when_missing(Module1::start_pdf_folder.filePath(), Module1::startpdf);
+    if (!start_document.isEmpty())
+        Module1::message(QStringLiteral("Unable to use the start document %1: %2")
+                             .arg(QDir::toNativeSeparators(Module1::start_pdf_folder.filePath()), start_document));
     Module1::openwindows.clear();
     Module1::scan_defaults();
-    warm_up_engine();
+    if (start_document.isEmpty()) warm_up_engine();
     read_preferences_file();
     select_unit_row();
     do_variant();
@@ -202,13 +205,20 @@ void main_menu::warm_up_engine() {
 }
 
 void main_menu::read_preferences_file() {
-    if (!QFileInfo::exists(Module1::pref_folder.filePath())) {
+    const QString path = Module1::pref_folder.filePath();
+    const preferences_read read = read_preferences(path);
+    if (!read.found) {
         Module1::view_imposed = false;
         Module1::pref_unit = QStringLiteral("mm");
         Module1::start_units.clear();
         return;
     }
-    const preferences prefs = read_preferences(Module1::pref_folder.filePath());
+    if (!read.error.isEmpty())
+        Module1::message(QStringLiteral("Unable to read the preferences %1: %2").arg(QDir::toNativeSeparators(path), read.error));
+    if (!read.refused_unit.isEmpty())
+        Module1::message(QStringLiteral("The unit \"%1\" in %2 is not known; \"mm\" is used.")
+                             .arg(read.refused_unit, QDir::toNativeSeparators(path)));
+    const preferences& prefs = read.prefs;
     ignore_bookmarks_->setChecked(prefs.ignore_bookmarks);
     Module1::view_imposed = prefs.view_imposed;
     Module1::pref_unit = prefs.pref_unit;
@@ -234,8 +244,16 @@ void main_menu::read_fonts() {
 }
 
 void main_menu::read_mark_preferences() {
-    if (!QFileInfo::exists(Module1::opa_pref_folder.filePath())) return;
-    const QStringList lines = first_lines(Module1::opa_pref_folder.filePath(), 4);
+    const QString path = Module1::opa_pref_folder.filePath();
+    const settings_file_read file = read_settings_file(path);
+    if (!file.found) return;
+    if (!file.error.isEmpty()) {
+        Module1::message(QStringLiteral("Unable to read the REGISTRATION MARKS preferences %1: %2")
+                             .arg(QDir::toNativeSeparators(path), file.error));
+        return;
+    }
+    QStringList lines = Module1::split_line(file.text);
+    lines.resize(4);
     Module1::opa_pref = lines[0];
     Module1::cnc_pref = lines[1];
     Module1::plus_pref = lines[2];
@@ -301,7 +319,9 @@ void main_menu::Event_Close() {
     Module1::pref_change = false;
     if (Module1::pref_unit.compare(Module1::start_units, Qt::CaseInsensitive) != 0)
         Module1::pref_change = Module1::confirm(QStringLiteral("Save Preferences ?"));
-    if (Module1::pref_change)
-        write_preferences(Module1::pref_folder.filePath(),
-                          {ignore_bookmarks_->isChecked(), Module1::pref_unit, Module1::view_imposed});
+    if (!Module1::pref_change) return;
+    const QString path = Module1::pref_folder.filePath();
+    const QString error = write_preferences(path, {ignore_bookmarks_->isChecked(), Module1::pref_unit, Module1::view_imposed});
+    if (!error.isEmpty())
+        Module1::message(QStringLiteral("Unable to save the preferences %1: %2").arg(QDir::toNativeSeparators(path), error));
 }

@@ -7,25 +7,39 @@
 
 namespace {
 
-void apply_field(const QString& field, preferences& prefs) {
+void apply_field(const QString& field, preferences_read& read) {
+    preferences& prefs = read.prefs;
     const QStringList parts = field.split(QLatin1Char('~'));
     const QString key = parts.value(0);
     const QString value = parts.value(1);
-    if (key.compare(QLatin1String("ignore_bookmarks"), Qt::CaseInsensitive) == 0)
+    if (key.compare(QLatin1String("ignore_bookmarks"), Qt::CaseInsensitive) == 0) {
         prefs.ignore_bookmarks = Module1::true_false(value);
-    else if (key.compare(QLatin1String("view_imposed"), Qt::CaseInsensitive) == 0)
+    } else if (key.compare(QLatin1String("view_imposed"), Qt::CaseInsensitive) == 0) {
         prefs.view_imposed = Module1::true_false(value);
-    else if (key.compare(QLatin1String("pref_unit"), Qt::CaseInsensitive) == 0 && !value.isEmpty())
-        prefs.pref_unit = value;
+    } else if (key.compare(QLatin1String("pref_unit"), Qt::CaseInsensitive) == 0 && !value.isEmpty()) {
+        // Every length of the program is shown and stored in this unit: one it cannot convert
+        // would empty them all, and the next save would store them empty.
+        const QString unit = value.trimmed();
+        if (Module1::is_unit_name(unit)) {
+            prefs.pref_unit = unit;
+            read.refused_unit.clear();
+        } else {
+            prefs.pref_unit = QStringLiteral("mm");
+            read.refused_unit = value;
+        }
+    }
 }
 
 }  // namespace
 
-preferences read_preferences(const QString& path) {
-    preferences prefs;
-    const QString line = first_lines(path, 1).value(0);
-    for (const QString& field : line.split(QLatin1Char('|'))) apply_field(field, prefs);
-    return prefs;
+preferences_read read_preferences(const QString& path) {
+    preferences_read read;
+    const settings_file_read file = read_settings_file(path);
+    read.found = file.found;
+    read.error = file.error;
+    const QString line = Module1::split_line(file.text).value(0);
+    for (const QString& field : line.split(QLatin1Char('|'))) apply_field(field, read);
+    return read;
 }
 
 QString preferences_line(const preferences& prefs) {
@@ -34,6 +48,6 @@ QString preferences_line(const preferences& prefs) {
            QStringLiteral("|view_imposed~") + Module1::one_zero(prefs.view_imposed);
 }
 
-bool write_preferences(const QString& path, const preferences& prefs) {
-    return replace_text_file(path, preferences_line(prefs) + QLatin1Char('\n')).isEmpty();
+QString write_preferences(const QString& path, const preferences& prefs) {
+    return replace_settings_file(path, preferences_line(prefs) + QLatin1Char('\n'));
 }

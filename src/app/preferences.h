@@ -8,14 +8,24 @@ struct preferences {
     bool view_imposed = false;
 };
 
+// What the file gave, and what of it could not be used.
+struct preferences_read {
+    preferences prefs;
+    bool found = false;      // something stands at the path
+    QString error;           // why the file could not be read; empty when read or missing
+    QString refused_unit;    // a stored unit other than "mm", "cm" and "in": "mm" is used instead
+};
+
 // The preferences of the file's first line. Keys are compared without regard to case, unknown
 // keys are ignored, a key given twice counts with its last field, and an empty unit leaves "mm".
-// A file that cannot be opened reads like an empty one.
-preferences read_preferences(const QString& path);
+// A unit is taken without the blanks at its ends, as written otherwise; a file that cannot be
+// read reads like an empty one.
+preferences_read read_preferences(const QString& path);
 
 // "ignore_bookmarks~0|pref_unit~in|view_imposed~0"
 QString preferences_line(const preferences& prefs);
 
 // Rewrites the file whole with the line and one line end, through a temporary file renamed over
-// it, so a failed save keeps the previous preferences. False when it could not be written.
-bool write_preferences(const QString& path, const preferences& prefs);
+// it, so a failed save keeps the previous preferences; a file that could not be read is not
+// written over. Empty when written, else the reason.
+QString write_preferences(const QString& path, const preferences& prefs);

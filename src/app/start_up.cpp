@@ -5,6 +5,7 @@
 #include <QStandardPaths>
 
 #include "shared/copy_replacing.h"
+#include "shared/text_lines.h"
 
 app_version this_build() {
     return {ZADUV_VERSION_MAJOR, ZADUV_VERSION_MINOR, ZADUV_VERSION_PATCH, app_version::stage::final};
@@ -34,9 +35,10 @@ bool make_folder(const QString& path) {
     return QFileInfo(path).isDir();
 }
 
-bool write_start_document_when_missing(const QString& path, const QString& hex_text) {
-    if (QFileInfo::exists(path)) return true;
-    return write_bytes_replacing(path, QByteArray::fromHex(hex_text.toLatin1())).isEmpty();
+QString write_start_document_when_missing(const QString& path, const QString& hex_text) {
+    if (const QString refusal = not_a_settings_file(path); !refusal.isEmpty()) return refusal;
+    if (QFileInfo::exists(path)) return {};
+    return write_bytes_replacing(path, QByteArray::fromHex(hex_text.toLatin1()));
 }
 
 QString default_font(const QStringList& families) {

@@ -30,10 +30,11 @@ QString settings_folder_path(const QString& product_name);
 // application-data folder too when the platform has not made it yet.
 bool make_folder(const QString& path);
 
-// Writes the decoded start document when no file is at path, through a temporary file renamed
+// Writes the decoded start document when nothing is at path, through a temporary file renamed
 // into place, so an interrupted start never leaves a partial document that later starts keep.
-// An existing file is left as it is. False when the file could not be written.
-bool write_start_document_when_missing(const QString& path, const QString& hex_text);
+// An existing file is left as it is, and so is anything else there (a link, a FIFO), which is
+// refused as no document. Empty when the document is there, else the reason.
+QString write_start_document_when_missing(const QString& path, const QString& hex_text);
 
 // "Arial", else "Helvetica", else "Courier", else the first family; empty when there is none.
 QString default_font(const QStringList& families);

@@ -1,6 +1,7 @@
 #include "impose/impose_presets.h"
 
 #include "shared/module1.h"
+#include "shared/stored_values.h"
 
 namespace {
 
@@ -15,16 +16,27 @@ preset_line split_preset_line(const QString& line) {
 
 bool same_text(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
-// The lines of the block of the first entry named `name`; none when it has no block.
-QStringList block_lines(const QString& name, const QStringList& names, const QStringList& blocks) {
-    for (qsizetype i = 0; i < names.size(); ++i) {
-        if (same_text(names[i], name)) return i < blocks.size() ? Module1::split_line(blocks[i]) : QStringList{};
-    }
-    return {};
+// The lines of the block of the chosen entry, else of the first entry named `name`; none when it
+// has no block.
+QStringList block_lines(const QString& name, const QStringList& names, const QStringList& blocks, qsizetype entry) {
+    qsizetype found = entry >= 0 && entry < names.size() && same_text(names[entry], name) ? entry : -1;
+    for (qsizetype i = 0; found < 0 && i < names.size(); ++i)
+        if (same_text(names[i], name)) found = i;
+    return found >= 0 && found < blocks.size() ? Module1::split_line(blocks[found]) : QStringList{};
+}
+
+// A stored length its field takes typed; else it is named in the refused list. The block's unit
+// follows the number as it is read, so a unit written after the number too is passed over.
+bool usable_length(const preset_line& line, const QString& unit, const preset_choice& choice) {
+    const bool unit_after_number = !unit.isEmpty() && Module1::is_unit_name(line.value.right(2));
+    if (is_stored_length((unit_after_number ? line.value.chopped(2) : line.value) + unit, Module1::pref_unit)) return true;
+    if (choice.refused) *choice.refused << line.key + QStringLiteral(": ") + value_for_message(line.value + unit);
+    return false;
 }
 
 const QStringList set_lengths = {"sh_wd", "sh_ht", "prt_wd", "prt_ht", "bleed", "bleed_length", "bleed_offset"};
 const QStringList set_margins = {"left_margin", "bottom_margin"};
+const QStringList plate_lengths = {"pl_wd", "pl_ht", "pl_o", "pl_g"};
 
 std::vector<preset_assignment> custom_set() {
     return {{"sh_wd", "320.00mm"},  {"sh_ht", "475.00mm"},   {"prt_wd", "315.00mm"},
@@ -42,19 +54,21 @@ QString key_in(const QStringList& keys, const QString& key) {
 }  // namespace
 
 std::vector<preset_assignment> sheet_set_assignments(const QString& name, const QString& selected,
-                                                     const QStringList& names, const QStringList& blocks) {
+                                                     const QStringList& names, const QStringList& blocks,
+                                                     const preset_choice& choice) {
     if (same_text(name, QStringLiteral("Custom"))) return custom_set();
     std::vector<preset_assignment> fields;
     QString unit;
-    for (const QString& text : block_lines(name, names, blocks)) {
+    for (const QString& text : block_lines(name, names, blocks, choice.entry)) {
         const preset_line line = split_preset_line(text);
         if (!same_text(line.name, selected)) continue;
         if (same_text(line.key, QStringLiteral("pref_unit"))) {
             unit = line.value;
         } else if (const QString length = key_in(set_lengths, line.key); !length.isEmpty()) {
-            fields.push_back({length, Module1::convert_units(line.value + unit)});
+            if (usable_length(line, unit, choice)) fields.push_back({length, Module1::convert_units(line.value + unit)});
         } else if (const QString margin = key_in(set_margins, line.key); !margin.isEmpty()) {
-            fields.push_back({margin, line.value.isEmpty() ? QString() : Module1::convert_units(line.value + unit)});
+            if (line.value.isEmpty()) fields.push_back({margin, QString()});
+            else if (usable_length(line, unit, choice)) fields.push_back({margin, Module1::convert_units(line.value + unit)});
         } else if (same_text(line.key, QStringLiteral("cut_mark_color"))) {
             fields.push_back({QStringLiteral("cut_mark_color"), line.value});
         }
@@ -63,15 +77,17 @@ std::vector<preset_assignment> sheet_set_assignments(const QString& name, const 
 }
 
 void load_plate_block(const QString& name, const QString& selected, const QStringList& names,
-                      const QStringList& blocks, plate_values& plate) {
+                      const QStringList& blocks, plate_values& plate, const preset_choice& choice) {
     QString unit;
     QString width_text;
-    for (const QString& text : block_lines(name, names, blocks)) {
+    for (const QString& text : block_lines(name, names, blocks, choice.entry)) {
         const preset_line line = split_preset_line(text);
         if (!same_text(line.name, selected)) continue;
         const QString converted = Module1::convert_units(line.value + unit);
         if (same_text(line.key, QStringLiteral("pref_unit"))) {
             unit = line.value;
+        } else if (!key_in(plate_lengths, line.key).isEmpty() && !usable_length(line, unit, choice)) {
+            continue;
         } else if (same_text(line.key, QStringLiteral("pl_wd"))) {
             width_text = converted;
             plate.pl_x = Module1::val(converted);

@@ -13,11 +13,20 @@ struct preset_assignment {
     QString text;   // already in the user's unit
 };
 
-// "Custom" (any letter case) gives the built-in set; another name the block of its first
-// entry in `names`, applying only the lines named `selected` (the pop-up's text). A name
-// without a block gives nothing.
+// Which entry of the lists a pop-up row stands for: a name given twice has a block per entry, so
+// the row's own entry is taken when it carries that name, else the first entry of the name.
+struct preset_choice {
+    qsizetype entry = -1;  // the row's position in the lists; -1 when not known
+    QStringList* refused = nullptr;  // receives "key: value" for each stored length left out
+};
+
+// "Custom" (any letter case) gives the built-in set; another name the block of its entry in
+// `names`, applying only the lines named `selected` (the pop-up's text). A name without a block
+// gives nothing. A length its field would not take typed (an exponent, "inf", a unit the program
+// does not know, beyond ten metres) is left out and named in `choice.refused`.
 std::vector<preset_assignment> sheet_set_assignments(const QString& name, const QString& selected,
-                                                     const QStringList& names, const QStringList& blocks);
+                                                     const QStringList& names, const QStringList& blocks,
+                                                     const preset_choice& choice = {});
 
 // A plate preset in the user's unit. A preset without a key leaves that value as it was.
 struct plate_values {
@@ -25,9 +34,10 @@ struct plate_values {
     QString label;  // "<width>x<height>", changed only by a "pl_ht" line
 };
 
-// Applies the block of the first entry of `names` equal to `name`, lines named `selected` only.
+// Applies the block of the entry of `names` equal to `name`, lines named `selected` only; lengths
+// as for the sheet-size sets.
 void load_plate_block(const QString& name, const QString& selected, const QStringList& names,
-                      const QStringList& blocks, plate_values& plate);
+                      const QStringList& blocks, plate_values& plate, const preset_choice& choice = {});
 
 // Module1::convert_units of the text read in `previous_unit`; an empty text stays empty.
 QString re_expressed(const QString& text, const QString& previous_unit);

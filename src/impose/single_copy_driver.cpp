@@ -1,6 +1,7 @@
 #include "impose/single_copy_driver.h"
 
 #include <QStringList>
+#include <cmath>
 
 #include "shared/module1.h"
 
@@ -8,7 +9,8 @@ QString size_problem(const sheet_size_texts& sizes) {
     const double sh_wd = Module1::val(sizes.sh_wd), sh_ht = Module1::val(sizes.sh_ht);
     const double prt_wd = Module1::val(sizes.prt_wd), prt_ht = Module1::val(sizes.prt_ht);
     if (sh_wd == 0 || sh_ht == 0 || prt_wd == 0 || prt_ht == 0) return sizes_missing_message;
-    if (prt_wd > sh_wd || prt_ht > sh_ht) return QStringLiteral("Improper Print area");
+    // The job lays out the sizes without their signs, so they are compared so.
+    if (std::abs(prt_wd) > std::abs(sh_wd) || std::abs(prt_ht) > std::abs(sh_ht)) return QStringLiteral("Improper Print area");
     return {};
 }
 

@@ -2,6 +2,7 @@
 // its own handler at once, nested, as a change by the user does; the rules rely on these chains.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalBlocker>
@@ -23,6 +24,17 @@ void fill_rows(QComboBox* menu, const QString& first, const QStringList& names) 
     menu->addItem(first);
     menu->addItems(names);
     menu->setCurrentIndex(-1);
+}
+
+// The stored entry of a pop-up's row: its first row is the built-in choice.
+preset_choice stored_entry(const QComboBox* menu, QStringList* refused) {
+    return {menu->currentIndex() - 1, refused};
+}
+
+void report_refused(const QString& name, const QStringList& refused) {
+    if (refused.isEmpty()) return;
+    Module1::message(QStringLiteral("%1 holds sizes that cannot be used; those fields were left as they were:\n%2")
+                         .arg(name, refused.join(QLatin1Char('\n'))));
 }
 
 }  // namespace
@@ -167,8 +179,10 @@ void single_copy::set_names_Change() {
 }
 
 void single_copy::load_defaults(const QString& name) {
+    QStringList refused;
     const auto fields = sheet_set_assignments(name, popup("set_names")->currentText(), Module1::default_group_name,
-                                              Module1::default_group_val);
+                                              Module1::default_group_val, stored_entry(popup("set_names"), &refused));
+    report_refused(name, refused);
     for (const preset_assignment& assignment : fields) {
         if (assignment.field == QLatin1String("cut_mark_color"))
             control<color_picker>("cut_color_picker")->set_color(assignment.text);
@@ -200,8 +214,10 @@ void single_copy::load_plate(const QString& name) {
     if (name.compare(QLatin1String("None"), Qt::CaseInsensitive) == 0) {
         plate_.label.clear();
     } else {
+        QStringList refused;
         load_plate_block(name, popup("plate_names")->currentText(), Module1::default_plate_name,
-                         Module1::default_plate_val, plate_);
+                         Module1::default_plate_val, plate_, stored_entry(popup("plate_names"), &refused));
+        report_refused(name, refused);
     }
     label("plate_label")->setText(plate_.label);
 }
@@ -239,7 +255,10 @@ void single_copy::PushButton6_Action() {
 }
 
 void single_copy::PushButton7_Action() {
-    const auto description = load_description(Module1::plate_desc_folder.filePath());
+    const QString path = Module1::plate_desc_folder.filePath();
+    const auto [description, error] = load_description(path);
+    if (!error.isEmpty())
+        Module1::message(QStringLiteral("Unable to read the stored description %1: %2").arg(QDir::toNativeSeparators(path), error));
     if (!description) return;
     field("job_desc")->setText(description->job_desc);
     field("job_desc_size")->setText(description->job_desc_size);

@@ -2,6 +2,7 @@
 
 #include <QStringList>
 
+#include "shared/module1.h"
 #include "shared/text_lines.h"
 
 namespace {
@@ -31,15 +32,17 @@ QString unescaped(const QString& line) {
 std::optional<QString> save_description(const QString& path, const stored_description& d) {
     const QStringList lines = {escaped(d.job_desc), escaped(d.job_desc_size), escaped(d.plate_desc),
                                escaped(d.plate_desc_size)};
-    const QString problem = replace_text_file(path, lines.join(QLatin1Char('\n')) + QLatin1Char('\n'));
+    const QString problem = replace_settings_file(path, lines.join(QLatin1Char('\n')) + QLatin1Char('\n'));
     if (problem.isEmpty()) return std::nullopt;
     return problem;
 }
 
-std::optional<stored_description> load_description(const QString& path) {
-    const text_file_read read = read_text_file(path);
-    if (!read.error.isEmpty()) return std::nullopt;
-    const QStringList lines = read.text.split(QLatin1Char('\n'));
-    return stored_description{unescaped(lines.value(0)), unescaped(lines.value(1)), unescaped(lines.value(2)),
-                              unescaped(lines.value(3))};
+description_read load_description(const QString& path) {
+    const settings_file_read read = read_settings_file(path);
+    if (!read.found) return {};
+    if (!read.error.isEmpty()) return {std::nullopt, read.error};
+    const QStringList lines = Module1::split_line(read.text);
+    return {stored_description{unescaped(lines.value(0)), unescaped(lines.value(1)), unescaped(lines.value(2)),
+                               unescaped(lines.value(3))},
+            {}};
 }

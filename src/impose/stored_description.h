@@ -12,5 +12,10 @@ struct stored_description {
 // Written whole or not at all; the system's message when it fails.
 std::optional<QString> save_description(const QString& path, const stored_description& description);
 
-// Empty when the file is missing or unreadable.
-std::optional<stored_description> load_description(const QString& path);
+// The stored description; none when the file is missing, and none with the reason when it cannot
+// be read (a link, a FIFO, a folder or a file without permission count as unreadable).
+struct description_read {
+    std::optional<stored_description> description;
+    QString error;
+};
+description_read load_description(const QString& path);

@@ -140,6 +140,8 @@ QString convert_units(const QString& s) {
     return two_decimal_text(length_between_units(n, typed_unit, user_unit));
 }
 
+bool is_unit_name(const QString& name) { return unit_named(name) != unit::none; }
+
 bool true_false(const QString& value) {
     return std::trunc(val(value)) == 1 || value == QLatin1String("1");
 }

@@ -93,6 +93,8 @@ QString spoints(double x);
 QString spoints(double x, const QString& unit_name);
 double pref_units(double x);
 QString convert_units(const QString& s);
+// True for the user's units "mm", "cm" and "in", in any letter case.
+bool is_unit_name(const QString& name);
 // Leading blanks skipped, the decimal number at the start counts, the rest ignored; else 0.
 double val(const QString& s);
 // The components of a "c m y k" colour text, each read by val; a missing field counts as 0.

@@ -1,11 +1,11 @@
 // Folder-tree deletion and the sheet and plate presets file.
 #include <QDir>
-#include <QFile>
 #include <filesystem>
 #include <optional>
 #include <system_error>
 
 #include "shared/module1.h"
+#include "shared/text_lines.h"
 
 namespace Module1 {
 
@@ -65,6 +65,16 @@ QFileInfo refreshed(const QFileInfo& folder) {
     return current;
 }
 
+// A preset line is "name:key:value" in text: a line without its key, or holding control
+// characters or bytes that are no UTF-8 text, is damaged.
+bool is_preset_line(const QStringList& fields, const QString& line) {
+    if (fields.size() < 2 || fields.at(1).isEmpty()) return false;
+    for (const QChar c : line)
+        if ((c.category() == QChar::Other_Control && c != QLatin1Char('\t')) || c == QChar::ReplacementCharacter)
+            return false;
+    return true;
+}
+
 struct preset_reader {
     QString current_name;
     QString current_block;
@@ -75,12 +85,19 @@ struct preset_reader {
         (current_is_sheet ? default_group_val : default_plate_val) << current_block;
     }
 
-    void read(const QString& line) {
+    QList<int> damaged_lines;  // counted from 1
+
+    void read(const QString& line, int number) {
         const QStringList fields = line.split(QLatin1Char(':'));
         const QString& name = fields.at(0);
         // A line without a name belongs to no preset; keeping it out keeps every stored
         // name paired with its block.
         if (name.trimmed().isEmpty()) return;
+        // A damaged line neither starts a preset nor ends the one it stands in.
+        if (!is_preset_line(fields, line)) {
+            damaged_lines << number;
+            return;
+        }
         if (name.compare(current_name, Qt::CaseInsensitive) == 0) {
             current_block += QLatin1Char('\r') + line;
             return;
@@ -130,20 +147,22 @@ void scan_defaults() {
     default_group_val.clear();
     default_plate_name.clear();
     default_plate_val.clear();
-    if (!QFileInfo::exists(defaults_folder.absoluteFilePath())) return;
-    QFile file(defaults_folder.absoluteFilePath());
-    if (!file.open(QIODevice::ReadOnly)) {
+    const settings_file_read file = read_settings_file(defaults_folder.absoluteFilePath());
+    if (!file.found) return;
+    if (!file.error.isEmpty()) {
         message(QStringLiteral("Unable to open defaults folder"));
         return;
     }
-    QStringList lines = split_line(QString::fromUtf8(file.readAll()));
+    QStringList lines = split_line(file.text);
     if (lines.last().isEmpty()) lines.removeLast();  // the line end of the last line
     preset_reader reader;
-    for (const QString& line : std::as_const(lines)) {
-        reader.read(line);
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        reader.read(lines[i], static_cast<int>(i + 1));
         yield_to_framework();
     }
     reader.store_block();
+    if (!reader.damaged_lines.isEmpty())
+        message(skipped_lines_message(defaults_folder.absoluteFilePath(), reader.damaged_lines));
 }
 
 }  // namespace Module1

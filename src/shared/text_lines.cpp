@@ -1,17 +1,30 @@
 #include "shared/text_lines.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QSet>
+#include <filesystem>
+#include <system_error>
 
 #include "shared/copy_replacing.h"
-#include "shared/module1.h"
 
-QStringList first_lines(const QString& path, int count) {
-    QFile file(path);
-    QStringList lines;
-    if (file.open(QIODevice::ReadOnly)) lines = Module1::split_line(QString::fromUtf8(file.readAll()));
-    lines.resize(count);
-    return lines;
+namespace {
+
+// The settings files whose last reading failed in this run: they are not written over.
+QSet<QString>& unread_settings_files() {
+    static QSet<QString> paths;
+    return paths;
 }
+
+QString settings_key(const QString& path) { return QDir::cleanPath(QDir::current().absoluteFilePath(path)); }
+
+// What stands at path itself, a link not followed.
+std::filesystem::file_status entry_status(const QString& path, std::error_code& error) {
+    return std::filesystem::symlink_status(QFileInfo(path).filesystemFilePath(), error);
+}
+
+}  // namespace
 
 QString replace_text_file(const QString& path, const QString& text) {
     return write_bytes_replacing(path, text.toUtf8());
@@ -21,4 +34,49 @@ text_file_read read_text_file(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return {{}, file.errorString()};
     return {QString::fromUtf8(file.readAll()), {}};
+}
+
+QString not_a_settings_file(const QString& path) {
+    std::error_code error;
+    const std::filesystem::file_status status = entry_status(path, error);
+    if (status.type() == std::filesystem::file_type::not_found) return {};
+    if (error) return QString::fromStdString(error.message());
+    if (std::filesystem::is_symlink(status)) return QStringLiteral("it is a link, not a file of its own");
+    if (std::filesystem::is_directory(status)) return QStringLiteral("it is a folder, not a file");
+    if (!std::filesystem::is_regular_file(status)) return QStringLiteral("it is not a regular file");
+    return {};
+}
+
+settings_file_read read_settings_file(const QString& path) {
+    settings_file_read read;
+    std::error_code error;
+    read.found = entry_status(path, error).type() != std::filesystem::file_type::not_found;
+    read.error = not_a_settings_file(path);
+    if (read.found && read.error.isEmpty()) {
+        const text_file_read whole = read_text_file(path);
+        read.text = whole.text;
+        read.error = whole.error;
+    }
+    if (read.error.isEmpty())
+        unread_settings_files().remove(settings_key(path));
+    else
+        unread_settings_files().insert(settings_key(path));
+    return read;
+}
+
+QString replace_settings_file(const QString& path, const QString& text) {
+    if (unread_settings_files().contains(settings_key(path)))
+        return QStringLiteral("%1 could not be read, so it is left as it is.").arg(QDir::toNativeSeparators(path));
+    if (const QString refusal = not_a_settings_file(path); !refusal.isEmpty()) return refusal;
+    return replace_text_file(path, text);
+}
+
+QString skipped_lines_message(const QString& path, const QList<int>& numbers) {
+    if (numbers.isEmpty()) return {};
+    QStringList texts;
+    for (int number : numbers) texts << QString::number(number);
+    const QString which = numbers.size() == 1 ? QStringLiteral("Line %1") : QStringLiteral("Lines %1");
+    return (which + QStringLiteral(" of %2 could not be read and %3 skipped."))
+        .arg(texts.join(QStringLiteral(", ")), QDir::toNativeSeparators(path),
+             numbers.size() == 1 ? QStringLiteral("was") : QStringLiteral("were"));
 }

@@ -1,11 +1,8 @@
 #pragma once
 // Reading and writing the program's small settings files.
+#include <QList>
 #include <QString>
 #include <QStringList>
-
-// The first count lines of a text file (any of CR, LF, CR LF ends a line); a line that is not
-// there, and every line of a file that cannot be opened, reads as empty.
-QStringList first_lines(const QString& path, int count);
 
 // Replaces the file with text (UTF-8) only once the whole text is written: a failed write keeps
 // the old file. Empty on success, else the system's reason.
@@ -17,3 +14,27 @@ struct text_file_read {
     QString error;  // empty when read
 };
 text_file_read read_text_file(const QString& path);
+
+// Settings files are copied between machines and edited by hand, so what stands at their place
+// may be anything. Only a regular file of its own is read: a link (its target lies elsewhere, a
+// dangling one would be replaced by a file), a folder, a FIFO (reading it would wait forever) or a
+// device is reported as unreadable and left alone. A missing file is no failure.
+struct settings_file_read {
+    QString text;
+    bool found = false;  // something stands at the path
+    QString error;       // why it could not be read; empty when read or missing
+};
+settings_file_read read_settings_file(const QString& path);
+
+// Why nothing but a regular file may be read or replaced at path: empty when a regular file or
+// nothing stands there.
+QString not_a_settings_file(const QString& path);
+
+// As replace_text_file, refused with its reason when the last reading of the file in this run
+// failed (a save would lose the lines it could not read) or when what stands at path is no
+// regular file. A file read whole again later may be replaced again.
+QString replace_settings_file(const QString& path, const QString& text);
+
+// The one message for the lines of a settings file that could not be read and were skipped
+// (numbers counted from 1); empty when there are none.
+QString skipped_lines_message(const QString& path, const QList<int>& numbers);

@@ -199,10 +199,11 @@ void image_pdf::attach_defaults_handlers() {
 }
 
 void image_pdf::read_defaults() {
-    const text_file_read file = QFileInfo::exists(defaults_path()) ? read_text_file(defaults_path()) : text_file_read{};
+    const settings_file_read file = read_settings_file(defaults_path());
     if (!file.error.isEmpty())
         Module1::message(QStringLiteral("Unable to read the album defaults %1: %2").arg(defaults_path(), file.error));
     const defaults_read read = read_defaults_text(file.text, defaults_form::settings_file);
+    if (!read.skipped_lines.isEmpty()) Module1::message(skipped_lines_message(defaults_path(), read.skipped_lines));
     show_defaults(read);
     set_names()->setCurrentIndex(0);
     keep_stored_description(read);
@@ -221,7 +222,7 @@ QString image_pdf::write_defaults(const QStringList& template_blocks) {
     const zaduv_defaults defaults = defaults_shown();
     if (const QString refusal = unstorable_message(defaults, QStringLiteral("saved")); !refusal.isEmpty()) return refusal;
     const QString text = defaults_text(defaults, template_blocks, Module1::pref_unit, defaults_form::settings_file);
-    const QString error = replace_text_file(defaults_path(), text);
+    const QString error = replace_settings_file(defaults_path(), text);
     if (!error.isEmpty()) return QStringLiteral("Unable to save the album defaults %1: %2").arg(defaults_path(), error);
     fill_name_lists();
     save_button()->setEnabled(false);

@@ -49,6 +49,7 @@ void import_defaults(image_pdf& window) {
         Module1::message(QStringLiteral("%1 holds no album defaults: nothing was imported.").arg(QDir::toNativeSeparators(path)));
         return;
     }
+    if (!read.skipped_lines.isEmpty()) Module1::message(skipped_lines_message(path, read.skipped_lines));
     window.show_defaults(read);
     if (read.substrate) window.data.paper = *read.substrate;
     if (read.lamination) window.data.lamination = *read.lamination;

@@ -1,6 +1,7 @@
 // The REGISTRATION MARKS tab: the mark style, its four sizes and sides, the pages that carry
 // marks, and the sizes and sides of each style kept in "opa_pref.txt".
 #include "shared/module1.h"
+#include "shared/stored_values.h"
 #include "shared/text_lines.h"
 #include "widgets/select_on_focus.h"
 #include "zaduv/image_pdf.h"
@@ -44,7 +45,7 @@ void image_pdf::attach_mark_handlers() {
             Module1::pref_unit);
         opa_preferences strings{Module1::opa_pref, Module1::cnc_pref, Module1::plus_pref, Module1::square_pref};
         strings[data.opa_mark - 1] = shown;
-        const QString error = replace_text_file(Module1::opa_pref_folder.filePath(), opa_pref_text(strings));
+        const QString error = replace_settings_file(Module1::opa_pref_folder.filePath(), opa_pref_text(strings));
         if (!error.isEmpty()) {
             Module1::message(QStringLiteral("Unable to save OPA Preferences\n") + error);
             return;
@@ -85,12 +86,17 @@ void image_pdf::load_opa() {
     QLabel* const labels[] = {opalabel6(), opalabel1(), opalabel2(), opalabel3()};
     QLineEdit* const sizes[] = {opa_dia(), s_margin(), t_margin(), w_margin()};
     const mark_settings settings = stored->isEmpty() ? mark_settings{texts.builtin, 0, 0} : parse_mark_settings(*stored);
+    QStringList refused;
     for (int i = 0; i < 4; ++i) {
         // A label shows "&" as it is: the captions' doubled "&&" stands for one.
         labels[i]->setText(QString(texts.labels[i]).replace(QStringLiteral("&&"), QStringLiteral("&")));
         sizes[i]->setEnabled(true);
-        sizes[i]->setText(settings.sizes[i]);
+        sizes[i]->setText(settings.refused[i] ? texts.builtin[i] : settings.sizes[i]);
+        if (settings.refused[i]) refused << labels[i]->text() + QStringLiteral(": ") + value_for_message((*stored).section(',', i + 1, i + 1));
     }
     left_right()->setCurrentIndex(settings.left_right);
     top_bottom()->setCurrentIndex(settings.top_bottom);
+    if (!refused.isEmpty())
+        Module1::message(QStringLiteral("The stored REGISTRATION MARKS sizes below cannot be used; the built-in sizes are shown:\n") +
+                         refused.join(QLatin1Char('\n')));
 }

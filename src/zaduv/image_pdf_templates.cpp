@@ -5,9 +5,12 @@
 #include <QSignalBlocker>
 
 #include "shared/module1.h"
+#include "shared/stored_values.h"
+#include "shared/whole_value.h"
 #include "zaduv/album_template.h"
 #include "zaduv/fit_pages.h"
 #include "zaduv/image_pdf.h"
+#include "zaduv/template_value_check.h"
 
 namespace {
 
@@ -53,7 +56,7 @@ QStringList values_shown(const image_pdf& window) {
 using missing_paths = QStringList;
 
 // A stored number as a row or index: the whole part of the number it begins with.
-int stored_index(const QString& value) { return static_cast<int>(Module1::val(value)); }
+int stored_index(const QString& value) { return whole_value(value); }
 
 void select_row(QComboBox* popup, const QString& value) {
     const int row = stored_index(value);
@@ -126,6 +129,12 @@ void apply_value(image_pdf& window, const template_key& key, const QString& valu
     case template_apply::fit_sheets: return set_fit_sheets(window, given);
     case template_apply::default_page: return apply_default_page(window, key, given, missing);
     }
+}
+
+void report_refused(const QString& name, const QStringList& refused) {
+    if (refused.isEmpty()) return;
+    Module1::message(QStringLiteral("Template : %1 holds values that their fields do not take; they were not used:\n%2")
+                         .arg(name, refused.join(QLatin1Char('\n'))));
 }
 
 void report_missing(const QString& name, const missing_paths& missing) {
@@ -261,8 +270,13 @@ void image_pdf::load_defaults(const QString& name) {
         load_new();
     } else if (const qsizetype stored = stored_template(name); stored >= 0) {
         missing_paths missing;
-        for (const template_line& line : template_lines(Module1::zaduv_format_val[stored], name))
-            if (const template_key* key = template_key_named(line.key)) apply_value(*this, *key, line.value, missing);
+        QStringList refused;
+        for (const template_line& line : template_lines(Module1::zaduv_format_val[stored], name)) {
+            const template_key* key = template_key_named(line.key);
+            if (key && template_value_usable(*key, line.value)) apply_value(*this, *key, line.value, missing);
+            else if (key) refused << QLatin1String(key->key) + QStringLiteral(": ") + value_for_message(line.value);
+        }
+        report_refused(name, refused);
         report_missing(name, missing);
     }
     sh_wd()->setFocus();

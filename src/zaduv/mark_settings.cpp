@@ -3,6 +3,8 @@
 #include <QStringList>
 
 #include "shared/module1.h"
+#include "shared/stored_values.h"
+#include "shared/whole_value.h"
 #include "zaduv/zaduv_defaults_file.h"
 
 namespace {
@@ -13,7 +15,7 @@ const QString side = QStringLiteral("Side Margin");
 const QString top_bottom = QStringLiteral("Top && Bottom Margin");
 
 int side_index(const QString& field) {
-    const int index = static_cast<int>(Module1::val(field));
+    const int index = whole_value(field);
     return index >= 0 && index < side_choices ? index : 0;
 }
 
@@ -41,7 +43,13 @@ QString mark_settings_string(const mark_settings& settings, const QString& unit)
 mark_settings parse_mark_settings(const QString& stored) {
     const QStringList fields = stored.split(',');
     mark_settings settings;
-    for (int i = 0; i < 4; ++i) settings.sizes[i] = fields.value(i + 1);
+    for (int i = 0; i < 4; ++i) {
+        const QString size = fields.value(i + 1);
+        if (is_stored_length(size, Module1::pref_unit))
+            settings.sizes[i] = size;
+        else
+            settings.refused[i] = true;
+    }
     settings.left_right = side_index(fields.value(5));
     settings.top_bottom = side_index(fields.value(6));
     return settings;

@@ -24,11 +24,13 @@ struct mark_settings {
     mark_sizes sizes;  // as stored, unit included; missing fields empty
     int left_right = 0;  // 0 both, 1 left only, 2 right only
     int top_bottom = 0;  // 0 both, 1 top only, 2 bottom only
+    std::array<bool, 4> refused{};  // a stored size its field would not take typed; its size is empty
 };
 
 QString mark_settings_string(const mark_settings& settings, const QString& unit);
 
-// A side field that holds no index of its pop-up (a damaged or hand-edited file) gives 0.
+// A side field that holds no index of its pop-up (a damaged or hand-edited file) gives 0; a size
+// that is no length its field would take typed ("1e308mm", "inf") is marked refused.
 mark_settings parse_mark_settings(const QString& stored);
 
 // The four strings of CIRCLE, L-MARK, PLUS-MARK and SQUARE, one per line.

@@ -1,6 +1,7 @@
 #include "zaduv/zaduv_defaults_file.h"
 
 #include "shared/module1.h"
+#include "shared/stored_values.h"
 
 namespace {
 
@@ -35,6 +36,14 @@ QStringList list_names(const QString& value) {
 
 QString stored_size(const QString& value) { return value.isEmpty() ? QString() : Module1::convert_units(value); }
 
+// The barcode and QR sizes and the default pages' text sizes, as their fields take them typed.
+bool is_usable_value(const QString& key, const QString& value) {
+    if (key == "bc_w" || key == "bc_h" || key == "bc_s") return is_stored_length(value, Module1::pref_unit);
+    if (key == "dp_sizef" || key == "dp_sizeb" || key == "dp_text_size")
+        return value.isEmpty() || is_number_within(value, 1, 1000);
+    return true;
+}
+
 // Consecutive template lines of one name (letter case ignored) form one template.
 class template_grouping {
 public:
@@ -63,11 +72,14 @@ private:
     bool collecting_ = false;
 };
 
-// Applies a key line; false when the key is none of the form's, so the line is a template line.
-bool apply_key_line(const key_line& line, defaults_form form, defaults_read& read) {
+enum class key_line_use { applied, refused, template_line };
+
+// Applies a key line; a key that is none of the form's makes the line a template line.
+key_line_use apply_key_line(const key_line& line, defaults_form form, defaults_read& read) {
     const QString key = line.key.toLower();
     const QString& value = line.value;
     const bool settings = form == defaults_form::settings_file;
+    if (!is_usable_value(key, value)) return key_line_use::refused;
     if (key == "co_name") read.co_name = value;
     else if (key == "dp_textf" || (!settings && key == "dp_text")) read.dp_textf = value;
     else if (key == "dp_sizef" || (!settings && key == "dp_text_size")) read.dp_sizef = value;
@@ -87,11 +99,15 @@ bool apply_key_line(const key_line& line, defaults_form form, defaults_read& rea
                key == "default_file_back" || (settings && (key == "dp_text" || key == "dp_text_size"))) {
         // Lines of older or other files that are read past.
     } else {
-        return false;
+        return key_line_use::template_line;
     }
     read.known_key_seen = true;
-    return true;
+    return key_line_use::applied;
 }
+
+// A template line is "Name*key*value" (or the header "Name*type_format"; older files wrote ":");
+// a line with none of "*", ":" and "~" has lost its separator, and a blank line holds nothing.
+bool is_template_line(const QString& line) { return line.contains('*') || line.contains(':') || line.contains('~'); }
 
 // The settings file once stored templates with ":" between name, key and value.
 QString template_line(const QString& line, defaults_form form) {
@@ -162,8 +178,15 @@ QString unstorable_message(const zaduv_defaults& defaults, const QString& not_do
 defaults_read read_defaults_text(const QString& text, defaults_form form) {
     defaults_read read;
     template_grouping templates(read);
-    for (const QString& line : settings_text_lines(text))
-        if (!apply_key_line(split_key_line(line), form, read)) templates.add(template_line(line, form));
+    const QStringList lines = settings_text_lines(text);
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const key_line_use use = apply_key_line(split_key_line(lines[i]), form, read);
+        if (use == key_line_use::applied) continue;
+        const QString line = template_line(lines[i], form);
+        // A damaged line is neither a value nor a template of its own, and ends no template.
+        if (use == key_line_use::template_line && is_template_line(line)) templates.add(line);
+        else if (!lines[i].trimmed().isEmpty()) read.skipped_lines << static_cast<int>(i + 1);
+    }
     templates.finish();
     return read;
 }

@@ -68,6 +68,9 @@ struct defaults_read {
     QStringList template_names;   // one per block, as written in its first line
     QStringList template_blocks;  // lines joined by a carriage return
     bool known_key_seen = false;  // a line of one of the form's keys
+    // Lines counted from 1 that were skipped: a line that has lost its "~" (neither a value nor a
+    // template line), or a size its field would not take typed ("1e308mm", "inf").
+    QList<int> skipped_lines;
 };
 
 // The settings file and the export share the reading; they differ in the keys they take: the

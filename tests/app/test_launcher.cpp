@@ -75,7 +75,7 @@ TEST_F(launcher, refuses_a_unit_change_while_a_module_is_open) {
     const Case cases[] = {
         {"mm", nullptr, 1, 0, "mm", true},  // the pop-up goes back to the unit in force
         {"cm", nullptr, 1, 2, "cm", true},
-        {"pt", nullptr, 1, 1, "pt", true},  // no row for the unit in force: the pop-up stays where it was put
+        {"mm", "pt", 1, 1, "pt", true},     // no row for the unit in force: the pop-up stays where it was put
         {"mm", "IN", 1, 1, "in", false},    // the row of the unit in force is no change
     };
     for (const Case& c : cases) {

@@ -5,6 +5,7 @@
 #include <QDir>
 
 #include "app/main_menu.h"
+#include "common/unreadable_entries.h"
 #include "settings_fixture.h"
 
 using preferences_file = settings_fixture;
@@ -28,7 +29,7 @@ TEST_F(preferences_file, is_read_as_written) {
         {"pref_unit~", "mm", "mm", false, false, 0},                                  // empty unit
         {"view_imposed|pref_unit", "mm", "mm", false, false, 0},                      // fields without "~"
         {"view_imposed~yes", "mm", "mm", false, false, 0},                            // only 1 is true
-        {"pref_unit~pt", "pt", "pt", false, false, 0},                                // no such unit: pop-up stays
+        {"pref_unit~in ", "in", "in", false, false, 1},                               // blanks at its ends trimmed
         {"", "mm", "mm", false, false, 0},                                            // empty file
         {"pref_unit~in\r\npref_unit~cm\r\n", "in", "in", false, false, 1},            // second line never read
         {"pref_unit~cm|pref_unit~in", "in", "in", false, false, 1},                   // the last field wins
@@ -83,5 +84,63 @@ TEST_F(preferences_file, is_saved_at_close_when_the_unit_changed_and_the_user_ag
         EXPECT_EQ(QDir(settings_folder()).entryList(QDir::Files | QDir::Hidden).filter("pref"),
                   c.saved ? QStringList({"pref.txt"}) : QStringList())
             << label;  // no temporary file left beside it
+    }
+}
+
+// A unit the program cannot convert would empty every length and the next save would store them
+// empty: it is refused once, with a message, and "mm" stands in for it.
+TEST_F(preferences_file, an_unknown_unit_is_refused_once_and_millimetres_used) {
+    const QByteArray contents[] = {
+        "ignore_bookmarks~1|pref_unit~furlong|view_imposed~1\n",
+        "pref_unit~pt",
+        QByteArray("pref_unit~in\0|view_imposed~1", 28),  // a NUL byte after the unit
+        "pref_unit~\xff\xfe",                            // no UTF-8 text
+        "pref_unit~ \t",                                  // blanks only
+    };
+    for (const QByteArray& content : contents) {
+        const std::string label = content.toHex().toStdString();
+        write_settings_file("pref.txt", content);
+        answers.log->messages.clear();
+        {
+            main_menu launcher;
+            EXPECT_EQ(Module1::pref_unit, "mm") << label;
+            EXPECT_EQ(Module1::start_units, "mm") << label;
+            EXPECT_EQ(launcher.unit_menu()->currentText(), "mm") << label;
+            ASSERT_EQ(answers.log->messages.size(), 1) << label;
+            EXPECT_TRUE(answers.log->messages[0].contains("is not known; \"mm\" is used.")) << label;
+            EXPECT_TRUE(launcher.close()) << label;  // nothing changed: no question, no write
+        }
+        EXPECT_EQ(read_file(settings_file("pref.txt")), content) << label;
+    }
+}
+
+// "pref.txt" replaced by a folder, a FIFO or a link: the start goes on in millimetres and says so,
+// and a save at close leaves the entry as it was.
+TEST_F(preferences_file, an_unreadable_file_is_reported_and_never_written_over) {
+    for (const unreadable_entry kind : every_unreadable_entry) {
+        ASSERT_TRUE(make_unreadable_entry(settings_file("pref.txt"), kind, "ignore_bookmarks~1|pref_unit~in|view_imposed~1\n"))
+            << entry_name(kind);
+        answers.log->messages.clear();
+        answers.log->questions.clear();
+        answers.log->answers = {true};
+        {
+            main_menu launcher;
+            EXPECT_EQ(Module1::pref_unit, "mm") << entry_name(kind);
+            ASSERT_EQ(answers.log->messages.size(), 1) << entry_name(kind);
+            EXPECT_TRUE(answers.log->messages[0].startsWith("Unable to read the preferences ")) << entry_name(kind);
+            launcher.unit_menu()->setCurrentIndex(2);
+            EXPECT_TRUE(launcher.close()) << entry_name(kind);
+        }
+        EXPECT_EQ(answers.log->questions, QStringList({"Save Preferences ?"})) << entry_name(kind);
+        ASSERT_EQ(answers.log->messages.size(), 2) << entry_name(kind);
+        EXPECT_TRUE(answers.log->messages[1].startsWith("Unable to save the preferences ")) << entry_name(kind);
+        const QFileInfo entry(settings_file("pref.txt"));
+        EXPECT_EQ(entry.isSymLink(), kind == unreadable_entry::dangling_link || kind == unreadable_entry::link_to_a_file ||
+                                         kind == unreadable_entry::link_loop)
+            << entry_name(kind);
+        EXPECT_EQ(entry.isDir(), kind == unreadable_entry::folder) << entry_name(kind);
+        if (kind == unreadable_entry::link_to_a_file)
+            EXPECT_EQ(read_file(settings_file("pref.txt.target")), "ignore_bookmarks~1|pref_unit~in|view_imposed~1\n");
+        QFile::remove(settings_file("pref.txt.target"));
     }
 }

@@ -6,6 +6,7 @@
 
 #include "app/main_menu.h"
 #include "app/start_up.h"
+#include "common/unreadable_entries.h"
 #include "settings_fixture.h"
 
 namespace {
@@ -174,4 +175,39 @@ TEST_F(start_up, without_mark_preferences_keeps_what_it_had) {
     main_menu launcher;
     EXPECT_EQ(Module1::opa_pref, "kept");
     EXPECT_EQ(Module1::cnc_pref, "also kept");
+}
+
+// "opa_pref.txt" that cannot be read is reported, and the mark styles stay unread (and so are
+// never written over by a save).
+TEST_F(start_up, unreadable_mark_preferences_are_reported) {
+    for (const unreadable_entry kind : every_unreadable_entry) {
+        ASSERT_TRUE(make_unreadable_entry(settings_file("opa_pref.txt"), kind, "circle\nL\nplus\nsquare\n")) << entry_name(kind);
+        answers.log->messages.clear();
+        Module1::opa_pref.clear();
+        main_menu launcher;
+        ASSERT_EQ(answers.log->messages.size(), 1) << entry_name(kind);
+        EXPECT_TRUE(answers.log->messages[0].startsWith("Unable to read the REGISTRATION MARKS preferences ")) << entry_name(kind);
+        EXPECT_EQ(Module1::opa_pref, "") << entry_name(kind);
+        QFile::remove(settings_file("opa_pref.txt.target"));
+    }
+}
+
+// A start document that is a link (dangling or not), a FIFO or a folder is left as it is: never
+// opened, never replaced by a file; the start goes on and says so.
+TEST_F(start_up, a_start_document_that_is_no_file_of_its_own_is_left_alone) {
+    for (const unreadable_entry kind : every_unreadable_entry) {
+        QDir().mkpath(settings_folder());
+        ASSERT_TRUE(make_unreadable_entry(settings_file("start_pdfo.pdf"), kind, expected_start_document()))
+            << entry_name(kind);
+        answers.log->messages.clear();
+        {
+            main_menu launcher;
+            EXPECT_FALSE(launcher.start_failed()) << entry_name(kind);
+            ASSERT_EQ(answers.log->messages.size(), 1) << entry_name(kind);
+            EXPECT_TRUE(answers.log->messages[0].startsWith("Unable to use the start document ")) << entry_name(kind);
+        }
+        const QFileInfo entry(settings_file("start_pdfo.pdf"));
+        EXPECT_FALSE(entry.isFile() && !entry.isSymLink()) << entry_name(kind) << ": replaced by a file";
+        QFile::remove(settings_file("start_pdfo.pdf.target"));
+    }
 }

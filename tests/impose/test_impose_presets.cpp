@@ -41,7 +41,11 @@ const set_case set_cases[] = {
     {"an empty margin empties, an empty length with a unit empties", "mm", "E",
      "E:x:sheet\rE:pref_unit:mm\rE:left_margin:\rE:bleed:", "left_margin= bleed="},
     {"an empty length without a unit gives 0", "mm", "F", "F:x:sheet\rF:bleed:", "bleed=0"},
-    {"an unknown unit gives 0", "mm", "G", "G:x:sheet\rG:pref_unit:pt\rG:sh_wd:5", "sh_wd=0"},
+    {"an unknown unit is refused", "mm", "G", "G:x:sheet\rG:pref_unit:pt\rG:sh_wd:5\rG:pref_unit:mm\rG:sh_ht:6",
+     "sh_ht=6.00"},
+    {"numbers no field takes are refused", "mm", "L",
+     "L:x:sheet\rL:sh_wd:1e308\rL:sh_ht:inf\rL:prt_wd:100000000000000000000\rL:prt_ht:nan\rL:left_margin:1e3"
+     "\rL:bleed:-3", "bleed=-3.00"},
     {"keys in any case, unknown keys and other names skipped", "mm", "H",
      "H:x:sheet\rH:SH_WD:7\rH:colour:1\rJ:sh_ht:9\rH:cut_mark_color:Gray 50", "sh_wd=7.00 cut_mark_color=Gray 50"},
     {"a third colon ends the value", "mm", "K", "K:x:sheet\rK:bleed_offset:2:9", "bleed_offset=2.00"},
@@ -84,6 +88,8 @@ const plate_case plate_cases[] = {
     {"the height before the width", "mm", "P:pl_ht:360\rP:pl_wd:520", 520, 360, 7, 8, "x360.00"},
     {"no height keeps the label", "mm", "P:pl_wd:520\rP:pl_o:3", 520, 2, 3, 8, "old"},
     {"lines of another name skipped", "mm", "Q:pl_wd:520\rP:PL_HT:100", 1, 100, 7, 8, "x100.00"},
+    {"numbers no field takes are refused", "mm", "P:pl_wd:1e308\rP:pl_ht:inf\rP:pl_o:-3\rP:pl_g:400digits", 1, 2, -3,
+     8, "old"},
 };
 
 class plate_presets : public ::testing::TestWithParam<plate_case> {};
@@ -135,7 +141,9 @@ TEST(size_check, refuses_zero_sizes_and_a_print_area_beyond_the_sheet) {
         {{"320.00", "475.00", "315.00", "450.00"}, ""},
         {{"", "475", "315", "450"}, "Please specify Sheet size and Print area"},
         {{"320", "475", "315", "0.00"}, "Please specify Sheet size and Print area"},
-        {{"-320", "475", "315", "450"}, "Improper Print area"},
+        {{"-320", "475", "315", "450"}, ""},  // the sheet is laid out 320 wide: the print area fits
+        {{"-300", "-450", "-310", "-460"}, "Improper Print area"},  // 310 x 460 does not fit 300 x 450
+        {{"300", "450", "-310", "440"}, "Improper Print area"},
         {{"320", "475", "321", "450"}, "Improper Print area"},
         {{"320", "475", "320", "475"}, ""},
     };
@@ -194,10 +202,22 @@ TEST(closing_message, names_every_failure_and_counts_the_imposed_files) {
 TEST(stored_descriptions, come_back_as_saved_with_line_breaks_and_backslashes) {
     QTemporaryDir dir;
     const QString path = dir.filePath("plate_desc.txt");
-    EXPECT_FALSE(load_description(path));
+    EXPECT_FALSE(load_description(path).description);
+    EXPECT_EQ(load_description(path).error, "");
     const stored_description saved{"[filename]\nline two \\n~", "12", "Plate\r[date]", "36"};
     EXPECT_FALSE(save_description(path, saved));
-    EXPECT_EQ(load_description(path), saved);
+    EXPECT_EQ(load_description(path).description, saved);
+}
+
+TEST(sheet_sets, a_name_given_twice_loads_the_block_of_the_chosen_entry) {
+    unit_scope unit("mm");
+    const QStringList names = {"A", "B", "A"};
+    const QStringList blocks = {"A:x:sheet\rA:sh_wd:1", "B:x:sheet", "A:x:sheet\rA:sh_wd:2"};
+    EXPECT_EQ(joined(sheet_set_assignments("A", "A", names, blocks, {2})), "sh_wd=2.00");
+    EXPECT_EQ(joined(sheet_set_assignments("A", "A", names, blocks, {1})), "sh_wd=1.00");  // entry of another name
+    QStringList refused;
+    EXPECT_EQ(joined(sheet_set_assignments("C", "C", {"C"}, {"C:x:sheet\rC:sh_wd:1e308mm"}, {0, &refused})), "");
+    EXPECT_EQ(refused, QStringList({"sh_wd: 1e308mm"}));
 }
 
 TEST(stored_descriptions, tell_why_a_save_failed) {

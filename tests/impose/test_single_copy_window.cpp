@@ -16,6 +16,7 @@
 #include "common/modal_driver.h"
 #include "common/named_controls.h"
 #include "common/recording_answerer.h"
+#include "common/unreadable_entries.h"
 #include "impose/single_copy.h"
 #include "impose_fixtures.h"
 #include "shared/module1.h"
@@ -97,6 +98,18 @@ protected:
     QStringList opened;
     scoped_answerer answers;
 };
+
+// Every byte of a literal, NUL bytes included.
+template <std::size_t n>
+QByteArray all_bytes(const char (&text)[n]) {
+    return QByteArray(text, n - 1);
+}
+
+void write_bytes(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
 
 // A control's state in a few words: ticks and texts, and "disabled" / "hidden" when so.
 QString state_of(const QWidget* control) {
@@ -523,6 +536,84 @@ TEST_F(single_copy_window, the_job_label_edits_the_description_in_the_text_dialo
     });
     window->Label40_MouseDown();
     EXPECT_EQ(text("job_desc"), "Job [date]");
+}
+
+// "defaults.txt" as a print shop's hand edits and a bad copy leave it, read as the start reads it.
+TEST_F(single_copy_window, a_damaged_preset_file_keeps_every_set_whole) {
+    const QString previous_location = Module1::defaults_folder.filePath();
+    Module1::defaults_folder = QFileInfo(dir.filePath("defaults.txt"));
+    write_bytes(dir.filePath("defaults.txt"),
+                            all_bytes("A4:kind:sheet\nA4:sh_ht:297\n"
+                                       "SRA3:kind:sheet\nSRA3:pref_unit:mm\nSRA3:sh_wd:320\n\x01\xfe\x80\x00\x7f\n"
+                                       "SRA3:sh_ht:450\n"
+                                       "B:kind:sheet\nB:sh_wd:100\n"
+                                       "A4:kind:sheet\nA4:sh_wd:210\n"
+                                       "BAD:kind:sheet\nBAD:sh_wd:1e308\nBAD:sh_ht:100000000000000000000\nBAD:prt_wd:30.00m\x00m\n"
+                                       "NEG:kind:sheet\nNEG:sh_wd:-300\nNEG:sh_ht:-450\nNEG:prt_wd:-310\nNEG:prt_ht:-460\n"));
+    Module1::scan_defaults();
+    Module1::defaults_folder = QFileInfo(previous_location);
+    EXPECT_EQ(answers.log->messages.value(0),
+              QStringLiteral("Lines 6, 15 of %1 could not be read and were skipped.").arg(dir.filePath("defaults.txt")));
+    EXPECT_TRUE(Module1::default_plate_name.isEmpty()) << Module1::default_plate_name.join(',').toStdString();
+    open();
+    EXPECT_EQ(popup("set_names")->count(), 7);
+
+    popup("set_names")->setCurrentIndex(2);
+    EXPECT_EQ(text("sh_wd"), "320.00");
+    EXPECT_EQ(text("sh_ht"), "450.00");  // not A4's 297, left over from the first set
+
+    popup("set_names")->setCurrentIndex(4);  // the second block named A4
+    EXPECT_EQ(popup("set_names")->currentText(), "A4");
+    EXPECT_EQ(text("sh_wd"), "210.00");
+
+    answers.log->messages.clear();
+    popup("set_names")->setCurrentIndex(5);
+    EXPECT_EQ(text("sh_wd"), "210.00");  // kept: no field takes those numbers
+    EXPECT_EQ(text("sh_ht"), "450.00");
+    EXPECT_EQ(text("prt_wd"), "315.00");
+    ASSERT_EQ(answers.log->messages.size(), 1);
+    EXPECT_TRUE(answers.log->messages[0].startsWith("BAD holds sizes that cannot be used")) << answers.log->messages[0].toStdString();
+
+    popup("set_names")->setCurrentIndex(6);  // a sheet of -300 x -450 is laid out 300 x 450
+    EXPECT_EQ(text("sh_wd"), "-300.00");
+    answers.log->messages.clear();
+    window->take_files({pdf("one.pdf", 1)});
+    EXPECT_EQ(answers.log->messages, QStringList({"Improper Print area"}));
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("one_single.pdf")));
+}
+
+// "Load Desc." takes the lines of any line end; a FIFO or a link in the file's place is reported
+// without waiting for it, and "Save Desc." leaves it as it is.
+TEST_F(single_copy_window, the_stored_description_reads_every_line_end_and_no_other_entry) {
+    Module1::plate_desc_folder = QFileInfo(dir.filePath("plate_desc.txt"));
+    open();
+    auto* load = window->control<QPushButton>("PushButton7");
+    auto* save = window->control<QPushButton>("PushButton6");
+    for (const char* line_end : {"\r\n", "\r", "\n"}) {
+        write_bytes(dir.filePath("plate_desc.txt"),
+                                QByteArray("Job one") + line_end + "12" + line_end + "Plate" + line_end + "36" + line_end);
+        load->click();
+        EXPECT_EQ(text("job_desc"), "Job one") << QByteArray(line_end).toHex().toStdString();
+        EXPECT_EQ(text("job_desc_size"), "12") << QByteArray(line_end).toHex().toStdString();
+        EXPECT_EQ(text("plate_desc"), "Plate") << QByteArray(line_end).toHex().toStdString();
+        EXPECT_EQ(text("plate_desc_size"), "36") << QByteArray(line_end).toHex().toStdString();
+    }
+    EXPECT_TRUE(answers.log->messages.isEmpty());
+    for (const unreadable_entry kind : every_unreadable_entry) {
+        ASSERT_TRUE(make_unreadable_entry(dir.filePath("plate_desc.txt"), kind, "Other job\n9\n")) << entry_name(kind);
+        answers.log->messages.clear();
+        load->click();
+        EXPECT_EQ(text("job_desc"), "Job one") << entry_name(kind);
+        ASSERT_EQ(answers.log->messages.size(), 1) << entry_name(kind);
+        EXPECT_TRUE(answers.log->messages[0].startsWith("Unable to read the stored description ")) << entry_name(kind);
+        save->click();
+        EXPECT_EQ(answers.log->messages.size(), 2) << entry_name(kind) << ": the save is refused";
+        const QFileInfo entry(dir.filePath("plate_desc.txt"));
+        EXPECT_FALSE(entry.isFile() && !entry.isSymLink()) << entry_name(kind) << ": replaced by a file";
+        if (kind == unreadable_entry::link_to_a_file)
+            EXPECT_EQ(pdf_test::read_file(dir.filePath("plate_desc.txt.target").toStdString()), "Other job\n9\n");
+        QFile::remove(dir.filePath("plate_desc.txt.target"));
+    }
 }
 
 TEST_F(single_copy_window, keeps_the_description_in_the_settings_folder) {

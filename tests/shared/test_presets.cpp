@@ -8,6 +8,7 @@
 
 #include "common/comma_locale.h"
 #include "common/recording_answerer.h"
+#include "common/unreadable_entries.h"
 #include "shared/module1.h"
 
 namespace {
@@ -129,6 +130,68 @@ TEST_F(presets_file, a_missing_file_gives_no_presets_and_no_message) {
     EXPECT_TRUE(Module1::default_group_name.isEmpty());
     EXPECT_TRUE(Module1::default_plate_name.isEmpty());
     EXPECT_TRUE(answers.log->messages.isEmpty());
+}
+
+// Every byte of a literal, NUL bytes included.
+template <std::size_t n>
+QByteArray bytes(const char (&text)[n]) {
+    return QByteArray(text, n - 1);
+}
+
+// A damaged line is skipped and named once; it neither starts a preset nor ends the one it sits in.
+TEST_F(presets_file, damaged_lines_are_skipped_and_reported_without_splitting_a_preset) {
+    QByteArray random_bytes;
+    quint32 state = 12345;
+    for (int i = 0; i < 4096; ++i) {
+        state = state * 1103515245u + 12345u;  // the same bytes every run
+        random_bytes += char(state >> 24);
+    }
+    struct Case {
+        const char* why;
+        QByteArray content;
+        QStringList sets;
+        QStringList set_blocks;
+        QStringList plates;
+        bool reported;
+    };
+    const Case cases[] = {
+        {"a binary line inside a set",
+         bytes("A4:kind:sheet\nA4:sh_ht:297\nSRA3:kind:sheet\nSRA3:sh_wd:320\n\x01\xfe\x80garbage\x00\nSRA3:sh_ht:450\n"),
+         {"A4", "SRA3"}, {"A4:kind:sheet\rA4:sh_ht:297", "SRA3:kind:sheet\rSRA3:sh_wd:320\rSRA3:sh_ht:450"}, {}, true},
+        {"a line without its key", "SRA3:kind:sheet\nSRA3 sh_wd 320\nSRA3:sh_ht:450\n",
+         {"SRA3"}, {"SRA3:kind:sheet\rSRA3:sh_ht:450"}, {}, true},
+        {"invalid UTF-8 in a name", "SRA3:kind:sheet\nSR\xff" "A3:sh_wd:1\nSRA3:sh_ht:450\n",
+         {"SRA3"}, {"SRA3:kind:sheet\rSRA3:sh_ht:450"}, {}, true},
+        {"4 KB of random bytes after a set", QByteArray("SRA3:kind:sheet\n") + random_bytes,
+         {"SRA3"}, {"SRA3:kind:sheet"}, {}, true},
+        {"a tab inside a value is text", "P:pl_wd:\t745\n", {}, {}, {"P"}, false},
+    };
+    for (const Case& c : cases) {
+        answers.log->messages.clear();
+        scan(c.content);
+        EXPECT_EQ(Module1::default_group_name, c.sets) << c.why;
+        EXPECT_EQ(Module1::default_group_val, c.set_blocks) << c.why;
+        EXPECT_EQ(Module1::default_plate_name, c.plates) << c.why;
+        EXPECT_EQ(Module1::default_plate_name.size(), Module1::default_plate_val.size()) << c.why;
+        ASSERT_EQ(answers.log->messages.size(), c.reported ? 1 : 0) << c.why;
+        if (c.reported)
+            EXPECT_TRUE(answers.log->messages[0].contains(QStringLiteral(" could not be read and "))) << c.why;
+    }
+    scan(cases[0].content);
+    EXPECT_EQ(answers.log->messages.last(),
+              QStringLiteral("Line 5 of %1 could not be read and was skipped.")
+                  .arg(QDir::toNativeSeparators(Module1::defaults_folder.absoluteFilePath())));
+}
+
+// Anything but a regular file of its own in place of "defaults.txt" is reported, never opened.
+TEST_F(presets_file, a_fifo_or_a_link_is_reported_as_unreadable) {
+    for (const unreadable_entry kind : every_unreadable_entry) {
+        answers.log->messages.clear();
+        ASSERT_TRUE(make_unreadable_entry(Module1::defaults_folder.absoluteFilePath(), kind, example)) << entry_name(kind);
+        Module1::scan_defaults();
+        EXPECT_EQ(answers.log->messages, QStringList({"Unable to open defaults folder"})) << entry_name(kind);
+        EXPECT_TRUE(Module1::default_group_name.isEmpty()) << entry_name(kind);
+    }
 }
 
 TEST_F(presets_file, a_file_that_cannot_be_opened_is_reported) {

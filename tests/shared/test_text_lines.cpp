@@ -1,8 +1,12 @@
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include "common/file_size_limit.h"
 #include "common/pdf_test_support.h"
+#include "common/unreadable_entries.h"
+#include "shared/module1.h"
 #include "shared/text_lines.h"
 
 namespace {
@@ -23,18 +27,72 @@ const lines_case lines_cases[] = {
     {"UTF-8 text", "Gr\xc3\xb6\xc3\x9f" "e\n", 1, {QString::fromUtf8("Gr\xc3\xb6\xc3\x9f" "e")}},
 };
 
-TEST(first_lines, reads_the_leading_lines_whatever_ends_them) {
+QStringList first_lines_read(const QString& path, int count) {
+    QStringList lines = Module1::split_line(read_settings_file(path).text);
+    lines.resize(count);
+    return lines;
+}
+
+TEST(read_settings_file, reads_the_leading_lines_whatever_ends_them) {
     QTemporaryDir dir;
     const QString path = dir.filePath("settings.txt");
     for (const lines_case& c : lines_cases) {
         pdf_test::write_file(path.toStdString(), c.content);
-        EXPECT_EQ(first_lines(path, c.count), c.lines) << c.name;
+        EXPECT_EQ(first_lines_read(path, c.count), c.lines) << c.name;
     }
 }
 
-TEST(first_lines, a_missing_file_reads_as_empty_lines) {
+TEST(read_settings_file, a_missing_file_reads_as_empty_lines_and_is_no_failure) {
     QTemporaryDir dir;
-    EXPECT_EQ(first_lines(dir.filePath("missing.txt"), 2), (QStringList{"", ""}));
+    EXPECT_EQ(first_lines_read(dir.filePath("missing.txt"), 2), (QStringList{"", ""}));
+    const settings_file_read read = read_settings_file(dir.filePath("missing.txt"));
+    EXPECT_FALSE(read.found);
+    EXPECT_EQ(read.error, "");
+}
+
+// A FIFO would block the reading for ever and a link reaches outside the settings folder: each is
+// reported as unreadable without being opened, and a save leaves it as it is.
+TEST(read_settings_file, reads_only_a_regular_file_and_never_writes_over_anything_else) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("opa_pref.txt");
+    for (const unreadable_entry kind : every_unreadable_entry) {
+        ASSERT_TRUE(make_unreadable_entry(path, kind, "stored elsewhere\n")) << entry_name(kind);
+        const settings_file_read read = read_settings_file(path);
+        EXPECT_TRUE(read.found) << entry_name(kind);
+        EXPECT_NE(read.error, "") << entry_name(kind);
+        EXPECT_EQ(read.text, "") << entry_name(kind);
+        EXPECT_NE(not_a_settings_file(path), "") << entry_name(kind);
+
+        EXPECT_NE(replace_settings_file(path, "new text\n"), "") << entry_name(kind);
+        EXPECT_EQ(not_a_settings_file(path), read.error) << entry_name(kind) << ": still there as it was";
+        if (kind == unreadable_entry::link_to_a_file)
+            EXPECT_EQ(pdf_test::read_file((path + ".target").toStdString()), "stored elsewhere\n");
+        QFile::remove(path + ".target");
+    }
+}
+
+// Lines that could not be read are not written over, even once the obstacle is gone; a file read
+// whole again may be replaced again.
+TEST(replace_settings_file, keeps_what_the_last_reading_could_not_load) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("pref.txt");
+    ASSERT_TRUE(make_unreadable_entry(path, unreadable_entry::folder));
+    EXPECT_NE(read_settings_file(path).error, "");
+    ASSERT_TRUE(QDir(path).removeRecursively());
+    pdf_test::write_file(path.toStdString(), "stored\n");
+    EXPECT_NE(replace_settings_file(path, "other\n"), "");
+    EXPECT_EQ(pdf_test::read_file(path.toStdString()), "stored\n");
+
+    EXPECT_EQ(read_settings_file(path).text, "stored\n");
+    EXPECT_EQ(replace_settings_file(path, "other\n"), "");
+    EXPECT_EQ(pdf_test::read_file(path.toStdString()), "other\n");
+}
+
+TEST(skipped_lines_message, names_each_line_once) {
+    EXPECT_EQ(skipped_lines_message("/s/defaults.txt", {}), "");
+    EXPECT_EQ(skipped_lines_message("/s/defaults.txt", {4}), "Line 4 of /s/defaults.txt could not be read and was skipped.");
+    EXPECT_EQ(skipped_lines_message("/s/defaults.txt", {4, 9}),
+              "Lines 4, 9 of /s/defaults.txt could not be read and were skipped.");
 }
 
 // A settings file written while the disk fills: the failure is told and the old file stays.

@@ -187,6 +187,35 @@ TEST_F(defaults_file, colons_of_old_settings_files) {
     EXPECT_EQ(exported.template_blocks, QStringList({"Old:type_format"}));
 }
 
+// A line that lost its "~" (or its "*") is skipped and named by its number, without ending the
+// template it stands in; so is a size no field takes. Blank lines are passed over.
+TEST_F(defaults_file, damaged_lines_are_skipped_and_numbered) {
+    struct Case {
+        const char* why;
+        QString text;
+        QList<int> skipped;
+        QStringList blocks;
+    };
+    const Case cases[] = {
+        {"a key line without its tilde", "co_name~A\nbc_w30mm\n", {2}, {}},
+        {"a template line without its stars",
+         "W*type_format\nW sh_wd 210mm\nW*sh_ht*297mm\n", {2}, {"W*type_format" + cr + "W*sh_ht*297mm"}},
+        {"sizes no field takes", "bc_w~1e308mm\nbc_h~inf\nbc_s~30.00m" + QString(QChar(0)) + "m\ndp_sizef~-50\n",
+         {1, 2, 3, 4}, {}},
+        {"sound sizes", "bc_w~30.00mm\nbc_h~mm\nbc_s~\ndp_sizef~12\ndp_sizeb~\n", {}, {}},
+        {"blank lines", "co_name~A\n\n  \nW*type_format\n", {}, {"W*type_format"}},
+        {"an unknown key is a template still", "foo~bar\n", {}, {"foo~bar"}},
+    };
+    for (const Case& c : cases) {
+        const defaults_read read = read_defaults_text(c.text, defaults_form::settings_file);
+        EXPECT_EQ(read.skipped_lines, c.skipped) << c.why;
+        EXPECT_EQ(read.template_blocks, c.blocks) << c.why;
+        EXPECT_EQ(read.template_names.size(), read.template_blocks.size()) << c.why;
+    }
+    const defaults_read read = read_defaults_text("bc_w~1e308mm\n", defaults_form::settings_file);
+    EXPECT_FALSE(read.bc_w.has_value());
+}
+
 TEST_F(defaults_file, foreign_files_are_told_apart) {
     EXPECT_FALSE(is_defaults_file(read_defaults_text("Dear customer,\nthank you.\n", defaults_form::export_file)));
     EXPECT_FALSE(is_defaults_file(read_defaults_text("", defaults_form::export_file)));

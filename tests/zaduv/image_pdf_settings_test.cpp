@@ -15,6 +15,7 @@
 #include "common/pdf_test_support.h"
 #include "common/qt_print.h"
 #include "common/recording_answerer.h"
+#include "common/unreadable_entries.h"
 #include "shared/module1.h"
 #include "shared/text_lines.h"
 #include "zaduv/album_file_dialogs.h"
@@ -383,6 +384,92 @@ TEST_F(album_settings, a_failed_mark_save_changes_nothing_in_memory) {
     ASSERT_EQ(answers.log->messages.size(), 1);
     EXPECT_TRUE(answers.log->messages[0].startsWith("Unable to save OPA Preferences"));
     EXPECT_EQ(Module1::cnc_pref, "1,1mm,1mm,1mm,1mm,0,0");
+}
+
+// "opa_pref.txt" that the start could not read is never written over: a save would leave the
+// saved style's line and three empty ones in place of the stored styles.
+TEST_F(album_settings, mark_preferences_that_could_not_be_read_are_never_written_over) {
+    const QByteArray stored = "1,4mm,3mm,12mm,2mm,0,0\n1,5mm,3mm,13mm,.35mm,1,1\n1,6mm,3mm,13mm,.35mm,2,2\n1,3mm,3mm,12mm,2mm,0,1\n";
+    const QString path = Module1::opa_pref_folder.filePath();
+    for (const unreadable_entry kind : every_unreadable_entry) {
+        ASSERT_TRUE(make_unreadable_entry(path, kind, stored)) << entry_name(kind);
+        EXPECT_NE(read_settings_file(path).error, "") << entry_name(kind);  // as the start reads it
+        answers.log->messages.clear();
+        window->opa_cnc(1)->setChecked(true);
+        window->save_opa_button()->click();
+        ASSERT_EQ(answers.log->messages.size(), 1) << entry_name(kind);
+        EXPECT_TRUE(answers.log->messages[0].startsWith("Unable to save OPA Preferences")) << entry_name(kind);
+        EXPECT_EQ(Module1::opa_pref, "") << entry_name(kind);
+        const QFileInfo entry(path);
+        EXPECT_FALSE(entry.isFile() && !entry.isSymLink()) << entry_name(kind) << ": replaced by a file";
+        if (kind == unreadable_entry::link_to_a_file) EXPECT_EQ(file_text(path + ".target"), stored);
+        window->opa_cnc(0)->setChecked(true);
+        QFile::remove(path + ".target");
+    }
+}
+
+TEST_F(album_settings, stored_mark_sizes_no_field_takes_show_the_built_in_sizes) {
+    Module1::opa_pref = QString("1,1e308mm,inf,30.00m") + QChar(0) + "m,2.5mm,2147483648,1";
+    window->opa_cnc(1)->setChecked(true);
+    EXPECT_EQ(window->opa_dia()->text(), "4.00");
+    EXPECT_EQ(window->s_margin()->text(), "3.00");
+    EXPECT_EQ(window->t_margin()->text(), "12.50");
+    EXPECT_EQ(window->w_margin()->text(), "2.50");
+    EXPECT_EQ(window->left_right()->currentIndex(), 0);
+    EXPECT_EQ(window->top_bottom()->currentIndex(), 1);
+    ASSERT_EQ(answers.log->messages.size(), 1);
+    EXPECT_TRUE(answers.log->messages[0].startsWith("The stored REGISTRATION MARKS sizes below cannot be used"));
+}
+
+// "zaduv_format.txt" edited by hand: a line that lost its "~" is neither a value nor a template,
+// and a size no field takes keeps the built-in size; both are named once and the next save
+// keeps every stored value.
+TEST_F(album_settings, damaged_defaults_lines_are_skipped_reported_and_not_saved_back) {
+    store_text(defaults_file(), "co_name~Studio\n"
+                                "bc_w~1e308mm\n"
+                                "bc_h12mm\n"
+                                "bc_s~20.00mm\n"
+                                "substrate~Gloss^Matt\n"
+                                "Wedding*type_format\n"
+                                "dp_textf Front\n"
+                                "Wedding*sh_wd*210.00mm\n"
+                                "\n");
+    reopen();
+    ASSERT_EQ(answers.log->messages.size(), 1);
+    EXPECT_EQ(answers.log->messages[0],
+              QStringLiteral("Lines 2, 3, 7 of %1 could not be read and were skipped.").arg(defaults_file()));
+    EXPECT_EQ(window->co_name()->text(), "Studio");
+    EXPECT_EQ(window->bc_w()->text(), "30.00");
+    EXPECT_EQ(window->bc_s()->text(), "20.00");
+    EXPECT_EQ(Module1::zaduv_format_name, QStringList({"Wedding"}));
+    EXPECT_EQ(Module1::zaduv_format_val, QStringList({"Wedding*type_format\rWedding*sh_wd*210.00mm"}));
+    window->co_name()->setText("Studio B");
+    window->save_button()->click();
+    const QString saved = file_text(defaults_file());
+    EXPECT_TRUE(saved.contains("bc_s~20.00mm\n")) << saved.toStdString();
+    EXPECT_TRUE(saved.contains("substrate~Gloss^Matt\n")) << saved.toStdString();
+    EXPECT_TRUE(saved.endsWith("Wedding*type_format\rWedding*sh_wd*210.00mm\n")) << saved.toStdString();
+    EXPECT_FALSE(saved.contains("Front")) << saved.toStdString();
+}
+
+// A "zaduv_format.txt" that could not be read is not written over by "Save".
+TEST_F(album_settings, unreadable_defaults_are_reported_and_never_written_over) {
+    const QByteArray stored = "co_name~Studio\nWedding*type_format\n";
+    for (const unreadable_entry kind : every_unreadable_entry) {
+        ASSERT_TRUE(make_unreadable_entry(defaults_file(), kind, stored)) << entry_name(kind);
+        answers.log->messages.clear();
+        reopen();
+        ASSERT_EQ(answers.log->messages.size(), 1) << entry_name(kind);
+        EXPECT_TRUE(answers.log->messages[0].startsWith("Unable to read the album defaults")) << entry_name(kind);
+        window->co_name()->setText("Other");
+        window->save_button()->click();
+        ASSERT_EQ(answers.log->messages.size(), 2) << entry_name(kind);
+        EXPECT_TRUE(answers.log->messages[1].startsWith("Unable to save the album defaults")) << entry_name(kind);
+        const QFileInfo entry(defaults_file());
+        EXPECT_FALSE(entry.isFile() && !entry.isSymLink()) << entry_name(kind) << ": replaced by a file";
+        if (kind == unreadable_entry::link_to_a_file) EXPECT_EQ(file_text(defaults_file() + ".target"), stored);
+        QFile::remove(defaults_file() + ".target");
+    }
 }
 
 TEST_F(album_settings, a_page_selection_beginning_with_a_means_all) {

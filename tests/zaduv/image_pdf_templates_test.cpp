@@ -295,7 +295,41 @@ TEST_F(album_templates, lengths_follow_the_unit_in_force_when_applied) {
     EXPECT_EQ(window->gutter_x()->text(), "0.20");
     EXPECT_EQ(window->border_margin()->text(), "2.00");
     EXPECT_EQ(window->bc_w()->text(), "");
-    EXPECT_EQ(window->top_margin()->text(), "0");
+    EXPECT_EQ(window->top_margin()->text(), "");  // "12xy" is no length: refused, not read as 0
+    EXPECT_EQ(answers.log->messages,
+              QStringList({"Template : Inch holds values that their fields do not take; they were not used:\ntop_margin: 12xy"}));
+}
+
+// A hand-edited or damaged block: a value its control would not take typed is not used, the
+// control keeps what the reset gave it, and the values are named once.
+TEST_F(album_templates, values_no_field_takes_are_refused_and_reported) {
+    const QString four_hundred_nines = QString(400, '9');
+    store("T*type_format\r"
+          "T*sh_wd*inf\rT*sh_ht*100000000000000000000mm\rT*alb_wd*1e308mm\rT*alb_ht*30.00m" + QString(QChar(0)) + "m\r"
+          "T*min_res*nan\rT*quality*1e308\rT*jpeg_quality*" + four_hundred_nines + "\rT*font_size*-50\r"
+          "T*gutter_x*5mm\rT*rows*-50\rT*columns*1e308\rT*fit_page*inf\rT*blanks*2147483648\rT*bind_margin*8mm\n");
+    restart();
+    choose("T");
+    EXPECT_EQ(window->sh_wd()->text(), "");
+    EXPECT_EQ(window->sh_ht()->text(), "");
+    EXPECT_EQ(window->alb_wd()->text(), "");
+    EXPECT_EQ(window->alb_ht()->text(), "");
+    EXPECT_EQ(window->min_res()->text(), "150");
+    EXPECT_EQ(window->max_res()->text(), "200");
+    EXPECT_EQ(window->max_quality()->text(), "90");
+    EXPECT_EQ(window->font_size()->text(), "10");
+    EXPECT_EQ(window->rows()->text(), "");
+    EXPECT_EQ(window->columns()->text(), "");
+    EXPECT_EQ(window->fit_page()->text(), "");
+    EXPECT_EQ(window->blanks()->currentIndex(), 0);  // no such row: unchanged
+    EXPECT_EQ(window->gutter_x()->text(), "5.00");   // the sound values still apply
+    EXPECT_EQ(window->bind_margin()->text(), "8.00");
+    ASSERT_EQ(answers.log->messages.size(), 1);
+    EXPECT_EQ(answers.log->messages[0],
+              "Template : T holds values that their fields do not take; they were not used:\n"
+              "sh_wd: inf\nsh_ht: 100000000000000000000mm\nalb_wd: 1e308mm\nalb_ht: 30.00m" + QString(QChar(0)) + "m\n"
+              "min_res: nan\nquality: 1e308\njpeg_quality: " + four_hundred_nines.left(40) + "...\nfont_size: -50\n"
+              "rows: -50\ncolumns: 1e308\nfit_page: inf");
 }
 
 // ---- choosing ------------------------------------------------------------------------------------

@@ -27,6 +27,8 @@ TEST(mark_settings, short_or_damaged_strings_read_safely) {
         {"1,4mm,3mm,12mm,2mm,7,-1", 0, 0, "2mm"},     // no such side choice
         {"1,4mm,3mm,12mm,2mm,2.9,1x", 2, 1, "2mm"},   // numbers at the start, truncated
         {"1,4,5mm,3mm,12mm,2mm,0,0", 2, 0, "12mm"},   // a typed "," shifts the fields
+        {"1,4mm,3mm,12mm,2mm,2147483648,-2147483649", 0, 0, "2mm"},  // beyond the whole numbers
+        {"1,4mm,3mm,12mm,2mm,99999999999999999999999999999999999999,1e308", 0, 1, "2mm"},
     };
     for (const damaged& c : cases) {
         const mark_settings read = parse_mark_settings(c.stored);
@@ -34,6 +36,15 @@ TEST(mark_settings, short_or_damaged_strings_read_safely) {
         EXPECT_EQ(read.top_bottom, c.top_bottom) << c.stored;
         EXPECT_EQ(read.sizes[3], c.last_size) << c.stored;
     }
+}
+
+TEST(mark_settings, sizes_no_field_takes_are_refused) {
+    Module1::pref_unit = "mm";
+    const mark_settings read =
+        parse_mark_settings(QString("1,1e308mm,inf,30.00m") + QChar(0) + "m,2.00mm,1,2");
+    EXPECT_EQ(read.refused, (std::array<bool, 4>{true, true, true, false}));
+    EXPECT_EQ(read.sizes, (mark_sizes{"", "", "", "2.00mm"}));
+    EXPECT_EQ(read.left_right, 1);
 }
 
 TEST(mark_settings, built_in_sizes_of_each_style) {
