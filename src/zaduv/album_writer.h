@@ -33,7 +33,8 @@ struct album_writer_result {
     QString pdf_out;            // the output file named last (shown in the completion message)
     QStringList pdf_pages;      // the last group's page list with its filler entries
     qint64 out_files = 0;       // groups written when the job is saved by substrate / lamination
-    QStringList printed_pages;  // the printed-pages memory after the job (recorded also on "No")
+    // The printed-pages memory after the job: the pages of the files it completed and left on disk.
+    QStringList printed_pages;
     QString print_copy_problem; // why the print-folder copy failed; empty when done or not asked
 };
 
