@@ -154,7 +154,8 @@ std::optional<QString> sheet_problem(album_job_snapshot s, const album_orientati
     const double sheet_w = val(s.m_sh_wd);
     const double sheet_h = val(s.m_sh_ht);
     if (std::optional<QString> problem = sheet_size_problem(sheet_w, sheet_h, unit)) return problem;
-    const double tolerance = 0.005;
+    // A sheet fitted to one cell is written with two decimals.
+    const double tolerance = 0.01;
     if (g.ps_w <= sheet_w + tolerance && g.ps_h <= sheet_h + tolerance) return std::nullopt;
     return QStringLiteral("The album page with its margins, %1 x %2, does not fit on the sheet, %3 x %4.")
         .arg(Module1::two_decimal_text(g.ps_w), length_text(g.ps_h, unit), Module1::two_decimal_text(sheet_w),

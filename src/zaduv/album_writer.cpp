@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <cmath>
 #include <filesystem>
+#include <tuple>
+#include <utility>
 
 #include "pdf/pdf_engine.h"
 #include "shared/copy_replacing.h"

@@ -28,8 +28,8 @@
 namespace {
 
 // Picture k (from 1) is 450 + 30k by 225 + 15k pixels at 300 ppi: its width in the file tells which
-// it is; its size in millimetres has two decimals and stays within the album page, so the intake
-// finds it in proportion and splits none.
+// it is. Its size in millimetres has two decimals, so the intake finds it in proportion, and it is
+// placed below the job's resolution limit, so it goes into the PDF as it is.
 int picture_of_width(int pixels) { return (pixels - 450) / 30; }
 
 // The pictures a PDF draws, by `mutool trace`, in drawing order.
@@ -232,7 +232,6 @@ TEST_F(album_output, a_page_chosen_twice_is_counted_as_one_file) {
     tick(window->combine_jpegs(), false);
     lay_out("1", "1", false);
     choose_pages("1,2,1");
-    answers.log->default_answer = true;
     run_job();
     EXPECT_EQ(pdfs(), QStringList({"p1.pdf", "p2.pdf"}));
     EXPECT_EQ(answers.log->messages, QStringList{"2 PDFs created."});
