@@ -4,6 +4,7 @@
 
 #include "shared/module1.h"
 #include "shared/whole_value.h"
+#include "zaduv/album_cell_placement.h"
 #include "zaduv/album_orientation.h"
 #include "zaduv/description_room.h"
 
@@ -108,4 +109,55 @@ album_sheet_geometry compute_sheet_geometry(album_job_snapshot& s, const album_o
 std::optional<QString> empty_grid_problem(const album_job_snapshot& s) {
     if (whole_value(s.m_rows) >= 1 && whole_value(s.m_columns) >= 1) return std::nullopt;
     return QStringLiteral("The sheet holds no album page: Rows %1, Columns %2.").arg(s.m_rows, s.m_columns);
+}
+
+namespace {
+
+// 200 in: PDF readers and RIPs refuse a page side beyond 14 400 units.
+constexpr double largest_sheet_side_pt = 14400;
+
+QString length_text(double length, const QString& unit) { return Module1::two_decimal_text(length) + ' ' + unit; }
+
+std::optional<QString> side_problem(const char* side, double length, const QString& unit) {
+    if (album_points(length, unit) <= largest_sheet_side_pt + 0.005) return std::nullopt;
+    return QStringLiteral("The sheet %1 %2 is larger than a PDF page can be (200 in, 5080 mm).")
+        .arg(QLatin1String(side), length_text(length, unit));
+}
+
+std::optional<QString> sheet_size_problem(double width, double height, const QString& unit) {
+    if (std::optional<QString> problem = side_problem("width", width, unit)) return problem;
+    return side_problem("height", height, unit);
+}
+
+std::optional<QString> album_size_problem(const QString& given, const char* side, const QString& unit) {
+    if (given.isEmpty() || val(given) > 0) return std::nullopt;
+    return QStringLiteral("The album page %1 %2 cannot be placed on a sheet: it must be larger than 0.")
+        .arg(QLatin1String(side), length_text(val(given), unit));
+}
+
+}  // namespace
+
+std::optional<QString> sheet_problem(album_job_snapshot s, const album_orientation& orientation,
+                                     bool one_page_per_sheet_when_repeating, const QString& unit) {
+    if (std::optional<QString> problem = album_size_problem(s.m_alb_wd, "width", unit)) return problem;
+    if (std::optional<QString> problem = album_size_problem(s.m_alb_ht, "height", unit)) return problem;
+    const album_sheet_geometry g = compute_sheet_geometry(s, orientation, one_page_per_sheet_when_repeating);
+    if (g.auto_size) {
+        for (qsizetype img = 0; img < s.m_width.size(); ++img) {
+            QString width, height;
+            orientation.fill_album_size(width, height, s.m_width[img], s.m_height.value(img), s.m_parts.value(img, 1));
+            if (std::optional<QString> problem = sheet_size_problem(val(width), val(height), unit)) return problem;
+        }
+        if (g.one_page_per_sheet) return std::nullopt;
+    }
+    if (std::optional<QString> problem = empty_grid_problem(s)) return problem;
+    const double sheet_w = val(s.m_sh_wd);
+    const double sheet_h = val(s.m_sh_ht);
+    if (std::optional<QString> problem = sheet_size_problem(sheet_w, sheet_h, unit)) return problem;
+    // A sheet fitted to one cell is written with two decimals.
+    const double tolerance = 0.01;
+    if (g.ps_w <= sheet_w + tolerance && g.ps_h <= sheet_h + tolerance) return std::nullopt;
+    return QStringLiteral("The album page with its margins, %1 x %2, does not fit on the sheet, %3 x %4.")
+        .arg(Module1::two_decimal_text(g.ps_w), length_text(g.ps_h, unit), Module1::two_decimal_text(sheet_w),
+             length_text(sheet_h, unit));
 }

@@ -35,3 +35,11 @@ QStringList one_page_per_sheet_faces(const QVector<qint64>& parts);
 // Why a grid cannot be written: no rows or no columns of cells (a cell larger than the sheet,
 // or 0 typed). nullopt when it can.
 std::optional<QString> empty_grid_problem(const album_job_snapshot& s);
+
+// Why the job's sheets cannot be written, found before anything is: an album page given a size
+// of 0 or less, no rows or columns, an album page with its margins larger than the sheet, or a
+// sheet side beyond 200 in, the largest page PDF readers and RIPs take. Without an album size
+// every picture's page is its own sheet and is measured. `s` is the job's snapshot, lengths in
+// `unit`.
+std::optional<QString> sheet_problem(album_job_snapshot s, const album_orientation& orientation,
+                                     bool one_page_per_sheet_when_repeating, const QString& unit);

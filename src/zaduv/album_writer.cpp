@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <cmath>
 #include <filesystem>
+#include <tuple>
+#include <utility>
 
 #include "pdf/pdf_engine.h"
 #include "shared/copy_replacing.h"
@@ -130,9 +132,14 @@ struct album_writer::state {
     QString parent_folder;
     QString split_folder;                      // empty: no split-page files
     std::vector<std::optional<QStringList>> planned_pages;  // per group; nullopt: one page per sheet
+    // The selected pages the open document holds, and those of every file completed, by path:
+    // the printed-pages memory takes the pages of the files still on disk when the job ends.
+    QStringList document_pages;
+    std::vector<std::pair<QString, QStringList>> pages_in_files;
     QString s_pages;
     decoration_state deco;
     int pv = 0;  // cells visited in the group, blank ones too
+    bool records_pages = false;  // the group prints a page selection, which the memory records
 
     bool document_open = false;
     QString last_written;  // the file this job completed last
@@ -141,7 +148,6 @@ struct album_writer::state {
           const album_orientation& o, album_writer_policy p)
         : in(settings), engine(e), callbacks(c), orientation(o), policy(std::move(p)),
           decoration_job(decoration_settings_for(settings)), s(settings.snapshot) {
-        result.printed_pages = in.printed_pages;
         deco.zaduv = in.zaduv;
         deco.order = in.order;
         deco.customer = in.customer;
@@ -158,14 +164,22 @@ struct album_writer::state {
         return {};
     }
     bool group_has_pages(qsizetype g) const { return !in.psel.value(g).trimmed().isEmpty(); }
+    bool sized_by_pictures() const { return in.snapshot.m_alb_wd.isEmpty() && in.snapshot.m_alb_ht.isEmpty(); }
+    bool one_page_per_sheet_job() const {
+        return sized_by_pictures() && !(s.m_repeat_pages && !policy.one_page_per_sheet_when_repeating);
+    }
 
     void run();
+    void check_sheets() const;
     void check_names() const;
     void check_face_names() const;
     QString output_path(const QString& file_name) const;
     void plan_pages();
     void prepare_split_folder();
     void write_group(qsizetype g);
+    QStringList group_faces(qsizetype g, const album_sheet_geometry& geometry, bool double_sided);
+    std::optional<QString> face_output_name(int ip, const std::vector<face_plan>& plan, bool double_sided) const;
+    std::optional<QString> named_after_picture(const face_plan& face) const;
     void ask_variables();
     std::vector<face_plan> plan_faces(const QStringList& faces, album_sheet_geometry g, std::vector<image_request>& requests);
     void plan_cell(cell_plan& cell, const face_plan& face, std::vector<image_request>& requests) const;
@@ -173,7 +187,7 @@ struct album_writer::state {
     void begin_document(const QString& path);
     void end_document(const QString& path);
     void apply_document_settings();
-    void write_face(int ip, const face_plan& face, image_prefetch& pictures, const QString& group_path);
+    void write_face(int ip, const face_plan& face, image_prefetch& pictures, const QString& face_path);
     void paint_background(int ip, double w, double h);
     void draw_cell(const cell_plan& cell, const face_plan& face, image_prefetch& pictures);
     void fill_page(const cell_plan& cell);
@@ -184,9 +198,11 @@ struct album_writer::state {
     job_stop engine_stop(const QString& what) const;
     void end_job();
     void fail(const QString& message);
+    void record_printed_files();
 };
 
 void album_writer::state::run() {
+    check_sheets();
     check_names();
     parent_folder = in.output_folder.isEmpty() ? in.default_folder : in.output_folder;
     // Every question comes before anything is deleted or written.
@@ -199,6 +215,12 @@ void album_writer::state::run() {
         if (cancelled()) break;
     }
     end_job();
+}
+
+void album_writer::state::check_sheets() const {
+    const std::optional<QString> problem =
+        sheet_problem(s, orientation, policy.one_page_per_sheet_when_repeating, in.unit);
+    if (problem) throw job_stop{*problem};
 }
 
 void album_writer::state::check_names() const {
@@ -233,23 +255,19 @@ QString album_writer::state::output_path(const QString& file_name) const {
     return *path;
 }
 
-// The pages of every group, recorded as printed, with the one question about pages printed
-// before. A group laid out one page per sheet has no page selection.
+// The pages of every group, with the one question about pages printed before (by earlier jobs
+// or by an earlier group of this one). Nothing is recorded here: a page counts as printed once
+// the file holding it is complete. A group laid out one page per sheet has no page selection.
 void album_writer::state::plan_pages() {
+    QStringList printed = in.printed_pages;
     if (s.m_opa_cnc != 0) s_pages = s.m_ex_pages;
-    bool sizes_given = !(s.m_alb_wd.isEmpty() && s.m_alb_ht.isEmpty()) ||
-                       (s.m_repeat_pages && !policy.one_page_per_sheet_when_repeating);
     planned_pages.assign(static_cast<std::size_t>(in.psel.size()), std::nullopt);
+    if (one_page_per_sheet_job()) return;
     for (qsizetype g = 0; g < in.psel.size(); ++g) {
         if (!group_has_pages(g)) continue;
-        if (!sizes_given) {
-            // Its faces give the album its size, so later groups find one.
-            sizes_given = true;
-            continue;
-        }
         QStringList pages = group_page_list(separated() ? comma_form(in.psel[g]) : s.m_select_pages, in.pages.total_pages);
-        if (is_marker(s.m_select_pages_actual, "Others")) leave_out_printed(pages, result.printed_pages);
-        const QString again = record_printed(pages, result.printed_pages);
+        if (is_marker(s.m_select_pages_actual, "Others")) leave_out_printed(pages, printed);
+        const QString again = record_printed(pages, printed);
         if (!again.isEmpty() && !ask(already_printed_question(again))) throw job_stop{QStringLiteral("Job Aborted by user.")};
         planned_pages[static_cast<std::size_t>(g)] = pages;
     }
@@ -280,6 +298,7 @@ void album_writer::state::apply_document_settings() {
 
 void album_writer::state::begin_document(const QString& path) {
     result.pdf_out = path;
+    document_pages.clear();
     if (!engine.create_new_pdf(std::filesystem::path(path.toStdString())))
         throw engine_stop(QStringLiteral("Unable to create ") + path);
     document_open = true;
@@ -293,35 +312,29 @@ void album_writer::state::end_document(const QString& path) {
         throw stop;
     }
     engine.free_pdf();
+    // A name written again replaces its file: it is counted, and holds its pages, once.
+    result.files_written.removeAll(path);
     result.files_written << path;
+    std::erase_if(pages_in_files, [&](const auto& file) { return file.first == path; });
+    pages_in_files.emplace_back(path, std::exchange(document_pages, {}));
     last_written = path;
 }
 
 void album_writer::state::write_group(qsizetype g) {
     const QString name = group_name(g);
     if (separated()) s.m_select_pages = comma_form(in.psel[g]);
+    if (sized_by_pictures()) {
+        // Every group's sheets take their own pictures' sizes, not those the last group ended with.
+        const album_job_snapshot& job = in.snapshot;
+        std::tie(s.m_alb_wd, s.m_alb_ht, s.m_sh_wd, s.m_sh_ht, s.m_rows, s.m_columns) =
+            std::tie(job.m_alb_wd, job.m_alb_ht, job.m_sh_wd, job.m_sh_ht, job.m_rows, job.m_columns);
+    }
     const album_sheet_geometry geometry = compute_sheet_geometry(s, orientation, policy.one_page_per_sheet_when_repeating);
     if (policy.sheet_number_per_group) deco.r_page = 0;
-    QStringList faces;
-    const std::optional<QStringList>& planned = planned_pages[static_cast<std::size_t>(g)];
-    if (geometry.one_page_per_sheet || !planned) {
-        faces = one_page_per_sheet_faces(s.m_parts);
-    } else {
-        if (const std::optional<QString> problem = empty_grid_problem(s)) throw job_stop{*problem};
-        QStringList pages = *planned;
-        sheet_order_options o;
-        o.rows = whole_value(s.m_rows);
-        o.columns = whole_value(s.m_columns);
-        o.double_sided = double_sided_order(s.m_duplex, s.m_one_side, name);
-        o.repeat_pages = s.m_repeat_pages;
-        o.repeat_each_page = policy.repeat_each_page;
-        o.combine = s.m_combine_jpegs;
-        o.cut_stack = s.m_cut_stack;
-        faces = sheet_page_order(pages, o);
-        result.pdf_pages = pages;
-    }
+    const bool double_sided = double_sided_order(s.m_duplex, s.m_one_side, name);
+    const QStringList faces = group_faces(g, geometry, double_sided);
     if (faces.isEmpty()) return;  // no sheet: nothing named, nothing written
-    if (policy.asks_variables_per_group && !(geometry.one_page_per_sheet || !planned)) ask_variables();
+    if (policy.asks_variables_per_group && records_pages) ask_variables();
 
     std::vector<image_request> requests;
     const std::vector<face_plan> plan = plan_faces(faces, geometry, requests);
@@ -348,10 +361,65 @@ void album_writer::state::write_group(qsizetype g) {
     if (callbacks.progress) callbacks.progress(pv);
     for (int ip = 0; ip < static_cast<int>(plan.size()); ++ip) {
         if (cancelled()) break;
-        write_face(ip, plan[static_cast<std::size_t>(ip)], pictures, group_path);
+        const face_plan& face = plan[static_cast<std::size_t>(ip)];
+        QString face_path = group_path;
+        if (!s.m_combine_jpegs) {
+            const std::optional<QString> file_name = face_output_name(ip, plan, double_sided);
+            if (!file_name) {
+                // Nothing on it to print.
+                for (const cell_plan& cell : face.cells)
+                    if (cell.has_image) pictures.take(cell.request);
+                continue;
+            }
+            face_path = output_path(*file_name);
+            begin_document(face_path);
+        }
+        write_face(ip, face, pictures, face_path);
     }
     if (s.m_combine_jpegs && !cancelled()) end_document(group_path);
     if (separated() && result.files_written.size() > written_before) ++result.out_files;
+}
+
+// The group's sheet faces in output order. Laid out one page per sheet, a group saved by
+// substrate or lamination takes its own pages only, in the order of its page list.
+QStringList album_writer::state::group_faces(qsizetype g, const album_sheet_geometry& geometry, bool double_sided) {
+    const std::optional<QStringList>& planned = planned_pages[static_cast<std::size_t>(g)];
+    records_pages = planned && !geometry.one_page_per_sheet;
+    if (!records_pages)
+        return separated() ? group_page_list(comma_form(in.psel[g]), in.pages.total_pages) : one_page_per_sheet_faces(s.m_parts);
+    if (const std::optional<QString> problem = empty_grid_problem(s)) throw job_stop{*problem};
+    QStringList pages = *planned;
+    sheet_order_options o;
+    o.rows = whole_value(s.m_rows);
+    o.columns = whole_value(s.m_columns);
+    o.double_sided = double_sided;
+    o.repeat_pages = s.m_repeat_pages;
+    o.repeat_each_page = policy.repeat_each_page;
+    o.combine = s.m_combine_jpegs;
+    o.cut_stack = s.m_cut_stack;
+    const QStringList faces = sheet_page_order(pages, o);
+    result.pdf_pages = pages;
+    return faces;
+}
+
+// Per-face output names a face after the first picture on it. A face without a picture is
+// written only as a side of a two-sided sheet whose other side holds one, and named after that
+// side, so the two sides of a sheet stay together; otherwise it has nothing to print.
+std::optional<QString> album_writer::state::face_output_name(int ip, const std::vector<face_plan>& plan,
+                                                             bool double_sided) const {
+    if (std::optional<QString> name = named_after_picture(plan[static_cast<std::size_t>(ip)])) return name;
+    const std::size_t other = static_cast<std::size_t>(ip ^ 1);
+    if (!double_sided || other >= plan.size()) return std::nullopt;
+    const std::optional<QString> other_name = named_after_picture(plan[other]);
+    if (!other_name) return std::nullopt;
+    return other_name->chopped(4) + (ip % 2 == 1 ? QStringLiteral("_back.pdf") : QStringLiteral("_front.pdf"));
+}
+
+std::optional<QString> album_writer::state::named_after_picture(const face_plan& face) const {
+    for (const cell_plan& cell : face.cells)
+        if (cell.has_image)
+            return face_file_name(in.files[cell.img_no], s.m_parts.value(cell.img_no, 1), in.pages.pgs.value(cell.page_no, 1));
+    return std::nullopt;
 }
 
 // The texts that still hold user variables are asked for again, before the group's files.
@@ -444,7 +512,7 @@ void album_writer::state::plan_cell(cell_plan& cell, const face_plan& face, std:
     requests.push_back(r);
 }
 
-void album_writer::state::write_face(int ip, const face_plan& face, image_prefetch& pictures, const QString& group_path) {
+void album_writer::state::write_face(int ip, const face_plan& face, image_prefetch& pictures, const QString& face_path) {
     const album_sheet_geometry& g = face.geometry;
     deco.ps_w = g.ps_w;
     deco.ps_h = g.ps_h;
@@ -458,18 +526,6 @@ void album_writer::state::write_face(int ip, const face_plan& face, image_prefet
         decorations.emplace(engine, decoration_job);
     }
 
-    QString face_path = group_path;
-    if (!s.m_combine_jpegs) {
-        // A face that begins with a blank cell has no picture to be named after: it is left out.
-        if (face.first_page <= 0 || face.cells.empty() || !face.cells.front().has_image) {
-            for (const cell_plan& cell : face.cells)
-                if (cell.has_image) pictures.take(cell.request);
-            return;
-        }
-        const int img = face.cells.front().img_no;
-        face_path = output_path(face_file_name(in.files[img], s.m_parts.value(img, 1), in.pages.pgs.value(face.first_page, 1)));
-        begin_document(face_path);
-    }
     const double w = P(val(face.sizes.sh_wd));
     const double h = P(val(face.sizes.sh_ht));
     if (!engine.append() || !engine.set_page_width(w) || !engine.set_page_height(h))
@@ -486,6 +542,7 @@ void album_writer::state::write_face(int ip, const face_plan& face, image_prefet
         if (cancelled()) break;
         if (callbacks.progress) callbacks.progress(++pv);
         if (cell.page_no > 0) draw_cell(cell, face, pictures);
+        if (cell.in_album && records_pages) document_pages << QString::number(cell.page_no);
     }
     const bool intent_open = intent.has_value();
     if (intent_open && (!policy.intent_to_page_end || cancelled())) engine.restore_graphic_state();
@@ -627,6 +684,13 @@ void album_writer::state::end_job() {
     result.status = status_end;
 }
 
+// The memory as the job leaves it: the pages of the files completed that are still on disk.
+void album_writer::state::record_printed_files() {
+    result.printed_pages = in.printed_pages;
+    for (const auto& [path, pages] : pages_in_files)
+        if (result.files_written.contains(path)) record_printed(pages, result.printed_pages);
+}
+
 void album_writer::state::fail(const QString& message) {
     if (document_open) {
         engine.free_pdf();
@@ -654,5 +718,6 @@ album_writer_result album_writer::run() {
     } catch (const std::exception& e) {
         st.fail(QStringLiteral("The album job stopped: ") + QString::fromStdString(e.what()));
     }
+    st.record_printed_files();
     return st.result;
 }

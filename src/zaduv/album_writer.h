@@ -29,11 +29,12 @@ struct album_writer_callbacks {
 struct album_writer_result {
     QString status;             // "END" or "ERROR"
     QString message;            // the reason shown on "ERROR"; empty on "END"
-    QStringList files_written;  // native paths of the PDF files completed, in writing order
+    QStringList files_written;  // native paths of the PDF files completed, each once, by when last written
     QString pdf_out;            // the output file named last (shown in the completion message)
     QStringList pdf_pages;      // the last group's page list with its filler entries
     qint64 out_files = 0;       // groups written when the job is saved by substrate / lamination
-    QStringList printed_pages;  // the printed-pages memory after the job (recorded also on "No")
+    // The printed-pages memory after the job: the pages of the files it completed and left on disk.
+    QStringList printed_pages;
     QString print_copy_problem; // why the print-folder copy failed; empty when done or not asked
 };
 

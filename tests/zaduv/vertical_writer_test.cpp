@@ -426,8 +426,8 @@ TEST_F(vertical_writer_job, page_selection_and_printed_pages_memory) {
     const row rows[] = {
         {"an empty memory asks nothing and records every page", {}, ",1,2,3,4,", "1-4", {}, true, {}, "",
          one_to_four, {{"Wedding_1-4.pdf", 4}}},
-        {"No to pages printed before stops the job with the new pages recorded", one_to_four, ",3,4,5,6,", "All", {},
-         false, {printed_3_4}, "Job Aborted by user.", one_to_six, {}},
+        {"No to pages printed before stops the job and records nothing", one_to_four, ",3,4,5,6,", "All", {},
+         false, {printed_3_4}, "Job Aborted by user.", one_to_four, {}},
         {"Yes to pages printed before writes every page of the group", one_to_four, ",3,4,5,6,", "All", {}, true,
          {printed_3_4}, "", one_to_six, {{"Wedding_All.pdf", 4}}},
         {"Others leaves the printed pages out without a question", one_to_four, ",3,4,5,6,", "Others", {}, true, {},
