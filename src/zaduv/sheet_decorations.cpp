@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <optional>
 
@@ -280,6 +281,14 @@ double sheet_decorations::desc_cross(double x, double y, const QString& side, co
     return odd ? ph + y - mm1 - ascent : mm1 + y + depth;
 }
 
+// How thick the texts of a place may be: their strip, or the binding margin, less the 1 mm they
+// keep off the photo or the trim; the sheet texts have the sheet's whole foot.
+double sheet_decorations::strip_room(const QString& place, const decoration_state& state) const {
+    if (same_text(place, "s")) return 0;
+    const double strip = same_text(place, "b") ? state.dm : same_text(place, "t") ? state.tdm : state.bm;
+    return points(strip) - mm_points(1);
+}
+
 // The chosen texts of one place measured together, so that none covers another, and drawn in
 // the order left, centre, right.
 void sheet_decorations::write_band(double x, double y, const QString& side, const QString& place, bool vertical,
@@ -288,6 +297,11 @@ void sheet_decorations::write_band(double x, double y, const QString& side, cons
     const std::optional<band> along = desc_band(x, y, side, place, vertical, state);
     if (!along) return;
     set_desc_font(side, 1);
+    // A strip thinner than the font: the texts are drawn smaller, so that they stay inside it.
+    const double room = strip_room(place, state);
+    const double height = engine_.get_ascent() + std::abs(engine_.get_descent());
+    const double across = room > 0 && height > room ? room / height : 1;
+    if (across < 1) set_desc_font(side, across);
     const double cross = desc_cross(x, y, side, place, vertical, state);
     std::array<std::optional<expanded_text>, 3> texts;
     std::array<std::optional<double>, 3> widths;
@@ -301,7 +315,7 @@ void sheet_decorations::write_band(double x, double y, const QString& side, cons
     const bool turned = vertical ? !same_text(place, "m") : same_text(place, "m");
     for (int i = 0; i < 3; ++i) {
         if (!texts[i]) continue;
-        if (layout.scale < 1) set_desc_font(side, layout.scale);
+        if (layout.scale < 1) set_desc_font(side, across * layout.scale);
         if (turned)
             draw_runs_turned(texts[i]->string_parts, cross, layout.starts[i]);
         else
@@ -387,7 +401,7 @@ void sheet_decorations::write_default_text(double x, double y, const QString& al
         laid.push_back(text_line);
         cy -= size;
     }
-    clear_code_grounds(laid);
+    clear_code_grounds(laid, points(state.dm) + y);
     for (const block_line& line : laid) {
         if (line.code) {
             draw_symbol(*line.code);
@@ -401,9 +415,10 @@ void sheet_decorations::write_default_text(double x, double y, const QString& al
 
 // The lines of a block stay off the white ground of its codes, which holds their quiet zones:
 // the lines written before the first code move up above the ground and the lines after it move
-// down below it, each group as a whole, so that the block still reads in its order. A block's
-// codes all stand at the one place of its alignment, so their grounds are taken as one.
-void sheet_decorations::clear_code_grounds(std::vector<block_line>& lines) {
+// down below it, each group as a whole, so that the block still reads in its order. Lines that
+// would reach into the bottom description strip below the ground follow the others above it
+// instead. A block's codes all stand at the one place of its alignment: their grounds are one.
+void sheet_decorations::clear_code_grounds(std::vector<block_line>& lines, double floor) {
     std::optional<area> ground;
     for (const block_line& line : lines) {
         if (!line.code) continue;
@@ -416,24 +431,28 @@ void sheet_decorations::clear_code_grounds(std::vector<block_line>& lines) {
     // A text keeps 1 mm off the ground, so that it does not read as part of the code.
     const double gap = mm_points(1);
     ground = area{ground->left - gap, ground->bottom - gap, ground->right + gap, ground->top + gap};
-    const auto first_code = std::find_if(lines.begin(), lines.end(), [](const block_line& l) { return l.code.has_value(); });
+    using line_it = std::vector<block_line>::iterator;
     const auto meets = [&](const block_line& l) { return !l.code && l.box.meets(*ground); };
-    const auto shift = [](auto from, auto to, double by) {
+    const auto extent = [](line_it from, line_it to) {
+        double lowest = std::numeric_limits<double>::max(), highest = std::numeric_limits<double>::lowest();
+        for (auto line = from; line != to; ++line)
+            if (!line->code) lowest = std::min(lowest, line->box.bottom), highest = std::max(highest, line->box.top);
+        return std::pair{lowest, highest};
+    };
+    const auto shift = [](line_it from, line_it to, double by) {
         for (auto line = from; line != to; ++line)
             if (!line->code) line->box.bottom += by, line->box.top += by;
     };
-    if (std::any_of(lines.begin(), first_code, meets)) {
-        double lowest = ground->top;
-        for (auto line = lines.begin(); line != first_code; ++line)
-            if (!line->code) lowest = std::min(lowest, line->box.bottom);
-        shift(lines.begin(), first_code, ground->top - lowest);
+    auto after = std::find_if(lines.begin(), lines.end(), [](const block_line& l) { return l.code.has_value(); });
+    if (std::any_of(after, lines.end(), meets)) {
+        const auto [lowest, highest] = extent(after, lines.end());
+        const double down = ground->bottom - highest;
+        if (lowest + down >= floor)
+            shift(after, lines.end(), down);
+        else
+            after = lines.end();
     }
-    if (std::any_of(first_code, lines.end(), meets)) {
-        double highest = ground->bottom;
-        for (auto line = first_code; line != lines.end(); ++line)
-            if (!line->code) highest = std::max(highest, line->box.top);
-        shift(first_code, lines.end(), ground->bottom - highest);
-    }
+    if (std::any_of(lines.begin(), after, meets)) shift(lines.begin(), after, ground->top - extent(lines.begin(), after).first);
 }
 
 void sheet_decorations::write_var_barcode(int symbology, const QString& content, const QString& align,

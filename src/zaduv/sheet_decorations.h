@@ -127,8 +127,8 @@ public:
     void write_default(double x, double y, const QString& side, const QString& kind, const decoration_state& state);
     void write_default_text(double x, double y, const QString& align, const QString& side, const QString& kind,
                             const QString& position, const decoration_state& state);
-    // A Code 128 barcode or QR code of `content` as filled rectangles on a white ground, in the
-    // box the settings give, placed by align within the cell of `state`.
+    // A Code 128 barcode or QR code of `content` as filled rectangles on a white ground that holds
+    // its quiet zone, in the box the settings give, placed by align within the cell of `state`.
     void write_var_barcode(int symbology, const QString& content, const QString& align,
                            const decoration_state& state);
 
@@ -155,6 +155,7 @@ private:
     expanded_text expand(const QString& part, const decoration_state& state);
     std::optional<band> desc_band(double x, double y, const QString& side, const QString& place, bool vertical,
                                   const decoration_state& state) const;
+    double strip_room(const QString& place, const decoration_state& state) const;
     double desc_cross(double x, double y, const QString& side, const QString& place, bool vertical,
                       const decoration_state& state);
     void write_band(double x, double y, const QString& side, const QString& place, bool vertical,
@@ -181,7 +182,8 @@ private:
     std::optional<encoded_symbol> encode_symbol(int symbology, const QString& content, const QString& align,
                                                 const decoration_state& state);
     void draw_symbol(const encoded_symbol& symbol);
-    static void clear_code_grounds(std::vector<block_line>& lines);
+    // `floor`: the top of the cell's bottom description strip.
+    static void clear_code_grounds(std::vector<block_line>& lines, double floor);
     bool is_colour_run(const QString& run);
     void draw_runs_upright(const QStringList& runs, double x0, double y0);
     void draw_runs_turned(const QStringList& runs, double x0, double y0);

@@ -530,7 +530,8 @@ TEST_F(sheet_decoration, every_description_text_inks_only_its_own_strip) {
         const char* orientation;
         const char* place;
         const char* side;
-        double left, bottom, right, top;  // where the ink may lie, in points on the page
+        double left, bottom, right, top;  // where the ink may lie, in points from the cell's corner
+        double bottom_strip_mm = 10;
     };
     const double tol = 0.6;  // a rendered pixel at 144 dpi and the antialiasing edge
     const strip_case cases[] = {
@@ -543,6 +544,9 @@ TEST_F(sheet_decoration, every_description_text_inks_only_its_own_strip) {
         {"Ver", "m", "o", 0, ph - b, pw, ph - mm1},
         {"Ver", "m", "e", 0, mm1, pw, b},
         {"Hor", "s", "s", mm5, mm2, 283.46 - mm5, 450},
+        // A strip of 4 mm, too thin for the 14 point font: the texts are drawn smaller.
+        {"Hor", "b", "e", 0, 0, pw, 11.34 - mm1, 4},
+        {"Ver", "b", "e", 0, 0, 11.34 - mm1, ph, 4},
     };
     settings_.m_desc = QStringLiteral("Hgjpqy^Hgjpqy^Hgjpqy^Hgjpqy^Hgjpqy^Hgjpqy^Hgjpqy^Hgjpqy^Hgjpqy");
     settings_.m_sh_wd = QStringLiteral("100");
@@ -550,22 +554,26 @@ TEST_F(sheet_decoration, every_description_text_inks_only_its_own_strip) {
     int n = 0;
     for (const auto& c : cases) {
         settings_.m_hor_ver = QString::fromLatin1(c.orientation);
+        state_.dm = c.bottom_strip_mm;
         settings_.m_desc_loc = same_place(c.place, "b")   ? QStringLiteral("At Bottom")
                                : same_place(c.place, "t") ? QStringLiteral("At Top")
                                                           : QStringLiteral("In Binding Margin");
+        // The cell stands in from the page's corner, so that ink past its trim shows; the sheet
+        // texts take no x.
+        const double ox = same_place(c.place, "s") ? 0 : 10, oy = 20;
         const auto pdf = file("strip" + std::to_string(n++) + ".pdf");
-        pdf_test::draw_one_page(engine_, pdf, 300, 450, [&] {
+        pdf_test::draw_one_page(engine_, pdf, 310, 460, [&] {
             engine_.set_color_space(1);
-            sheet_decorations(engine_, settings_).write_desc(0, 0, c.side, state_);
+            sheet_decorations(engine_, settings_).write_desc(ox, oy, c.side, state_);
         });
         const auto page = pdf_test::render_page(pdf, 1, 144);
         const auto ink = pdf_test::box_of(page, pdf_test::is_inked);
         const std::string name = std::string(c.orientation) + " " + c.place + " " + c.side;
         ASSERT_FALSE(ink.empty()) << name;
-        EXPECT_GE(ink.left / 2.0, c.left - tol) << name;
-        EXPECT_LE((ink.right + 1) / 2.0, c.right + tol) << name;
-        EXPECT_GE(450 - (ink.bottom + 1) / 2.0, c.bottom - tol) << name;
-        EXPECT_LE(450 - ink.top / 2.0, c.top + tol) << name;
+        EXPECT_GE(ink.left / 2.0 - ox, c.left - tol) << name;
+        EXPECT_LE((ink.right + 1) / 2.0 - ox, c.right + tol) << name;
+        EXPECT_GE(460 - (ink.bottom + 1) / 2.0 - oy, c.bottom - tol) << name;
+        EXPECT_LE(460 - ink.top / 2.0 - oy, c.top + tol) << name;
     }
 }
 
@@ -797,33 +805,44 @@ TEST_F(sheet_decoration, code_ground_holds_ten_modules_beside_code_128_and_four_
 }
 
 // "Album" is written before the code and "Order No." after it: the first stays above the code's
-// white ground, the second goes below it, as the block reads; the code still scans.
+// white ground, the second goes below it, as the block reads, when it fits over the bottom
+// description strip, and else follows "Album" above the code; the code still scans.
 TEST_F(sheet_decoration, lines_of_a_block_stay_off_its_code_in_the_block_order) {
+    struct block_case {
+        double strip_mm;
+        bool order_below;
+    };
+    const block_case cases[] = {{5, true}, {10, false}};
     state_.ps_w = 150;
     state_.zaduv = QStringLiteral("Wedding");
     state_.order = QStringLiteral("7781");
     settings_.m_dp_textf = QStringLiteral("Album [album]|[bc][order]|Order No. [order]");
-    const auto pdf = file("block.pdf");
-    pdf_test::draw_one_page(engine_, pdf, 450, 450, [&] {
-        engine_.set_color_space(1);
-        paint_coloured_ground(engine_);
-        sheet_decorations(engine_, settings_).write_default(0, 0, "o", "f", state_);
-    });
-    EXPECT_EQ(decoded_codes(pdf), std::vector<std::string>{"CODE-128:7781"});
-    const auto page = pdf_test::render_page(pdf, 1, 72);
-    const auto ground = pdf_test::box_of(page, is_white);  // in points from the page's top
-    ASSERT_FALSE(ground.empty());
-    std::map<std::string, word_box> words;
-    for (const auto& word : word_boxes(pdf)) words.emplace(word.text, word);
-    for (const char* text : {"Album", "Wedding", "Order", "No."}) {
-        ASSERT_TRUE(words.count(text)) << text;
-        const auto& w = words.at(text);
-        const bool beside = w.x_max <= ground.left || w.x_min >= ground.right + 1;
-        const bool above = w.y_max <= ground.top, below = w.y_min >= ground.bottom + 1;
-        EXPECT_TRUE(beside || above || below) << text << " meets the code's ground";
-        EXPECT_EQ(above, std::string(text) == "Album" || std::string(text) == "Wedding") << text;
+    for (const auto& [strip_mm, order_below] : cases) {
+        state_.dm = strip_mm;
+        const auto pdf = file("block" + std::to_string(int(strip_mm)) + ".pdf");
+        pdf_test::draw_one_page(engine_, pdf, 450, 450, [&] {
+            engine_.set_color_space(1);
+            paint_coloured_ground(engine_);
+            sheet_decorations(engine_, settings_).write_default(0, 0, "o", "f", state_);
+        });
+        EXPECT_EQ(decoded_codes(pdf), std::vector<std::string>{"CODE-128:7781"}) << strip_mm;
+        const auto page = pdf_test::render_page(pdf, 1, 72);
+        const auto ground = pdf_test::box_of(page, is_white);  // in points from the page's top
+        ASSERT_FALSE(ground.empty());
+        std::map<std::string, word_box> words;
+        for (const auto& word : word_boxes(pdf)) words.emplace(word.text, word);
+        for (const char* text : {"Album", "Wedding", "Order", "No."}) {
+            ASSERT_TRUE(words.count(text)) << text;
+            const auto& w = words.at(text);
+            const bool beside = w.x_max <= ground.left || w.x_min >= ground.right + 1;
+            const bool above = w.y_max <= ground.top, below = w.y_min >= ground.bottom + 1;
+            EXPECT_TRUE(beside || above || below) << text << " meets the code's ground";
+            const bool after_code = std::string(text) == "Order" || std::string(text) == "No.";
+            EXPECT_EQ(below, after_code && order_below) << text << " " << strip_mm;
+        }
+        EXPECT_LT(words.at("Album").y_min, words.at("Order").y_min) << "the block reads in its order";
+        EXPECT_GE(450 - words.at("Order").y_max, strip_mm * 72 / 25.4 - 0.01) << "clear of the description strip";
     }
-    EXPECT_GE(450 - words.at("Order").y_max, d) << "the moved line stays above the description strip";
 }
 
 TEST_F(sheet_decoration, centre_and_right_texts_of_a_narrow_page_never_overprint) {
