@@ -17,6 +17,16 @@ struct album_page_model {
     qint64 total_pages = 0;
 };
 
+// What an album page shows, so that its PAGE INFO values can follow it through list edits: the
+// identity of its image-list row (which a row keeps when it moves and a new row never shares)
+// and the part of that row, from 1; the transparent first sheet is a page of its own.
+struct album_page_key {
+    qint64 row_id = 0;
+    qint64 part = 0;
+    bool transparent_sheet = false;
+    friend bool operator==(const album_page_key&, const album_page_key&) = default;
+};
+
 // The copy of every job setting and list column that the job start takes; lengths are in the
 // user's unit.
 struct album_job_snapshot {
@@ -82,6 +92,9 @@ struct image_pdf_data {
     // Image list working values.
     qint64 crow = 0, ccol = 0;
     double cor_wd = 0, cor_ht = 0, cor_wd2 = 0, cor_ht2 = 0;
+    // The page each PAGE INFO row was numbered for, and the identity the next new image-list row gets.
+    QVector<album_page_key> page_keys;
+    qint64 next_row_id = 1;
     QStringList opf;  // images of the last intake that were not in proportion
 
     // Output groups: substrate and lamination names as the defaults tab lists them, and the

@@ -1,8 +1,14 @@
 #include "zaduv/album_pages.h"
 
+#include <QHash>
 #include <algorithm>
 
 #include "shared/whole_value.h"
+
+// Found by argument lookup from QHash.
+static size_t qHash(const album_page_key& key, size_t seed = 0) {
+    return qHashMulti(seed, key.row_id, key.part, key.transparent_sheet);
+}
 
 namespace {
 
@@ -39,6 +45,7 @@ album_numbering number_album_pages(const album_numbering_input& input) {
             ++page;
             numbers << QString::number(page);
             out.page_info << new_page_row(input, row, page);
+            out.page_keys << album_page_key{input.row_ids.value(row, row), part, page == 1 && input.trans};
             model.pgi << row;
             model.pgs << part;
             model.pgo << (input.duplex ? side : QString("o"));
@@ -59,12 +66,16 @@ void restart_sides(QStringList& pgo, bool even_start) {
     }
 }
 
-void keep_page_info(QVector<page_info_row>& renumbered, const QVector<page_info_row>& previous) {
-    const qsizetype common = std::min(renumbered.size(), previous.size());
-    for (qsizetype r = 0; r < common; ++r) {
-        if (renumbered[r].value(page_name_column) != previous[r].value(page_name_column)) continue;
-        page_info_row kept = previous[r];
+void keep_page_info(QVector<page_info_row>& renumbered, const QVector<album_page_key>& renumbered_keys,
+                    const QVector<page_info_row>& previous, const QVector<album_page_key>& previous_keys) {
+    QHash<album_page_key, qsizetype> previous_row;
+    for (qsizetype r = 0; r < std::min(previous.size(), previous_keys.size()); ++r) previous_row.insert(previous_keys[r], r);
+    for (qsizetype r = 0; r < std::min(renumbered.size(), renumbered_keys.size()); ++r) {
+        const auto found = previous_row.constFind(renumbered_keys[r]);
+        if (found == previous_row.cend()) continue;
+        page_info_row kept = previous[*found];
         kept.resize(page_info_columns);
+        kept[page_name_column] = renumbered[r][page_name_column];
         kept[page_number_column] = renumbered[r][page_number_column];
         renumbered[r] = kept;
     }

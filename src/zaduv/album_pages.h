@@ -30,6 +30,7 @@ using page_info_row = QStringList;
 struct album_numbering_input {
     QStringList names;   // image-list column 0, one per row
     QStringList splits;  // image-list column 4 ("Split"), one per row
+    QVector<qint64> row_ids;  // each row's own identity; a row without one is known by its index
     QString first_paper, first_lamination;  // empty when the lists are empty
     QStringList opf;     // names found out of proportion: their pages get the fill "White"
     bool trans = false, duplex = false, even_start = false;
@@ -39,6 +40,7 @@ struct album_numbering {
     album_page_model model;
     QStringList pages_texts;         // one "Pages" text per image-list row
     QVector<page_info_row> page_info;  // one row per album page
+    QVector<album_page_key> page_keys;  // what each of those pages shows
 };
 
 album_numbering number_album_pages(const album_numbering_input& input);
@@ -47,6 +49,8 @@ album_numbering number_album_pages(const album_numbering_input& input);
 // page is numbered.
 void restart_sides(QStringList& pgo, bool even_start);
 
-// After a "Split" edit the pages that still exist keep what the user chose for them: a new row
-// takes the old row of its page number when both show the same image.
-void keep_page_info(QVector<page_info_row>& renumbered, const QVector<page_info_row>& previous);
+// After a renumbering every page that shows the same part of the same image-list row as before
+// (a blank row being a row of its own) keeps what the user chose for it, wherever it moved; a
+// page new to the album keeps the defaults it was numbered with.
+void keep_page_info(QVector<page_info_row>& renumbered, const QVector<album_page_key>& renumbered_keys,
+                    const QVector<page_info_row>& previous, const QVector<album_page_key>& previous_keys);

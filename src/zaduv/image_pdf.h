@@ -279,10 +279,9 @@ public:
     void load_defaults(const QString& name);
 
     // Page numbering: the "Pages" column, the page model, PAGE INFO and the page count, all
-    // from the image list; after a "Split" edit the pages that still show their image keep
-    // their PAGE INFO values.
+    // from the image list; a page that shows the same part of the same row as before keeps its
+    // PAGE INFO values, wherever it moved, and a new page gets the defaults.
     void show_pages();
-    void show_pages_keeping_page_info();
 
     // Image intake: the dialogs replace the list's rows, a drop appends to them.
     enum class intake_mode { replace, append };
@@ -381,7 +380,6 @@ private:
     bool launch_job(const QString& desc, const QString& dp_textf, const QString& dp_textb);
     void end_job(const album_job_run& run);
     void move_current_row(int step);
-    void renumber(bool keep_page_info);
     void set_unit_labels();
     void show_mark_fields();
     void fill_name_lists();

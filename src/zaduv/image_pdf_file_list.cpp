@@ -143,7 +143,7 @@ void image_pdf::file_list_CellTextChange(QTableWidgetItem* cell) {
     if (cell->column() != split_column) return;
     // A keystroke that leaves the row's page count as it was keeps the PAGE INFO table as it is.
     if (std::max(0, whole_value(cell->text())) == numbered_pages(list, row)) return;
-    show_pages_keeping_page_info();
+    show_pages();
 }
 
 void image_pdf::split_jpeg_Action() {
@@ -156,7 +156,7 @@ void image_pdf::split_jpeg_Action() {
         set_cell(list, row, split_column, split);
     }
     // Unchanged values give the same pages, whose PAGE INFO values stay as they are.
-    if (changed) show_pages_keeping_page_info();
+    if (changed) show_pages();
     if (split_jpeg()->isChecked()) guess_split_direction();
 }
 

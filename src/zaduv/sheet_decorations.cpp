@@ -3,6 +3,8 @@
 #include <zint.h>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <memory>
 #include <optional>
 
@@ -160,15 +162,29 @@ sheet_decorations::sheet_decorations(pdf_engine& engine, const decoration_settin
 
 double sheet_decorations::points(double length) const { return album_points(length, settings_.unit); }
 
+band_layout lay_out_band(double start, double centre, double end, const std::array<std::optional<double>, 3>& widths,
+                         double gap) {
+    double total = 0;
+    int present = 0;
+    for (const auto& width : widths)
+        if (width) total += *width, ++present;
+    const double gaps = present > 1 ? gap * (present - 1) : 0;
+    band_layout layout;
+    if (total > 0 && total + gaps > end - start) layout.scale = std::max(0.0, end - start - gaps) / total;
+    const auto width = [&](int i) { return widths[i].value_or(0) * layout.scale; };
+    layout.starts = {start, centre - width(1) / 2, end - width(2)};
+    if (!widths[1]) return layout;
+    // The centred text gives way to the two held at the band's ends.
+    const double lowest = widths[0] ? start + width(0) + gap : start;
+    const double highest = widths[2] ? layout.starts[2] - gap - width(1) : end - width(1);
+    layout.starts[1] = std::max(lowest, std::min(layout.starts[1], highest));
+    return layout;
+}
+
 void sheet_decorations::write_desc(double x, double y, const QString& side, const decoration_state& state) {
-    static const char* const aligns[] = {"L", "C", "R"};
     const auto write_place = [&](const char* place) {
-        for (const char* align : aligns) {
-            if (same_text(side, "s") || same_text(settings_.m_hor_ver, "Hor"))
-                write_desc_text(x, y, QLatin1String(align), side, QLatin1String(place), state);
-            else
-                write_desc_text_ver(x, y, QLatin1String(align), side, QLatin1String(place), state);
-        }
+        const bool vertical = !same_text(side, "s") && !same_text(settings_.m_hor_ver, "Hor");
+        write_band(x, y, side, QLatin1String(place), vertical, state, {true, true, true});
     };
     if (same_text(side, "s")) return write_place("s");
     const QString& location = settings_.m_desc_loc;
@@ -177,13 +193,15 @@ void sheet_decorations::write_desc(double x, double y, const QString& side, cons
     if (same_text(location, "In Binding Margin")) write_place("m");
 }
 
-// Step 1 of every text: the sheet texts have a fixed font, the page texts the job's.
-void sheet_decorations::set_desc_font(const QString& side) {
+// Step 1 of every text: the sheet texts have a fixed font, the page texts the job's; a text
+// drawn smaller to fit its band takes its font at the smaller size.
+void sheet_decorations::set_desc_font(const QString& side, double scale) {
     if (same_text(side, "s"))
-        engine_.set_font(settings_.default_font.toStdString(), sheet_text_style, sheet_text_size, true, unicode_code_page);
+        engine_.set_font(settings_.default_font.toStdString(), sheet_text_style, sheet_text_size * scale, true,
+                         unicode_code_page);
     else
         engine_.set_font(settings_.m_font_name.toStdString(), font_style_value(settings_.m_font_type),
-                         settings_.m_font_size, true, unicode_code_page);
+                         settings_.m_font_size * scale, true, unicode_code_page);
 }
 
 QString sheet_decorations::desc_field(const QString& align, const QString& place) const {
@@ -199,60 +217,110 @@ expanded_text sheet_decorations::expand(const QString& part, const decoration_st
     return get_text(part, settings_, state, engine_.get_color_space() == 1);
 }
 
-// Nothing for an empty text; the metrics are those of the font already set.
-std::optional<sheet_decorations::measured_text> sheet_decorations::measure_desc_text(
-    const QString& text, const QString& align, const QString& side, const decoration_state& state) {
-    if (text.isEmpty()) return std::nullopt;
-    const double ascent = engine_.get_ascent();
-    const double descent = engine_.get_descent();
-    expanded_text expanded = expand(text, state);
-    const double width = engine_.get_text_width(expanded.actual_string.toStdString());
-    return measured_text{std::move(expanded), ascent, descent, width, align_index(align), same_text(side, "o"),
-                         points(state.ps_w), points(state.ps_h), points(state.bm)};
-}
-
 void sheet_decorations::write_desc_text(double x, double y, const QString& align, const QString& side,
                                         const QString& place, const decoration_state& state) {
-    set_desc_font(side);
-    const auto measured = measure_desc_text(desc_field(align, place), align, side, state);
-    if (!measured) return;
-    const auto& [expanded, ascent, descent, width, index, odd, pw, ph, b] = *measured;
-    if (same_text(place, "m")) {
-        const double x0 = odd ? mm_points(1) + x + ascent : pw + x - mm_points(1) - descent;
-        const double y0[] = {mm_points(2) + y, points(state.ps_h / 2) + y - width / 2, ph + y - width};
-        return draw_runs_turned(expanded.string_parts, x0, y0[index]);
-    }
-    if (same_text(place, "s")) {
-        const double sheet_width = number_of(settings_.m_sh_wd);
-        const double x0[] = {mm_points(5), points(sheet_width / 2) - width / 2,
-                             points(sheet_width) - mm_points(5) - width};
-        return draw_runs_upright(expanded.string_parts, x0[index], mm_points(2) + y + descent);
-    }
-    const double y0 = same_text(place, "b") ? points(state.dm) + y - mm_points(1) - ascent
-                                            : ph + y - points(state.tdm) + mm_points(1) + descent;
-    const double x0[] = {odd ? x + b + mm_points(2) : x + mm_points(2), points(state.ps_w / 2) + x - width / 2,
-                         odd ? pw + x - mm_points(2) - width : pw + x - b - mm_points(2) - width};
-    draw_runs_upright(expanded.string_parts, x0[index], y0);
+    const int index = align_index(align);
+    if (index < 0) return;
+    std::array<bool, 3> aligns{};
+    aligns[index] = true;
+    write_band(x, y, side, place, false, state, aligns);
 }
 
 void sheet_decorations::write_desc_text_ver(double x, double y, const QString& align, const QString& side,
                                             const QString& place, const decoration_state& state) {
-    set_desc_font(side);
     // Vertical albums have no sheet place here: their sheet texts are the horizontal ones.
-    const auto measured = measure_desc_text(same_text(place, "s") ? QString() : desc_field(align, place), align, side, state);
-    if (!measured) return;
-    const auto& [expanded, ascent, descent, width, index, odd, pw, ph, b] = *measured;
-    if (same_text(place, "m")) {
-        const double y0 = odd ? ph + y - mm_points(1) - ascent : mm_points(1) + y - descent;
-        const double x0[] = {points(state.dm) + x + mm_points(2), points(state.ps_w / 2) + x - width / 2,
-                             pw + x - points(state.tdm) - mm_points(2) - width};
-        return draw_runs_upright(expanded.string_parts, x0[index], y0);
+    const int index = align_index(align);
+    if (index < 0 || same_text(place, "s")) return;
+    std::array<bool, 3> aligns{};
+    aligns[index] = true;
+    write_band(x, y, side, place, true, state, aligns);
+}
+
+// Where along its edge a place's texts run: a left-aligned text starts at `start`, a right-aligned
+// one ends at `end`, a centred one is centred on `centre`; nothing for an unknown place.
+std::optional<sheet_decorations::band> sheet_decorations::desc_band(double x, double y, const QString& side,
+                                                                    const QString& place, bool vertical,
+                                                                    const decoration_state& state) const {
+    const double pw = points(state.ps_w), ph = points(state.ps_h), b = points(state.bm);
+    const bool odd = same_text(side, "o");
+    if (same_text(place, "s")) {
+        const double sheet_width = number_of(settings_.m_sh_wd);
+        return band{mm_points(5), points(sheet_width / 2), points(sheet_width) - mm_points(5)};
     }
-    const double x0 = same_text(place, "b") ? points(state.dm) + x - mm_points(1) - descent
-                                            : pw + x - points(state.tdm) + mm_points(1) + ascent;
-    const double y0[] = {odd ? mm_points(2) + y : b + y + mm_points(2), points(state.ps_h / 2) + y - width / 2,
-                         odd ? ph + y - b - mm_points(2) - width : ph + y - mm_points(2) - width};
-    draw_runs_turned(expanded.string_parts, x0, y0[index]);
+    const bool across = same_text(place, "b") || same_text(place, "t");
+    if (!across && !same_text(place, "m")) return std::nullopt;
+    if (!vertical && across)
+        return band{odd ? x + b + mm_points(2) : x + mm_points(2), points(state.ps_w / 2) + x,
+                    odd ? pw + x - mm_points(2) : pw + x - b - mm_points(2)};
+    if (!vertical) return band{mm_points(2) + y, points(state.ps_h / 2) + y, ph + y};  // no inset at the top end
+    if (across)
+        return band{odd ? mm_points(2) + y : b + y + mm_points(2), points(state.ps_h / 2) + y,
+                    odd ? ph + y - b - mm_points(2) : ph + y - mm_points(2)};
+    return band{points(state.dm) + x + mm_points(2), points(state.ps_w / 2) + x,
+                pw + x - points(state.tdm) - mm_points(2)};
+}
+
+// The baseline's distance across the edge: the text's ascent and the depth of its descenders
+// stay inside the strip, 1 mm clear of the photo and of the trim (2 mm for sheet texts).
+double sheet_decorations::desc_cross(double x, double y, const QString& side, const QString& place, bool vertical,
+                                     const decoration_state& state) {
+    const double ascent = engine_.get_ascent();
+    // The engine gives the descent as a distance below the baseline, that is below zero.
+    const double depth = std::abs(engine_.get_descent());
+    const double pw = points(state.ps_w), ph = points(state.ps_h);
+    const double dm = points(state.dm), tdm = points(state.tdm), mm1 = mm_points(1);
+    const bool odd = same_text(side, "o");
+    if (same_text(place, "s")) return mm_points(2) + y + depth;
+    if (!vertical) {
+        if (same_text(place, "b")) return dm + y - mm1 - ascent;
+        if (same_text(place, "t")) return ph + y - tdm + mm1 + depth;
+        return odd ? mm1 + x + ascent : pw + x - mm1 - depth;
+    }
+    if (same_text(place, "b")) return dm + x - mm1 - depth;
+    if (same_text(place, "t")) return pw + x - tdm + mm1 + ascent;
+    return odd ? ph + y - mm1 - ascent : mm1 + y + depth;
+}
+
+// How thick the texts of a place may be: their strip, or the binding margin, less the 1 mm they
+// keep off the photo or the trim; the sheet texts have the sheet's whole foot.
+double sheet_decorations::strip_room(const QString& place, const decoration_state& state) const {
+    if (same_text(place, "s")) return 0;
+    const double strip = same_text(place, "b") ? state.dm : same_text(place, "t") ? state.tdm : state.bm;
+    return points(strip) - mm_points(1);
+}
+
+// The chosen texts of one place measured together, so that none covers another, and drawn in
+// the order left, centre, right.
+void sheet_decorations::write_band(double x, double y, const QString& side, const QString& place, bool vertical,
+                                   const decoration_state& state, const std::array<bool, 3>& aligns) {
+    static const char* const align_names[] = {"L", "C", "R"};
+    const std::optional<band> along = desc_band(x, y, side, place, vertical, state);
+    if (!along) return;
+    set_desc_font(side, 1);
+    // A strip thinner than the font: the texts are drawn smaller, so that they stay inside it.
+    const double room = strip_room(place, state);
+    const double height = engine_.get_ascent() + std::abs(engine_.get_descent());
+    const double across = room > 0 && height > room ? room / height : 1;
+    if (across < 1) set_desc_font(side, across);
+    const double cross = desc_cross(x, y, side, place, vertical, state);
+    std::array<std::optional<expanded_text>, 3> texts;
+    std::array<std::optional<double>, 3> widths;
+    for (int i = 0; i < 3; ++i) {
+        const QString text = aligns[i] ? desc_field(QLatin1String(align_names[i]), place) : QString();
+        if (text.isEmpty()) continue;
+        texts[i] = expand(text, state);
+        widths[i] = engine_.get_text_width(texts[i]->actual_string.toStdString());
+    }
+    const band_layout layout = lay_out_band(along->start, along->centre, along->end, widths, mm_points(2));
+    const bool turned = vertical ? !same_text(place, "m") : same_text(place, "m");
+    for (int i = 0; i < 3; ++i) {
+        if (!texts[i]) continue;
+        if (layout.scale < 1) set_desc_font(side, across * layout.scale);
+        if (turned)
+            draw_runs_turned(texts[i]->string_parts, cross, layout.starts[i]);
+        else
+            draw_runs_upright(texts[i]->string_parts, layout.starts[i], cross);
+    }
 }
 
 // A colour run sets the fill colour; a run that starts with "[" in no known form is skipped.
@@ -307,60 +375,132 @@ void sheet_decorations::write_default_text(double x, double y, const QString& al
     if (index < 0 || !(bottom || same_text(position, "t"))) return;
     const QString block = field(text, (bottom ? 1 : 4) + index);
     if (block.isEmpty()) return;
+    const double ascent = engine_.get_ascent();
+    const double depth = std::abs(engine_.get_descent());
     const double y0 = bottom ? points(state.dm) + y + mm_points(10) : points(state.ps_h) + y - points(state.tdm) - mm_points(10);
     const QStringList lines = block.split(QLatin1Char('|'));
     // The block grows upwards from its base line: the first line is the highest.
     double cy = (lines.size() - 1) * size + y0;
     const bool odd = same_text(side, "o");
+    std::vector<block_line> laid;
     for (const QString& line : lines) {
         const QString marker = line.left(4);
         if (same_text(marker, "[bc]") || same_text(marker, "[qr]")) {
             const int symbology = same_text(marker, "[bc]") ? code_128_symbology : qr_code_symbology;
-            write_var_barcode(symbology, expand(line.mid(4), state).actual_string, align, state);
+            if (auto code = encode_symbol(symbology, expand(line.mid(4), state).actual_string, align, state))
+                laid.push_back({.code = std::move(code)});
             continue;
         }
-        // A barcode's text leaves its own font active.
-        block_font();
-        const expanded_text expanded = expand(line, state);
-        const double width = engine_.get_text_width(expanded.actual_string.toStdString());
+        block_line text_line{.text = expand(line, state)};
+        const double width = engine_.get_text_width(text_line.text.actual_string.toStdString());
         const double cx[] = {odd ? points(state.bm) + x + mm_points(2) : x + mm_points(2),
                              points(state.ps_w / 2) + x - width / 2,
                              odd ? points(state.ps_w) + x - mm_points(2) - width
                                  : points(state.ps_w) + x - points(state.bm) - mm_points(2) - width};
-        draw_runs_upright(expanded.string_parts, cx[index], cy);
+        text_line.box = {cx[index], cy - depth, cx[index] + width, cy + ascent};
+        laid.push_back(text_line);
         cy -= size;
     }
+    clear_code_grounds(laid, points(state.dm) + y);
+    for (const block_line& line : laid) {
+        if (line.code) {
+            draw_symbol(*line.code);
+            continue;
+        }
+        // A barcode's text leaves its own font active.
+        block_font();
+        draw_runs_upright(line.text.string_parts, line.box.left, line.box.bottom + depth);
+    }
+}
+
+// The lines of a block stay off the white ground of its codes, which holds their quiet zones:
+// the lines written before the first code move up above the ground and the lines after it move
+// down below it, each group as a whole, so that the block still reads in its order. Lines that
+// would reach into the bottom description strip below the ground follow the others above it
+// instead. A block's codes all stand at the one place of its alignment: their grounds are one.
+void sheet_decorations::clear_code_grounds(std::vector<block_line>& lines, double floor) {
+    std::optional<area> ground;
+    for (const block_line& line : lines) {
+        if (!line.code) continue;
+        const area g = line.code->ground();
+        ground = ground ? area{std::min(ground->left, g.left), std::min(ground->bottom, g.bottom),
+                               std::max(ground->right, g.right), std::max(ground->top, g.top)}
+                        : g;
+    }
+    if (!ground) return;
+    // A text keeps 1 mm off the ground, so that it does not read as part of the code.
+    const double gap = mm_points(1);
+    ground = area{ground->left - gap, ground->bottom - gap, ground->right + gap, ground->top + gap};
+    using line_it = std::vector<block_line>::iterator;
+    const auto meets = [&](const block_line& l) { return !l.code && l.box.meets(*ground); };
+    const auto extent = [](line_it from, line_it to) {
+        double lowest = std::numeric_limits<double>::max(), highest = std::numeric_limits<double>::lowest();
+        for (auto line = from; line != to; ++line)
+            if (!line->code) lowest = std::min(lowest, line->box.bottom), highest = std::max(highest, line->box.top);
+        return std::pair{lowest, highest};
+    };
+    const auto shift = [](line_it from, line_it to, double by) {
+        for (auto line = from; line != to; ++line)
+            if (!line->code) line->box.bottom += by, line->box.top += by;
+    };
+    auto after = std::find_if(lines.begin(), lines.end(), [](const block_line& l) { return l.code.has_value(); });
+    if (std::any_of(after, lines.end(), meets)) {
+        const auto [lowest, highest] = extent(after, lines.end());
+        const double down = ground->bottom - highest;
+        if (lowest + down >= floor)
+            shift(after, lines.end(), down);
+        else
+            after = lines.end();
+    }
+    if (std::any_of(lines.begin(), after, meets)) shift(lines.begin(), after, ground->top - extent(lines.begin(), after).first);
 }
 
 void sheet_decorations::write_var_barcode(int symbology, const QString& content, const QString& align,
                                           const decoration_state& state) {
-    if (content.isEmpty()) return;
+    if (const auto symbol = encode_symbol(symbology, content, align, state)) draw_symbol(*symbol);
+}
+
+sheet_decorations::area sheet_decorations::encoded_symbol::ground() const {
+    return {x0 - quiet_x, base - text_zone - quiet_y, x0 + bw + quiet_x, base + bh + quiet_y};
+}
+
+std::optional<sheet_decorations::encoded_symbol> sheet_decorations::encode_symbol(int symbology, const QString& content,
+                                                                                  const QString& align,
+                                                                                  const decoration_state& state) {
+    if (content.isEmpty()) return std::nullopt;
     const bool qr = symbology == qr_code_symbology;
     // "*" starts a new line of a QR code's text.
     const QByteArray data = (qr ? QString(content).replace(QLatin1Char('*'), QLatin1Char('\n')) : content).toUtf8();
-    std::unique_ptr<zint_symbol, zint_symbol_deleter> symbol(ZBarcode_Create());
+    std::shared_ptr<zint_symbol> symbol(ZBarcode_Create(), zint_symbol_deleter());
     symbol->symbology = symbology;
     symbol->input_mode = UNICODE_MODE;
     if (ZBarcode_Encode_and_Buffer_Vector(symbol.get(), reinterpret_cast<const unsigned char*>(data.constData()),
                                           static_cast<int>(data.size()), 0) >= ZINT_ERROR)
-        return;  // a content the symbology cannot carry draws nothing
-    const zint_vector& vector = *symbol->vector;
-
-    const double bw = qr ? points(settings_.m_bc_s) : points(settings_.m_bc_w);
-    const double bh = qr ? bw : points(settings_.m_bc_h);
-    const double text_zone = qr ? 0 : 10;
-    const double base = mm_points(20);
-    double x0 = 0;
+        return std::nullopt;  // a content the symbology cannot carry draws nothing
+    encoded_symbol out{.symbol = symbol, .qr = qr};
+    out.bw = qr ? points(settings_.m_bc_s) : points(settings_.m_bc_w);
+    out.bh = qr ? out.bw : points(settings_.m_bc_h);
+    out.text_zone = qr ? 0 : 10;
+    out.base = mm_points(20);
     switch (align_index(align)) {
-        case 0: x0 = mm_points(20); break;
-        case 1: x0 = points(state.ps_w / 2) - bw / 2; break;
-        case 2: x0 = points(state.ps_w) - mm_points(20) - bw; break;
+        case 0: out.x0 = mm_points(20); break;
+        case 1: out.x0 = points(state.ps_w / 2) - out.bw / 2; break;
+        case 2: out.x0 = points(state.ps_w) - mm_points(20) - out.bw; break;
         default: break;
     }
+    // A reader finds the symbol by the light zone round it: ten modules beside a Code 128's bars,
+    // four modules round a QR code; never less than 1 mm.
+    const double module = symbol->width > 0 ? out.bw / symbol->width : 0;
+    out.quiet_x = std::max(mm_points(1), (qr ? 4 : 10) * module);
+    out.quiet_y = qr ? out.quiet_x : mm_points(1);
+    return out;
+}
 
-    const double quiet = mm_points(1);
+void sheet_decorations::draw_symbol(const encoded_symbol& symbol) {
+    const zint_vector& vector = *symbol.symbol->vector;
+    const area ground = symbol.ground();
     engine_.set_fill_color(cmyk_white);
-    engine_.rectangle(x0 - quiet, base - text_zone - quiet, bw + 2 * quiet, bh + text_zone + 2 * quiet, fill);
+    engine_.rectangle(ground.left, ground.bottom, ground.right - ground.left, ground.top - ground.bottom, fill);
     pdf_ext_gstate opaque;
     opaque.fill_alpha = 1.0;
     opaque.stroke_alpha = 1.0;
@@ -368,16 +508,17 @@ void sheet_decorations::write_var_barcode(int symbology, const QString& content,
 
     std::vector<const zint_vector_rect*> rects;
     for (const zint_vector_rect* rect = vector.rectangles; rect; rect = rect->next) rects.push_back(rect);
-    if (!rects.empty()) draw_symbol_rects(rects, vector.width, qr, x0, base, bw, bh);
+    if (!rects.empty()) draw_symbol_rects(rects, vector.width, symbol.qr, symbol.x0, symbol.base, symbol.bw, symbol.bh);
 
     QString text;
     for (const zint_vector_string* string = vector.strings; string; string = string->next)
         text += QString::fromUtf8(reinterpret_cast<const char*>(string->text), string->length);
-    if (text_zone <= 0 || text.isEmpty()) return;
+    if (symbol.text_zone <= 0 || text.isEmpty()) return;
     engine_.set_fill_color(cmyk_black);
-    engine_.set_font(settings_.default_font.toStdString(), barcode_text_style, text_zone, true, barcode_text_code_page);
+    engine_.set_font(settings_.default_font.toStdString(), barcode_text_style, symbol.text_zone, true,
+                     barcode_text_code_page);
     const std::string utf8 = text.toStdString();
-    engine_.write_text(x0 + bw / 2 - engine_.get_text_width(utf8) / 2, base - text_zone, utf8);
+    engine_.write_text(symbol.x0 + symbol.bw / 2 - engine_.get_text_width(utf8) / 2, symbol.base - symbol.text_zone, utf8);
 }
 
 // Zint's bars or modules stretched to the box; each 0.1 point larger so neighbours close up.

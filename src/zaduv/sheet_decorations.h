@@ -8,12 +8,15 @@
 // decorations never restore the colours, line widths or fonts they set.
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
 #include "pdf/pdf_engine.h"
 
+struct zint_symbol;
 struct zint_vector_rect;
 
 // The job's settings the decorations read, copied from the job snapshot when the job starts.
@@ -94,6 +97,18 @@ std::uint32_t font_style_value(const QString& m_font_type);
 inline constexpr int code_128_symbology = 20;
 inline constexpr int qr_code_symbology = 58;
 
+// The texts of one description place, left-, centre- and right-aligned, along their band: a
+// left text starts at `start`, a right one ends at `end`, a centred one is centred on `centre`;
+// a missing width is a text that is not drawn. Texts keep those places while they stay `gap`
+// apart; else the centred one moves off the centre into the room between the other two, and
+// when the band is too short for all of them with their gaps, all are drawn smaller by `scale`.
+struct band_layout {
+    std::array<double, 3> starts{};
+    double scale = 1;
+};
+band_layout lay_out_band(double start, double centre, double end, const std::array<std::optional<double>, 3>& widths,
+                         double gap);
+
 class sheet_decorations {
 public:
     sheet_decorations(pdf_engine& engine, const decoration_settings& settings);
@@ -112,8 +127,8 @@ public:
     void write_default(double x, double y, const QString& side, const QString& kind, const decoration_state& state);
     void write_default_text(double x, double y, const QString& align, const QString& side, const QString& kind,
                             const QString& position, const decoration_state& state);
-    // A Code 128 barcode or QR code of `content` as filled rectangles on a white ground, in the
-    // box the settings give, placed by align within the cell of `state`.
+    // A Code 128 barcode or QR code of `content` as filled rectangles on a white ground that holds
+    // its quiet zone, in the box the settings give, placed by align within the cell of `state`.
     void write_var_barcode(int symbology, const QString& content, const QString& align,
                            const decoration_state& state);
 
@@ -131,20 +146,44 @@ private:
     struct corner {
         bool left, bottom;
     };
-    // A description text ready to place: its runs and the measures the place tables use.
-    struct measured_text {
-        expanded_text expanded;
-        double ascent, descent, width;
-        int index;  // 0, 1, 2 for "L", "C", "R"
-        bool odd;   // side "o"
-        double pw, ph, b;  // the cell's width, height and binding margin in points
+    struct band {
+        double start, centre, end;
     };
     double points(double length) const;  // P(v): the user's unit to points, two decimals, no sign
-    void set_desc_font(const QString& side);
+    void set_desc_font(const QString& side, double scale);
     QString desc_field(const QString& align, const QString& place) const;
     expanded_text expand(const QString& part, const decoration_state& state);
-    std::optional<measured_text> measure_desc_text(const QString& text, const QString& align, const QString& side,
-                                                   const decoration_state& state);
+    std::optional<band> desc_band(double x, double y, const QString& side, const QString& place, bool vertical,
+                                  const decoration_state& state) const;
+    double strip_room(const QString& place, const decoration_state& state) const;
+    double desc_cross(double x, double y, const QString& side, const QString& place, bool vertical,
+                      const decoration_state& state);
+    void write_band(double x, double y, const QString& side, const QString& place, bool vertical,
+                    const decoration_state& state, const std::array<bool, 3>& aligns);
+    // A rectangle on the page, in points.
+    struct area {
+        double left, bottom, right, top;
+        bool meets(const area& o) const { return left < o.right && o.left < right && bottom < o.top && o.bottom < top; }
+    };
+    // A code encoded and placed: its box, the text zone under a Code 128 and the light margins
+    // that its white ground reaches beyond them.
+    struct encoded_symbol {
+        std::shared_ptr<zint_symbol> symbol;
+        bool qr = false;
+        double x0 = 0, base = 0, bw = 0, bh = 0, text_zone = 0, quiet_x = 0, quiet_y = 0;
+        area ground() const;
+    };
+    // A line of a default-page block: a code, or a text with the box its glyphs take.
+    struct block_line {
+        std::optional<encoded_symbol> code;
+        expanded_text text;
+        area box{};
+    };
+    std::optional<encoded_symbol> encode_symbol(int symbology, const QString& content, const QString& align,
+                                                const decoration_state& state);
+    void draw_symbol(const encoded_symbol& symbol);
+    // `floor`: the top of the cell's bottom description strip.
+    static void clear_code_grounds(std::vector<block_line>& lines, double floor);
     bool is_colour_run(const QString& run);
     void draw_runs_upright(const QStringList& runs, double x0, double y0);
     void draw_runs_turned(const QStringList& runs, double x0, double y0);

@@ -102,15 +102,52 @@ TEST(keep_page_info, pages_that_still_show_their_image_keep_their_values) {
         {"a.jpg", "1", "Silk", "Gloss", "Red", "", "note", "", ""},
         {"b.jpg", "2", "Silk", "", "", "", "", "", ""},
     };
+    const QVector<album_page_key> previous_keys = {{1, 1, false}, {2, 1, false}};
     QVector<page_info_row> renumbered = {
         {"a.jpg", "1", "Gloss", "Matt", "", "", "", "", ""},
         {"a.jpg", "2", "Gloss", "Matt", "", "", "", "", ""},
         {"b.jpg", "3", "Gloss", "Matt", "", "", "", "", ""},
     };
-    keep_page_info(renumbered, previous);
+    keep_page_info(renumbered, {{1, 1, false}, {1, 2, false}, {2, 1, false}}, previous, previous_keys);
     EXPECT_EQ(renumbered[0], previous[0]);
-    EXPECT_EQ(renumbered[1].value(2), "Gloss");   // page 2 now shows another image
-    EXPECT_EQ(renumbered[2].value(2), "Gloss");
+    EXPECT_EQ(renumbered[1].value(2), "Gloss");   // page 2 is a new part of a.jpg
+    EXPECT_EQ(renumbered[2], page_info_row({"b.jpg", "3", "Silk", "", "", "", "", "", ""}))
+        << "b.jpg's page moved to page 3 with its values";
+}
+
+// Each row names the edit: the pages' keys and remarks before and after; a remark shows whose
+// values a page holds.
+TEST(keep_page_info, values_follow_the_row_and_part_they_were_set_on) {
+    struct Case {
+        const char* edit;
+        QVector<album_page_key> before, after;
+        QStringList remarks_after;
+    };
+    const QVector<album_page_key> three = {{1, 1, false}, {2, 1, false}, {3, 1, false}};
+    const Case cases[] = {
+        {"rows 1 and 2 swapped", three, {{2, 1, false}, {1, 1, false}, {3, 1, false}}, {"r2", "r1", "r3"}},
+        {"row 1 removed", three, {{2, 1, false}, {3, 1, false}}, {"r2", "r3"}},
+        {"a blank row inserted first", three, {{4, 1, false}, {1, 1, false}, {2, 1, false}, {3, 1, false}},
+         {"", "r1", "r2", "r3"}},
+        {"row 1 split in two", three, {{1, 1, false}, {1, 2, false}, {2, 1, false}, {3, 1, false}},
+         {"r1", "", "r2", "r3"}},
+        {"page 1 became the transparent sheet", three, {{1, 1, true}, {2, 1, false}, {3, 1, false}},
+         {"", "r2", "r3"}},
+    };
+    for (const Case& c : cases) {
+        QVector<page_info_row> previous, renumbered;
+        for (qsizetype p = 0; p < c.before.size(); ++p)
+            previous << page_info_row({"", QString::number(p + 1), "", "", "", "", "r" + QString::number(p + 1), "", ""});
+        for (qsizetype p = 0; p < c.after.size(); ++p)
+            renumbered << page_info_row({"", QString::number(p + 1), "", "", "", "", "", "", ""});
+        keep_page_info(renumbered, c.after, previous, c.before);
+        QStringList remarks;
+        for (qsizetype p = 0; p < renumbered.size(); ++p) {
+            remarks << renumbered[p][remarks_column];
+            EXPECT_EQ(renumbered[p][page_number_column], QString::number(p + 1)) << c.edit;
+        }
+        EXPECT_EQ(remarks, c.remarks_after) << c.edit;
+    }
 }
 
 }  // namespace

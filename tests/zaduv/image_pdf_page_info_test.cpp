@@ -4,8 +4,10 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QTest>
+#include <QToolButton>
 
 #include "album_window_fixture.h"
+#include "table_clicks.h"
 #include "common/drag_events.h"
 #include "common/qt_print.h"
 #include "zaduv/album_list_edits.h"
@@ -108,7 +110,8 @@ TEST_F(album_list_window, split_images_keeps_the_page_info_of_pages_that_still_s
     set_cell(window->var_list(), 1, remarks_column, "matt");
     window->split_jpeg()->setChecked(true);
     EXPECT_EQ(page_column(page_name_column), QStringList({"a.jpg", "a.jpg", "b.jpg", "b.jpg"}));
-    EXPECT_EQ(page_column(remarks_column), QStringList({"gold foil", "", "", ""}));
+    EXPECT_EQ(page_column(remarks_column), QStringList({"gold foil", "", "matt", ""}))
+        << "b.jpg takes its values to its first page, now page 3";
 }
 
 TEST_F(album_list_window, split_images_on_an_empty_list_changes_only_the_box) {
@@ -178,10 +181,7 @@ protected:
         add_rows({{"a.jpg", "1", "1", "1"}, {"b.jpg", "1", "1", "2"}, {"c.jpg", "1", "1", "1"}});
         window->TabPanel1()->setCurrentWidget(window->var_list()->parentWidget());
     }
-    void click_cell(int row, int c) {
-        QTableWidget* table = window->var_list();
-        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(table->model()->index(row, c)).center());
-    }
+    void click_cell(int row, int c) { click_table_cell(window->TabPanel1(), window->var_list(), row, c); }
     void click_header(int c) {
         QHeaderView* header = window->var_list()->horizontalHeader();
         QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(header->sectionViewportPosition(c) + 5, 5));
@@ -217,6 +217,81 @@ TEST_F(album_page_info_window, clear_data_keeps_only_names_and_page_numbers) {
     EXPECT_EQ(row_texts(window->var_list(), 0), QStringList({"a.jpg", "1", "Transparent", "", "", "", "", "", ""}));
     EXPECT_EQ(row_texts(window->var_list(), 2), QStringList({"b.jpg", "3", "", "", "", "", "", "", ""}));
     EXPECT_EQ(window->total()->text(), "4");
+}
+
+// Clicks and keys on both lists: the values set on PAGE INFO stay with the picture and part, or
+// the blank row, they were set on; pages new to the album get the defaults.
+class album_page_values : public album_page_info_window {
+protected:
+    void SetUp() override {
+        album_page_info_window::SetUp();
+        window->change_fb()->setChecked(false);
+        window->all_pages()->setChecked(false);
+    }
+    void click_image_row(int row) { click_table_cell(window->TabPanel1(), window->file_list(), row, name_column); }
+    void type_remark(int page_row, const QString& text) {
+        click_cell(page_row, remarks_column);
+        QTableWidget* table = window->var_list();
+        QWidget* editor = table->indexWidget(table->model()->index(page_row, remarks_column));
+        ASSERT_NE(editor, nullptr);
+        QTest::keyClicks(editor, text);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents();  // the list takes the typed text after the key
+    }
+    void give_fill_colour(int page_row, const QString& colour) {
+        window->fill_color_picker()->setCurrentText(colour);
+        click_cell(page_row, fill_colour_column);
+    }
+    // "name substrate fill remark" of every page, in page order.
+    QStringList pages() const {
+        QStringList shown;
+        for (const QStringList& row : all_rows(window->var_list()))
+            shown << QStringList({row[page_name_column], row[substrate_column], row[fill_colour_column],
+                                  row[remarks_column]}).join(' ').trimmed();
+        return shown;
+    }
+};
+
+TEST_F(album_page_values, values_follow_their_picture_through_moves_blanks_and_removals) {
+    click_cell(2, substrate_column);            // b.jpg's second part: Silk
+    type_remark(3, "foil");                     // c.jpg
+    click_image_row(1);
+    window->PushButton17()->click();            // "+Blank" before b.jpg: page 2
+    give_fill_colour(1, "Red");
+    EXPECT_EQ(pages(), QStringList({"a.jpg Gloss", "Gloss Red", "b.jpg Gloss", "b.jpg Silk", "c.jpg Gloss  foil"}));
+
+    click_image_row(3);                         // c.jpg up before b.jpg
+    QTest::mouseClick(window->UpDownArrows1()->up_button(), Qt::LeftButton);
+    EXPECT_EQ(pages(), QStringList({"a.jpg Gloss", "Gloss Red", "c.jpg Gloss  foil", "b.jpg Gloss", "b.jpg Silk"}));
+
+    click_image_row(0);                         // a.jpg removed
+    QTest::mouseClick(window->PushButton1(), Qt::LeftButton);
+    EXPECT_EQ(pages(), QStringList({"Gloss Red", "c.jpg Gloss  foil", "b.jpg Gloss", "b.jpg Silk"}));
+
+    window->at_end()->setChecked(true);         // a second blank page at the end gets the defaults
+    window->PushButton17()->click();
+    click_image_row(0);                         // the red blank page moves below c.jpg
+    QTest::mouseClick(window->UpDownArrows1()->down_button(), Qt::LeftButton);
+    EXPECT_EQ(pages(), QStringList({"c.jpg Gloss  foil", "Gloss Red", "b.jpg Gloss", "b.jpg Silk", "Gloss"}));
+    EXPECT_EQ(column_texts(window->var_list(), page_number_column), QStringList({"1", "2", "3", "4", "5"}));
+}
+
+TEST_F(album_page_values, a_split_change_keeps_the_parts_that_stay_and_the_transparent_sheet_is_page_1) {
+    click_cell(0, substrate_column);            // a.jpg: Silk
+    type_remark(1, "first half");               // b.jpg, part 1
+    window->split_jpeg()->setChecked(true);     // every row gives two pages
+    EXPECT_EQ(pages(), QStringList({"a.jpg Silk", "a.jpg Gloss", "b.jpg Gloss  first half", "b.jpg Gloss",
+                                    "c.jpg Gloss", "c.jpg Gloss"}));
+    window->split_jpeg()->setChecked(false);
+    EXPECT_EQ(pages(), QStringList({"a.jpg Silk", "b.jpg Gloss  first half", "c.jpg Gloss"}));
+
+    window->trans()->setChecked(true);
+    window->at_end()->setChecked(true);
+    window->PushButton17()->click();            // any renumbering takes the transparent sheet in
+    EXPECT_EQ(pages().mid(0, 3), QStringList({"a.jpg Transparent", "b.jpg Gloss  first half", "c.jpg Gloss"}));
+    window->trans()->setChecked(false);
+    window->PushButton17()->click();
+    EXPECT_EQ(pages().first(), "a.jpg Gloss") << "the transparent sheet's value is no substrate of a page";
 }
 
 TEST_F(album_page_info_window, at_most_one_save_by_option) {

@@ -55,10 +55,11 @@ TEST_F(album_pages_window, a_split_edit_keeps_the_values_of_pages_that_remain) {
     set_cell(window->var_list(), 0, 6, "gold foil");
     set_cell(window->var_list(), 1, 6, "matt");
     set_cell(window->file_list(), 0, 4, "2");
-    window->show_pages_keeping_page_info();
-    EXPECT_EQ(column_texts(window->var_list(), 6), QStringList({"gold foil", "", ""}));
     window->show_pages();
-    EXPECT_EQ(column_texts(window->var_list(), 6), QStringList({"", "", ""}));
+    EXPECT_EQ(column_texts(window->var_list(), 6), QStringList({"gold foil", "", "matt"}))
+        << "a.jpg's new second page gets the defaults, b.jpg takes its values to page 3";
+    window->show_pages();
+    EXPECT_EQ(column_texts(window->var_list(), 6), QStringList({"gold foil", "", "matt"}));
 }
 
 TEST_F(album_pages_window, duplex_sets_one_side_and_change_front_and_back) {

@@ -10,15 +10,19 @@
 #include <QSignalSpy>
 #include <QTableWidget>
 #include <QTest>
+#include <QToolButton>
 
 #include "album_window_fixture.h"
 #include "description_editor_typing.h"
+#include "table_clicks.h"
 #include "common/comma_locale.h"
 #include "common/jpeg_fixtures.h"
 #include "common/modal_driver.h"
 #include "common/qt_print.h"
 #include "widgets/job_runner.h"
+#include "zaduv/album_intake.h"
 #include "zaduv/album_job_from_window.h"
+#include "zaduv/album_pages.h"
 #include "zaduv/list_cells.h"
 
 namespace {
@@ -84,7 +88,7 @@ protected:
     void run_job() {
         QSignalSpy idle(runner(), &job_runner::idle);
         window->action_button()->click();
-        ASSERT_TRUE(runner()->busy()) << "no job started";
+        ASSERT_TRUE(runner()->busy()) << "no job started: " << answers.log->messages.join('\n').toStdString();
         ASSERT_TRUE(idle.wait(60000));
     }
     job_runner* runner() const { return window->findChild<job_runner*>(); }
@@ -679,6 +683,55 @@ TEST_F(album_job_start_window, a_vertical_albums_sheet_description_is_drawn_in_r
         EXPECT_NE(std::find(ops.begin(), ops.end(), c.drawn), ops.end());
         EXPECT_EQ(std::find(ops.begin(), ops.end(), c.not_drawn), ops.end());
     }
+// The blank page the start adds, a "+Blank" row and a move keep every PAGE INFO value with its
+// page: the job's output groups and the blank page's colour are read back from its files.
+TEST_F(album_job_start_window, page_info_values_stay_with_their_pages_into_the_job) {
+    window->show();
+    window->substrate_list()->setRowCount(2);
+    set_cell(window->substrate_list(), 0, 0, "Gloss");
+    set_cell(window->substrate_list(), 1, 0, "Silk");
+    window->data.paper = {"Gloss", "Silk"};
+    window->substrate_picker()->clear();
+    window->substrate_picker()->addItems(window->data.paper);
+    window->separate_substrate()->setChecked(true);
+    window->duplex()->setChecked(true);
+    window->change_fb()->setChecked(false);
+    take_in_pictures(2);
+    click_table_cell(window->TabPanel1(), window->file_list(), 1, name_column);
+    window->PushButton17()->click();   // "+Blank" before p2: p1, blank, p2
+    window->fill_color_picker()->setCurrentText("Red");
+    click_table_cell(window->TabPanel1(), window->var_list(), 1, sheet_colour_column);
+    window->substrate_picker()->setCurrentText("Silk");
+    click_table_cell(window->TabPanel1(), window->var_list(), 2, substrate_column);
+    click_table_cell(window->TabPanel1(), window->file_list(), 0, name_column);
+    QTest::mouseClick(window->UpDownArrows1()->down_button(), Qt::LeftButton);  // blank, p1, p2
+
+    answers.log->answers = {true};   // "Add blank page at the end ?"
+    window->action_button()->click();
+    ASSERT_EQ(answers.log->messages, QStringList{"Blank page added. Please check all Page Information and proceed"});
+    EXPECT_EQ(column_texts(window->var_list(), substrate_column), QStringList({"Gloss", "Gloss", "Silk", "Gloss"}));
+    EXPECT_EQ(column_texts(window->var_list(), sheet_colour_column), QStringList({"Red", "", "", ""}));
+
+    // The user checks the new page and gives it the substrate of its sheet's other side.
+    click_table_cell(window->TabPanel1(), window->var_list(), 3, substrate_column);
+    name_album("Wedding");
+    run_job();
+    ASSERT_EQ(answers.log->messages.size(), 2) << answers.log->messages.join('\n').toStdString();
+    const auto gloss = output("Wedding_Gloss.pdf").toStdString();
+    const auto silk = output("Wedding_Silk.pdf").toStdString();
+    ASSERT_TRUE(pdf_test::qpdf_check_clean(gloss));
+    ASSERT_TRUE(pdf_test::qpdf_check_clean(silk));
+    EXPECT_EQ(pdf_test::page_sizes(gloss).size(), 2u) << "the red blank page and p1";
+    EXPECT_EQ(pdf_test::page_sizes(silk).size(), 2u) << "p2 and the added blank page";
+    const auto centre_of = [](const std::string& pdf, int page) {
+        const pdf_test::image picture = pdf_test::render_page(pdf, page);
+        return picture.at(picture.width / 2, picture.height / 2);
+    };
+    const pdf_test::rgb red_page = centre_of(gloss, 1), picture = centre_of(silk, 1), blank = centre_of(silk, 2);
+    EXPECT_GT(red_page.r, 200);
+    EXPECT_LT(red_page.g, 80) << "the first sheet, the red blank page, is red";
+    EXPECT_NEAR(picture.g, 153, 10) << "p2 in Silk";
+    EXPECT_GT(blank.g, 240) << "the added blank page has no colour";
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <map>
+#include <set>
 
 #include "common/jpeg_fixtures.h"
 #include "common/pdf_test_support.h"
@@ -20,6 +22,8 @@ namespace {
 using pdf_test::content_operator;
 
 const QString date = QStringLiteral("17-12-2026");
+
+bool same_place(const char* a, const char* b) { return std::string(a) == b; }
 
 // The cell every position test uses, in millimetres, and its sizes in points as the
 // two-decimal conversion gives them.
@@ -182,9 +186,10 @@ font_metrics metrics_of(const QString& family, std::uint32_t style, double size,
 
 // The symbols zbarimg decodes from the page rendered at print resolution: "type:data" each, in
 // the order zbarimg lists them.
-std::vector<std::string> decoded_codes(const std::filesystem::path& pdf) {
-    const auto prefix = pdf.parent_path() / (pdf.stem().string() + "-300dpi");
-    pdf_test::run("pdftoppm -r 300 -singlefile -png " + pdf_test::quoted(pdf) + " " + pdf_test::quoted(prefix));
+std::vector<std::string> decoded_codes(const std::filesystem::path& pdf, int dpi = 300) {
+    const auto prefix = pdf.parent_path() / (pdf.stem().string() + "-" + std::to_string(dpi) + "dpi");
+    pdf_test::run("pdftoppm -r " + std::to_string(dpi) + " -singlefile -png " + pdf_test::quoted(pdf) + " " +
+                  pdf_test::quoted(prefix));
     const std::string xml =
         pdf_test::run("zbarimg --quiet --xml " + pdf_test::quoted(prefix.string() + ".png") + " 2>/dev/null");
     std::vector<std::string> symbols;
@@ -197,6 +202,29 @@ std::vector<std::string> decoded_codes(const std::filesystem::path& pdf) {
     }
     return symbols;
 }
+
+// A word as pdftotext -bbox reads it back: its box in points, y counted down from the page's top.
+struct word_box {
+    std::string text;
+    double x_min, y_min, x_max, y_max;
+};
+
+std::vector<word_box> word_boxes(const std::filesystem::path& pdf) {
+    const std::string html = pdf_test::run("pdftotext -bbox " + pdf_test::quoted(pdf) + " -");
+    std::vector<word_box> words;
+    const auto attribute = [&](std::size_t at, const std::string& name) {
+        const auto from = html.find(name + "=\"", at) + name.size() + 2;
+        return number(html.substr(from, html.find('"', from) - from));
+    };
+    for (std::size_t at = 0; (at = html.find("<word ", at)) != std::string::npos; ++at) {
+        const auto text = html.find('>', at) + 1;
+        words.push_back({html.substr(text, html.find("</word>", text) - text), attribute(at, "xMin"),
+                         attribute(at, "yMin"), attribute(at, "xMax"), attribute(at, "yMax")});
+    }
+    return words;
+}
+
+bool is_white(pdf_test::rgb p) { return p.r > 245 && p.g > 245 && p.b > 245; }
 
 class sheet_decoration : public pdf_test::pdf_files {
 protected:
@@ -349,7 +377,8 @@ TEST(description_font, style_values_by_name) {
 // ---------------------------------------------------------------------------------------------
 // Description placement
 
-// x and y of a text's start as constant + a·ascent + d·descent + w·width.
+// x and y of a text's start as constant + a·ascent + d·descent + w·width; the engine's descent
+// is below zero, so d = -1 keeps the descenders clear of an edge above them.
 struct term {
     double constant, a, d, w;
     double at(const font_metrics& m) const { return constant + a * m.ascent + d * m.descent + w * m.width; }
@@ -372,16 +401,16 @@ TEST_F(sheet_decoration, description_texts_stand_where_each_place_and_alignment_
         {"Hor", "b", "C", "o", {pw_half, 0, 0, -0.5}, {d - mm1, -1, 0, 0}, false},
         {"Hor", "b", "R", "o", {pw - mm2, 0, 0, -1}, {d - mm1, -1, 0, 0}, false},
         {"Hor", "b", "R", "e", {pw - b - mm2, 0, 0, -1}, {d - mm1, -1, 0, 0}, false},
-        {"Hor", "t", "L", "o", {b + mm2, 0, 0, 0}, {ph - t + mm1, 0, 1, 0}, false},
-        {"Hor", "t", "R", "e", {pw - b - mm2, 0, 0, -1}, {ph - t + mm1, 0, 1, 0}, false},
+        {"Hor", "t", "L", "o", {b + mm2, 0, 0, 0}, {ph - t + mm1, 0, -1, 0}, false},
+        {"Hor", "t", "R", "e", {pw - b - mm2, 0, 0, -1}, {ph - t + mm1, 0, -1, 0}, false},
         {"Hor", "m", "L", "o", {mm1, 1, 0, 0}, {mm2, 0, 0, 0}, true},
-        {"Hor", "m", "C", "e", {pw - mm1, 0, -1, 0}, {ph_half, 0, 0, -0.5}, true},
+        {"Hor", "m", "C", "e", {pw - mm1, 0, 1, 0}, {ph_half, 0, 0, -0.5}, true},
         {"Hor", "m", "R", "o", {mm1, 1, 0, 0}, {ph, 0, 0, -1}, true},  // no inset at the top end
         // Vertical albums: binding margin at the top of side "o", at the bottom otherwise.
-        {"Ver", "b", "L", "o", {d - mm1, 0, -1, 0}, {mm2, 0, 0, 0}, true},
-        {"Ver", "b", "L", "e", {d - mm1, 0, -1, 0}, {b + mm2, 0, 0, 0}, true},
-        {"Ver", "b", "C", "o", {d - mm1, 0, -1, 0}, {ph_half, 0, 0, -0.5}, true},
-        {"Ver", "b", "R", "o", {d - mm1, 0, -1, 0}, {ph - b - mm2, 0, 0, -1}, true},
+        {"Ver", "b", "L", "o", {d - mm1, 0, 1, 0}, {mm2, 0, 0, 0}, true},
+        {"Ver", "b", "L", "e", {d - mm1, 0, 1, 0}, {b + mm2, 0, 0, 0}, true},
+        {"Ver", "b", "C", "o", {d - mm1, 0, 1, 0}, {ph_half, 0, 0, -0.5}, true},
+        {"Ver", "b", "R", "o", {d - mm1, 0, 1, 0}, {ph - b - mm2, 0, 0, -1}, true},
         {"Ver", "t", "R", "e", {pw - t + mm1, 1, 0, 0}, {ph - mm2, 0, 0, -1}, true},
         {"Ver", "m", "L", "o", {d + mm2, 0, 0, 0}, {ph - mm1, -1, 0, 0}, false},
         {"Ver", "m", "C", "e", {pw_half, 0, 0, -0.5}, {mm1, 0, -1, 0}, false},
@@ -416,7 +445,7 @@ TEST_F(sheet_decoration, sheet_texts_sit_five_millimetres_in_at_the_foot_in_the_
     const auto ops = draw("sheet.pdf", [&](sheet_decorations& decorations) { decorations.write_desc(0, 0, "s", state_); });
     const auto texts = placed_texts(ops);
     ASSERT_EQ(texts.size(), 3u);
-    const double foot = mm2 + metrics.descent;
+    const double foot = mm2 - metrics.descent;  // descenders 2 mm above the trim
     EXPECT_NEAR(texts[0].x, mm5, 0.005);
     EXPECT_NEAR(texts[1].x, 453.54 - metrics.width / 2, 0.005);
     EXPECT_NEAR(texts[2].x, 907.09 - mm5 - metrics.width, 0.005);
@@ -494,6 +523,83 @@ TEST_F(sheet_decoration, rgb_pages_get_rgb_colours) {
     EXPECT_EQ(fill_colours(ops), (std::vector<std::string>{"0 0 0 rg", "0 1 0 rg"}));
 }
 
+// The ink of every text, rendered, lies inside its strip: clear of the photo by 1 mm and inside
+// the trim, the sheet texts 2 mm above the sheet's foot; descenders and ascenders included.
+TEST_F(sheet_decoration, every_description_text_inks_only_its_own_strip) {
+    struct strip_case {
+        const char* orientation;
+        const char* place;
+        const char* side;
+        double left, bottom, right, top;  // where the ink may lie, in points from the cell's corner
+        double bottom_strip_mm = 10;
+    };
+    const double tol = 0.6;  // a rendered pixel at 144 dpi and the antialiasing edge
+    const strip_case cases[] = {
+        {"Hor", "b", "o", 0, 0, pw, d - mm1},
+        {"Hor", "t", "e", 0, ph - t + mm1, pw, ph},
+        {"Hor", "m", "o", mm1, 0, b, ph},
+        {"Hor", "m", "e", pw - b, 0, pw - mm1, ph},
+        {"Ver", "b", "o", 0, 0, d - mm1, ph},
+        {"Ver", "t", "e", pw - t + mm1, 0, pw, ph},
+        {"Ver", "m", "o", 0, ph - b, pw, ph - mm1},
+        {"Ver", "m", "e", 0, mm1, pw, b},
+        {"Hor", "s", "s", mm5, mm2, 283.46 - mm5, 450},
+        // A strip of 4 mm, too thin for the 14 point font: the texts are drawn smaller.
+        {"Hor", "b", "e", 0, 0, pw, 11.34 - mm1, 4},
+        {"Ver", "b", "e", 0, 0, 11.34 - mm1, ph, 4},
+    };
+    settings_.m_desc = QStringLiteral("Hgjpqy^Hgjpqy^Hgjpqy^Hgjpqy^Hgjpqy^Hgjpqy^Hgjpqy^Hgjpqy^Hgjpqy");
+    settings_.m_sh_wd = QStringLiteral("100");
+    settings_.m_font_size = 14;
+    int n = 0;
+    for (const auto& c : cases) {
+        settings_.m_hor_ver = QString::fromLatin1(c.orientation);
+        state_.dm = c.bottom_strip_mm;
+        settings_.m_desc_loc = same_place(c.place, "b")   ? QStringLiteral("At Bottom")
+                               : same_place(c.place, "t") ? QStringLiteral("At Top")
+                                                          : QStringLiteral("In Binding Margin");
+        // The cell stands in from the page's corner, so that ink past its trim shows; the sheet
+        // texts take no x.
+        const double ox = same_place(c.place, "s") ? 0 : 10, oy = 20;
+        const auto pdf = file("strip" + std::to_string(n++) + ".pdf");
+        pdf_test::draw_one_page(engine_, pdf, 310, 460, [&] {
+            engine_.set_color_space(1);
+            sheet_decorations(engine_, settings_).write_desc(ox, oy, c.side, state_);
+        });
+        const auto page = pdf_test::render_page(pdf, 1, 144);
+        const auto ink = pdf_test::box_of(page, pdf_test::is_inked);
+        const std::string name = std::string(c.orientation) + " " + c.place + " " + c.side;
+        ASSERT_FALSE(ink.empty()) << name;
+        EXPECT_GE(ink.left / 2.0 - ox, c.left - tol) << name;
+        EXPECT_LE((ink.right + 1) / 2.0 - ox, c.right + tol) << name;
+        EXPECT_GE(460 - (ink.bottom + 1) / 2.0 - oy, c.bottom - tol) << name;
+        EXPECT_LE(460 - ink.top / 2.0 - oy, c.top + tol) << name;
+    }
+}
+
+TEST(description_band, texts_keep_their_places_until_they_would_meet) {
+    struct band_case {
+        const char* name;
+        std::array<std::optional<double>, 3> widths;
+        std::array<double, 3> starts;
+        double scale;
+    };
+    // A band from 10 to 110 centred on 60, gap 5.
+    const band_case cases[] = {
+        {"room for all", {{20, 20, 20}}, {{10, 50, 90}}, 1},
+        {"a long centre text gives way to the right one", {{10, 60, 20}}, {{10, 25, 90}}, 1},
+        {"a long centre text gives way to the left one", {{40, 30, std::nullopt}}, {{10, 55, 110}}, 1},
+        {"too long for the band: all smaller by one factor", {{50, 50, 50}}, {{10, 45, 80}}, 90.0 / 150},
+        {"one text wider than the band", {{std::nullopt, 200, std::nullopt}}, {{10, 10, 110}}, 0.5},
+    };
+    for (const auto& c : cases) {
+        const band_layout layout = lay_out_band(10, 60, 110, c.widths, 5);
+        EXPECT_NEAR(layout.scale, c.scale, 1e-6) << c.name;
+        for (int i = 0; i < 3; ++i)
+            if (c.widths[i]) EXPECT_NEAR(layout.starts[i], c.starts[i], 1e-5) << c.name << " " << i;
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 // Default-page texts
 
@@ -553,13 +659,10 @@ TEST_F(sheet_decoration, code_128_lands_in_its_box_on_a_white_ground_with_its_te
     const auto rects = named_ops(ops, "re");
     ASSERT_GT(rects.size(), 10u);
     const auto ground = numbers(rects.front());
-    EXPECT_NEAR(ground[0], 53.86, 0.005);
-    EXPECT_NEAR(ground[1], 43.86, 0.005);
-    EXPECT_NEAR(ground[2], 90.70, 0.005);
-    EXPECT_NEAR(ground[3], 44.01, 0.005);
-    double left = 1e9, right = 0, bottom = 1e9, top = 0;
+    double left = 1e9, right = 0, bottom = 1e9, top = 0, module = 1e9;
     for (std::size_t i = 1; i < rects.size(); ++i) {
         const auto bar = numbers(rects[i]);
+        module = std::min(module, bar[2] - 0.1);
         left = std::min(left, bar[0]);
         right = std::max(right, bar[0] + bar[2] - 0.1);
         bottom = std::min(bottom, bar[1]);
@@ -569,6 +672,11 @@ TEST_F(sheet_decoration, code_128_lands_in_its_box_on_a_white_ground_with_its_te
     EXPECT_NEAR(right, 141.73, 0.005);
     EXPECT_NEAR(bottom, 56.69, 0.005);
     EXPECT_NEAR(top, 85.04, 0.005);
+    // The white ground: the quiet zone of ten modules beside the bars, 1 mm under the text zone and over the bars.
+    EXPECT_NEAR(ground[0], 56.69 - 10 * module, 0.01);
+    EXPECT_NEAR(ground[1], 43.86, 0.005);
+    EXPECT_NEAR(ground[2], 85.04 + 20 * module, 0.01);
+    EXPECT_NEAR(ground[3], 44.01, 0.005);
     const auto colours = fill_colours(ops);
     EXPECT_EQ(colours.front(), "0 0 0 0 k");
     EXPECT_EQ(colours.back(), "0 0 0 1 k");
@@ -580,16 +688,18 @@ TEST_F(sheet_decoration, code_128_lands_in_its_box_on_a_white_ground_with_its_te
 }
 
 TEST_F(sheet_decoration, a_code_stands_by_its_alignment_alone_in_bottom_and_top_blocks) {
-    // The white ground's left edge: 1 mm left of the bars, whose box is 30 mm (85.04 points) wide.
+    // The white ground's left edge: ten modules left of the bars, whose box is 30 mm (85.04 points)
+    // wide; "12" in Code 128 C is 46 modules: start, one pair, check and stop.
     struct code_case {
         const char* align;
         int block;  // 0, 1, 2: the bottom block of that alignment; 3 more: the top one
         double left;
     };
+    const double quiet = 10 * 85.04 / 46;
     const code_case cases[] = {
-        {"L", 0, mm(20) - mm1},               // 20 mm from the cell's left edge
-        {"C", 1, pw_half - 85.04 / 2 - mm1},  // centred on the whole cell, binding margin included
-        {"R", 2, pw - mm(20) - 85.04 - mm1},  // 20 mm from the cell's right edge
+        {"L", 0, mm(20) - quiet},               // 20 mm from the cell's left edge
+        {"C", 1, pw_half - 85.04 / 2 - quiet},  // centred on the whole cell, binding margin included
+        {"R", 2, pw - mm(20) - 85.04 - quiet},  // 20 mm from the cell's right edge
     };
     settings_.m_desc_loc = QStringLiteral("At Top & Bottom");
     int n = 0;
@@ -635,6 +745,133 @@ TEST_F(sheet_decoration, codes_decode_from_a_print_resolution_render_at_every_al
     }
 }
 
+// Grounds a default page's codes stand on: a coloured page and a photograph's busy stripes.
+void paint_coloured_ground(pdf_engine& e) {
+    e.set_fill_color({0, 0.45, 0.9, 0});
+    e.rectangle(0, 0, 450, 450, 3);
+}
+
+void paint_striped_ground(pdf_engine& e) {
+    for (int k = 0; k < 150; ++k) {
+        e.set_fill_color(k % 2 ? std::vector<double>{0, 0, 0, 0.85} : std::vector<double>{0, 0.2, 0.5, 0});
+        e.rectangle(3 * k, 0, 3, 450, 3);
+    }
+}
+
+TEST_F(sheet_decoration, codes_scan_on_coloured_and_photographic_grounds) {
+    state_.ps_w = 150;
+    settings_.m_dp_textf = QStringLiteral("[bc]ALBUM-0042^^[qr]Order*7781");
+    const std::pair<const char*, void (*)(pdf_engine&)> grounds[] = {{"coloured", paint_coloured_ground},
+                                                                     {"striped", paint_striped_ground}};
+    for (const auto& [name, paint] : grounds) {
+        const auto pdf = file(std::string("ground-") + name + ".pdf");
+        pdf_test::draw_one_page(engine_, pdf, 450, 450, [&] {
+            engine_.set_color_space(1);
+            paint(engine_);
+            sheet_decorations(engine_, settings_).write_default(0, 0, "o", "f", state_);
+        });
+        for (const int dpi : {300, 600}) {
+            auto codes = decoded_codes(pdf, dpi);
+            std::sort(codes.begin(), codes.end());
+            EXPECT_EQ(codes, (std::vector<std::string>{"CODE-128:ALBUM-0042", "QR-Code:Order\n7781"}))
+                << name << " at " << dpi << " dpi";
+        }
+    }
+}
+
+TEST_F(sheet_decoration, code_ground_holds_ten_modules_beside_code_128_and_four_round_a_qr_code) {
+    const auto ops = draw("quiet.pdf", [&](sheet_decorations& decorations) {
+        decorations.write_var_barcode(code_128_symbology, "ALBUM-0042", "L", state_);
+        decorations.write_var_barcode(qr_code_symbology, "Q", "R", state_);
+    });
+    std::vector<std::vector<double>> grounds, bars;
+    for (const auto& op : named_ops(ops, "re")) (number(op.operands[3]) > 40 ? grounds : bars).push_back(numbers(op));
+    ASSERT_EQ(grounds.size(), 2u);
+    // A module is the narrowest bar or square, each drawn 0.1 point wider; the QR code's follow the Code 128's.
+    const auto qr_first = std::find_if(bars.begin(), bars.end(), [](const auto& r) { return r[0] > 200; });
+    const auto module_of = [](auto from, auto to) {
+        double narrowest = 1e9;
+        for (auto r = from; r != to; ++r) narrowest = std::min(narrowest, (*r)[2] - 0.1);
+        return narrowest;
+    };
+    const double bar_module = module_of(bars.begin(), qr_first), qr_module = module_of(qr_first, bars.end());
+    EXPECT_NEAR(mm(20) - grounds[0][0], 10 * bar_module, 0.01);
+    EXPECT_NEAR(grounds[0][0] + grounds[0][2] - (mm(20) + 85.04), 10 * bar_module, 0.01);
+    EXPECT_NEAR(qr_module, 70.87 / 21, 0.01);  // version 1 over 25 mm
+    const double qr_left = pw - mm(20) - 70.87;
+    EXPECT_NEAR(qr_left - grounds[1][0], 4 * qr_module, 0.01);
+    EXPECT_NEAR(grounds[1][2], 70.87 + 8 * qr_module, 0.01);
+    EXPECT_NEAR(mm(20) - grounds[1][1], 4 * qr_module, 0.01);
+}
+
+// "Album" is written before the code and "Order No." after it: the first stays above the code's
+// white ground, the second goes below it, as the block reads, when it fits over the bottom
+// description strip, and else follows "Album" above the code; the code still scans.
+TEST_F(sheet_decoration, lines_of_a_block_stay_off_its_code_in_the_block_order) {
+    struct block_case {
+        double strip_mm;
+        bool order_below;
+    };
+    const block_case cases[] = {{5, true}, {10, false}};
+    state_.ps_w = 150;
+    state_.zaduv = QStringLiteral("Wedding");
+    state_.order = QStringLiteral("7781");
+    settings_.m_dp_textf = QStringLiteral("Album [album]|[bc][order]|Order No. [order]");
+    for (const auto& [strip_mm, order_below] : cases) {
+        state_.dm = strip_mm;
+        const auto pdf = file("block" + std::to_string(int(strip_mm)) + ".pdf");
+        pdf_test::draw_one_page(engine_, pdf, 450, 450, [&] {
+            engine_.set_color_space(1);
+            paint_coloured_ground(engine_);
+            sheet_decorations(engine_, settings_).write_default(0, 0, "o", "f", state_);
+        });
+        EXPECT_EQ(decoded_codes(pdf), std::vector<std::string>{"CODE-128:7781"}) << strip_mm;
+        const auto page = pdf_test::render_page(pdf, 1, 72);
+        const auto ground = pdf_test::box_of(page, is_white);  // in points from the page's top
+        ASSERT_FALSE(ground.empty());
+        std::map<std::string, word_box> words;
+        for (const auto& word : word_boxes(pdf)) words.emplace(word.text, word);
+        for (const char* text : {"Album", "Wedding", "Order", "No."}) {
+            ASSERT_TRUE(words.count(text)) << text;
+            const auto& w = words.at(text);
+            const bool beside = w.x_max <= ground.left || w.x_min >= ground.right + 1;
+            const bool above = w.y_max <= ground.top, below = w.y_min >= ground.bottom + 1;
+            EXPECT_TRUE(beside || above || below) << text << " meets the code's ground";
+            const bool after_code = std::string(text) == "Order" || std::string(text) == "No.";
+            EXPECT_EQ(below, after_code && order_below) << text << " " << strip_mm;
+        }
+        EXPECT_LT(words.at("Album").y_min, words.at("Order").y_min) << "the block reads in its order";
+        EXPECT_GE(450 - words.at("Order").y_max, strip_mm * 72 / 25.4 - 0.01) << "clear of the description strip";
+    }
+}
+
+TEST_F(sheet_decoration, centre_and_right_texts_of_a_narrow_page_never_overprint) {
+    state_.ps_w = 160;  // a 150 mm page and its binding margin
+    settings_.m_font_size = 10;
+    settings_.m_desc = QStringLiteral("^Substrate-Premium Silk 250     Lamination-Soft Touch Matt^PAGE 12 of 40 - Wedding Rossi");
+    const auto pdf = file("narrow.pdf");
+    pdf_test::draw_one_page(engine_, pdf, 500, 450, [&] {
+        engine_.set_color_space(1);
+        sheet_decorations(engine_, settings_).write_desc(0, 0, "o", state_);
+    });
+    const std::set<std::string> centre_words = {"Substrate-Premium", "Silk", "250", "Lamination-Soft", "Touch", "Matt"};
+    double centre_right = 0, right_left = 1e9, leftmost = 1e9, rightmost = 0;
+    int seen = 0;
+    for (const auto& word : word_boxes(pdf)) {
+        ++seen;
+        if (centre_words.count(word.text))
+            centre_right = std::max(centre_right, word.x_max);
+        else
+            right_left = std::min(right_left, word.x_min);
+        leftmost = std::min(leftmost, word.x_min);
+        rightmost = std::max(rightmost, word.x_max);
+    }
+    EXPECT_EQ(seen, 13);
+    EXPECT_LT(centre_right, right_left) << "the centre text ends before the right one starts";
+    EXPECT_GE(leftmost, b + mm2 - 0.01);
+    EXPECT_LE(rightmost, 453.54 - mm2 + 0.01);
+}
+
 TEST_F(sheet_decoration, content_code_128_cannot_carry_draws_nothing) {
     const auto ops = draw("uncodable.pdf", [&](sheet_decorations& decorations) {
         decorations.write_var_barcode(code_128_symbology, QStringLiteral("相册"), "L", state_);
@@ -675,9 +912,10 @@ TEST_F(sheet_decoration, qr_code_has_no_text_zone_and_empty_content_draws_nothin
         decorations.write_var_barcode(qr_code_symbology, "Q", "C", state_);
     });
     const auto ground = numbers(named_ops(ops, "re").front());
-    EXPECT_NEAR(ground[0], pw_half - 70.87 / 2 - mm1, 0.006);
-    EXPECT_NEAR(ground[1], 56.69 - mm1, 0.005);
-    EXPECT_NEAR(ground[3], 70.87 + 2 * mm1, 0.006);
+    const double quiet = 4 * 70.87 / 21;  // four modules of a version 1 code over 25 mm
+    EXPECT_NEAR(ground[0], pw_half - 70.87 / 2 - quiet, 0.006);
+    EXPECT_NEAR(ground[1], 56.69 - quiet, 0.006);
+    EXPECT_NEAR(ground[3], 70.87 + 2 * quiet, 0.006);
     EXPECT_TRUE(placed_texts(ops).empty());
 }
 
@@ -919,10 +1157,10 @@ TEST_F(sheet_decoration, album_job_with_every_decoration_writes_a_sound_sheet_wi
         files << QString::fromStdString(file("p" + std::to_string(k) + ".jpg").string());
         write_file(files.back(), plain_jpeg(QSize(118, 177), 30));
     }
-    // The default front picture leaves room for its codes, as a company's cover does: its codes
-    // have only 1 mm of white ground of their own.
+    // The default front picture is a coloured cover: its codes scan by the quiet zones of their
+    // own white ground.
     ensure_magick();
-    const std::string cover = encoded_image(Magick::Image(Magick::Geometry(118, 177), Magick::Color("white")), "JPEG");
+    const std::string cover = encoded_image(Magick::Image(Magick::Geometry(118, 177), Magick::Color("#e0a030")), "JPEG");
     pdf_test::write_file(files[0].toStdString(), cover);
     album_job_settings job = picture_album(files, 100, 150, 30, 2, QString::fromStdString(dir_.string()));
     job.default_font = QStringLiteral("Nimbus Sans");
