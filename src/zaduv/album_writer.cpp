@@ -190,7 +190,8 @@ void album_writer::state::run() {
     check_names();
     parent_folder = in.output_folder.isEmpty() ? in.default_folder : in.output_folder;
     // An album of blank pages has no picture's folder to go to; the working folder is no choice.
-    if (parent_folder.isEmpty()) throw job_stop{QStringLiteral("No folder to write the PDF into. Please select a Destination Folder.")};
+    if (parent_folder.isEmpty())
+        throw job_stop{QStringLiteral("No folder to write the PDF into. Please select a Destination Folder.")};
     // Every question comes before anything is deleted or written.
     plan_pages();
     prepare_split_folder();
