@@ -2,15 +2,30 @@
 
 #include <unistd.h>
 
-#include <stdexcept>
+#include <cerrno>
+#include <climits>
+#include <string>
 #include <system_error>
 
 namespace {
 
-// Hidden, and unique to this process, so a reader of the folder never takes it for output.
+// Hidden, and unique to this process, so a reader of the folder never takes it for output. A
+// target whose name just fits the file system gets a temporary name cut to fit as well, at a
+// character's boundary; one too long for it keeps its whole name, so the first open fails.
 std::filesystem::path temporary_beside(const std::filesystem::path& target) {
-    return target.parent_path() / ("." + target.filename().string() + "." + std::to_string(::getpid()) + ".part");
+    const std::string suffix = "." + std::to_string(::getpid()) + ".part";
+    std::string name = target.filename().string();
+    const std::size_t room = NAME_MAX - 1 - suffix.size();
+    if (name.size() > room && name.size() <= NAME_MAX) {
+        std::size_t cut = room;
+        while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;
+        name.resize(cut);
+    }
+    return target.parent_path() / ("." + name + suffix);
 }
+
+// The system's reason, "File name too long" or "No space left on device", as the user is shown it.
+[[noreturn]] void throw_system_reason() { throw std::system_error(errno, std::generic_category()); }
 
 }  // namespace
 
@@ -18,15 +33,17 @@ void write_replacing(const std::filesystem::path& target, const std::function<vo
     const std::filesystem::path temporary = temporary_beside(target);
     try {
         std::FILE* file = std::fopen(temporary.c_str(), "wb+");
-        if (!file) throw std::runtime_error("cannot write " + temporary.string());
+        if (!file) throw_system_reason();
         try {
             write(file);
         } catch (...) {
             std::fclose(file);
             throw;
         }
-        if (std::fclose(file) != 0) throw std::runtime_error("cannot write " + temporary.string());
-        std::filesystem::rename(temporary, target);
+        if (std::fclose(file) != 0) throw_system_reason();
+        std::error_code renamed;
+        std::filesystem::rename(temporary, target, renamed);
+        if (renamed) throw std::system_error(renamed);
     } catch (...) {
         std::error_code ignored;
         std::filesystem::remove(temporary, ignored);

@@ -3,9 +3,11 @@
 #include <Magick++.h>
 #include <QString>
 #include <QStringList>
+#include <cstdlib>
 #include <limits>
 #include <stdexcept>
 #include <string_view>
+#include <utility>
 
 #include "pdf/c_locale_scope.h"
 #include "pdf/magick_start.h"
@@ -44,9 +46,10 @@ void refuse_lost_picture_data(const Magick::Warning& warning) {
     if (decoder_gave_up || data_corrupt) throw std::runtime_error(warning.what());
 }
 
-}  // namespace
-
-std::optional<jpeg_picture> measure_jpeg(const QFileInfo& file) {
+// The picture as the file stores it, and the camera orientation it is to be shown in (1 when
+// none is recorded). A header read by ping may leave orientation() unset for a JPEG, whose EXIF
+// tag is there all the same.
+std::optional<std::pair<jpeg_picture, int>> measure_stored(const QFileInfo& file) {
     ensure_magick();
     const c_locale_scope c_numbers;
     try {
@@ -58,10 +61,32 @@ std::optional<jpeg_picture> measure_jpeg(const QFileInfo& file) {
         picture.x_res = pixels_per_inch(header, header.xResolution(), "EXIF:XResolution");
         picture.y_res = pixels_per_inch(header, header.yResolution(), "EXIF:YResolution");
         if (picture.pixels.isEmpty()) return std::nullopt;
-        return picture;
+        int orientation = static_cast<int>(header.orientation());
+        if (orientation < 1 || orientation > 8) orientation = std::atoi(header.attribute("EXIF:Orientation").c_str());
+        return std::pair{picture, orientation >= 1 && orientation <= 8 ? orientation : 1};
     } catch (const std::exception&) {
         return std::nullopt;
     }
+}
+
+}  // namespace
+
+std::optional<jpeg_picture> measure_jpeg(const QFileInfo& file) {
+    const auto stored = measure_stored(file);
+    if (!stored) return std::nullopt;
+    return stored->first;
+}
+
+// Orientations 5 to 8 turn the picture a quarter: its width is shown along the stored rows.
+std::optional<jpeg_picture> measure_upright(const QFileInfo& file) {
+    const auto stored = measure_stored(file);
+    if (!stored) return std::nullopt;
+    jpeg_picture picture = stored->first;
+    if (stored->second >= 5) {
+        picture.pixels.transpose();
+        std::swap(picture.x_res, picture.y_res);
+    }
+    return picture;
 }
 
 // A flop does in one pass what a flip and a half turn do in two.

@@ -18,6 +18,9 @@ struct jpeg_picture {
 
 // Reads the file's header only; nullopt when it is not a readable image.
 std::optional<jpeg_picture> measure_jpeg(const QFileInfo& file);
+// The same, measured as the picture is shown: with its camera orientation undone, so a photo
+// held turned has its sides and its two resolutions in their upright places.
+std::optional<jpeg_picture> measure_upright(const QFileInfo& file);
 
 // Undoes the camera orientation (EXIF values 1 to 8) so that the pixels stand upright. The
 // orientation tag itself is left as it is.

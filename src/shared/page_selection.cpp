@@ -58,7 +58,7 @@ QString expand_page_selection(const QString& selection, qint64 page_count) {
 
 QString expand_album_page_selection(const QString& selection, qint64 page_count) {
     if (QString(selection).remove(' ').isEmpty()) return {};
-    return expand_page_selection(selection, page_count);
+    return expand_page_selection(QString(selection).replace(':', '-'), page_count);
 }
 
 std::vector<int> selected_pages(const QString& expanded_selection, int page_count) {

@@ -16,7 +16,8 @@ inline constexpr qint64 max_listed_page = 100000;
 QString expand_page_selection(const QString& selection, qint64 page_count);
 
 // The album field's expansion: as above, except that an empty selection selects no page and
-// gives the empty text.
+// gives the empty text, and that "first:last" is a range as "first-last" is (the album's file
+// is named after the selection, "3:9" as "3 to 9").
 QString expand_album_page_selection(const QString& selection, qint64 page_count);
 
 // The pages 1..page_count that an expanded page list (",1,3,4,") selects, in page order.

@@ -92,7 +92,7 @@ bool turned_by_tag(int orientation) { return orientation >= 2 && orientation <= 
 // from the file when the document is written, so nothing would show a file cut short.
 bool passes_through(const image_request& r, const picture_header& h, const image_preparation_options& options) {
     return r.parts <= 1 && h.jpeg && h.ends_whole && fits_resolution(h.jpeg->width, h.jpeg->height, r, options) &&
-           !(options.undo_camera_orientation && turned_by_tag(h.exif_orientation));
+           !turned_by_tag(h.exif_orientation);
 }
 
 QRect part_rect(QSize upright_px, const image_request& r, const image_preparation_options& options, double scale) {
@@ -107,7 +107,7 @@ QRect part_rect(QSize upright_px, const image_request& r, const image_preparatio
 std::optional<Magick::Geometry> reduced_decode_size(const std::vector<image_request>& run, const picture_header& h,
                                                     const image_preparation_options& options) {
     if (!h.jpeg) return std::nullopt;
-    const bool quarter_turn = options.undo_camera_orientation && h.exif_orientation >= 5 && h.exif_orientation <= 8;
+    const bool quarter_turn = h.exif_orientation >= 5 && h.exif_orientation <= 8;
     const QSize upright_px = quarter_turn ? QSize(h.jpeg->height, h.jpeg->width) : QSize(h.jpeg->width, h.jpeg->height);
     double needed = 0;
     for (const image_request& r : run) {
@@ -194,7 +194,7 @@ std::vector<prepared_image> prepare_images(const std::vector<image_request>& run
         if (header.is_jpeg) read_refusing_lost_data(whole, run.front().file.toStdString());
         else whole.read(run.front().file.toStdString());
         const double scale = header.jpeg ? double(whole.columns()) / header.jpeg->width : 1.0;
-        if (options.undo_camera_orientation && !upright(whole.orientation())) {
+        if (!upright(whole.orientation())) {
             undo_orientation(whole);
             // The pixels stand upright now: a tag left in the file would have viewers turn them again.
             whole.orientation(Magick::TopLeftOrientation);

@@ -39,7 +39,6 @@ struct image_preparation_options {
     double extend_image = 0;      // overlap of split parts across the spine
     int quality = 90;             // JPEG quality of re-encoded pictures and split pages
     int max_res = 0;              // pixels per inch at the placed size; 0: no limit
-    bool undo_camera_orientation = true;
 };
 
 // Makes the pictures of a run of requests for one file (the parts of a split picture read it

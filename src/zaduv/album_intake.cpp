@@ -14,12 +14,12 @@ double unit_factor(const QString& unit) {
 
 double inches(int pixels, int res) { return double(pixels) / (res > 0 ? res : 72); }
 
-image_row_cells row_of(const QString& name, printed_size size, int res, int initial_res, const QString& split,
-                       const QString& path, const QString& mark) {
+image_row_cells row_of(const QString& name, printed_size size, int res, const QString& split, const QString& path,
+                       const QString& mark) {
     const QString width = Module1::two_decimal_text(size.width);
     const QString height = Module1::two_decimal_text(size.height);
     return {name, width, height, QString::number(res), split, QString(), width, height,
-            QString::number(initial_res), path, mark};
+            QString::number(res), path, mark};
 }
 
 }  // namespace
@@ -32,12 +32,12 @@ printed_size printed_size_of(const jpeg_picture& picture, const QString& unit) {
 
 image_row_cells image_row(const QFileInfo& file, const jpeg_picture& picture, const QString& unit,
                           const QString& split) {
-    return row_of(file.fileName(), printed_size_of(picture, unit), picture.x_res, picture.y_res, split,
+    return row_of(file.fileName(), printed_size_of(picture, unit), picture.x_res, split,
                   QDir::toNativeSeparators(file.filePath()), QString());
 }
 
 image_row_cells blank_row(double cor_wd, double cor_ht) {
-    return row_of(QString(), {cor_wd, cor_ht}, 72, 72, "1", QString(), QString());
+    return row_of(QString(), {cor_wd, cor_ht}, 72, "1", QString(), QString());
 }
 
 image_row_cells blank_row_after(double cor_wd, double cor_ht, const image_row_cells& row_above) {
@@ -49,7 +49,7 @@ image_row_cells blank_row_after(double cor_wd, double cor_ht, const image_row_ce
 
 image_row_cells default_row(const QFileInfo& file, const jpeg_picture& picture, const QString& unit,
                             const QString& split, const QString& mark) {
-    return row_of(file.fileName(), printed_size_of(picture, unit), picture.x_res, picture.x_res, split,
+    return row_of(file.fileName(), printed_size_of(picture, unit), picture.x_res, split,
                   QDir::toNativeSeparators(file.filePath()), mark);
 }
 

@@ -30,14 +30,16 @@ using image_row_cells = QStringList;
 struct printed_size { double width = 0, height = 0; };
 printed_size printed_size_of(const jpeg_picture& picture, const QString& unit);
 
+// An image's row: "Res" and the initial resolution both its horizontal resolution; the window
+// keeps the vertical one with the initial resolution's cell (vertical_resolution_role).
 image_row_cells image_row(const QFileInfo& file, const jpeg_picture& picture, const QString& unit,
                           const QString& split);
+inline constexpr int vertical_resolution_role = Qt::UserRole;
 // A row with no image: an album page of the size the intake recorded, at 72 dpi, unsplit.
 image_row_cells blank_row(double cor_wd, double cor_ht);
 // The blank row put after `row_above`: a size the intake never recorded (0) is the row above's.
 image_row_cells blank_row_after(double cor_wd, double cor_ht, const image_row_cells& row_above);
-// A stored default page: its horizontal resolution in both resolution cells; mark is
-// "Defaultf" or "Defaultb".
+// A stored default page; mark is "Defaultf" or "Defaultb".
 image_row_cells default_row(const QFileInfo& file, const jpeg_picture& picture, const QString& unit,
                             const QString& split, const QString& mark);
 

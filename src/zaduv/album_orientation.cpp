@@ -124,7 +124,6 @@ album_writer_policy horizontal_policy() {
 
 album_writer_policy vertical_policy() {
     album_writer_policy p;
-    p.undo_camera_orientation = false;
     p.split_folder_refused = QStringLiteral("Job aborted by user");
     p.one_page_per_sheet_when_repeating = true;
     p.repeat_each_page = true;

@@ -70,7 +70,6 @@ public:
 
 // The few behaviours in which the two writers differ beyond the axis.
 struct album_writer_policy {
-    bool undo_camera_orientation = true;  // pictures are turned upright by their camera tag
     QString split_folder_refused;         // the message when "Over write <Split_Jpegs> ?" is answered No
     // Without an album size every page is a sheet of its own, even when pages are repeated
     // (else repeated pages take the first image's size).

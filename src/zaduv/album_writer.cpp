@@ -205,6 +205,9 @@ void album_writer::state::run() {
     check_sheets();
     check_names();
     parent_folder = in.output_folder.isEmpty() ? in.default_folder : in.output_folder;
+    // An album of blank pages has no picture's folder to go to; the working folder is no choice.
+    if (parent_folder.isEmpty())
+        throw job_stop{QStringLiteral("No folder to write the PDF into. Please select a Destination Folder.")};
     // Every question comes before anything is deleted or written.
     plan_pages();
     prepare_split_folder();
@@ -344,7 +347,6 @@ void album_writer::state::write_group(qsizetype g) {
     options.extend_image = s.m_extend_image;
     options.quality = static_cast<int>(s.m_max_quality);
     options.max_res = static_cast<int>(s.m_max_res);
-    options.undo_camera_orientation = policy.undo_camera_orientation;
     // A decoded 24-megapixel picture with its copy is about 200 MB.
     image_prefetch pictures(requests, options, image_prefetch::workers_for(requests.size(), 200LL << 20));
 

@@ -291,7 +291,8 @@ public:
     void PushButton4_Action();
     void PushButton19_Action();
     void file_list_DropObject(const QStringList& paths);
-    // The current row `crow` removed, or moved one row up or down, its input file with it.
+    // The current row `crow` removed (none is current after it), or moved one row up or down, its
+    // input file with it.
     void PushButton1_Action();
     void UpDownArrows1_Up();
     void UpDownArrows1_Down();

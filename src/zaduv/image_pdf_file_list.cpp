@@ -82,11 +82,16 @@ private:
 
 }  // namespace
 
+// The row and its file go together by the index read before the list changes: removing a row
+// moves the list's current cell. No row is current afterwards, so a second press removes
+// nothing until a row is clicked again.
 void image_pdf::PushButton1_Action() {
     QTableWidget* list = file_list();
     if (!is_row(list, data.crow)) return;
-    list->removeRow(int(data.crow));
-    if (data.crow < Module1::files.size()) Module1::files.removeAt(data.crow);
+    const int row = int(data.crow);
+    data.crow = -1;
+    list->removeRow(row);
+    if (row < Module1::files.size()) Module1::files.removeAt(row);
     show_pages();
 }
 
@@ -205,11 +210,6 @@ void image_pdf::attach_file_list_handlers() {
     connect(file_list()->itemDelegate(), &QAbstractItemDelegate::commitData, this, [this] {
         QTableWidgetItem* cell = file_list()->currentItem();
         if (cell && cell->text() != edited_cell_text_) file_list_CellTextChange(cell);
-    });
-    connect(file_list(), &QTableWidget::currentCellChanged, this, [this](int row, int column) {
-        if (row < 0) return;
-        data.crow = row;
-        data.ccol = column;
     });
     connect(PushButton1(), &QPushButton::clicked, this, [this] { PushButton1_Action(); });
     connect(PushButton17(), &QPushButton::clicked, this, [this] { PushButton17_Action(); });

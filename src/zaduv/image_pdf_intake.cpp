@@ -40,7 +40,7 @@ bool album_size_half_given(const image_pdf& window) {
 std::optional<jpeg_picture> first_picture(const image_pdf& window, const QStringList& paths) {
     if (paths.isEmpty()) return std::nullopt;
     const QFileInfo file(paths.first());
-    return album_size_half_given(window) || is_image(file) ? measure_jpeg(file) : std::nullopt;
+    return album_size_half_given(window) || is_image(file) ? measure_upright(file) : std::nullopt;
 }
 
 void complete_album_size(image_pdf& window, const std::optional<jpeg_picture>& first) {
@@ -67,7 +67,7 @@ void add_extra_page(image_pdf& window, intake_state& state, bool front) {
     if (page == extra_page::none) return;
     const QFileInfo file = front ? Module1::default_file_front : Module1::default_file_back;
     const std::optional<jpeg_picture> picture =
-        page == extra_page::default_page && !file.filePath().isEmpty() ? measure_jpeg(file) : std::nullopt;
+        page == extra_page::default_page && !file.filePath().isEmpty() ? measure_upright(file) : std::nullopt;
     QTableWidget* list = window.file_list();
     if (!picture) {
         state.last_added = append_row(list, blank_row(window.data.cor_wd, window.data.cor_ht));
@@ -86,12 +86,13 @@ void add_images(image_pdf& window, intake_state& state, const QStringList& paths
     for (qsizetype index = 0; index < paths.size(); ++index) {
         const QFileInfo file(paths[index]);
         std::optional<jpeg_picture> picture;
-        if (is_image(file)) picture = index == 0 ? first_path_picture : measure_jpeg(file);
+        if (is_image(file)) picture = index == 0 ? first_path_picture : measure_upright(file);
         if (!picture) {
             Module1::message("Ignoring file " + file.fileName());
             continue;
         }
         state.last_added = append_row(list, image_row(file, *picture, Module1::pref_unit, state.split));
+        list->item(state.last_added, initial_res_column)->setData(vertical_resolution_role, picture->y_res);
         if (first) {
             // The folder of the first image taken in is where the album goes by default.
             window.data.default_folder = QDir::toNativeSeparators(file.absolutePath());
@@ -115,30 +116,22 @@ album_area area_of(const image_pdf& window) {
 QVector<size_check_row> size_rows(const QTableWidget* list) {
     QVector<size_check_row> rows;
     for (int row = 0; row < list->rowCount(); ++row) {
-        const double initial_y = Module1::val(cell_text(list, row, initial_res_column));
+        const double initial_x = Module1::val(cell_text(list, row, initial_res_column));
+        const QTableWidgetItem* initial_res = list->item(row, initial_res_column);
+        const QVariant initial_y = initial_res ? initial_res->data(vertical_resolution_role) : QVariant();
         rows << size_check_row{.name = cell_text(list, row, name_column), .width = cell_text(list, row, width_column),
                                .height = cell_text(list, row, height_column), .res = cell_text(list, row, res_column),
                                .split = cell_text(list, row, split_column),
                                .initial_width = Module1::val(cell_text(list, row, initial_width_column)),
                                .initial_height = Module1::val(cell_text(list, row, initial_height_column)),
-                               .initial_x_res = list->item(row, res_column)->data(Qt::UserRole).toDouble(),
-                               .initial_y_res = initial_y};
+                               .initial_x_res = initial_x,
+                               .initial_y_res = initial_y.isValid() ? initial_y.toDouble() : initial_x};
     }
     return rows;
 }
 
-// The image's horizontal resolution, what "Res" held when the row was made, is kept with the
-// cell before the size check rewrites it.
-void keep_horizontal_resolutions(QTableWidget* list) {
-    for (int row = 0; row < list->rowCount(); ++row) {
-        QTableWidgetItem* res = list->item(row, res_column);
-        if (res && !res->data(Qt::UserRole).isValid()) res->setData(Qt::UserRole, Module1::val(res->text()));
-    }
-}
-
 std::optional<int> check_list_sizes(image_pdf& window) {
     QTableWidget* list = window.file_list();
-    keep_horizontal_resolutions(list);
     QVector<size_check_row> rows = size_rows(list);
     const size_check_result result = check_sizes(rows, area_of(window));
     window.data.opf = result.opf;
@@ -165,7 +158,11 @@ QStringList images_in_folder(const QString& folder) {
 
 void image_pdf::take_in_images(const QStringList& paths, intake_mode mode) {
     QTableWidget* list = file_list();
-    if (mode == intake_mode::replace) list->setRowCount(0);
+    if (mode == intake_mode::replace) {
+        list->setRowCount(0);
+        // A new album goes where its own first picture is, never into the previous album's folder.
+        data.default_folder.clear();
+    }
     intake_state state{.split = split_jpeg()->isChecked() ? "2" : "1"};
     data.pages.total_pages = 0;
     const std::optional<jpeg_picture> first = first_picture(*this, paths);
@@ -196,7 +193,7 @@ void image_pdf::PushButton4_Action() {
 void image_pdf::PushButton19_Action() {
     const QString folder = album_file_dialogs::folder(this, "Select IMAGE folder", data.last_folder);
     if (folder.isEmpty()) return;
-    data.last_folder = QDir::toNativeSeparators(QFileInfo(folder).absolutePath());
+    data.last_folder = QDir::toNativeSeparators(QFileInfo(folder).absoluteFilePath());
     take_in_images(images_in_folder(folder), intake_mode::replace);
 }
 

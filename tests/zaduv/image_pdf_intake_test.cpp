@@ -57,9 +57,9 @@ TEST_F(album_intake, a_drop_appends_measured_rows_and_reports_other_files) {
     EXPECT_EQ(row(0), QStringList({"b.jpg", "254.00", "169.33", "30", "1", "1", "254.00", "169.33", "30",
                                    QDir::toNativeSeparators(jpeg), ""}));
     EXPECT_EQ(row(1).mid(1, 4), QStringList({"25.40", "25.40", "72", "1"}));
-    // Each side by its own resolution; "Res" the horizontal one, the vertical one kept.
+    // Each side by its own resolution; "Res" and the kept resolution the horizontal one.
     EXPECT_EQ(row(2).mid(1, 3), QStringList({"254.00", "254.00", "30"}));
-    EXPECT_EQ(row(2)[8], "20");
+    EXPECT_EQ(row(2)[8], "30");
     EXPECT_EQ(column(5), QStringList({"1", "2", "3"}));
     EXPECT_EQ(window->total()->text(), "3");
     EXPECT_EQ(file_paths(), QStringList({jpeg, png, tiff}));

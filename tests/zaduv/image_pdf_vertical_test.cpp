@@ -9,7 +9,7 @@
 #include <QSignalSpy>
 #include <QTableWidget>
 
-#include "album_window_fixture.h"
+#include "album_window_job.h"
 #include "common/jpeg_fixtures.h"
 #include "common/modal_driver.h"
 #include "common/qt_print.h"
@@ -17,22 +17,11 @@
 
 namespace {
 
-class vertical_album_window : public album_window {
+class vertical_album_window : public album_window_job {
 protected:
     void SetUp() override {
-        album_window::SetUp();
-        for (QLineEdit* field : {window->sh_wd(), window->sh_ht(), window->alb_wd(), window->alb_ht(), window->rows(),
-                                 window->columns(), window->desc(), window->dp_textf(), window->dp_textb()})
-            field->clear();
-        window->duplex()->setChecked(false);
+        album_window_job::SetUp();
         window->hor_ver()->setCurrentText("Ver");
-    }
-    // The pictures, taken in as the user picks them in the file dialog.
-    void take_in(const QStringList& files) {
-        album_file_dialogs::open_files = [files](QWidget*, const QString&, const QString&, const QString&) {
-            return files;
-        };
-        window->PushButton4()->click();
     }
     job_runner* runner() const { return window->findChild<job_runner*>(); }
 };
@@ -44,7 +33,7 @@ TEST_F(vertical_album_window, a_vertical_job_runs_from_the_window_to_its_files) 
     const QString tall = folder() + "/tall.jpg";
     write_file(whole, plain_jpeg(QSize(200, 100), 254));  // 20 x 10 mm
     write_file(tall, plain_jpeg(QSize(200, 400), 254));   // 20 x 40 mm: two pages of 20 x 20 mm
-    take_in({whole, tall});
+    pick_files({whole, tall});
     ASSERT_EQ(Module1::files.size(), 2);
     window->combine_jpegs()->setChecked(false);
     // "Split" typed as 2: the tall picture goes over two pages.
@@ -84,7 +73,7 @@ TEST_F(vertical_album_window, a_vertical_job_runs_from_the_window_to_its_files) 
 TEST_F(vertical_album_window, closing_the_window_on_the_workers_variables_form_stops_the_job) {
     const QString picture = folder() + "/p.jpg";
     write_file(picture, plain_jpeg(QSize(200, 200), 254));
-    take_in({picture});
+    pick_files({picture});
     window->combine_jpegs()->setChecked(false);
     window->alb_wd()->setText("20");
     window->alb_ht()->setText("20");

@@ -164,9 +164,9 @@ TEST_F(vertical_writer_job, a_horizontal_album_splits_the_same_picture_across_th
     EXPECT_TRUE(is_blue(sheet.at(140, 540)));
 }
 
-// A vertical album takes the pixels as the file stores them; a horizontal one turns the picture
-// upright by its camera tag. The stored picture is the upright one turned by 180 degrees.
-TEST_F(vertical_writer_job, the_camera_tag_turns_only_a_horizontal_album) {
+// Both albums turn the picture upright by its camera tag. The stored picture is the upright one
+// turned by 180 degrees.
+TEST_F(vertical_writer_job, the_camera_tag_turns_the_picture_upright_in_each_orientation) {
     for (const orientation_case& c : both) {
         SCOPED_TRACE(c.hor_ver);
         const QString file = dir() + QString("/turned_%1.jpg").arg(c.hor_ver);
@@ -179,7 +179,7 @@ TEST_F(vertical_writer_job, the_camera_tag_turns_only_a_horizontal_album) {
         const pdf_test::pixel_box red = pdf_test::box_of(page, [](rgb p) { return is_red(p); });
         ASSERT_FALSE(red.empty());
         const bool red_top_left = red.left < page.width / 2 && red.top < page.height / 2;
-        EXPECT_EQ(red_top_left, !c.vertical);
+        EXPECT_TRUE(red_top_left);
     }
 }
 

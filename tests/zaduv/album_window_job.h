@@ -1,0 +1,91 @@
+#pragma once
+// An album job driven through its window as the user drives it: the pictures picked in the file
+// dialog, rows and buttons clicked with the mouse, the album named in its dialog, the action
+// button pressed; the sheets read back by pdftoppm renders.
+#include <Magick++.h>
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTableWidget>
+#include <QTest>
+
+#include "album_window_fixture.h"
+#include "common/jpeg_fixtures.h"
+#include "common/modal_driver.h"
+#include "pdf/magick_start.h"
+#include "widgets/job_runner.h"
+
+class album_window_job : public album_window {
+protected:
+    // No sheet size, rows, columns or texts: every album page is a sheet of its own.
+    void SetUp() override {
+        album_window::SetUp();
+        for (QLineEdit* field : {window->sh_wd(), window->sh_ht(), window->alb_wd(), window->alb_ht(), window->rows(),
+                                 window->columns(), window->desc(), window->dp_textf(), window->dp_textb()})
+            field->clear();
+        window->duplex()->setChecked(false);
+        window->show();
+    }
+    QString path(const QString& name) const { return folder() + "/" + name; }
+    // A solid picture of w x h pixels at ppi, one colour a picture so a sheet tells which it holds.
+    QString solid_picture(const QString& name, const char* colour, int w = 120, int h = 60, int ppi = 30) {
+        ensure_magick();
+        Magick::Image image{Magick::Geometry{unsigned(w), unsigned(h)}, Magick::Color{colour}};
+        image.resolutionUnits(Magick::PixelsPerInchResolution);
+        image.density(Magick::Geometry(unsigned(ppi), unsigned(ppi)));
+        write_file(path(name), QByteArray::fromStdString(encoded_image(image, "JPEG")));
+        return path(name);
+    }
+    // The pictures chosen in the "Select IMAGE files" dialog.
+    void pick_files(const QStringList& files) {
+        album_file_dialogs::open_files = [files](QWidget*, const QString&, const QString&, const QString&) {
+            return files;
+        };
+        QTest::mouseClick(window->PushButton4(), Qt::LeftButton);
+    }
+    void click_row(int row, int column = 0) {
+        QTableWidget* list = window->file_list();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(row, column)).center());
+    }
+    void press_x() { QTest::mouseClick(window->PushButton1(), Qt::LeftButton); }
+    void name_album(const QString& name) {
+        window->combine_jpegs()->setChecked(true);
+        when_dialog_shown("get_zaduv_name", [name](QDialog* dialog) {
+            dialog->findChild<QLineEdit*>("zaduv_name")->setText(name);
+            QTest::mouseClick(dialog->findChild<QPushButton*>("PushButton1"), Qt::LeftButton);
+        });
+    }
+    // The action button pressed; true once the job's end has been shown.
+    bool run_job() {
+        auto* runner = window->findChild<job_runner*>();
+        QSignalSpy idle(runner, &job_runner::idle);
+        QTest::mouseClick(window->action_button(), Qt::LeftButton);
+        if (!runner->busy()) return false;
+        return idle.wait(60000);
+    }
+    QString messages() const { return answers.log->messages.join(" | "); }
+};
+
+// The colour name ("red", "lime", "blue", "yellow", "magenta", "cyan") at the middle of every
+// page of a PDF, as pdftoppm renders it; "?" for anything else.
+inline QStringList page_colours(const QString& pdf) {
+    QStringList colours;
+    const std::vector<std::pair<double, double>> sizes = pdf_test::page_sizes(pdf.toStdString());
+    for (int page = 1; page <= int(sizes.size()); ++page) {
+        const pdf_test::image sheet = pdf_test::render_page(pdf.toStdString(), page, 36);
+        const pdf_test::rgb p = sheet.at(sheet.width / 2, sheet.height / 2);
+        const auto on = [](int v) { return v > 180; };
+        const auto off = [](int v) { return v < 80; };
+        QString name = "?";
+        if (on(p.r) && off(p.g) && off(p.b)) name = "red";
+        if (off(p.r) && on(p.g) && off(p.b)) name = "lime";
+        if (off(p.r) && off(p.g) && on(p.b)) name = "blue";
+        if (on(p.r) && on(p.g) && off(p.b)) name = "yellow";
+        if (on(p.r) && off(p.g) && on(p.b)) name = "magenta";
+        if (off(p.r) && on(p.g) && on(p.b)) name = "cyan";
+        colours << name;
+    }
+    return colours;
+}
