@@ -35,9 +35,10 @@ QList<cell_write> resized_cells(int edited_column, const QString& typed, const Q
     }
 }
 
+// Appending needs no current row: after a removal there is none until the next click.
 std::optional<int> blank_row_place(qint64 crow, int row_count, bool at_end) {
-    if (crow < 0) return std::nullopt;
     if (at_end) return row_count;
+    if (crow < 0) return std::nullopt;
     return int(std::min<qint64>(crow, row_count));
 }
 

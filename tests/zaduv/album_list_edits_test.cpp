@@ -46,7 +46,7 @@ TEST(blank_row_place, the_current_row_or_the_end_within_the_rows) {
         {"current row just past the last row", 5, 5, false, 5},
         {"current row long gone: the end", 9, 5, false, 5},
         {"no current row", -1, 5, false, std::nullopt},
-        {"no current row, even at the end", -1, 5, true, std::nullopt},
+        {"no current row: appended at the end all the same", -1, 5, true, 5},
     };
     for (const Case& c : cases) EXPECT_EQ(blank_row_place(c.crow, c.rows, c.at_end), c.place) << c.name;
 }

@@ -683,6 +683,8 @@ TEST_F(album_job_start_window, a_vertical_albums_sheet_description_is_drawn_in_r
         EXPECT_NE(std::find(ops.begin(), ops.end(), c.drawn), ops.end());
         EXPECT_EQ(std::find(ops.begin(), ops.end(), c.not_drawn), ops.end());
     }
+}
+
 // The blank page the start adds, a "+Blank" row and a move keep every PAGE INFO value with its
 // page: the job's output groups and the blank page's colour are read back from its files.
 TEST_F(album_job_start_window, page_info_values_stay_with_their_pages_into_the_job) {
