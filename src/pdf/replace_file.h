@@ -7,6 +7,7 @@
 #include <functional>
 
 // `write` fills the file, which is open for update (it may seek back over what it wrote), and
-// throws on failure. Throws "cannot write <temporary>" when the file cannot be opened or
-// closed, and the library's error when the rename fails; the temporary file is gone then.
+// throws on failure. Throws std::system_error "cannot write <temporary>" with the system's
+// reason when the file cannot be opened, written or closed, and the library's error (a
+// std::system_error too) when the rename fails; the temporary file is gone then.
 void write_replacing(const std::filesystem::path& target, const std::function<void(std::FILE*)>& write);
