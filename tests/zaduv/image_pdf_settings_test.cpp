@@ -218,6 +218,7 @@ const char* const saved_defaults =
 TEST_F(album_settings, a_typed_decimal_comma_is_the_decimal_mark) {
     const comma_decimal_locale german;
     ASSERT_TRUE(german.ready());
+    window->opa_cnc(1)->setChecked(true);  // the mark fields take input once a mark style is chosen
     for (const char* name : length_fields) {
         QLineEdit* length = field(name);
         ASSERT_TRUE(length->isEnabled()) << name;  // the image extension once the binding margin is typed
