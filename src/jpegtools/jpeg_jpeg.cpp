@@ -17,6 +17,7 @@
 #include "shared/whole_value.h"
 #include "widgets/cell_grid.h"
 #include "widgets/dropped_files.h"
+#include "widgets/measure.h"
 #include "widgets/place_control.h"
 
 namespace {
@@ -377,9 +378,11 @@ void jpeg_jpeg::file_list_CellTextChange(int, int column) {
 }
 
 void jpeg_jpeg::extend_image_TextChange() {
-    const QString suffix = extend_image_->text().right(2).toLower();
-    if (suffix == "in" || suffix == "mm" || suffix == "cm")
-        extend_image_->setText(Module1::convert_units(extend_image_->text()));
+    const QString typed = Module1::with_decimal_point(extend_image_->text());
+    const QString suffix = typed.right(2).toLower();
+    const bool unit = suffix == "in" || suffix == "mm" || suffix == "cm";
+    const QString converted = unit ? Module1::convert_units(typed) : typed;
+    if (converted != extend_image_->text()) set_length_text(extend_image_, converted);
 }
 
 // ---- job control ----------------------------------------------------------------------------

@@ -154,12 +154,12 @@ bool pdf_engine::render_import_pages(int resolution, int pixel_format, const nex
         const auto shared = rendering::shared();
         auto lock = shared->lock();
         page_renderer& renderer = shared->renderer();
+        // A page whose file could not be made is not drawn again: its folder takes no file.
         const page_rendered redraw_failed = [&](const rendered_page& drawn) {
             rendered_page reported = drawn;
-            render_document* repaired = reported.written ? nullptr : repaired_for_drawing(shared, file, reported.error);
-            if (repaired)
-                reported.written = renderer.render_to_jpeg(*repaired, reported.request.page, settings,
-                                                           reported.request.jpeg, reported.error);
+            const bool redraw = !reported.written && !reported.unwritable;
+            render_document* repaired = redraw ? repaired_for_drawing(shared, file, reported.error) : nullptr;
+            if (repaired) renderer.render_to_jpeg(*repaired, settings, reported);
             done(reported);
         };
         if (render_document* original = original_for_drawing(shared, file)) {

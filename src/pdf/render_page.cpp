@@ -240,22 +240,31 @@ bool load_page(fz_context* ctx, fz_document* document, int page, const render_se
     return true;
 }
 
+// Why a page was not written: a page that could not be drawn, or a file that could not be made.
+struct page_error {
+    std::string reason;
+    bool unwritable = false;
+};
+
 bool write_page(fz_context* ctx, recorded_page& recorded, const render_settings& settings, band_memory& memory,
-                const std::filesystem::path& jpeg, std::string& error) {
+                const std::filesystem::path& jpeg, page_error& error) {
     fz_colorspace* colourspace = device_colorspace(ctx, settings.colour);
     try {
         write_replacing(jpeg, [&](std::FILE* file) { encode_in_bands(ctx, recorded, colourspace, settings, memory, file); });
         return true;
+    } catch (const std::system_error& e) {
+        error = {e.code().message(), true};
+        return false;
     } catch (const std::exception& e) {
-        error = e.what();
+        error = {e.what(), false};
         return false;
     }
 }
 
 bool draw_page_to_jpeg(fz_context* ctx, fz_document* document, int page, const render_settings& settings,
-                       band_memory& memory, const std::filesystem::path& jpeg, std::string& error) {
+                       band_memory& memory, const std::filesystem::path& jpeg, page_error& error) {
     recorded_page recorded;
-    if (!load_page(ctx, document, page, settings, false, recorded, error)) return false;
+    if (!load_page(ctx, document, page, settings, false, recorded, error.reason)) return false;
     const bool written = write_page(ctx, recorded, settings, memory, jpeg, error);
     release_page(ctx, recorded);
     return written;
@@ -280,7 +289,7 @@ struct page_slot {
     page_to_render request;
     bool finished = false;
     bool written = false;
-    std::string error;
+    page_error error;
 };
 
 // Pages pass from the calling thread to the drawing threads and back under one lock.
@@ -300,7 +309,7 @@ struct page_handover {
         waiting.pop_front();
         return slot;
     }
-    void finish(page_slot* slot, bool written, std::string error) {
+    void finish(page_slot* slot, bool written, page_error error) {
         std::lock_guard lock(mutex);
         slot->finished = true;
         slot->written = written;
@@ -319,11 +328,11 @@ struct shared_document {
 };
 
 bool draw_recorded_page(fz_context* ctx, shared_document& shared, const page_to_render& request,
-                        const render_settings& settings, band_memory& memory, std::string& error) {
+                        const render_settings& settings, band_memory& memory, page_error& error) {
     recorded_page recorded;
     {
         std::lock_guard lock(shared.lock);
-        if (!load_page(ctx, shared.document, request.page, settings, true, recorded, error)) return false;
+        if (!load_page(ctx, shared.document, request.page, settings, true, recorded, error.reason)) return false;
         fz_drop_page(ctx, recorded.page);
         recorded.page = nullptr;
     }
@@ -339,7 +348,7 @@ void draw_handed_pages(page_handover& handover, fz_context* base, shared_documen
     band_memory memory;
     while (page_slot* slot = handover.take()) {
         if (!ctx) ctx = fz_clone_context(base);
-        std::string error = "the renderer could not start";
+        page_error error{"the renderer could not start"};
         const bool written = ctx && draw_recorded_page(ctx, shared, slot->request, settings, memory, error);
         handover.finish(slot, written, std::move(error));
     }
@@ -370,7 +379,8 @@ void hand_out_pages(page_handover& handover, int threads, const next_page_to_ren
         });
         while (!handover.in_order.empty() && handover.in_order.front().finished) {
             page_slot& first = handover.in_order.front();
-            const rendered_page reported{std::move(first.request), first.written, std::move(first.error)};
+            const rendered_page reported{std::move(first.request), first.written, std::move(first.error.reason),
+                                         first.error.unwritable};
             handover.in_order.pop_front();
             lock.unlock();
             done(reported);
@@ -429,8 +439,20 @@ std::unique_ptr<render_document> page_renderer::open_memory(std::string pdf_byte
 
 bool page_renderer::render_to_jpeg(render_document& document, int page, const render_settings& settings,
                                    const std::filesystem::path& jpeg, std::string& error) {
+    rendered_page rendered{{page, jpeg}};
+    render_to_jpeg(document, settings, rendered);
+    error = rendered.error;
+    return rendered.written;
+}
+
+void page_renderer::render_to_jpeg(render_document& document, const render_settings& settings,
+                                   rendered_page& rendered) {
     band_memory memory;
-    return draw_page_to_jpeg(context_.get(), document.document_, page, settings, memory, jpeg, error);
+    page_error error;
+    rendered.written = draw_page_to_jpeg(context_.get(), document.document_, rendered.request.page, settings, memory,
+                                         rendered.request.jpeg, error);
+    rendered.error = std::move(error.reason);
+    rendered.unwritable = error.unwritable;
 }
 
 void page_renderer::render_pages(render_document& document, const render_settings& settings,
@@ -448,8 +470,8 @@ void page_renderer::render_pages(render_document& document, const render_setting
     }
     if (threads.empty()) {
         while (auto request = next()) {
-            rendered_page reported{std::move(*request), false, {}};
-            reported.written = render_to_jpeg(document, reported.request.page, settings, reported.request.jpeg, reported.error);
+            rendered_page reported{std::move(*request)};
+            render_to_jpeg(document, settings, reported);
             done(reported);
         }
         return;

@@ -41,6 +41,9 @@ struct rendered_page {
     page_to_render request;
     bool written = false;
     std::string error;  // why not, when not written
+    // The JPEG file itself could not be made (a folder that takes no file, a full disk): `error`
+    // is then the system's reason, which every later page into that folder meets too.
+    bool unwritable = false;
 };
 
 // Asked for the next page to draw; nothing ends the run and it is not asked again.
@@ -75,6 +78,8 @@ public:
     // side over max_render_side_px or any MuPDF or file error.
     bool render_to_jpeg(render_document& document, int page, const render_settings& settings,
                         const std::filesystem::path& jpeg, std::string& error);
+    // The same for the page and file `rendered` asks for, telling there whether it was written.
+    void render_to_jpeg(render_document& document, const render_settings& settings, rendered_page& rendered);
     // Draws and encodes whole pages at once, one page per thread, each thread with its own
     // context, on as many threads as the process may use and its memory holds. The threads read
     // the document in turn, so pictures the pages share are decoded once. `next` and `done` run on the calling thread: `next` when a thread

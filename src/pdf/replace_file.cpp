@@ -25,7 +25,7 @@ std::filesystem::path temporary_beside(const std::filesystem::path& target) {
 }
 
 // The system's reason, "File name too long" or "No space left on device", as the user is shown it.
-[[noreturn]] void throw_system_reason() { throw std::system_error(errno, std::generic_category()); }
+[[noreturn]] void throw_system_reason(int error) { throw std::system_error(error, std::generic_category()); }
 
 }  // namespace
 
@@ -33,14 +33,17 @@ void write_replacing(const std::filesystem::path& target, const std::function<vo
     const std::filesystem::path temporary = temporary_beside(target);
     try {
         std::FILE* file = std::fopen(temporary.c_str(), "wb+");
-        if (!file) throw_system_reason();
+        if (!file) throw_system_reason(errno);
         try {
             write(file);
         } catch (...) {
+            // A writer stopped by a failed write (a full disk) fails for the system's reason.
+            const int write_error = std::ferror(file) ? errno : 0;
             std::fclose(file);
+            if (write_error) throw_system_reason(write_error);
             throw;
         }
-        if (std::fclose(file) != 0) throw_system_reason();
+        if (std::fclose(file) != 0) throw_system_reason(errno);
         std::error_code renamed;
         std::filesystem::rename(temporary, target, renamed);
         if (renamed) throw std::system_error(renamed);

@@ -35,6 +35,7 @@ QString problem_line(const pdf_jpeg_file_result& file) {
     const QString name = file.pdf.fileName();
     switch (file.outcome) {
         case pdf_outcome::unreadable: return "Unable to read PDF " + name + "\n" + file.reason;
+        case pdf_outcome::files_kept:
         case pdf_outcome::folder_failed:
         case pdf_outcome::stopped: return file.problem;
         case pdf_outcome::converted:
@@ -89,30 +90,43 @@ pdf_jpeg_result pdf_jpeg_job::run() {
     return result;
 }
 
+// The folder and the files in it are touched only once the PDF is read and its selection holds a
+// page: a PDF that cannot be read, or selects nothing, leaves the JPEGs of an earlier run alone.
 pdf_jpeg_file_result pdf_jpeg_job::write_pdf(const QFileInfo& pdf) {
     pdf_jpeg_file_result result;
     result.pdf = pdf;
     result.folder = folder_for(pdf, settings_);
-    if (!prepare_folder(result)) return result;
-
-    pdf_out_ = QFileInfo();
-    const bool opened = engine_.open_import_file(engine_path(pdf), 0, "") >= 0;
-    const int page_count = opened ? engine_.get_in_page_count() : 0;
-    if (page_count < 1) {
-        result.outcome = pdf_outcome::unreadable;
-        result.reason = opened ? QStringLiteral("The PDF has no pages") : QString::fromStdString(engine_.last_error());
-    } else {
-        convert_pages(result, page_count);
+    if (const int page_count = open_pdf(result); page_count > 0) {
+        const std::vector<int> pages =
+            selected_pages(expand_page_selection(settings_.page_selection, page_count), page_count);
+        result.selected_pages = static_cast<int>(pages.size());
+        if (pages.empty()) pdf_out_ = QFileInfo();
+        if (!pages.empty() && prepare_folder(result, pages, page_count)) {
+            pdf_out_ = QFileInfo();
+            convert_pages(result, pages, page_count);
+        }
         result.repair_warnings = engine_.get_in_warnings();
     }
     engine_.free_pdf();
     return result;
 }
 
-// Only a "JPEGS from" folder is prepared: an existing one is replaced after the question, unless
-// a PDF of the job lies in it, which the replacing would delete.
-bool pdf_jpeg_job::prepare_folder(pdf_jpeg_file_result& result) {
-    if (settings_.fc != destination::default_folder) return true;
+// The PDF's page count; 0, with the reason kept, when it cannot be read or has no pages.
+int pdf_jpeg_job::open_pdf(pdf_jpeg_file_result& result) {
+    const bool opened = engine_.open_import_file(engine_path(result.pdf), 0, "") >= 0;
+    const int page_count = opened ? engine_.get_in_page_count() : 0;
+    if (page_count < 1) {
+        result.outcome = pdf_outcome::unreadable;
+        result.reason = opened ? QStringLiteral("The PDF has no pages") : QString::fromStdString(engine_.last_error());
+    }
+    return page_count;
+}
+
+// A "JPEGS from" folder is replaced after the question, unless a PDF of the job lies in it, which
+// the replacing would delete. Any other folder is the user's own: its JPEG files are replaced
+// only when this job wrote them or the user agrees.
+bool pdf_jpeg_job::prepare_folder(pdf_jpeg_file_result& result, const std::vector<int>& pages, int page_count) {
+    if (settings_.fc != destination::default_folder) return replace_files_of_others(result, pages, page_count);
     if (const std::optional<QString> refusal = input_inside_folder(result.folder, pdfs_)) {
         result.outcome = pdf_outcome::folder_failed;
         result.problem = *refusal;
@@ -130,12 +144,29 @@ bool pdf_jpeg_job::prepare_folder(pdf_jpeg_file_result& result) {
     return false;
 }
 
+bool pdf_jpeg_job::replace_files_of_others(pdf_jpeg_file_result& result, const std::vector<int>& pages,
+                                           int page_count) {
+    const QDir folder(result.folder.absoluteFilePath());
+    QStringList existing;
+    for (int page : pages) {
+        const QFileInfo jpeg(folder, jpeg_file_name(result.pdf, page, page_count));
+        if ((jpeg.exists() || jpeg.isSymLink()) && !written_by_job_.contains(jpeg.absoluteFilePath()))
+            existing << QDir::toNativeSeparators(jpeg.absoluteFilePath());
+    }
+    if (existing.isEmpty()) return true;
+    const QString others = existing.size() > 1 ? " and " + QString::number(existing.size() - 1) + " more" : QString();
+    if (Module1::confirm("Over write " + existing.first() + others + " ?")) return true;
+    result.outcome = pdf_outcome::files_kept;
+    result.problem = result.pdf.fileName() + " skipped: its JPEG files in " +
+                     QDir::toNativeSeparators(folder.absolutePath()) + " were kept";
+    return false;
+}
+
 // Several pages are drawn at once; a page is reached when it is handed to the renderer, so the
 // bar runs ahead of the written files by the pages being drawn, and a cancel or a stop lets
-// those pages finish.
-void pdf_jpeg_job::convert_pages(pdf_jpeg_file_result& result, int page_count) {
-    const std::vector<int> pages = selected_pages(expand_page_selection(settings_.page_selection, page_count), page_count);
-    result.selected_pages = static_cast<int>(pages.size());
+// those pages finish. The first file that cannot be made stops the PDF: every later page would
+// meet the same folder.
+void pdf_jpeg_job::convert_pages(pdf_jpeg_file_result& result, const std::vector<int>& pages, int page_count) {
     report(pdf_jpeg_progress::step::pages_counted, result.pdf, 0, page_count);
     auto next_selected = pages.begin();
     int next_page = 1;
@@ -148,6 +179,7 @@ void pdf_jpeg_job::convert_pages(pdf_jpeg_file_result& result, int page_count) {
                 result.outcome = pdf_outcome::cancelled;
                 return std::nullopt;
             }
+            if (result.outcome == pdf_outcome::stopped) return std::nullopt;
             if (next_selected == pages.end() || *next_selected != page) continue;
             ++next_selected;
             pdf_out_ = QFileInfo(QDir(result.folder.absoluteFilePath()), jpeg_file_name(result.pdf, page, page_count));
@@ -157,10 +189,17 @@ void pdf_jpeg_job::convert_pages(pdf_jpeg_file_result& result, int page_count) {
         return std::nullopt;
     };
     auto done = [&](const rendered_page& rendered) {
-        if (rendered.written)
+        if (rendered.written) {
             result.written << QFileInfo(rendered.request.jpeg);
-        else
+            written_by_job_.insert(result.written.last().absoluteFilePath());
+        } else if (rendered.unwritable) {
+            if (result.outcome == pdf_outcome::stopped) return;
+            result.outcome = pdf_outcome::stopped;
+            result.problem = "Unable to write JPEG files in " + QDir::toNativeSeparators(result.folder.absoluteFilePath()) +
+                             " : " + QString::fromStdString(rendered.error);
+        } else if (result.outcome != pdf_outcome::stopped) {
             result.failed_pages << rendered.request.page;
+        }
     };
     engine_.render_import_pages(settings_.resolution_dpi, pixel_format_for(settings_.cspace).value_or(-1), next, done);
 }

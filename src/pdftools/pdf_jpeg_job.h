@@ -3,6 +3,7 @@
 // the engine straight from each file.
 #include <QFileInfo>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <atomic>
 #include <functional>
@@ -24,9 +25,10 @@ struct pdf_jpeg_settings {
 enum class pdf_outcome {
     converted,      // the page loop ran to its end (pages may still have failed)
     skipped,        // the user kept an existing "JPEGS from" folder
+    files_kept,     // the user kept the existing JPEG files the PDF's pages would replace
     unreadable,     // the engine could not open the PDF or it has no pages
     folder_failed,  // the output folder could not be replaced or created
-    stopped,        // an existing JPEG could not be deleted; pages before it stay written
+    stopped,        // a JPEG could not be written, or an existing one not deleted; pages before it stay written
     cancelled,
 };
 
@@ -37,7 +39,7 @@ struct pdf_jpeg_file_result {
     int selected_pages = 0;
     QList<int> failed_pages;
     QList<QFileInfo> written;
-    QString problem;  // the system's message for a folder or deletion failure
+    QString problem;  // the system's message for a folder, deletion or write failure
     QString reason;   // why the engine could not read an unreadable PDF
     std::vector<std::string> repair_warnings;  // qpdf's, when it repaired the PDF on reading
 };
@@ -71,13 +73,17 @@ public:
     // (pages being drawn finish).
     void cancel() { cancel_requested_ = true; }
 
-    // Asks "Over write <folder> ?" through Module1::confirm for an existing "JPEGS from" folder.
+    // Asks through Module1::confirm, once a PDF has pages to write: "Over write <folder> ?" for an
+    // existing "JPEGS from" folder, and "Over write <file> ?" before JPEG files that this job did
+    // not write are replaced in any other folder.
     pdf_jpeg_result run();
 
 private:
     pdf_jpeg_file_result write_pdf(const QFileInfo& pdf);
-    bool prepare_folder(pdf_jpeg_file_result& result);
-    void convert_pages(pdf_jpeg_file_result& result, int page_count);
+    int open_pdf(pdf_jpeg_file_result& result);
+    bool prepare_folder(pdf_jpeg_file_result& result, const std::vector<int>& pages, int page_count);
+    bool replace_files_of_others(pdf_jpeg_file_result& result, const std::vector<int>& pages, int page_count);
+    void convert_pages(pdf_jpeg_file_result& result, const std::vector<int>& pages, int page_count);
     bool replace_old_jpeg(const QFileInfo& jpeg, pdf_jpeg_file_result& result);
     void report(pdf_jpeg_progress::step at, const QFileInfo& pdf, int page = 0, int page_count = 0);
 
@@ -87,6 +93,7 @@ private:
     progress_callback progress_;
     std::atomic<bool> cancel_requested_ = false;
     QFileInfo pdf_out_;
+    QSet<QString> written_by_job_;  // absolute paths, so that a later PDF replaces them without a question
 };
 
 // The one message that closes a job: a line for each problem (an unreadable PDF's reason on

@@ -129,7 +129,13 @@ double pref_units(double x) {
     return round_decimal(points_to_user_unit(x, u), 2);
 }
 
-QString convert_units(const QString& s) {
+QString with_decimal_point(const QString& typed) {
+    QString text = typed;
+    return text.replace(QLatin1Char(','), QLatin1Char('.'));
+}
+
+QString convert_units(const QString& typed) {
+    const QString s = with_decimal_point(typed);
     if (!s.isEmpty() && is_ascii_digit(s.back())) return two_decimal_text(val(s));
     if (unit_named(s.trimmed()) != unit::none) return {};
     const unit user_unit = unit_named(pref_unit);

@@ -92,9 +92,13 @@ QString points(double x, const QString& unit_name);
 QString spoints(double x);
 QString spoints(double x, const QString& unit_name);
 double pref_units(double x);
+// A length typed with a unit suffix converted into pref_unit; a decimal comma is read as the point.
 QString convert_units(const QString& s);
 // True for the user's units "mm", "cm" and "in", in any letter case.
 bool is_unit_name(const QString& name);
+// A number as typed into a length or resolution field, with the decimal comma that users in
+// comma-decimal countries type ("297,5") made the point that the program reads and writes.
+QString with_decimal_point(const QString& typed);
 // Leading blanks skipped, the decimal number at the start counts, the rest ignored; else 0.
 double val(const QString& s);
 // The components of a "c m y k" colour text, each read by val; a missing field counts as 0.

@@ -3,6 +3,10 @@
 // tidied to two decimals on leaving. Setting the text from code converts it just the same.
 #include <QLineEdit>
 
+// Puts the tidied text of a length field in place; when only a decimal comma became a point, the
+// cursor stays where the user is typing.
+void set_length_text(QLineEdit* field, const QString& text);
+
 class measure : public QLineEdit {
     Q_OBJECT
 public:

@@ -19,8 +19,9 @@ QString two_decimals(double value) { return QString::number(value, 'f', 2); }
 }  // namespace
 
 QString measure_after_edit(const QString& text) {
-    if (is_max_or_min(text) || !ends_in_unit(text)) return text;
-    return Module1::convert_units(text);
+    if (is_max_or_min(text)) return text;
+    const QString typed = Module1::with_decimal_point(text);
+    return ends_in_unit(typed) ? Module1::convert_units(typed) : typed;
 }
 
 QString measure_after_leaving(const QString& text) {

@@ -3,8 +3,9 @@
 // (Module1::pref_unit), typed plain or with a unit suffix "mm", "cm" or "in".
 #include <QString>
 
-// After any change of the text: a trailing unit suffix (any letter case) is converted at once
-// into the user's unit; "max", "min" and texts without a suffix stay as they are.
+// After any change of the text: a decimal comma becomes the point, and a trailing unit suffix
+// (any letter case) is converted at once into the user's unit; "max", "min" and other texts
+// stay as they are.
 QString measure_after_edit(const QString& text);
 
 // On leaving a measure field: a non-zero value is tidied to "-0.00"; a zero value, an empty

@@ -24,6 +24,32 @@ QString plain_letter(const QKeyEvent& event) {
     return event.text().toLower();
 }
 
+namespace {
+
+bool held_letter(const QKeyEvent& event) {
+    const QString typed = event.text();
+    return (event.modifiers() & (Qt::AltModifier | Qt::MetaModifier)) && typed.size() == 1 && typed.front().isLetter();
+}
+
+bool wholly_replaced_by_typing(const QLineEdit& field) {
+    return field.text().isEmpty() || field.selectedText() == field.text();
+}
+
+}  // namespace
+
+bool keyword_key(QLineEdit& field, QKeyEvent& event, const QString& keyword) {
+    if (held_letter(event)) {
+        event.ignore();  // left to the window's own shortcuts
+        return true;
+    }
+    if (keyword.isEmpty() || !wholly_replaced_by_typing(field)) return false;
+    field.setText(keyword);
+    // The cursor after the first letter and the rest selected: the next letters of the word
+    // replace the selection, any other key edits as usual.
+    field.setSelection(static_cast<int>(keyword.size()), 1 - static_cast<int>(keyword.size()));
+    return true;
+}
+
 page_list::page_list(QWidget* parent) : QLineEdit(parent) {}
 
 QString page_list::pages(qint64 page_count) const {
@@ -31,7 +57,5 @@ QString page_list::pages(qint64 page_count) const {
 }
 
 void page_list::keyPressEvent(QKeyEvent* event) {
-    QLineEdit::keyPressEvent(event);
-    const QString keyword = keyword_for_letter(plain_letter(*event));
-    if (!keyword.isEmpty()) setText(keyword);
+    if (!keyword_key(*this, *event, keyword_for_letter(plain_letter(*event)))) QLineEdit::keyPressEvent(event);
 }

@@ -8,6 +8,13 @@ class QKeyEvent;
 // empty otherwise, so Ctrl+A and the other shortcuts keep their line-edit meaning.
 QString plain_letter(const QKeyEvent& event);
 
+// The key handling both page-selection fields share, before the line edit's own; true when the
+// key was handled here. The letter of a keyword (`keyword`, empty for other keys) puts in that
+// keyword only when it is the first key typed into an empty or wholly selected field; the rest
+// of the word stands selected after the letter, so that typing the whole word ("Odd") leaves
+// that word. A letter held with Alt or Meta types nothing.
+bool keyword_key(QLineEdit& field, QKeyEvent& event, const QString& keyword);
+
 class page_list : public QLineEdit {
     Q_OBJECT
 public:

@@ -12,8 +12,7 @@ QString page_list_only::pages(qint64 page_count) const {
 }
 
 void page_list_only::keyPressEvent(QKeyEvent* event) {
-    QLineEdit::keyPressEvent(event);
     const QString letter = plain_letter(*event);
-    if (letter == "a") setText("All");
-    if (letter == "o") setText("Others");
+    const QString keyword = letter == "a" ? "All" : letter == "o" ? "Others" : QString();
+    if (!keyword_key(*this, *event, keyword)) QLineEdit::keyPressEvent(event);
 }

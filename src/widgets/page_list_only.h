@@ -1,5 +1,5 @@
 #pragma once
-// The album's page-selection field: a or o typed alone puts in "All" or "Others"; an empty
+// The album's page-selection field: a or o typed first puts in "All" or "Others"; an empty
 // field selects no page.
 #include <QLineEdit>
 

@@ -3,6 +3,7 @@
 #include <QLineEdit>
 
 #include "shared/module1.h"
+#include "widgets/measure.h"
 
 bool ends_with_unit(const QString& text) {
     const QString ending = text.right(2);
@@ -14,7 +15,9 @@ bool ends_with_unit(const QString& text) {
 namespace {
 
 void convert_unit_suffix(QLineEdit* field) {
-    if (ends_with_unit(field->text())) field->setText(Module1::convert_units(field->text()));
+    const QString typed = Module1::with_decimal_point(field->text());
+    const QString converted = ends_with_unit(typed) ? Module1::convert_units(typed) : typed;
+    if (converted != field->text()) set_length_text(field, converted);
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 #pragma once
 // The album's length fields take a length typed in any unit: once the text ends with "in", "mm"
 // or "cm" (letter case ignored) it becomes the same length in the user's unit, two decimals, or
-// the empty text for a unit typed alone. Any other text stays as typed.
+// the empty text for a unit typed alone. A decimal comma becomes the point ("297,5" is
+// 297.5). Any other text stays as typed.
 #include <QString>
 
 class QLineEdit;

@@ -125,7 +125,7 @@ struct unit_change_case {
 TEST(unit_change, re_expresses_with_two_decimals) {
     const unit_change_case cases[] = {
         {"320.00", "mm", "in", "12.60"},  {"12.60", "in", "mm", "320.04"}, {"320.00", "mm", "mm", "320.00"},
-        {"", "mm", "in", ""},             {"5,10", "mm", "cm", "0.50"},    {"2.54", "cm", "in", "1.00"},
+        {"", "mm", "in", ""},             {"5,10", "mm", "cm", "0.51"},    {"2.54", "cm", "in", "1.00"},
     };
     for (const auto& c : cases) {
         unit_scope unit(c.to);

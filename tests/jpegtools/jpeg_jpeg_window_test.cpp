@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "common/comma_locale.h"
 #include "common/jpeg_fixtures.h"
 #include "common/recording_answerer.h"
 #include "jpegtools/jpeg_jpeg.h"
@@ -259,6 +260,18 @@ TEST_F(jpeg_window, x_removes_the_row_of_the_last_clicked_cell) {
 TEST_F(jpeg_window, extend_image_converts_a_typed_unit) {
     window->extend_image()->setText("1in");
     EXPECT_EQ(window->extend_image()->text(), "25.40");
+}
+
+// The overlap typed with a decimal comma, as print shops in comma-decimal countries type it, is
+// read with its fraction.
+TEST_F(jpeg_window, extend_image_reads_a_typed_decimal_comma) {
+    const comma_decimal_locale german;
+    ASSERT_TRUE(german.ready());
+    for (const auto& [typed, shown] : {std::pair{"2,5", "2.5"}, std::pair{"0,5cm", "5.00"}}) {
+        window->extend_image()->selectAll();
+        QTest::keyClicks(window->extend_image(), typed);
+        EXPECT_EQ(window->extend_image()->text(), shown) << typed;
+    }
 }
 
 TEST_F(jpeg_window, a_job_runs_on_the_worker_and_reports_what_it_wrote) {

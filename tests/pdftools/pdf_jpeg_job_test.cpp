@@ -45,6 +45,8 @@ protected:
 
     pdf_engine engine;
     QTemporaryDir dir;
+    // The user answers "Yes" unless a test answers otherwise with its own answerer.
+    scoped_answerer yes_to_all;
 };
 
 pdf_jpeg_settings settings_with(const QString& selection, int dpi = low_dpi, const QString& cspace = "RGB",
@@ -223,13 +225,26 @@ TEST_F(pdf_jpeg_job_files, file_to_open_is_the_last_one_tried) {
     EXPECT_TRUE(run(third_page, {three, two}).pdf_out.filePath().isEmpty());
 }
 
-TEST_F(pdf_jpeg_job_files, current_folder_replaces_an_older_jpeg_without_asking) {
-    const QFileInfo one = pdf("doc.pdf", uniform_pages(1, 72, 72));
+// A file beside the PDF that this job did not write may be the customer's: it is replaced only
+// after the question, asked once for the PDF; "No" keeps every file and skips the PDF.
+TEST_F(pdf_jpeg_job_files, current_folder_asks_before_replacing_an_older_jpeg) {
+    const QFileInfo two = pdf("doc.pdf", uniform_pages(2, 72, 72));
     write_file(dir.filePath("doc_1.jpg").toStdString(), "an older file");
+    write_file(dir.filePath("doc_2.jpg").toStdString(), "another");
     scoped_answerer answers;
-    run(settings_with("", low_dpi, "RGB", destination::current_folder), {one});
-    EXPECT_TRUE(answers.log->questions.isEmpty());
+    answers.log->answers = {false, true};
+    const pdf_jpeg_result kept = run(settings_with("", low_dpi, "RGB", destination::current_folder), {two});
+    const QString question = "Over write " + QDir::toNativeSeparators(dir.filePath("doc_1.jpg")) + " and 1 more ?";
+    EXPECT_EQ(answers.log->questions, QStringList{question});
+    EXPECT_EQ(kept.files.at(0).outcome, pdf_outcome::files_kept);
+    EXPECT_EQ(pdf_test::read_file(dir.filePath("doc_1.jpg").toStdString()), "an older file");
+    EXPECT_EQ(closing_message(kept),
+              "doc.pdf skipped: its JPEG files in " + QDir::toNativeSeparators(dir.path()) + " were kept");
+
+    const pdf_jpeg_result replaced = run(settings_with("", low_dpi, "RGB", destination::current_folder), {two});
+    EXPECT_EQ(answers.log->questions, (QStringList{question, question}));
     EXPECT_EQ(identify(QFileInfo(dir.filePath("doc_1.jpg"))), "10 10 RGB");
+    EXPECT_EQ(closing_message(replaced), "PDF converted to JPEGS");
 }
 
 TEST_F(pdf_jpeg_job_files, chosen_folder_takes_every_pdf_and_same_names_replace) {
@@ -238,7 +253,9 @@ TEST_F(pdf_jpeg_job_files, chosen_folder_takes_every_pdf_and_same_names_replace)
     QDir().mkpath(dir.filePath("out"));
     pdf_jpeg_settings settings = settings_with("", low_dpi, "RGB", destination::select_folder);
     settings.chosen_folder = QFileInfo(dir.filePath("out"));
+    scoped_answerer answers;
     run(settings, {first, second});
+    EXPECT_TRUE(answers.log->questions.isEmpty()) << "the job replaces only what it wrote itself";
     EXPECT_EQ(jpegs_in("out"), (QStringList{"doc_1.jpg", "doc_2.jpg"}));
     EXPECT_EQ(identify(QFileInfo(dir.filePath("out/doc_1.jpg"))), "20 20 RGB");
 }
@@ -415,6 +432,22 @@ TEST_F(pdf_jpeg_job_files, old_jpeg_that_cannot_be_deleted_stops_that_pdf) {
     EXPECT_EQ(result.files.at(0).written.size(), 1);  // page 1 stays
     EXPECT_TRUE(closing_message(result).startsWith("Unable to delete existing doc_2.jpg\nI/O Error Code : "));
     EXPECT_FALSE(QFileInfo::exists(dir.filePath("doc_3.jpg")));
+}
+
+// A folder that takes no file fails every page alike: each PDF stops at its first failed write
+// with one line naming the folder and the system's reason, not a line per page.
+TEST_F(pdf_jpeg_job_files, a_folder_that_takes_no_file_stops_each_pdf_at_the_first_write) {
+    const QFileInfo many = pdf("many.pdf", uniform_pages(30, 72, 72));
+    write_file(dir.filePath("not_a_folder").toStdString(), "a file");
+    pdf_jpeg_settings settings = settings_with("", low_dpi, "RGB", destination::select_folder);
+    settings.chosen_folder = QFileInfo(dir.filePath("not_a_folder"));
+    const pdf_jpeg_result result = run(settings, {many, many});
+    ASSERT_EQ(result.files.size(), 2u);
+    EXPECT_EQ(result.files.at(0).outcome, pdf_outcome::stopped);
+    EXPECT_TRUE(result.files.at(0).failed_pages.isEmpty());
+    const QString line =
+        "Unable to write JPEG files in " + QDir::toNativeSeparators(dir.filePath("not_a_folder")) + " : Not a directory";
+    EXPECT_EQ(closing_message(result), line + "\n" + line + "\n0 of 2 PDFs converted to JPEGS");
 }
 
 TEST_F(pdf_jpeg_job_files, cancel_stops_at_the_next_page_without_a_message) {

@@ -17,6 +17,8 @@
 #include <gtest/gtest.h>
 
 #include "common/close_window.h"
+#include "common/file_size_limit.h"
+#include "common/jpeg_fixtures.h"
 #include "common/modal_driver.h"
 #include "common/drag_events.h"
 #include "common/named_controls.h"
@@ -33,8 +35,20 @@
 
 namespace {
 
+using pdf_test::run_tool;
 using pdf_test::uniform_pages;
+using pdf_test::write_damaged_pdf;
 using pdf_test::write_fixture;
+
+// "width height colour-model" as GraphicsMagick reads the file back.
+QString identify(const QString& jpeg) {
+    return run_tool("gm", {"identify", "-format", "%w %h %[JPEG-Colorspace-Name]", jpeg});
+}
+
+QByteArray bytes_of(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
 
 class pdf_jpeg_window : public ::testing::Test {
 protected:
@@ -71,6 +85,31 @@ protected:
     QStringList jpegs_in(const QString& folder) const {
         return QDir(dir.filePath(folder)).entryList({"*.jpg"}, QDir::Files, QDir::Name);
     }
+    // The window on screen and active, as the user sees it, so that clicks give the focus.
+    void show_window() {
+        window->show();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    }
+    // Clicks into the page selection, which selects its whole text, and types there.
+    void type_selection(const QString& keys) {
+        page_list* field = window->pg_no();
+        QTest::mouseClick(field, Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([field] { return field->hasFocus() && field->selectedText() == field->text(); }));
+        if (keys.isEmpty())
+            QTest::keyClick(field, Qt::Key_Backspace);
+        else
+            QTest::keyClicks(field, keys);
+    }
+    // Drops the PDFs on the action button and lets the job run to its end.
+    void drop(const QList<QFileInfo>& pdfs) {
+        QList<QUrl> urls;
+        for (const QFileInfo& pdf : pdfs) urls << QUrl::fromLocalFile(pdf.absoluteFilePath());
+        QSignalSpy idle(window->runner(), &job_runner::idle);
+        send_drag(window->action_button(), urls, true);
+        wait_until_idle(idle);
+    }
+    QString native(const QString& name) const { return QDir::toNativeSeparators(dir.filePath(name)); }
 
     QTemporaryDir dir;
     QPointer<pdf_jpeg> window;
@@ -267,6 +306,125 @@ TEST_F(pdf_jpeg_window, inputs_stay_disabled_while_the_question_is_open) {
     EXPECT_EQ(jpegs_in("JPEGS from doc"), (QStringList{"doc_1.jpg", "doc_2.jpg"}));
     EXPECT_FALSE(QFileInfo::exists(dir.filePath("JPEGS from intruder")));
     EXPECT_TRUE(window->action_button()->isEnabled());
+}
+
+// A second run with nothing to write, a selection of no page or a PDF that can no longer be
+// read, asks nothing and leaves the JPEGs of the first run where they are.
+TEST_F(pdf_jpeg_window, a_run_with_nothing_to_write_keeps_the_earlier_jpegs) {
+    struct again_case {
+        const char* name;
+        const char* selection;
+        bool damaged;
+        const char* message_start;
+    };
+    const again_case cases[] = {
+        {"nopage", "7", false, "No page selected in nopage.pdf"},
+        {"broken", "", true, "Unable to read PDF broken.pdf\n"},
+    };
+    ASSERT_NO_FATAL_FAILURE(show_window());
+    for (const again_case& c : cases) {
+        const QString name = c.name;
+        const QFileInfo doc = pdf(name + ".pdf", 3);
+        ASSERT_NO_FATAL_FAILURE(type_selection(""));
+        drop({doc});
+        const QStringList first_run{name + "_1.jpg", name + "_2.jpg", name + "_3.jpg"};
+        ASSERT_EQ(jpegs_in("JPEGS from " + name), first_run) << c.name;
+
+        answers.log->questions.clear();
+        answers.log->messages.clear();
+        if (c.damaged) write_damaged_pdf(doc.absoluteFilePath().toStdString());
+        ASSERT_NO_FATAL_FAILURE(type_selection(c.selection));
+        drop({doc});
+        EXPECT_TRUE(answers.log->questions.isEmpty()) << c.name;
+        EXPECT_EQ(jpegs_in("JPEGS from " + name), first_run) << c.name;
+        for (const QString& jpeg : first_run)
+            EXPECT_EQ(identify(dir.filePath("JPEGS from " + name + "/" + jpeg)), "10 10 RGB") << jpeg.toStdString();
+        ASSERT_EQ(answers.log->messages.size(), 1) << c.name;
+        const QString message = answers.log->messages.first();
+        EXPECT_TRUE(message.startsWith(c.message_start)) << message.toStdString();
+    }
+}
+
+// "Current Folder" writes beside the PDF, where the customer's own files may lie: they are
+// replaced only after "Over write ...?", asked once per PDF; the files this job wrote itself are
+// replaced without a question.
+TEST_F(pdf_jpeg_window, current_folder_asks_before_replacing_files_it_did_not_write) {
+    ASSERT_NO_FATAL_FAILURE(show_window());
+    QTest::mouseClick(window->folder_choice(0), Qt::LeftButton);
+    ASSERT_EQ(window->fc(), 0);
+    const QFileInfo minimal = pdf("minimal.pdf", 2);
+    const QString customers = dir.filePath("minimal_1.jpg");
+    const QByteArray customers_bytes = plain_jpeg(QSize(300, 200), 72);
+    QFile file(customers);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(customers_bytes);
+    file.close();
+    const QString question = "Over write " + native("minimal_1.jpg") + " ?";
+
+    answers.log->answers = {false};
+    drop({minimal});
+    EXPECT_EQ(answers.log->questions, QStringList{question});
+    EXPECT_EQ(bytes_of(customers), customers_bytes);
+    EXPECT_TRUE(identify(customers).startsWith("300 200 ")) << identify(customers).toStdString();
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("minimal_2.jpg")));
+    EXPECT_EQ(answers.log->messages,
+              QStringList{"minimal.pdf skipped: its JPEG files in " + QDir::toNativeSeparators(dir.path()) + " were kept"});
+
+    // Yes replaces them; the same PDF twice in one job asks once.
+    answers.log->questions.clear();
+    answers.log->messages.clear();
+    answers.log->answers = {true};
+    drop({minimal, minimal});
+    EXPECT_EQ(answers.log->questions, QStringList{question});
+    EXPECT_EQ(identify(customers), "10 10 RGB");
+    EXPECT_EQ(identify(dir.filePath("minimal_2.jpg")), "10 10 RGB");
+    EXPECT_EQ(answers.log->messages, QStringList{"PDF converted to JPEGS"});
+}
+
+// A folder that takes no file (here a full disk) fails every page the same way: the PDF stops at
+// the first failed write with one line that names the folder and the system's reason.
+TEST_F(pdf_jpeg_window, a_folder_that_takes_no_file_stops_the_pdf_with_one_line) {
+    ASSERT_NO_FATAL_FAILURE(show_window());
+    const QFileInfo doc = pdf("doc.pdf", 40);
+    {
+        file_size_limit disk;
+        disk.set(100);  // less than any page's JPEG
+        drop({doc});
+    }
+    EXPECT_EQ(answers.log->messages,
+              QStringList{"Unable to write JPEG files in " + native("JPEGS from doc") + " : File too large"});
+    EXPECT_TRUE(QDir(dir.filePath("JPEGS from doc")).entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
+
+// The words the field's hint offers, typed into it, select their pages; a letter held with Alt
+// or Meta types nothing.
+TEST_F(pdf_jpeg_window, typed_page_words_select_their_pages) {
+    struct typed_case {
+        const char* typed;
+        const char* shown;
+        QStringList pages;
+    };
+    const typed_case cases[] = {
+        {"Odd", "Odd", {"doc_1.jpg", "doc_3.jpg", "doc_5.jpg"}},
+        {"Even", "Even", {"doc_2.jpg", "doc_4.jpg"}},
+        {"All", "All", {"doc_1.jpg", "doc_2.jpg", "doc_3.jpg", "doc_4.jpg", "doc_5.jpg"}},
+        {"o", "Odd", {"doc_1.jpg", "doc_3.jpg", "doc_5.jpg"}},
+        {"e", "Even", {"doc_2.jpg", "doc_4.jpg"}},
+    };
+    ASSERT_NO_FATAL_FAILURE(show_window());
+    const QFileInfo doc = pdf("doc.pdf", 5);
+    for (const typed_case& c : cases) {
+        ASSERT_NO_FATAL_FAILURE(type_selection(c.typed));
+        EXPECT_EQ(window->pg_no()->text(), c.shown) << c.typed;
+        drop({doc});
+        EXPECT_EQ(jpegs_in("JPEGS from doc"), c.pages) << c.typed;
+    }
+    ASSERT_NO_FATAL_FAILURE(type_selection("3-5"));
+    QTest::keyClick(window->pg_no(), Qt::Key_A, Qt::AltModifier);
+    QTest::keyClick(window->pg_no(), Qt::Key_A, Qt::MetaModifier);
+    EXPECT_EQ(window->pg_no()->text(), "3-5");
+    drop({doc});
+    EXPECT_EQ(jpegs_in("JPEGS from doc"), (QStringList{"doc_3.jpg", "doc_4.jpg", "doc_5.jpg"}));
 }
 
 TEST(pdftools_windows, launcher_reaches_both_single_instances) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "common/comma_locale.h"
 #include "common/qt_print.h"
 
 #include "shared/module1.h"
@@ -56,6 +57,29 @@ TEST(convert_units, worked_examples) {
         EXPECT_EQ(Module1::convert_units(QString::fromLatin1(c.typed)), QString::fromLatin1(c.shown))
             << "typed \"" << c.typed << "\" with unit \"" << c.unit << "\"";
     }
+}
+
+// Print shops in comma-decimal countries type "297,5": the comma is the decimal mark, whatever
+// the process locale, and the result is written with the point the settings files hold.
+const convert_case comma_cases[] = {
+    {"297,5", "mm", "297.50"},
+    {"-12,25", "mm", "-12.25"},
+    {"29,75cm", "mm", "297.50"},
+    {"8,5in", "mm", "215.90"},
+    {"215,9mm", "in", "8.50"},
+    {"0,5 in", "cm", "1.27"},
+};
+
+TEST(convert_units, a_decimal_comma_is_the_decimal_mark) {
+    const comma_decimal_locale german;
+    ASSERT_TRUE(german.ready());
+    for (const convert_case& c : comma_cases) {
+        unit_scope unit(c.unit);
+        EXPECT_EQ(Module1::convert_units(QString::fromLatin1(c.typed)), QString::fromLatin1(c.shown))
+            << "typed \"" << c.typed << "\" with unit \"" << c.unit << "\"";
+    }
+    EXPECT_EQ(Module1::with_decimal_point("297,5"), "297.5");
+    EXPECT_EQ(Module1::with_decimal_point("max"), "max");
 }
 
 enum class fn { mm, smm, points, spoints };

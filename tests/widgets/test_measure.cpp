@@ -1,7 +1,11 @@
 #include <QApplication>
 #include <QFocusEvent>
+#include <QLocale>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include "common/comma_locale.h"
+#include "common/qt_print.h"
 
 #include "shared/module1.h"
 #include "widgets/measure.h"
@@ -114,6 +118,69 @@ TEST(measure_field, max_and_min_survive_typing_and_leaving) {
         leave(&field);
         EXPECT_EQ(field.text(), word);
     }
+}
+
+// The program under a German user's locale, as Qt adopts it at start: the C library and Qt
+// both write a decimal comma.
+class comma_decimal_program {
+public:
+    comma_decimal_program() : previous_(QLocale()) { QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); }
+    ~comma_decimal_program() { QLocale::setDefault(previous_); }
+    comma_decimal_locale c_library;
+
+private:
+    QLocale previous_;
+};
+
+struct comma_case {
+    const char* unit;
+    const char* typed;
+    const char* shown;     // at once
+    const char* left;      // after leaving a measure field
+    const char* left_n;    // after leaving a measure_n field
+};
+
+const comma_case comma_cases[] = {
+    {"mm", "297,5", "297.5", "297.50", "297.50"},
+    {"mm", "-12,25", "-12.25", "-12.25", "-12.25"},
+    {"mm", "0,0", "0.0", "0.0", "0.00"},
+    {"mm", "29,75cm", "297.50", "297.50", "297.50"},
+    {"in", "215,9mm", "8.50", "8.50", "8.50"},
+    {"cm", ",5", ".5", "0.50", "0.50"},
+};
+
+TEST(measure_field, a_typed_decimal_comma_is_the_decimal_mark) {
+    const comma_decimal_program german;
+    ASSERT_TRUE(german.c_library.ready());
+    for (const comma_case& c : comma_cases) {
+        unit_scope unit(c.unit);
+        measure plain;
+        measure_n offset;
+        QTest::keyClicks(&plain, c.typed);
+        QTest::keyClicks(&offset, c.typed);
+        EXPECT_EQ(plain.text(), c.shown) << c.typed;
+        EXPECT_EQ(offset.text(), c.shown) << c.typed;
+        leave(&plain);
+        leave(&offset);
+        EXPECT_EQ(plain.text(), c.left) << c.typed;
+        EXPECT_EQ(offset.text(), c.left_n) << c.typed;
+    }
+}
+
+// A comma typed between digits already there becomes a point where it was typed, and the
+// typing goes on from there.
+TEST(measure_field, a_comma_typed_inside_the_number_keeps_the_cursor) {
+    const comma_decimal_program german;
+    ASSERT_TRUE(german.c_library.ready());
+    unit_scope unit("mm");
+    measure field;
+    QTest::keyClicks(&field, "2975");
+    QTest::keyClick(&field, Qt::Key_Left);
+    QTest::keyClicks(&field, ",");
+    EXPECT_EQ(field.text(), "297.5");
+    EXPECT_EQ(field.cursorPosition(), 4);
+    QTest::keyClicks(&field, "2");
+    EXPECT_EQ(field.text(), "297.25");
 }
 
 TEST(measure_field, gaining_the_focus_selects_the_whole_text) {

@@ -8,6 +8,9 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTest>
 #include <QThread>
@@ -86,6 +89,46 @@ TEST_F(message_boxes, message_has_one_ok_button) {
     Module1::message(QStringLiteral("Unable to open defaults folder"));
     EXPECT_EQ(seen.text, QStringLiteral("Unable to open defaults folder"));
     EXPECT_EQ(seen.buttons, QStringList({"OK"}));
+}
+
+std::string text_of(const QRect& r) {
+    return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) + "x" +
+           std::to_string(r.height());
+}
+
+// A job's closing message may hold a line for each of thousands of pages: the box stays within
+// the screen, its text scrolls, and the user reaches OK with the mouse.
+TEST_F(message_boxes, a_long_message_scrolls_within_the_screen) {
+    QStringList lines;
+    for (int page = 1; page <= 3000; ++page) lines << "Page " + QString::number(page) + " Error";
+    const QString message = lines.join('\n');
+    QString shown_text;
+    QRect box_on_screen, ok_on_screen, screen;
+    int scroll_range = 0;
+    when_a_box_shows([&](QMessageBox& box) {
+        shown_text = box.text();
+        screen = box.screen()->availableGeometry();
+        box_on_screen = box.frameGeometry();
+        QAbstractButton* ok = box.buttons().value(0);
+        ok_on_screen = QRect(ok->mapToGlobal(QPoint(0, 0)), ok->size());
+        if (auto* pane = box.findChild<QScrollArea*>()) scroll_range = pane->verticalScrollBar()->maximum();
+        QTest::mouseClick(ok, Qt::LeftButton);
+    });
+    Module1::message(message);
+    EXPECT_EQ(shown_text, message);
+    EXPECT_TRUE(screen.contains(box_on_screen)) << text_of(box_on_screen) << " on " << text_of(screen);
+    EXPECT_TRUE(screen.contains(ok_on_screen)) << text_of(ok_on_screen) << " on " << text_of(screen);
+    EXPECT_GT(scroll_range, 0) << "the lines below the pane are reached by scrolling";
+}
+
+TEST_F(message_boxes, a_short_message_shows_whole) {
+    bool scrolls = true;
+    when_a_box_shows([&](QMessageBox& box) {
+        scrolls = box.findChild<QScrollArea*>() != nullptr;
+        box.accept();
+    });
+    Module1::message(QStringLiteral("PDF converted to JPEGS"));
+    EXPECT_FALSE(scrolls);
 }
 
 TEST_F(message_boxes, a_workers_question_is_shown_on_the_ui_thread) {

@@ -92,12 +92,17 @@ struct key_case {
     const char* shown;
 };
 
-TEST(page_selection, page_list_keys_put_in_their_keywords) {
+// What the user sees after typing into a field: a keyword's letter typed first gives the
+// keyword, and a word typed whole gives that word, never the keyword with letters appended.
+TEST(page_selection, page_list_typed_words_and_keyword_letters) {
     const key_case cases[] = {
-        {"1,2e", "Even"},       {"5-9a", "All"},   {"1o", "Odd"},
-        {"12R", "Right,Left"},  {"7B", "Bottom,Top"},
-        {"E", "Even"},          {"1,2x", "1,2x"},  // other letters stay
-        {"3-5,8", "3-5,8"},
+        {"Odd", "Odd"},   {"Even", "Even"},  {"All", "All"},  {"Right,Left", "Right,Left"},
+        {"Bottom,Top", "Bottom,Top"},        {"odd", "Odd"},  {"EVEN", "EVEN"},
+        {"Others", "Others"},                // no key gives it, typing it does
+        {"o", "Odd"},     {"e", "Even"},     {"a", "All"},    {"r", "Right,Left"},
+        {"B", "Bottom,Top"},
+        {"1,2e", "1,2e"}, {"5-9a", "5-9a"},  // a letter after pages is typed as it is
+        {"1,2x", "1,2x"}, {"3-5,8", "3-5,8"},
     };
     for (const auto& c : cases) {
         page_list field;
@@ -106,9 +111,10 @@ TEST(page_selection, page_list_keys_put_in_their_keywords) {
     }
 }
 
-TEST(page_selection, page_list_only_keys_put_in_all_and_others) {
+TEST(page_selection, page_list_only_typed_words_and_keyword_letters) {
     const key_case cases[] = {
-        {"1-3a", "All"}, {"O", "Others"}, {"Even", "Even"}, {"1, 2-4", "1, 2-4"},
+        {"All", "All"},   {"Others", "Others"}, {"Odd", "Odd"},  {"Even", "Even"},
+        {"a", "All"},     {"O", "Others"},      {"1-3a", "1-3a"}, {"1, 2-4", "1, 2-4"},
     };
     for (const auto& c : cases) {
         page_list_only field;
@@ -117,9 +123,26 @@ TEST(page_selection, page_list_only_keys_put_in_all_and_others) {
     }
 }
 
+// A field whose whole text is selected (as giving it the focus does) is replaced by the first
+// key typed: a keyword letter puts in its keyword, a typed word that word.
+TEST(page_selection, a_wholly_selected_field_takes_a_keyword_or_a_word) {
+    for (const char* typed : {"e", "Even"}) {
+        page_list field;
+        QTest::keyClicks(&field, "3-5");
+        QTest::keyClick(&field, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(&field, typed);
+        EXPECT_EQ(field.text(), "Even") << typed;
+    }
+    page_list_only album;
+    QTest::keyClicks(&album, "2,4");
+    album.selectAll();
+    QTest::keyClicks(&album, "All");
+    EXPECT_EQ(album.text(), "All");
+}
+
 // A letter with Ctrl, Alt or Meta is a shortcut, never a keyword: Ctrl+A must not turn the
-// typed pages into "All" and so convert every page. The field then does what a plain line
-// edit does with the same key.
+// typed pages into "All" and so convert every page. With Ctrl the field does what a plain line
+// edit does with the same key; with Alt or Meta it types nothing.
 struct modified_key_case {
     Qt::Key key;
     Qt::KeyboardModifiers modifiers;
@@ -129,6 +152,7 @@ const modified_key_case modified_keys[] = {
     {Qt::Key_A, Qt::ControlModifier}, {Qt::Key_O, Qt::ControlModifier}, {Qt::Key_E, Qt::ControlModifier},
     {Qt::Key_R, Qt::ControlModifier}, {Qt::Key_B, Qt::ControlModifier | Qt::ShiftModifier},
     {Qt::Key_A, Qt::AltModifier},     {Qt::Key_O, Qt::AltModifier},     {Qt::Key_E, Qt::MetaModifier},
+    {Qt::Key_A, Qt::MetaModifier},    {Qt::Key_X, Qt::AltModifier},
     {Qt::Key_B, Qt::ControlModifier | Qt::AltModifier},
 };
 
@@ -143,6 +167,10 @@ void expect_line_edit_behaviour(const char* typed, const QStringList& keywords) 
             QTest::keyClick(edit, c.key, c.modifiers);
         }
         EXPECT_FALSE(keywords.contains(field.text())) << key;
+        if (c.modifiers & (Qt::AltModifier | Qt::MetaModifier)) {
+            EXPECT_EQ(field.text(), typed) << key;
+            continue;
+        }
         EXPECT_EQ(field.text(), plain.text()) << key;
         EXPECT_EQ(field.selectedText(), plain.selectedText()) << key;
     }
@@ -158,6 +186,7 @@ TEST(page_selection, page_list_keywords_need_the_plain_letter) {
     EXPECT_EQ(field.selectedText(), "1,3") << "Ctrl+A selects all the text";
     QTest::keyClick(&field, Qt::Key_E, Qt::ShiftModifier);
     EXPECT_EQ(field.text(), "Even") << "Shift alone still types the letter";
+    field.selectAll();
     QTest::keyClick(&field, Qt::Key_O, Qt::KeypadModifier);
     EXPECT_EQ(field.text(), "Odd");
 }

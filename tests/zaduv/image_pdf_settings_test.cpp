@@ -104,9 +104,9 @@ const suffix_case suffix_cases[] = {
     {"mm", "-3MM", "-3.00"},  {"mm", "abc mm", "0.00"},  {"mm", "mm", ""},        {"mm", " in", ""},
     {"mm", "1in", "25.40"},   {"in", "25.4mm", "1.00"},  {"in", "2.54cm", "1.00"}, {"in", "3in", "3.00"},
     {"cm", "1in", "2.54"},    {"cm", "15mm", "1.50"},    {"mm", "12", "12"},       {"mm", "12.", "12."},
-    {"mm", "1,5", "1,5"},     {"mm", "abc", "abc"},      {"mm", "m", "m"},         {"mm", "10mm ", "10mm "},
+    {"mm", "1,5", "1.5"},     {"mm", "abc", "abc"},      {"mm", "m", "m"},         {"mm", "10mm ", "10mm "},
     {"mm", "max", "max"},     {"mm", "min", "0.00"},    {"mm", ".35mm", "0.35"}, {"in", ".35mm", "0.01"},
-    {"mm", "2in", "50.80"},   {"mm", "3", "3"},
+    {"mm", "2in", "50.80"},   {"mm", "3", "3"},        {"mm", "2,5cm", "25.00"}, {"in", "25,4mm", "1.00"},
 };
 
 const char* const length_fields[] = {"s_margin", "t_margin",    "w_margin",    "opa_dia",     "gutter_x",
@@ -213,6 +213,28 @@ const char* const saved_defaults =
     "Desc~a^b^c^d^e^f^g^h^i\n"
     "substrate~Gloss^Matt\n"
     "lamination~Soft touch\n";
+
+// Print shops in comma-decimal countries type "297,5": every length field reads the comma as
+// the decimal mark, and the defaults file keeps writing the point.
+TEST_F(album_settings, a_typed_decimal_comma_is_the_decimal_mark) {
+    const comma_decimal_locale german;
+    ASSERT_TRUE(german.ready());
+    window->opa_cnc(1)->setChecked(true);  // the mark fields take input once a mark style is chosen
+    for (const char* name : length_fields) {
+        QLineEdit* length = field(name);
+        ASSERT_TRUE(length->isEnabled()) << name;  // the image extension once the binding margin is typed
+        length->selectAll();
+        QTest::keyClicks(length, "297,5");
+        EXPECT_EQ(length->text(), "297.5") << name;
+    }
+    fill_defaults();
+    window->bc_w()->selectAll();
+    QTest::keyClicks(window->bc_w(), "32,5");
+    window->save_button()->click();
+    const QString saved = file_text(defaults_file());
+    EXPECT_TRUE(saved.contains("bc_w~32.5mm\n")) << saved.toStdString();
+    EXPECT_FALSE(saved.contains("32,5")) << saved.toStdString();
+}
 
 TEST_F(album_settings, save_writes_the_defaults_and_disables_save) {
     fill_defaults();
