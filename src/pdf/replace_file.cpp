@@ -2,7 +2,7 @@
 
 #include <unistd.h>
 
-#include <stdexcept>
+#include <cerrno>
 #include <system_error>
 
 namespace {
@@ -18,15 +18,18 @@ void write_replacing(const std::filesystem::path& target, const std::function<vo
     const std::filesystem::path temporary = temporary_beside(target);
     try {
         std::FILE* file = std::fopen(temporary.c_str(), "wb+");
-        if (!file) throw std::runtime_error("cannot write " + temporary.string());
+        if (!file) throw std::system_error(errno, std::generic_category());
         try {
             write(file);
         } catch (...) {
             std::fclose(file);
             throw;
         }
-        if (std::fclose(file) != 0) throw std::runtime_error("cannot write " + temporary.string());
-        std::filesystem::rename(temporary, target);
+        if (std::fclose(file) != 0) throw std::system_error(errno, std::generic_category());
+        std::error_code renamed;
+        std::filesystem::rename(temporary, target, renamed);
+        // The library's own message would name the temporary file, which the user never sees.
+        if (renamed) throw std::system_error(renamed);
     } catch (...) {
         std::error_code ignored;
         std::filesystem::remove(temporary, ignored);

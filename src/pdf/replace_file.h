@@ -7,6 +7,7 @@
 #include <functional>
 
 // `write` fills the file, which is open for update (it may seek back over what it wrote), and
-// throws on failure. Throws "cannot write <temporary>" when the file cannot be opened or
-// closed, and the library's error when the rename fails; the temporary file is gone then.
+// throws on failure. Throws the system's reason alone ("Permission denied") when the file
+// cannot be opened, closed or renamed over the target: the caller names the target, since the
+// temporary file is nothing the user knows of. The temporary file is gone then.
 void write_replacing(const std::filesystem::path& target, const std::function<void(std::FILE*)>& write);
