@@ -78,7 +78,7 @@ void hang(oh parent, const std::vector<oh>& items, bool closed) {
 
 class navigation_copier {
 public:
-    navigation_copier(output_document& document) : out_(*document.pdf), copies_(document) {}
+    explicit navigation_copier(output_document& document) : out_(*document.pdf), copies_(document) {}
 
     // An internal link goes to the copy of its page, or goes when its page is not in the output.
     void point(const copied_link& link) {
