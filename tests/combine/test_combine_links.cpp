@@ -173,8 +173,7 @@ navigation navigation_of(const std::filesystem::path& file) {
 using link_list = std::vector<std::pair<int, int>>;
 using text_list = std::vector<std::string>;
 
-// The links of a book whose first page is `first` and last page `last`, as far as their pages
-// stay: page 1 -> page 3 and -> the last page, page 2 -> page 1.
+// Two books: one of 4 pages (widths 100 to 103), one of 3 (200 to 202).
 class combine_navigation : public pdf_test::pdf_files {
 protected:
     void SetUp() override {
