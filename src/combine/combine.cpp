@@ -100,7 +100,7 @@ int rows_needed(int choice) {
 QString failure_text(int choice) {
     switch (choice) {
     case interleaving: return "Unable to interleave PDFs";
-    case last_pdf: return "Unable to interleave last PDF";
+    case last_pdf: return "Unable to combine each PDF with last PDF";
     case inserting: return "Unable to insert pages PDF";
     case replacing: return "Unable to replace pages in PDF";
     case side_join:
@@ -123,11 +123,12 @@ QString success_text(int choice, int rows, const QString& name) {
     }
 }
 
-// An offset field: empty is the middle of the page, a leading "-" measures from the far edge.
+// An offset field: an empty text is the middle of the page, a text beginning with "-" measures
+// from the far edge, any other text (blanks too) from the near edge.
 place_offset offset_of(const QString& text) {
-    if (text.trimmed().isEmpty()) return {};
+    if (text.isEmpty()) return {};
     double pt = Module1::val(Module1::spoints(Module1::val(text)));
-    auto from = text.trimmed().startsWith('-') ? place_offset::from::far_edge : place_offset::from::near_edge;
+    auto from = text.startsWith('-') ? place_offset::from::far_edge : place_offset::from::near_edge;
     return {from, pt};
 }
 

@@ -1,6 +1,7 @@
 #include "combine/combine_frame.h"
 
 #include <algorithm>
+#include <fstream>
 
 #include "combine/combine_geometry.h"
 #include "pdf/pdf_engine.h"
@@ -13,7 +14,14 @@ namespace {
 constexpr std::uint32_t combining_import_flags = 0x0FFFFFFE | 0x80000000;
 constexpr std::uint32_t combining_import_flags2 = 4;
 
-QString name_of(const std::filesystem::path& file) { return QString::fromStdU16String(file.filename().u16string()); }
+// A PDF file says so in its first kilobyte ("%PDF-"); an empty file, a picture or a text does not.
+bool has_pdf_header(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::string start(1024, '\0');
+    in.read(start.data(), static_cast<std::streamsize>(start.size()));
+    start.resize(static_cast<std::size_t>(in.gcount()));
+    return start.find("%PDF-") != std::string::npos;
+}
 
 }  // namespace
 
@@ -56,6 +64,7 @@ bool combine_frame::outputs_clear(const std::vector<std::filesystem::path>& outp
 
 std::optional<combine_frame::opened> combine_frame::open(const std::filesystem::path& file) {
     int handle = engine.open_import_file(file, 0, "");
+    if (handle < 0 && !has_pdf_header(file)) result.reason = name_of(file) + " is not a PDF file.";
     if (!check(handle >= 0)) return std::nullopt;
     open_handles_.push_back(handle);
     int pages = engine.get_in_page_count();
@@ -80,7 +89,9 @@ bool combine_frame::begin(const std::filesystem::path& output) {
 }
 
 bool combine_frame::finish() {
-    if (!check(engine.close_file())) return false;
+    const bool written = engine.close_file();
+    if (!written) result.reason = "Unable to write " + name_of(output_) + ": " + QString::fromStdString(engine.last_error());
+    if (!check(written)) return false;
     result.outputs.push_back(output_);
     return true;
 }
@@ -109,6 +120,8 @@ combine_result combine_frame::refuse(const QString& problem) {
     result.problem = problem;
     return fail();
 }
+
+QString name_of(const std::filesystem::path& file) { return QString::fromStdU16String(file.filename().u16string()); }
 
 laid_size visible_size(pdf_engine& engine, int page) {
     const auto size = shown_page_size(engine, page);

@@ -48,6 +48,9 @@ private:
     std::filesystem::path output_;
 };
 
+// The file's name without its folder, as messages name it.
+QString name_of(const std::filesystem::path& file);
+
 // The visible size of a page of the current import file, as it lies (shown_page_size); 0 by 0
 // when the box that counts is missing.
 laid_size visible_size(pdf_engine& engine, int page);

@@ -1,14 +1,10 @@
 #include "combine/combine_geometry.h"
 
-#include <QRegularExpression>
 #include <QStringList>
 
 #include <algorithm>
-#include <cmath>
 
-#include "shared/module1.h"
 #include "shared/same_file.h"
-#include "shared/whole_value.h"
 
 std::filesystem::path output_beside(const std::filesystem::path& input, const char* suffix) {
     auto name = input.stem();
@@ -18,16 +14,15 @@ std::filesystem::path output_beside(const std::filesystem::path& input, const ch
 
 namespace {
 
-bool starts_with_number(const QString& text) {
-    static const QRegularExpression number(QStringLiteral("^[ \\t]*[-+]?(\\d|\\.\\d)"));
-    return number.match(text).hasMatch();
-}
-
-// The main pages before and after the second file, from the page numbers cut toward zero.
-std::optional<page_span> span_within(double lead, double resume, int main_pages) {
-    if (lead < 0 || lead >= main_pages + 1) return std::nullopt;
-    // A resume page of 0 or below only asks for pages that do not exist before page 1.
-    return page_span{static_cast<int>(lead), std::max(whole_value(resume), 1)};
+// A page number as typed: digits alone, blanks around them allowed; nothing for any other text
+// or for a number beyond the whole numbers.
+std::optional<int> typed_page(const QString& text) {
+    const QString digits = text.trimmed();
+    if (digits.isEmpty() || !std::all_of(digits.begin(), digits.end(), [](QChar c) { return c >= '0' && c <= '9'; }))
+        return std::nullopt;
+    bool whole = false;
+    const int page = digits.toInt(&whole);
+    return whole ? std::optional(page) : std::nullopt;
 }
 
 // Each path resolved once: resolving asks the file system.
@@ -59,16 +54,18 @@ std::optional<std::filesystem::path> output_named_twice(const std::vector<std::f
 }
 
 std::optional<page_span> insert_span(const QString& text, int main_pages) {
-    if (!text.trimmed().isEmpty() && !starts_with_number(text)) return std::nullopt;
-    const double after = Module1::val(text);
-    return span_within(std::trunc(after), std::trunc(after + 1), main_pages);
+    const auto after = text.trimmed().isEmpty() ? std::optional(0) : typed_page(text);
+    if (!after || *after > main_pages) return std::nullopt;
+    return page_span{*after, *after + 1};
 }
 
 std::optional<page_span> replace_span(const QString& text, int main_pages) {
-    const auto parts = text.split('-');
-    const double first = Module1::val(parts[0]);
-    const double last = parts.size() > 1 ? Module1::val(parts[1]) : first;
-    return span_within(std::trunc(first - 1), std::trunc(last + 1), main_pages);
+    const auto ends = text.split('-');
+    if (ends.size() > 2) return std::nullopt;
+    const auto first = typed_page(ends[0]);
+    const auto last = ends.size() == 2 ? typed_page(ends[1]) : first;
+    if (!first || !last || *first < 1 || *first > *last || *last > main_pages) return std::nullopt;
+    return page_span{*first - 1, *last + 1};
 }
 
 laid_size lay(double width, double height, int orientation_deg) {

@@ -23,14 +23,10 @@ struct page_span {
     int resume = 1;
     bool operator==(const page_span&) const = default;
 };
-// A page is read as the number at the start of its text (Module1::val: "2.5" is 2.5, "3,5" is 3,
-// an empty text 0). Inserting puts the second file after page a cut to a whole number; replacing
-// replaces pages p to q, p and q being the numbers before and after the first "-" (q = p without
-// one). The numbers are cut toward zero after the arithmetic, so a range past the last page
-// replaces to the end, a falling range repeats the pages between its ends and an open range
-// ("7-") repeats the whole main file after the second one. Nothing when the second file would not
-// land within the main pages: before page 1 or past the last page, or inserting after a text that
-// holds no page number at all ("five").
+// Inserting takes a page of the main file, or 0 (or an empty text) for before its first page.
+// Replacing takes a page p, or a range "p-q" with p <= q, within the main file. A page is typed
+// as digits, blanks around allowed. Nothing for any other text ("2.5", "3,5", "7-", "15-10",
+// "3-4" when inserting, "five") or a page past the last: the text would give a wrong document.
 std::optional<page_span> insert_span(const QString& text, int main_pages);
 std::optional<page_span> replace_span(const QString& text, int main_pages);
 

@@ -200,6 +200,10 @@ combine_result do_place(pdf_engine& engine, const combine_files& files, const pl
                         const combine_events& events) {
     combine_frame frame(engine, files, events);
     if (files.size() < 2) return frame.fail();
+    // A file the overlay never reaches would be a copy of its base reported as placed.
+    if (!(options.scale > 0))
+        return frame.refuse("At a scale of " + QString::number(options.scale * 100) +
+                            " % nothing is placed: please enter a scale above 0 %.");
     frame.caption("Reading PDF");
     std::vector<std::filesystem::path> outputs;
     for (std::size_t row = 0; row + 1 < files.size(); ++row) outputs.push_back(output_beside(files[row], "_Placed.pdf"));
@@ -209,6 +213,12 @@ combine_result do_place(pdf_engine& engine, const combine_files& files, const pl
         auto input = frame.open(file);
         if (!input) return frame.fail();
         inputs.push_back(*input);
+    }
+    for (std::size_t row = 0; row < outputs.size(); ++row) {
+        const int page_count = std::max(inputs[row].pages, inputs.back().pages);
+        if (selected_pages(expand_page_selection(options.pages, inputs[row].pages), page_count).empty())
+            return frame.refuse("In pages \"" + options.pages + "\" names none of the " + QString::number(page_count) +
+                                " pages made from " + name_of(files[row]) + ": nothing would be placed.");
     }
     frame.caption("Merging PDFs");
     for (std::size_t row = 0; row < outputs.size(); ++row) {

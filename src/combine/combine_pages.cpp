@@ -121,9 +121,11 @@ combine_result do_insert_replace(pdf_engine& engine, const combine_files& files,
     auto span = inserting ? insert_span(page_text, main->pages) : replace_span(page_text, main->pages);
     if (!span) {
         auto count = QString::number(main->pages);
-        return frame.refuse(inserting ? "Please enter a page from 0 to " + count + " of the first PDF."
-                                      : "Please enter a page or pages from 1 to " + count +
-                                            " of the first PDF, e.g. 5 or 10-15.");
+        auto typed = "\"" + page_text + "\"";
+        return frame.refuse(inserting ? typed + " is not a page of the first PDF: please enter a page from 0 to " +
+                                            count + "."
+                                      : typed + " is not a page or a range of pages of the first PDF: please enter "
+                                                "a page from 1 to " + count + " or a range such as 10-15.");
     }
     if (!frame.begin(output) || !frame.select(main->handle) || !import_pages(frame, 1, span->lead) ||
         !frame.select(second->handle) ||

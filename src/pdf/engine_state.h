@@ -85,6 +85,21 @@ struct template_entry {
     int rotate = 0;         // clockwise turn a viewer would apply (the page's /Rotate)
 };
 
+// A page that import_pdf_file or import_pdf_page copied whole into the output.
+struct copied_page {
+    std::shared_ptr<QPDF> source;
+    QPDFObjGen original;    // the page in its file
+    QPDFObjectHandle copy;  // the page in the output
+};
+
+// A link annotation of a copied page, and the one it was copied from.
+struct copied_link {
+    QPDFObjectHandle page;  // the output page that holds the copy
+    QPDFObjectHandle copy;
+    std::shared_ptr<QPDF> source;
+    QPDFObjectHandle original;  // in its file, where its destination can still be read
+};
+
 struct output_document {
     std::shared_ptr<QPDF> pdf;
     std::filesystem::path target;  // empty: in memory, never written
@@ -103,6 +118,10 @@ struct output_document {
     // Output page -> (import handle, page index) for pages import_pdf_page copied whole; nothing
     // draws on them afterwards, so a render may read them straight from their file.
     std::map<QPDFObjGen, std::pair<int, int>> imported_pages;
+    // Pages copied whole and their links, in the order copied: the links and the files' outlines
+    // are pointed at the copies once every page is in place (copied_navigation.h).
+    std::vector<copied_page> copied_pages;
+    std::vector<copied_link> copied_links;
 };
 
 struct import_file {

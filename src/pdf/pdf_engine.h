@@ -59,7 +59,9 @@ public:
     // What qpdf reported while reading the current import file so far (a cross-reference it
     // rebuilt, an object it skipped): a file that opened with warnings was repaired on reading.
     std::vector<std::string> get_in_warnings();
-    // Pages imported, -1 failure. The file's outlines come along, pointing at the copied pages.
+    // Pages imported, -1 failure. When the document is written, the links of copied pages and
+    // the outlines of the files copied from go to the first copy of their page; those whose page
+    // is not in the document are left out.
     int import_pdf_file(int dest_page, double scale_x, double scale_y);
     int import_pdf_page(int page, double scale_x, double scale_y);       // new page number, -1 failure
 

@@ -1,7 +1,7 @@
 // Import files: opening, surveying and copying their pages into the output document.
 #include <qpdf/QPDFAcroFormDocumentHelper.hh>
-#include <qpdf/QPDFOutlineDocumentHelper.hh>
 
+#include "pdf/copied_navigation.h"
 #include "pdf/engine_state.h"
 #include "pdf/page_boxes.h"
 
@@ -9,12 +9,30 @@ namespace {
 
 const char* const box_keys[] = {"/ArtBox", "/BleedBox", "/CropBox", "/TrimBox", "/MediaBox"};
 
+// The link annotations of `copied` beside those of `page` it was copied from; qpdf copies a
+// page's annotations in their order.
+void keep_links(output_document& document, const import_file& file, QPDFObjectHandle page, QPDFObjectHandle copied) {
+    auto originals = page.getKey("/Annots");
+    auto copies = copied.getKey("/Annots");
+    if (!copies.isArray() || copies.getArrayNItems() != originals.getArrayNItems()) return;
+    for (int i = 0; i < copies.getArrayNItems(); ++i) {
+        auto original = originals.getArrayItem(i);
+        if (original.isDictionary() && original.getKey("/Subtype").isNameAndEquals("/Link"))
+            document.copied_links.push_back({copied, copies.getArrayItem(i), file.pdf, original});
+    }
+}
+
 // Copies the given input pages in order, each before `before` (or at the end when it is null),
-// with their annotations and form fields made the copy's own.
+// with their annotations and form fields made the copy's own. The copies and their links are
+// kept, so that links and outlines go to the copies when the document is written.
 void copy_pages(pdf_engine::impl& d, output_document& document, import_file& file, const std::vector<QPDFObjectHandle>& pages,
                 QPDFObjectHandle before) {
     auto& out = *document.pdf;
     d.copying_from(file.pdf);
+    if (document.copied_pages.empty()) {
+        auto* doc = &document;
+        document.before_write.push_back([doc] { point_navigation_at_copies(*doc); });
+    }
     file.pdf->pushInheritedAttributesToPage();
     std::optional<QPDFAcroFormDocumentHelper> source_forms, output_forms;
     for (auto page : pages) {
@@ -22,68 +40,20 @@ void copy_pages(pdf_engine::impl& d, output_document& document, import_file& fil
             out.addPage(page, false);
         else
             out.addPageAt(page, true, before);
+        const auto& now = out.getAllPages();
+        auto copied = before.isNull() ? now.back() : now[out.findPage(before) - 1];
+        document.copied_pages.push_back({file.pdf, page.getObjGen(), copied});
         if (!page.getKey("/Annots").isArray()) continue;
         if (!source_forms) {
             source_forms.emplace(*file.pdf);
             output_forms.emplace(out);
         }
-        const auto& now = out.getAllPages();
-        auto copied = before.isNull() ? now.back() : now[out.findPage(before) - 1];
         output_forms->fixCopiedAnnotations(copied, page, *source_forms);
         // qpdf leaves /P of a second copy pointing at the first one.
         for (auto annotation : copied.getKey("/Annots").aitems())
             if (annotation.hasKey("/P")) annotation.replaceKey("/P", copied);
+        keep_links(document, file, page, copied);
     }
-}
-
-using page_copies = std::map<QPDFObjGen, QPDFObjectHandle>;  // input page -> its copy in the output
-
-// A destination's view ("/XYZ 10 20 null") kept, its page exchanged for the copy.
-QPDFObjectHandle copied_destination(QPDFObjectHandle dest, const QPDFObjectHandle& page) {
-    auto copy = QPDFObjectHandle::newArray({page});
-    if (dest.isArray())
-        for (int i = 1; i < dest.getArrayNItems(); ++i)
-            copy.appendItem(QPDFObjectHandle::parse(dest.getArrayItem(i).unparseResolved()));
-    else
-        copy.appendItem(QPDFObjectHandle::newName("/Fit"));
-    return copy;
-}
-
-// Appends a copy of `item` and its children under `parent`; returns how many items show when
-// `parent` is open. An item whose page was not copied keeps its title without a destination.
-int append_outline(QPDF& out, QPDFObjectHandle parent, QPDFOutlineObjectHelper& item, const page_copies& copies) {
-    auto copy = out.makeIndirectObject(QPDFObjectHandle::newDictionary());
-    copy.replaceKey("/Title", QPDFObjectHandle::newUnicodeString(item.getTitle()));
-    copy.replaceKey("/Parent", parent);
-    auto page = copies.find(item.getDestPage().getObjGen());
-    if (page != copies.end()) copy.replaceKey("/Dest", copied_destination(item.getDest(), page->second));
-    auto last = parent.getKey("/Last");
-    if (last.isDictionary()) {
-        last.replaceKey("/Next", copy);
-        copy.replaceKey("/Prev", last);
-    } else {
-        parent.replaceKey("/First", copy);
-    }
-    parent.replaceKey("/Last", copy);
-    int shown = 0;
-    for (auto& kid : item.getKids()) shown += append_outline(out, copy, kid, copies);
-    if (shown > 0) copy.replaceKey("/Count", QPDFObjectHandle::newInteger(item.getCount() < 0 ? -shown : shown));
-    return 1 + (item.getCount() < 0 ? 0 : shown);
-}
-
-// The input's outlines appended to the output's, pointing at the copied pages.
-void copy_outlines(QPDF& out, QPDF& source, const page_copies& copies) {
-    QPDFOutlineDocumentHelper outlines(source);
-    if (!outlines.hasOutlines()) return;
-    auto root = out.getRoot();
-    auto top = root.getKey("/Outlines");
-    if (!top.isDictionary()) {
-        top = out.makeIndirectObject(QPDFObjectHandle::parse("<< /Type /Outlines >>"));
-        root.replaceKey("/Outlines", top);
-    }
-    int shown = top.getKey("/Count").isInteger() ? top.getKey("/Count").getIntValueAsInt() : 0;
-    for (auto& item : outlines.getTopLevelOutlines()) shown += append_outline(out, top, item, copies);
-    top.replaceKey("/Count", QPDFObjectHandle::newInteger(shown));
 }
 
 }  // namespace
@@ -175,10 +145,6 @@ int pdf_engine::import_pdf_file(int dest_page, double, double) {
         auto before = dest <= count ? existing[dest - 1] : QPDFObjectHandle::newNull();
         auto pages = file.pdf->getAllPages();
         copy_pages(*d_, document, file, pages, before);
-        const auto& now = document.pdf->getAllPages();
-        page_copies copies;
-        for (std::size_t i = 0; i < pages.size(); ++i) copies[pages[i].getObjGen()] = now[dest - 1 + i];
-        copy_outlines(*document.pdf, *file.pdf, copies);
         return static_cast<int>(pages.size());
     });
 }

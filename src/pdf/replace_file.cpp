@@ -46,6 +46,7 @@ void write_replacing(const std::filesystem::path& target, const std::function<vo
         if (std::fclose(file) != 0) throw_system_reason(errno);
         std::error_code renamed;
         std::filesystem::rename(temporary, target, renamed);
+        // The library's own message would name the temporary file, which the user never sees.
         if (renamed) throw std::system_error(renamed);
     } catch (...) {
         std::error_code ignored;

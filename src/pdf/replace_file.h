@@ -7,7 +7,8 @@
 #include <functional>
 
 // `write` fills the file, which is open for update (it may seek back over what it wrote), and
-// throws on failure. Throws std::system_error with the system's reason ("File name too long",
-// "No space left on device") when the file cannot be opened, written, closed or renamed; the
-// temporary file is gone then.
+// throws on failure. Throws std::system_error with the system's reason alone ("File name too
+// long", "No space left on device") when the file cannot be opened, written, closed or renamed
+// over the target: the caller names the target, since the temporary file is nothing the user
+// knows of. The temporary file is gone then.
 void write_replacing(const std::filesystem::path& target, const std::function<void(std::FILE*)>& write);

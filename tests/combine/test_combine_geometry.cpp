@@ -1,8 +1,6 @@
 // The pure computations of the combining operations, one table per behaviour.
 #include <gtest/gtest.h>
 
-#include <limits>
-
 #include "combine/combine_geometry.h"
 #include "common/qt_print.h"
 
@@ -26,17 +24,21 @@ struct span_case {
     std::optional<page_span> expected;
 };
 
-TEST(combine_geometry, inserting_goes_after_the_typed_page_cut_to_a_whole_one) {
+// A text that is not a page would give a wrong document: "2.5" once went after page 2, "3-4"
+// after page 3.
+TEST(combine_geometry, inserting_goes_after_a_typed_page_and_takes_nothing_else) {
     const span_case cases[] = {
         {"after page 5", "5", page_span{5, 6}},
         {"before the first page", "0", page_span{0, 1}},
         {"an empty field is before the first page", "", page_span{0, 1}},
         {"after the last page", "20", page_span{20, 21}},
         {"blanks around", " 7 ", page_span{7, 8}},
-        {"a fraction is cut", "2.5", page_span{2, 3}},
-        {"a fraction under one is cut to 0", "0.5", page_span{0, 1}},
-        {"a fraction just below 0 is cut to 0", "-0.5", page_span{0, 1}},
-        {"the number ends at the first other character", "4 pages", page_span{4, 5}},
+        {"a fraction", "2.5", std::nullopt},
+        {"a fraction under one", "0.5", std::nullopt},
+        {"a fraction just below 0", "-0.5", std::nullopt},
+        {"a range", "3-4", std::nullopt},
+        {"a number followed by words", "4 pages", std::nullopt},
+        {"a sign", "+4", std::nullopt},
         {"past the last page", "21", std::nullopt},
         {"far past the last page", "99999999999", std::nullopt},
         {"negative", "-1", std::nullopt},
@@ -45,22 +47,27 @@ TEST(combine_geometry, inserting_goes_after_the_typed_page_cut_to_a_whole_one) {
     for (const auto& c : cases) EXPECT_EQ(insert_span(c.text, 20), c.expected) << c.name;
 }
 
-TEST(combine_geometry, replacing_runs_from_the_page_before_the_first_dash_to_the_one_after_it) {
+// Once a falling range repeated pages ("15-10" gave pages 11 to 14 twice), an open range the whole
+// file ("7-") and a list its first page alone ("3,5"), each reported as done.
+TEST(combine_geometry, replacing_takes_a_page_or_a_rising_range_within_the_main_file) {
     const span_case cases[] = {
         {"one page", "5", page_span{4, 6}},
         {"the first page", "1", page_span{0, 2}},
         {"a range", "10-15", page_span{9, 16}},
+        {"a range with blanks", " 10 - 15 ", page_span{9, 16}},
         {"a range to the last page", "18-20", page_span{17, 21}},
         {"a one-page range", "3-3", page_span{2, 4}},
-        {"a range past the end replaces to the end", "18-25", page_span{17, 26}},
-        {"a range far past the end", "18-99999999999", page_span{17, std::numeric_limits<int>::max()}},
-        {"a falling range repeats the pages between", "15-10", page_span{14, 11}},
-        {"an open range repeats the whole file", "7-", page_span{6, 1}},
-        {"a list is its first page", "3,5", page_span{2, 4}},
-        {"a second dash ends the range", "1-2-3", page_span{0, 3}},
-        {"a fraction", "2.5", page_span{1, 3}},
-        {"the page after the last", "21", page_span{20, 22}},
+        {"the last page", "20", page_span{19, 21}},
+        {"a range past the end", "18-25", std::nullopt},
+        {"a range far past the end", "18-99999999999", std::nullopt},
+        {"a falling range", "15-10", std::nullopt},
+        {"an open range", "7-", std::nullopt},
+        {"a list", "3,5", std::nullopt},
+        {"two dashes", "1-2-3", std::nullopt},
+        {"a fraction", "2.5", std::nullopt},
+        {"the page after the last", "21", std::nullopt},
         {"page 0", "0", std::nullopt},
+        {"a range from 0", "0-3", std::nullopt},
         {"a leading dash", "-5", std::nullopt},
         {"two pages past the last", "22", std::nullopt},
         {"empty", "", std::nullopt},

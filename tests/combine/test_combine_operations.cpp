@@ -186,12 +186,6 @@ TEST_F(combining, inserting_and_replacing_put_the_second_file_into_the_first) {
         {insert_mode::replace, "10-15", joined({run_of(100, 9), second, run_of(115, 5)})},
         {insert_mode::replace, "18-20", joined({run_of(100, 17), second})},
         {insert_mode::insert, "", joined({second, run_of(100, 20)})},
-        {insert_mode::insert, "2.5", joined({run_of(100, 2), second, run_of(102, 18)})},
-        {insert_mode::replace, "18-25", joined({run_of(100, 17), second})},
-        {insert_mode::replace, "3,5", joined({run_of(100, 2), second, run_of(103, 17)})},
-        {insert_mode::replace, "15-10", joined({run_of(100, 14), second, run_of(110, 10)})},
-        {insert_mode::replace, "7-", joined({run_of(100, 6), second, run_of(100, 20)})},
-        {insert_mode::replace, "2.5", joined({run_of(100, 1), second, run_of(102, 18)})},
     };
     const combine_files files{fixture("m.pdf", pages_from(100, 20)), fixture("s.pdf", pages_from(200, 3))};
     for (const auto& c : cases) {
@@ -204,16 +198,22 @@ TEST_F(combining, inserting_and_replacing_put_the_second_file_into_the_first) {
     }
 }
 
-TEST_F(combining, pages_outside_the_main_file_are_refused_with_a_message) {
+// Texts that once gave a wrong document reported as done ("15-10" repeated pages 11 to 14, "7-"
+// the whole file, "3,5" replaced page 3 alone, "2.5" went after page 2) are refused like pages
+// outside the main file, the message naming the text and the main file's pages.
+TEST_F(combining, texts_that_are_no_page_within_the_main_file_are_refused_naming_the_text) {
     const combine_files files{fixture("m.pdf", pages_from(100, 20)), fixture("s.pdf", pages_from(200, 3))};
     const std::pair<insert_mode, const char*> cases[] = {
-        {insert_mode::insert, "21"},    {insert_mode::insert, "-1"},   {insert_mode::insert, "five"},
-        {insert_mode::replace, "0"},    {insert_mode::replace, ""},    {insert_mode::replace, "-5"},
-        {insert_mode::replace, "22"},
+        {insert_mode::insert, "21"},     {insert_mode::insert, "-1"},     {insert_mode::insert, "five"},
+        {insert_mode::insert, "2.5"},    {insert_mode::insert, "3-4"},    {insert_mode::replace, "0"},
+        {insert_mode::replace, ""},      {insert_mode::replace, "-5"},    {insert_mode::replace, "22"},
+        {insert_mode::replace, "15-10"}, {insert_mode::replace, "7-"},    {insert_mode::replace, "3,5"},
+        {insert_mode::replace, "18-25"}, {insert_mode::replace, "2.5"},
     };
     for (const auto& [mode, text] : cases) {
         auto result = do_insert_replace(engine, files, mode, text);
         EXPECT_FALSE(result.ok) << text;
+        EXPECT_TRUE(result.problem.startsWith(QString("\"%1\" is not a page").arg(text))) << result.problem.toStdString();
         EXPECT_TRUE(result.problem.contains("20")) << text << result.problem.toStdString();
     }
     EXPECT_FALSE(std::filesystem::exists(file("m_Inserted.pdf")));

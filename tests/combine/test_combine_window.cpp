@@ -10,7 +10,9 @@
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTreeWidget>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "combine/combine.h"
@@ -278,6 +280,172 @@ TEST_F(combine_window, inputs_are_disabled_while_an_operation_runs) {
     EXPECT_FALSE(enabled_while_asked);
     EXPECT_TRUE(window->file_list()->isEnabled());
     EXPECT_EQ(answers.log->messages, QStringList{"Interleaved PDF named a_Combined.pdf created."});
+}
+
+// --- What a user does: files dropped on the list, clicks on the boxes, text typed, the button pressed.
+
+class combine_by_hand : public combine_window {
+protected:
+    void drop(const QList<QFileInfo>& files) {
+        QList<QUrl> urls;
+        for (const auto& file : files) urls << QUrl::fromLocalFile(file.absoluteFilePath());
+        send_drag(window->file_list()->viewport(), urls, true);
+    }
+    void click_box(const char* name) {
+        auto* box = window->option(name);
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));  // on the box itself
+    }
+    void type_into(QLineEdit* field, const QString& text) {
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(field, Qt::Key_Backspace);
+        QTest::keyClicks(field, text);
+    }
+    void press_combine() {
+        QSignalSpy idle(window->runner(), &job_runner::idle);
+        QTest::mouseClick(window->action_button(), Qt::LeftButton);
+        if (window->runner()->busy()) {
+            ASSERT_TRUE(idle.wait(60000));
+        }
+    }
+    QStringList files_in_folder() const { return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
+    QFileInfo empty_file(const QString& name) {
+        QFile(dir.filePath(name)).open(QIODevice::WriteOnly);
+        return QFileInfo(dir.filePath(name));
+    }
+};
+
+// Once "15-10" gave 27 pages with pages 11 to 14 twice, "7-" the document twice, "3,5" replaced
+// page 3 alone and "Insert after" took "2.5" and "3-4", each reported as done.
+TEST_F(combine_by_hand, a_text_that_is_no_page_of_the_main_file_is_refused_and_nothing_is_written) {
+    struct Case {
+        const char* box;
+        const char* typed;
+        QStringList messages;
+    };
+    const QString replacing = "\"%1\" is not a page or a range of pages of the first PDF: please enter a page from 1 "
+                              "to 20 or a range such as 10-15.";
+    const QString inserting = "\"%1\" is not a page of the first PDF: please enter a page from 0 to 20.";
+    const Case cases[] = {
+        {"last_replace", "15-10", {replacing.arg("15-10"), "Unable to replace pages in PDF"}},
+        {"last_replace", "7-", {replacing.arg("7-"), "Unable to replace pages in PDF"}},
+        {"last_replace", "3,5", {replacing.arg("3,5"), "Unable to replace pages in PDF"}},
+        {"last_insert", "2.5", {inserting.arg("2.5"), "Unable to insert pages PDF"}},
+        {"last_insert", "3-4", {inserting.arg("3-4"), "Unable to insert pages PDF"}},
+    };
+    const QList<QFileInfo> files{pdf("m.pdf", 100, 20), pdf("s.pdf", 200, 3)};
+    for (const auto& c : cases) {
+        answers.log->messages.clear();
+        drop(files);
+        click_box(c.box);
+        ASSERT_TRUE(window->option(c.box)->isChecked()) << c.box;
+        type_into(QString(c.box) == "last_replace" ? window->replace_page() : window->after(), c.typed);
+        press_combine();
+        EXPECT_EQ(answers.log->messages, c.messages) << c.typed;
+        EXPECT_EQ(files_in_folder(), (QStringList{"m.pdf", "s.pdf"})) << c.typed;
+    }
+}
+
+// Once "Placed PDF named a_Placed.pdf created." came with a copy of a.pdf and nothing placed.
+TEST_F(combine_by_hand, placing_that_would_place_nothing_is_refused_before_writing) {
+    struct Case {
+        const char* name;
+        const char* scale;
+        const char* pages;
+        QString problem;
+    };
+    const Case cases[] = {
+        {"scale 0", "0", "", "At a scale of 0 % nothing is placed: please enter a scale above 0 %."},
+        {"no scale", "", "", "At a scale of 0 % nothing is placed: please enter a scale above 0 %."},
+        {"a negative scale", "-50", "", "At a scale of -50 % nothing is placed: please enter a scale above 0 %."},
+        {"pages past the base file", "100", "9-12",
+         "In pages \"9-12\" names none of the 3 pages made from a.pdf: nothing would be placed."},
+    };
+    const QList<QFileInfo> files{pdf("a.pdf", 100, 3), pdf("o.pdf", 50, 1)};
+    for (const auto& c : cases) {
+        answers.log->messages.clear();
+        drop(files);
+        if (!window->option("place")->isChecked()) click_box("place");  // it stays ticked after a run
+        type_into(window->scale_factor(), c.scale);
+        type_into(window->pages(), c.pages);
+        press_combine();
+        EXPECT_EQ(answers.log->messages, (QStringList{c.problem, "Unable to place PDFs"})) << c.name;
+        EXPECT_EQ(files_in_folder(), (QStringList{"a.pdf", "o.pdf"})) << c.name;
+    }
+}
+
+// The horizontal offset as typed, in millimetres: empty is the middle of the page, a text that
+// begins with "-" is measured from the right edge, any other text (blanks too) from the left.
+TEST_F(combine_by_hand, the_offset_is_read_from_its_first_character) {
+    struct Case {
+        const char* typed;
+        int left_px, right_px;  // the overlay's inked columns on the 200 point wide page
+    };
+    const Case cases[] = {
+        {"", 100, 149},
+        {"   ", 0, 49},
+        {"0", 0, 49},
+        {" -5", 0, 35},   // 5 mm (14.17 points) left of the left edge
+        {"-5", 186, 199},  // 5 mm in from the right edge
+        {"-0.00", 200, 199},  // on the right edge: off the page
+    };
+    pdf_test::write_fixture(dir.filePath("base.pdf").toStdString(), {pdf_test::sized_page(200, 300)});
+    pdf_test::fixture_page overlay;  // tinted all over
+    overlay.media = {0, 0, 50, 40};
+    pdf_test::write_fixture(dir.filePath("overlay.pdf").toStdString(), {overlay});
+    for (const auto& c : cases) {
+        answers.log->messages.clear();
+        drop({QFileInfo(dir.filePath("base.pdf")), QFileInfo(dir.filePath("overlay.pdf"))});
+        if (!window->option("place")->isChecked()) click_box("place");  // it stays ticked after a run
+        type_into(window->plx(), c.typed);
+        press_combine();
+        ASSERT_EQ(answers.log->messages, QStringList{"Placed PDF named base_Placed.pdf created."}) << c.typed;
+        auto page = pdf_test::render_page(dir.filePath("base_Placed.pdf").toStdString());
+        auto inked = pdf_test::box_of(page, pdf_test::is_inked);
+        if (c.left_px > c.right_px) {
+            EXPECT_TRUE(inked.empty()) << c.typed;
+            continue;
+        }
+        EXPECT_NEAR(inked.left, c.left_px, 1) << c.typed;
+        EXPECT_NEAR(inked.right, c.right_px, 1) << c.typed;
+        EXPECT_EQ(inked.bottom, 299) << c.typed;  // on the bottom edge: ply stayed "0"
+    }
+}
+
+TEST_F(combine_by_hand, messages_name_the_operation_the_output_and_a_file_that_is_no_pdf) {
+    struct Case {
+        const char* name;
+        std::function<QList<QFileInfo>()> files;
+        const char* box;  // none: plain combining
+        QStringList messages;
+    };
+    const Case cases[] = {
+        {"combining each PDF with the last one refused",
+         [&] { return QList{pdf("a.pdf", 100, 1), pdf("a_Combined.pdf", 200, 1)}; }, "last_pdf",
+         {"The output a_Combined.pdf would replace one of the listed PDFs.", "Unable to combine each PDF with last PDF"}},
+        {"an output that cannot be written",
+         [&] {
+             QDir(dir.path()).mkpath("a_Combined.pdf/kept");
+             return QList{pdf("a.pdf", 100, 1), pdf("b.pdf", 200, 1)};
+         },
+         nullptr, {"Unable to combine PDFs\rUnable to write a_Combined.pdf: Is a directory"}},
+        {"an empty file", [&] { return QList{pdf("a.pdf", 100, 1), empty_file("empty.pdf")}; }, nullptr,
+         {"Unable to combine PDFs\rempty.pdf is not a PDF file."}},
+        {"words", [&] {
+             pdf_test::write_file(dir.filePath("notes.pdf").toStdString(), "plain words, no PDF");
+             return QList{pdf("a.pdf", 100, 1), QFileInfo(dir.filePath("notes.pdf"))};
+         },
+         nullptr, {"Unable to combine PDFs\rnotes.pdf is not a PDF file."}},
+    };
+    for (const auto& c : cases) {
+        QFile::remove(dir.filePath("a_Combined.pdf"));
+        answers.log->messages.clear();
+        drop(c.files());
+        if (c.box) click_box(c.box);
+        press_combine();
+        EXPECT_EQ(answers.log->messages, c.messages) << c.name;
+        for (const auto& name : files_in_folder()) EXPECT_FALSE(name.endsWith(".part")) << c.name;
+        QDir(dir.filePath("a_Combined.pdf")).removeRecursively();
+    }
 }
 
 }  // namespace

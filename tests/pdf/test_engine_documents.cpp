@@ -119,6 +119,17 @@ TEST_F(documents, a_new_document_discards_the_open_one_unwritten) {
     EXPECT_EQ(media_boxes(file("second.pdf")).size(), 1u);
 }
 
+// The caller names the output; a reason naming the hidden temporary file would only mislead.
+TEST_F(documents, a_failed_write_gives_the_systems_reason_and_leaves_no_temporary_file) {
+    std::filesystem::create_directories(file("out.pdf") / "kept");  // a folder where the file would go
+    pdf_engine e;
+    ASSERT_TRUE(e.create_new_pdf(file("out.pdf")));
+    ASSERT_TRUE(e.append());
+    EXPECT_FALSE(e.close_file());
+    EXPECT_EQ(e.last_error(), "Is a directory");
+    EXPECT_EQ(folder_entries(dir_), std::vector<std::filesystem::path>{"out.pdf"});
+}
+
 TEST_F(documents, an_in_memory_document_writes_nothing) {
     pdf_engine e;
     ASSERT_TRUE(e.create_new_pdf());

@@ -323,16 +323,21 @@ TEST_F(import_files, whole_file_imports_bring_outlines_pointing_at_the_copied_pa
     EXPECT_EQ(pdf_test::outline_entries(out), expected);
 }
 
-TEST_F(import_files, single_page_imports_bring_no_outlines) {
+// Interleaving, inserting and replacing copy page by page: the bookmarks of the pages copied come
+// along, those of the pages left behind do not.
+TEST_F(import_files, single_page_imports_bring_the_outlines_of_the_pages_copied) {
     auto in = file("in.pdf"), out = file("out.pdf");
-    pdf_test::write_fixture(in, {page_of_width(100)});
-    pdf_test::add_outlines(in, {{"Cover", 1}});
+    pdf_test::write_fixture(in, {page_of_width(100), page_of_width(101), page_of_width(102)});
+    pdf_test::add_outlines(in, {{"Cover", 1}, {"Middle", 2}, {"Back", 3}});
     pdf_engine e;
     ASSERT_TRUE(e.create_new_pdf(out));
     ASSERT_GE(e.open_import_file(in, 0, ""), 0);
+    ASSERT_GT(e.import_pdf_page(3, 1, 1), 0);
     ASSERT_GT(e.import_pdf_page(1, 1, 1), 0);
     ASSERT_TRUE(e.close_file());
-    EXPECT_TRUE(pdf_test::outline_entries(out).empty());
+    EXPECT_TRUE(pdf_test::qpdf_check_clean(out));
+    const std::vector<pdf_test::outline_entry> expected{{"Cover", 2}, {"Back", 1}};
+    EXPECT_EQ(pdf_test::outline_entries(out), expected);
 }
 
 }  // namespace

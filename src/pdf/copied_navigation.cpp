@@ -1,0 +1,172 @@
+#include "pdf/copied_navigation.h"
+
+#include <qpdf/QPDFOutlineDocumentHelper.hh>
+
+#include <algorithm>
+
+namespace {
+
+using oh = QPDFObjectHandle;
+using page_key = std::pair<const QPDF*, QPDFObjGen>;
+
+// Each original page's first copy in the output's page order; pages deleted since do not count.
+class first_copies {
+public:
+    explicit first_copies(const output_document& document) {
+        std::map<QPDFObjGen, std::size_t> position;
+        for (const auto& page : document.pdf->getAllPages()) position.emplace(page.getObjGen(), position.size());
+        std::map<page_key, std::size_t> first_at;
+        for (const auto& copied : document.copied_pages) {
+            auto at = position.find(copied.copy.getObjGen());
+            if (at == position.end()) continue;
+            page_key key{copied.source.get(), copied.original};
+            auto known = first_at.find(key);
+            if (known != first_at.end() && known->second < at->second) continue;
+            first_at[key] = at->second;
+            copy_[key] = copied.copy;
+        }
+    }
+
+    // The copy of `page` of `source`; null when that page is not in the output.
+    oh of(const QPDF& source, oh page) const {
+        if (!page.isIndirect()) return oh::newNull();
+        auto found = copy_.find({&source, page.getObjGen()});
+        return found == copy_.end() ? oh::newNull() : found->second;
+    }
+
+private:
+    std::map<page_key, oh> copy_;
+};
+
+// The destination an annotation or an outline item goes to within its own file (an explicit one
+// or a name), or nothing when it goes nowhere in the file (a web address, another file, none).
+std::optional<oh> internal_destination(oh item) {
+    if (item.hasKey("/Dest")) return item.getKey("/Dest");
+    auto action = item.getKey("/A");
+    if (action.isDictionary() && action.getKey("/S").isNameAndEquals("/GoTo")) return action.getKey("/D");
+    return std::nullopt;
+}
+
+// A destination's view ("/XYZ 10 20 null") kept, its page exchanged for the copy.
+oh copied_destination(oh dest, const oh& page) {
+    auto copy = oh::newArray({page});
+    if (dest.isArray())
+        for (int i = 1; i < dest.getArrayNItems(); ++i)
+            copy.appendItem(oh::parse(dest.getArrayItem(i).unparseResolved()));
+    else
+        copy.appendItem(oh::newName("/Fit"));
+    return copy;
+}
+
+// Hangs `items` under `parent` in order. The count is how many items show below `parent` once
+// it is open, negative while it is closed.
+void hang(oh parent, const std::vector<oh>& items, bool closed) {
+    if (items.empty()) return;
+    long long shown = 0;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        oh item = items[i];
+        item.replaceKey("/Parent", parent);
+        if (i > 0) item.replaceKey("/Prev", items[i - 1]);
+        if (i + 1 < items.size()) item.replaceKey("/Next", items[i + 1]);
+        auto count = item.getKey("/Count");
+        shown += 1 + (count.isInteger() ? std::max(count.getIntValue(), 0LL) : 0);
+    }
+    parent.replaceKey("/First", items.front());
+    parent.replaceKey("/Last", items.back());
+    parent.replaceKey("/Count", oh::newInteger(closed ? -shown : shown));
+}
+
+class navigation_copier {
+public:
+    explicit navigation_copier(output_document& document) : out_(*document.pdf), copies_(document) {}
+
+    // An internal link goes to the copy of its page, or goes when its page is not in the output.
+    void point(const copied_link& link) {
+        oh original = link.original;
+        auto dest = internal_destination(original);
+        if (!dest) return;
+        auto explicit_dest = dest->isArray() ? *dest : helper(*link.source).resolveNamedDest(*dest);
+        auto page = explicit_dest.isArray() && explicit_dest.getArrayNItems() > 0
+                        ? copies_.of(*link.source, explicit_dest.getArrayItem(0))
+                        : oh::newNull();
+        auto copy = link.copy;
+        if (page.isNull()) {
+            remove_annotation(link.page, copy);
+        } else if (original.hasKey("/Dest")) {
+            copy.replaceKey("/Dest", copied_destination(explicit_dest, page));
+        } else {
+            auto action = copy.getKey("/A").shallowCopy();
+            action.replaceKey("/D", copied_destination(explicit_dest, page));
+            copy.replaceKey("/A", action);
+        }
+    }
+
+    // The source's outline items after those already copied.
+    void copy_outlines(QPDF& source, std::vector<oh>& items) {
+        for (auto& item : helper(source).getTopLevelOutlines()) {
+            auto copied = copy(source, item);
+            items.insert(items.end(), copied.begin(), copied.end());
+        }
+    }
+
+private:
+    QPDFOutlineDocumentHelper& helper(QPDF& source) {
+        auto& known = helpers_[&source];
+        if (!known) known = std::make_unique<QPDFOutlineDocumentHelper>(source);
+        return *known;
+    }
+
+    // The item with its children; or, when the page it goes to is not in the output, its
+    // children in its place. An item that goes nowhere in its file keeps its title alone.
+    std::vector<oh> copy(QPDF& source, QPDFOutlineObjectHelper& item) {
+        std::vector<oh> kids;
+        for (auto& kid : item.getKids()) {
+            auto copied = copy(source, kid);
+            kids.insert(kids.end(), copied.begin(), copied.end());
+        }
+        oh page = oh::newNull();
+        if (internal_destination(item.getObjectHandle())) {
+            page = copies_.of(source, item.getDestPage());
+            if (page.isNull()) return kids;
+        }
+        auto copy = out_.makeIndirectObject(oh::newDictionary());
+        copy.replaceKey("/Title", oh::newUnicodeString(item.getTitle()));
+        if (!page.isNull()) copy.replaceKey("/Dest", copied_destination(item.getDest(), page));
+        hang(copy, kids, item.getCount() < 0);
+        return {copy};
+    }
+
+    static void remove_annotation(oh page, const oh& annotation) {
+        auto annotations = page.getKey("/Annots");
+        if (!annotations.isArray()) return;
+        auto kept = oh::newArray();
+        for (auto& other : annotations.aitems())
+            if (other.getObjGen() != annotation.getObjGen()) kept.appendItem(other);
+        page.replaceKey("/Annots", kept);
+    }
+
+    QPDF& out_;
+    first_copies copies_;
+    std::map<const QPDF*, std::unique_ptr<QPDFOutlineDocumentHelper>> helpers_;
+};
+
+}  // namespace
+
+void point_navigation_at_copies(output_document& document) {
+    navigation_copier copier(document);
+    for (const auto& link : document.copied_links) copier.point(link);
+    std::vector<QPDF*> sources;  // in the order their pages were first copied
+    for (const auto& copied : document.copied_pages)
+        if (std::find(sources.begin(), sources.end(), copied.source.get()) == sources.end())
+            sources.push_back(copied.source.get());
+    std::vector<oh> items;
+    for (auto* source : sources) copier.copy_outlines(*source, items);
+    auto root = document.pdf->getRoot();
+    if (items.empty()) {
+        root.removeKey("/Outlines");
+        return;
+    }
+    auto top = document.pdf->makeIndirectObject(oh::parse("<< /Type /Outlines >>"));
+    hang(top, items, false);
+    root.replaceKey("/Outlines", top);
+}
