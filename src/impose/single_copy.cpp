@@ -24,7 +24,6 @@
 #include "texts/help_windows.h"
 #include "widgets/color_picker.h"
 #include "widgets/get_input.h"
-#include "widgets/measure_n.h"
 #include "widgets/pdf_drop_button.h"
 #include "widgets/place_control.h"
 
