@@ -15,6 +15,7 @@
 #include <QTreeWidget>
 #include <memory>
 
+#include "combine/combine_window_layout.h"
 #include "shared/file_types1.h"
 #include "shared/module1.h"
 #include "shared/module_windows.h"
@@ -26,39 +27,27 @@
 #include "widgets/dropped_files.h"
 #include "widgets/measure_n.h"
 #include "widgets/page_list.h"
-#include "widgets/place_control.h"
 
 namespace {
 
 const QString idle_caption = QStringLiteral("Combine PDF");
 
-// Positions are given on the window; the tab page starts below the tab bar of the panel.
-QRect on_tab(int left, int top, int width, int height) { return {left - 52, top - 68, width, height}; }
-
 // Who may be ticked with how many listed files.
 enum class count_rule { at_least_two, two, exactly_two, at_least_one, two_to_place };
 
-struct option_spec {
+struct option_rule {
     const char* name;
-    const char* caption;
-    QRect at;
     count_rule rule;
 };
 
-const option_spec option_specs[] = {
-    {"add_blank", "Add blanks to PDFs to make page count in multiples of", on_tab(210, 270, 370, 20),
-     count_rule::at_least_one},
-    {"odd_even", "Interleave Files", on_tab(210, 300, 223, 20), count_rule::at_least_two},
-    {"left_side", "Left side", on_tab(566, 300, 78, 20), count_rule::at_least_two},
-    {"right_side", "Right side", on_tab(652, 300, 85, 20), count_rule::at_least_two},
-    {"last_pdf", "Combine each PDF with last PDF", on_tab(210, 330, 223, 20), count_rule::two},
-    {"top_side", "Top side", on_tab(566, 330, 82, 20), count_rule::at_least_two},
-    {"bottom_side", "Bottom side", on_tab(652, 330, 123, 20), count_rule::at_least_two},
-    {"join_hor", "Join PDFs Hor.", on_tab(210, 360, 117, 20), count_rule::at_least_two},
-    {"join_ver", "Join PDFs Ver.", on_tab(333, 360, 117, 20), count_rule::at_least_two},
-    {"last_insert", "Insert Second PDF after page", on_tab(457, 360, 206, 20), count_rule::exactly_two},
-    {"last_replace", "Replace pages", on_tab(455, 390, 115, 20), count_rule::exactly_two},
-    {"place", "Place last PDF at", on_tab(101, 432, 136, 20), count_rule::two_to_place},
+// The option boxes in the order they are laid out.
+const option_rule option_rules[] = {
+    {"add_blank", count_rule::at_least_one},  {"odd_even", count_rule::at_least_two},
+    {"left_side", count_rule::at_least_two},  {"right_side", count_rule::at_least_two},
+    {"last_pdf", count_rule::two},            {"top_side", count_rule::at_least_two},
+    {"bottom_side", count_rule::at_least_two}, {"join_hor", count_rule::at_least_two},
+    {"join_ver", count_rule::at_least_two},   {"last_insert", count_rule::exactly_two},
+    {"last_replace", count_rule::exactly_two}, {"place", count_rule::two_to_place},
 };
 
 // The rule's message when it refuses the tick. A ticked "Combine each PDF with last PDF" lets
@@ -175,7 +164,7 @@ private:
 };
 
 // Every cell of the list has a hairline along its left and its top edge.
-class ruled_cells : public QStyledItemDelegate {
+class ruled_cell_delegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
@@ -183,6 +172,12 @@ public:
         paint_cell_grid(painter, option.rect);
     }
 };
+
+// A control the layout table made on the tab.
+template <class Control>
+Control* laid(QWidget* tab, const char* name) {
+    return tab->findChild<Control*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly);
+}
 
 }  // namespace
 
@@ -199,22 +194,44 @@ combine::combine() {
 
 void combine::build_controls() {
     frame_ = build_module_frame(this, "combine", "Combine PDF", "COMBINE PDF");
-    QWidget* tab = frame_.tab;
-    build_file_area(tab);
-    build_options(tab);
-    build_action_area(tab);
+    const layout_frame frame{frame_.tab, {tab_left, tab_top}, [](const layout_record&, QWidget* container) -> QWidget* {
+                                 return new QTreeWidget(container);
+                             }};
+    build_layout(combine_window_layout(), frame, [this](QObject* control, const layout_record&) {
+        // Every control but the labels and the progress bar waits while an operation runs.
+        if (!qobject_cast<QLabel*>(control) && !qobject_cast<QProgressBar*>(control))
+            inputs_.push_back(static_cast<QWidget*>(control));
+    });
+    take_controls();
+    set_up_file_list();
+    connect_controls();
+    action_button_->setAutoDefault(false);
+    progress_->setTextVisible(false);
     runner_ = new job_runner(this);
-    connect(frame_.help_button, &QPushButton::clicked, this, [] { help_combine::instance()->exec(); });
 }
 
-void combine::build_file_area(QWidget* tab) {
-    name_sort_ = place<QCheckBox>(tab, "name_sort", on_tab(379, 84, 150, 20), "Sort by File name");
-    QFont bold = name_sort_->font();
-    bold.setBold(true);
-    name_sort_->setFont(bold);
-    auto* select = place<QPushButton>(tab, "PushButton4", on_tab(317, 118, 267, 20), "Select files to combine");
-    auto* clear = place<QPushButton>(tab, "PushButton5", on_tab(592, 118, 30, 20), "C");
-    file_list_ = place<QTreeWidget>(tab, "file_list", on_tab(200, 148, 500, 107));
+void combine::take_controls() {
+    QWidget* tab = frame_.tab;
+    name_sort_ = laid<QCheckBox>(tab, "name_sort");
+    file_list_ = laid<QTreeWidget>(tab, "file_list");
+    for (const auto& box : option_rules) options_.push_back(laid<QCheckBox>(tab, box.name));
+    multiples_ = laid<QLineEdit>(tab, "multiples");
+    after_ = laid<QLineEdit>(tab, "after");
+    gx_ = laid<measure_n>(tab, "gx");
+    alternate_ = laid<QCheckBox>(tab, "alternate");
+    reverse_ = laid<QCheckBox>(tab, "reverse");
+    replace_page_ = laid<QLineEdit>(tab, "replace_page");
+    plx_ = laid<measure_n>(tab, "plx");
+    ply_ = laid<measure_n>(tab, "ply");
+    top_bottom_ = laid<QComboBox>(tab, "top_bottom");
+    align_ = laid<QComboBox>(tab, "align");
+    scale_factor_ = laid<QLineEdit>(tab, "scale_factor");
+    action_button_ = laid<QPushButton>(tab, "action_button");
+    progress_ = laid<QProgressBar>(tab, "progress");
+    pages_ = laid<page_list>(tab, "pages");
+}
+
+void combine::set_up_file_list() {
     file_list_->setColumnCount(2);
     file_list_->setHeaderLabels({"Files to combine", QString()});
     file_list_->setColumnWidth(0, 482);
@@ -223,72 +240,25 @@ void combine::build_file_area(QWidget* tab) {
     file_list_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     file_list_->header()->setSectionResizeMode(QHeaderView::Fixed);
     file_list_->header()->setSectionsMovable(false);
-    file_list_->setItemDelegate(new ruled_cells(file_list_));
-    auto* remove = place<QPushButton>(tab, "PushButton1", on_tab(704, 146, 30, 20), "-");
-    auto* up = place<QPushButton>(tab, "PushButton2", on_tab(704, 178, 30, 20), "^");
-    auto* down = place<QPushButton>(tab, "PushButton3", on_tab(704, 210, 30, 20), "v");
+    file_list_->setItemDelegate(new ruled_cell_delegate(file_list_));
     new list_drops(file_list_, [this](const QList<QFileInfo>& files) { add_files(files, true); });
+}
+
+void combine::connect_controls() {
+    QWidget* tab = frame_.tab;
     connect(file_list_, &QTreeWidget::itemPressed, this,
             [this](QTreeWidgetItem* item) { crow_ = file_list_->indexOfTopLevelItem(item); });
-    connect(select, &QPushButton::clicked, this, &combine::PushButton4_Action);
-    connect(clear, &QPushButton::clicked, this, &combine::PushButton5_Action);
-    connect(remove, &QPushButton::clicked, this, &combine::PushButton1_Action);
-    connect(up, &QPushButton::clicked, this, &combine::PushButton2_Action);
-    connect(down, &QPushButton::clicked, this, &combine::PushButton3_Action);
-    inputs_ = {name_sort_, select, clear, file_list_, remove, up, down};
-}
-
-void combine::build_options(QWidget* tab) {
-    for (const auto& spec : option_specs) {
-        auto* box = place<QCheckBox>(tab, spec.name, spec.at, spec.caption);
-        connect(box, &QCheckBox::toggled, this, [this, box] { option_changed(box); });
-        options_.push_back(box);
-    }
-    auto field = [&](auto* control, Qt::Alignment alignment) {
-        control->setAlignment(alignment);
-        inputs_.push_back(control);
-        return control;
+    const auto on_click = [&](const char* name, void (combine::*handler)()) {
+        connect(laid<QPushButton>(tab, name), &QPushButton::clicked, this, handler);
     };
-    multiples_ = field(place<QLineEdit>(tab, "multiples", on_tab(582, 269, 31, 22)), Qt::AlignRight);
-    multiples_->setEnabled(false);
-    add_label(tab, "Label3", "Join Last PDF on", on_tab(457, 300, 100, 20), Qt::AlignLeft);
-    add_label(tab, "Label4", "Join Last PDF on", on_tab(457, 330, 100, 20), Qt::AlignLeft);
-    after_ = field(place<QLineEdit>(tab, "after", on_tab(663, 360, 55, 22)), Qt::AlignLeft);
-    add_label(tab, "Label8", "Gutter", on_tab(140, 382, 70, 20), Qt::AlignRight);
-    gx_ = field(place<measure_n>(tab, "gx", on_tab(219, 381, 60, 22)), Qt::AlignRight);
-    alternate_ = place<QCheckBox>(tab, "alternate", on_tab(288, 383, 92, 20), "Alternate");
-    reverse_ = place<QCheckBox>(tab, "reverse", on_tab(380, 383, 75, 20), "Reverse");
-    inputs_.insert(inputs_.end(), {alternate_, reverse_});
-    replace_page_ = field(place<QLineEdit>(tab, "replace_page", on_tab(573, 390, 55, 22)), Qt::AlignLeft);
-    add_label(tab, "Label1", "with Second PDF", on_tab(635, 390, 110, 20), Qt::AlignLeft);
-    add_label(tab, "Label2", "e.g. 5 or 10-15", on_tab(553, 413, 100, 20), Qt::AlignHCenter, 10);
-    plx_ = field(place<measure_n>(tab, "plx", on_tab(238, 432, 55, 22)), Qt::AlignRight);
-    ply_ = field(place<measure_n>(tab, "ply", on_tab(305, 432, 55, 22)), Qt::AlignRight);
-    top_bottom_ = place<QComboBox>(tab, "top_bottom", on_tab(372, 432, 128, 20));
-    top_bottom_->addItems({"as Foreground", "as Background"});
-    add_label(tab, "Label5", "Align", on_tab(508, 432, 40, 20), Qt::AlignLeft);
-    align_ = place<QComboBox>(tab, "align", on_tab(550, 432, 130, 20));
-    align_->addItems({"Left Bottom", "Centre Bottom", "Right Bottom", "Left Centre", "Centre Centre", "Right Centre",
-                      "Left Top", "Centre Top", "Right Top"});
-    add_label(tab, "Label6", "Scale", on_tab(692, 432, 40, 20), Qt::AlignLeft);
-    scale_factor_ = field(place<QLineEdit>(tab, "scale_factor", on_tab(734, 432, 55, 22), "100"), Qt::AlignRight);
-    add_label(tab, "Label7", "%", on_tab(793, 432, 25, 20), Qt::AlignLeft);
-    inputs_.insert(inputs_.end(), options_.begin(), options_.end());
-    inputs_.insert(inputs_.end(), {top_bottom_, align_});
-}
-
-void combine::build_action_area(QWidget* tab) {
-    action_button_ = place<QPushButton>(tab, "action_button", on_tab(252, 462, 396, 78), idle_caption);
-    action_button_->setAutoDefault(false);
-    progress_ = place<QProgressBar>(tab, "progress", on_tab(263, 511, 374, 20));
-    progress_->setTextVisible(false);
-    progress_->setMaximum(100);
-    progress_->hide();
-    add_label(tab, "Label9", "In pages", on_tab(660, 459, 128, 20), Qt::AlignHCenter);
-    pages_ = place<page_list>(tab, "pages", on_tab(660, 483, 129, 22));
-    add_label(tab, "Label13", "e.g. 1,5-7,10", on_tab(661, 510, 129, 20), Qt::AlignHCenter, 10);
-    connect(action_button_, &QPushButton::clicked, this, &combine::do_action);
-    inputs_.insert(inputs_.end(), {action_button_, pages_});
+    on_click("PushButton4", &combine::PushButton4_Action);
+    on_click("PushButton5", &combine::PushButton5_Action);
+    on_click("PushButton1", &combine::PushButton1_Action);
+    on_click("PushButton2", &combine::PushButton2_Action);
+    on_click("PushButton3", &combine::PushButton3_Action);
+    on_click("action_button", &combine::do_action);
+    for (auto* box : options_) connect(box, &QCheckBox::toggled, this, [this, box] { option_changed(box); });
+    connect(frame_.help_button, &QPushButton::clicked, this, [] { help_combine::instance()->exec(); });
 }
 
 QCheckBox* combine::option(const QString& name) const {
@@ -395,8 +365,8 @@ void combine::option_changed(QCheckBox* box) {
         clear_steps(box);
         return;
     }
-    const auto& spec = option_specs[std::find(options_.begin(), options_.end(), box) - options_.begin()];
-    if (auto message = refusal(spec.rule, file_list_->topLevelItemCount(), option("last_pdf")->isChecked())) {
+    const count_rule rule = option_rules[std::find(options_.begin(), options_.end(), box) - options_.begin()].rule;
+    if (auto message = refusal(rule, file_list_->topLevelItemCount(), option("last_pdf")->isChecked())) {
         Module1::message(*message);
         box->setChecked(false);
         return;

@@ -70,9 +70,9 @@ protected:
 private:
     combine();
     void build_controls();
-    void build_file_area(QWidget* tab);
-    void build_options(QWidget* tab);
-    void build_action_area(QWidget* tab);
+    void take_controls();
+    void set_up_file_list();
+    void connect_controls();
     void Event_Open();
     void Event_Close();
     void PushButton4_Action();

@@ -24,7 +24,6 @@
 #include "texts/help_windows.h"
 #include "widgets/color_picker.h"
 #include "widgets/get_input.h"
-#include "widgets/measure_n.h"
 #include "widgets/pdf_drop_button.h"
 #include "widgets/place_control.h"
 
@@ -39,54 +38,6 @@ void open_in_default_application(const QFileInfo& file) {
 }
 
 QRect on_tab(const QRect& window_place) { return window_place.translated(-tab_left, -tab_top); }
-
-Qt::Alignment alignment_of(unsigned flags) {
-    if (flags & align_right) return Qt::AlignRight | Qt::AlignVCenter;
-    if (flags & align_centre) return Qt::AlignHCenter | Qt::AlignVCenter;
-    return Qt::AlignLeft | Qt::AlignVCenter;
-}
-
-QWidget* new_control(impose_control kind, QWidget* tab) {
-    switch (kind) {
-        case impose_control::label:
-        case impose_control::unit_label: return new QLabel(tab);
-        case impose_control::text_field: return new QLineEdit(tab);
-        case impose_control::measure: return new measure(tab);
-        case impose_control::measure_n: return new measure_n(tab);
-        case impose_control::check_box: return new QCheckBox(tab);
-        case impose_control::popup_menu: return new QComboBox(tab);
-        case impose_control::color_picker: return new color_picker(tab);
-        case impose_control::bevel_button:
-        case impose_control::push_button: return new QPushButton(tab);
-    }
-    return nullptr;
-}
-
-void apply_start_content(QWidget* control, const impose_record& record) {
-    const QString text = QString::fromUtf8(record.text);
-    if (auto* label = qobject_cast<QLabel*>(control)) {
-        label->setText(text);
-        label->setAlignment(alignment_of(record.flags));
-    } else if (auto* line = qobject_cast<QLineEdit*>(control)) {
-        line->setText(text);
-        line->setAlignment(alignment_of(record.flags));
-    } else if (auto* check = qobject_cast<QCheckBox*>(control)) {
-        check->setText(text);
-        check->setChecked(record.flags & ticked);
-    } else if (auto* button = qobject_cast<QPushButton*>(control)) {
-        button->setText(text);
-    } else if (auto* menu = qobject_cast<QComboBox*>(control); menu && !text.isEmpty()) {
-        menu->addItems(text.split(QLatin1Char('\r')));
-    }
-    if (record.flags & small_text) {
-        QFont font = control->font();
-        font.setPointSize(10);
-        control->setFont(font);
-    }
-    if (record.flags & green_text) control->setStyleSheet(QStringLiteral("color: rgb(0, 100, 0);"));
-    if (record.flags & disabled) control->setEnabled(false);
-    if (record.flags & hidden) control->setVisible(false);
-}
 
 }  // namespace
 
@@ -108,7 +59,8 @@ single_copy::single_copy() {
 
 void single_copy::build_controls() {
     frame_ = build_module_frame(this, "single_copy", "Impose Single Copy", "IMPOSE SINGLE COPY");
-    for (const impose_record& record : single_copy_layout()) build_control(record, frame_.tab);
+    build_layout(single_copy_layout(), {frame_.tab, {tab_left, tab_top}},
+                 [this](QObject* control, const layout_record& record) { keep_control(control, record); });
     build_start_block(frame_.tab);
     const auto order = single_copy_focus_order();
     for (size_t i = 1; i < order.size(); ++i)
@@ -116,21 +68,16 @@ void single_copy::build_controls() {
     runner_ = new job_runner(this);
 }
 
-QWidget* single_copy::build_control(const impose_record& record, QWidget* tab) {
-    QWidget* control = new_control(record.kind, tab);
-    // An array's members are told apart by their index: "unit_label_0" ...
-    control->setObjectName(record.index < 0 ? QString::fromUtf8(record.name)
-                                            : QStringLiteral("%1_%2").arg(QString::fromUtf8(record.name)).arg(record.index));
-    control->setGeometry(on_tab(record.place));
-    apply_start_content(control, record);
-    if (record.kind == impose_control::unit_label) {
-        if (unit_labels_.size() <= record.index) unit_labels_.resize(record.index + 1);
-        unit_labels_[record.index] = static_cast<QLabel*>(control);
-        control->setProperty("index", record.index);
-    } else {
-        controls_.insert(control->objectName(), control);
+void single_copy::keep_control(QObject* control, const layout_record& record) {
+    auto* widget = static_cast<QWidget*>(control);
+    if (record.index == no_index) {
+        controls_.insert(widget->objectName(), widget);
+        return;
     }
-    return control;
+    // An array's members are told apart by their index: "unit_label_0" ...
+    if (unit_labels_.size() <= record.index) unit_labels_.resize(record.index + 1);
+    unit_labels_[record.index] = static_cast<QLabel*>(widget);
+    widget->setProperty("index", record.index);
 }
 
 void single_copy::build_start_block(QWidget* tab) {

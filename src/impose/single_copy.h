@@ -20,7 +20,7 @@ class QLabel;
 class QLineEdit;
 class QProgressBar;
 class color_picker;
-struct impose_record;
+struct layout_record;
 class pdf_drop_button;
 
 class single_copy : public QWidget {
@@ -69,7 +69,7 @@ protected:
 private:
     single_copy();
     void build_controls();
-    QWidget* build_control(const impose_record& record, QWidget* tab);
+    void keep_control(QObject* control, const layout_record& record);
     void build_start_block(QWidget* tab);
     void attach_handlers();
     void Event_Open();

@@ -27,7 +27,6 @@
 #include "zaduv/control_registry.h"
 #include "zaduv/up_down_arrows.h"
 
-struct layout_record;
 struct defaults_read;
 struct album_job_run;
 class job_runner;
@@ -354,10 +353,6 @@ private:
     }
 
     void CreateControls();
-    QObject* create_control(const layout_record& record);
-    QWidget* container_of(const layout_record& record) const;
-    QPoint window_origin(const QWidget* container) const;
-    void apply_record(QObject* control, const layout_record& record);
     void attach_handlers();
     void attach_setting_handlers();
     void attach_template_handlers();
@@ -391,6 +386,5 @@ private:
     job_runner* runner_ = nullptr;
     std::shared_ptr<album_job_run> job_;      // while a job runs
     QList<QPointer<QWidget>> locked_for_job_;  // the inputs the running job disabled
-    QPoint page_origin_;  // where the tab pages' own coordinates begin, in the window's
     QString edited_cell_text_;  // the image-list cell's text when its editor opened
 };

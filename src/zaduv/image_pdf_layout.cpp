@@ -6,6 +6,7 @@
 namespace {
 
 using enum control_kind;
+constexpr auto up_down_arrows = control_kind::own;  // the album's own control, made by the window
 constexpr auto right = text_align::right;
 constexpr auto centre = text_align::centre;
 

@@ -32,14 +32,32 @@ std::string number(double v) {
 
 oh rect_array(const pdf_rect& r) { return oh::newArray(oh::Rectangle(r.left, r.bottom, r.right, r.top)); }
 
+std::string filled_rect(double x, double y, double w, double h) {
+    return number(x) + " " + number(y) + " " + number(w) + " " + number(h) + " re f\n";
+}
+
 std::string page_content(const fixture_page& p) {
     if (p.content) return *p.content;
     auto visible = p.crop ? *p.crop : p.media;
     auto side = std::min(visible.right - visible.left, visible.top - visible.bottom) / 4;
-    return "0.2 0 0 0 k " + number(p.media.left) + " " + number(p.media.bottom) + " " +
-           number(p.media.right - p.media.left) + " " + number(p.media.top - p.media.bottom) + " re f\n" +
-           "0 1 0 0 k " + number(visible.left) + " " + number(visible.top - side) + " " + number(side) + " " +
-           number(side) + " re f\n";
+    return "0.2 0 0 0 k " +
+           filled_rect(p.media.left, p.media.bottom, p.media.right - p.media.left, p.media.top - p.media.bottom) +
+           "0 1 0 0 k " + filled_rect(visible.left, visible.top - side, side, side);
+}
+
+const rgb page_colours[] = {{255, 0, 0},   {0, 160, 0},   {0, 0, 255},     {255, 255, 0},
+                            {0, 255, 255}, {255, 128, 0}, {128, 128, 128}, {128, 64, 0}};
+constexpr int page_colour_count = sizeof page_colours / sizeof page_colours[0];
+
+std::string rgb_fill(const rgb& c) {
+    return number(c.r / 255.0) + " " + number(c.g / 255.0) + " " + number(c.b / 255.0) + " rg ";
+}
+
+std::string coloured_content(const coloured_page& p, int page_number) {
+    const double side = std::min(p.w, p.h) / 5;
+    return "0 0 0 rg " + filled_rect(0, 0, p.w + 2 * p.bleed, p.h + 2 * p.bleed) + rgb_fill(page_colour(page_number)) +
+           filled_rect(p.bleed, p.bleed, p.w, p.h) + "1 0 1 rg " +
+           filled_rect(p.bleed, p.bleed + p.h - side, side, side);
 }
 
 void add_link_and_field(QPDF& pdf, oh page) {
@@ -246,6 +264,39 @@ std::string fixture_bytes(const std::vector<fixture_page>& pages, const fixture_
     auto buffer = writer.getBufferSharedPointer();
     return {reinterpret_cast<const char*>(buffer->getBuffer()), buffer->getSize()};
 }
+
+void write_coloured_pages(const std::filesystem::path& file, const std::vector<coloured_page>& pages) {
+    std::vector<fixture_page> fixture;
+    int page_number = 0;
+    for (const auto& p : pages) {
+        const double w = p.w + 2 * p.bleed, h = p.h + 2 * p.bleed;
+        fixture_page page;
+        // A media box larger than the crop box, so the crop box has to be the one measured.
+        const double margin = p.crop ? 30 : 0;
+        page.media = {0, 0, w + margin, h + margin};
+        if (p.crop) page.crop = pdf_rect{0, 0, w, h};
+        page.trim = pdf_rect{p.bleed, p.bleed, p.bleed + p.w, p.bleed + p.h};
+        page.rotate = p.rotate;
+        page.content = coloured_content(p, ++page_number);
+        fixture.push_back(page);
+    }
+    write_fixture(file, fixture);
+}
+
+std::vector<coloured_page> pages_of(int count, coloured_page page) { return std::vector<coloured_page>(count, page); }
+
+rgb page_colour(int page) { return page_colours[(page - 1) % page_colour_count]; }
+
+int page_shown(rgb pixel) {
+    const auto near = [](int a, int b) { return std::abs(a - b) < 40; };
+    if (pixel.r > 240 && pixel.g > 240 && pixel.b > 240) return 0;
+    for (int i = 0; i < page_colour_count; ++i)
+        if (near(pixel.r, page_colours[i].r) && near(pixel.g, page_colours[i].g) && near(pixel.b, page_colours[i].b))
+            return i + 1;
+    return -1;
+}
+
+bool is_black(rgb pixel) { return pixel.r < 60 && pixel.g < 60 && pixel.b < 60; }
 
 void write_damaged_pdf(const std::filesystem::path& file) {
     write_file(file, "%PDF-1.7\n1 0 obj << /Type /Catalog /Pages 2 0 R\nthis is where the file was cut");

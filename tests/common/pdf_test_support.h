@@ -133,6 +133,25 @@ pixel_box box_of(const image& img, bool (*wanted)(rgb));
 // "top-left", "top-right", "bottom-left" or "bottom-right" of the area, by the mark's centre.
 std::string mark_quadrant(const image& img, const pixel_box& area);
 
+// Pages that tell each other apart when rendered: every page filled with its own colour, a
+// black bleed band outside its trim box, and a magenta square in the top-left corner of its trim
+// area (as stored, before /Rotate).
+struct coloured_page {
+    double w = 100, h = 150;  // the trim size as stored
+    double bleed = 0;         // the crop box extends this far beyond the trim box
+    int rotate = 0;
+    bool crop = true;  // without it the media box alone gives the size
+};
+
+void write_coloured_pages(const std::filesystem::path& file, const std::vector<coloured_page>& pages);
+std::vector<coloured_page> pages_of(int count, coloured_page page = {});
+
+// The fill of page k (from 1); pages repeat the eight colours.
+rgb page_colour(int page);
+// The page whose colour the pixel shows, 0 for white, -1 for anything else.
+int page_shown(rgb pixel);
+bool is_black(rgb pixel);
+
 // A fresh folder, removed with the object.
 struct scratch_folder {
     scratch_folder();

@@ -10,16 +10,16 @@
 #include <sstream>
 
 #include "common/comma_locale.h"
+#include "common/pdf_test_support.h"
 #include "common/recording_answerer.h"
 #include "impose/single_copy_job.h"
-#include "impose_fixtures.h"
 #include "pdf/pdf_engine.h"
 
 namespace {
 
-using impose_test::coloured_page;
-using impose_test::page_shown;
-using impose_test::pages_of;
+using pdf_test::coloured_page;
+using pdf_test::page_shown;
+using pdf_test::pages_of;
 using pdf_test::image;
 using pdf_test::written;
 
@@ -135,7 +135,7 @@ protected:
         return job.run();
     }
     QFileInfo input(const std::string& name, const std::vector<coloured_page>& pages) {
-        impose_test::write_coloured_pages(file(name), pages);
+        pdf_test::write_coloured_pages(file(name), pages);
         return QFileInfo(QString::fromStdString(file(name).string()));
     }
     // One input imposed; its output checked by qpdf.
@@ -235,7 +235,7 @@ TEST_F(single_copy, bleed_is_kept_and_cut_marks_stand_at_the_trim_lines) {
     // The cell is the page with its bleed: 120 x 170, centred on the sheet.
     const double left = (sheet_w - 120) / 2, bottom = (sheet_h - 170) / 2;
     const auto img = pdf_test::render_page(out);
-    EXPECT_TRUE(impose_test::is_black(at_point(img, left + 4, bottom + 85))) << "bleed band";
+    EXPECT_TRUE(pdf_test::is_black(at_point(img, left + 4, bottom + 85))) << "bleed band";
     EXPECT_EQ(page_shown(at_point(img, left + 60, bottom + 85)), 1);
     const auto ops = written(pdf_test::page_operators(out, 1));
     const auto has = [&](const std::string& op) { return std::find(ops.begin(), ops.end(), op) != ops.end(); };
@@ -337,7 +337,7 @@ TEST_F(single_copy, sheet_centre_lines_and_opa_marks) {
     EXPECT_LT(index_of("0 0 0 1 k"), end);
     const auto img = pdf_test::render_page(out);
     for (auto [x, y] : {std::pair{14.17, 41.1}, {285.83, 41.1}, {14.17, 358.9}, {285.83, 358.9}})
-        EXPECT_TRUE(impose_test::is_black(at_point(img, x, y))) << x << "," << y;
+        EXPECT_TRUE(pdf_test::is_black(at_point(img, x, y))) << x << "," << y;
 }
 
 TEST_F(single_copy, job_description_on_every_side) {

@@ -15,10 +15,10 @@
 #include "common/drag_events.h"
 #include "common/modal_driver.h"
 #include "common/named_controls.h"
+#include "common/pdf_test_support.h"
 #include "common/recording_answerer.h"
 #include "common/unreadable_entries.h"
 #include "impose/single_copy.h"
-#include "impose_fixtures.h"
 #include "shared/module1.h"
 #include "shared/module_windows.h"
 #include "texts/help_windows.h"
@@ -57,7 +57,7 @@ protected:
     QString text(const char* name) const { return field(name)->text(); }
 
     QFileInfo pdf(const QString& name, int pages) {
-        impose_test::write_coloured_pages(dir.filePath(name).toStdString(), impose_test::pages_of(pages));
+        pdf_test::write_coloured_pages(dir.filePath(name).toStdString(), pdf_test::pages_of(pages));
         return QFileInfo(dir.filePath(name));
     }
     void impose(const QList<QFileInfo>& pdfs) {
