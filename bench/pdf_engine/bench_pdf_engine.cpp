@@ -2,7 +2,7 @@
 // single-copy imposition of the whole file 8-up against the same qpdf copy, and the concatenation
 // of 100 files of 10 pages against `qpdf --empty --pages ... --`.
 // Run by hand: bench_pdf_engine [work folder [combine]], "combine" for the concatenation alone
-// ("make" and "copy" are the modes in which it makes the input and runs its own side of the copy).
+// ("make" is the mode in which it makes the input; our side of the copy is bench_pdf_copy).
 // Prints its findings; never a test.
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFWriter.hh>
@@ -124,15 +124,6 @@ side_run run_process(std::vector<std::string> args) {
     return {wall, seconds_of(usage.ru_utime) + seconds_of(usage.ru_stime), usage.ru_maxrss};
 }
 
-// Ours: every page of `in` imported into a new document, which is written to `out`.
-int copy_pages(const fs::path& in, const fs::path& out) {
-    pdf_engine e;
-    const bool ok = e.create_new_pdf(out) && e.open_import_file(in, 0, "") >= 0 &&
-                    e.import_pdf_file(1, 1, 1) == page_count && e.close_file();
-    if (!ok) std::fprintf(stderr, "%s\n", e.last_error().c_str());
-    return ok ? 0 : 1;
-}
-
 void print_copy_side(const char* name, const std::vector<side_run>& runs) {
     std::vector<double> wall, cpu, peak;
     for (const auto& run : runs) {
@@ -164,9 +155,12 @@ void compare_copying(const fs::path& dir) {
         fs::remove(reference_out);
         return run_process({"qpdf", "--empty", "--pages", in.string(), "--", reference_out.string()});
     };
+    // Our side is a program of the engine alone, as qpdf's is of its library alone: this one
+    // also loads Qt and the modules, which take memory before any page is read.
+    const std::string copier = (fs::path(self).parent_path() / "bench_pdf_copy").string();
     const auto our_side = [&] {
         fs::remove(engine_out);
-        return run_process({self, dir.string(), "copy"});
+        return run_process({copier, in.string(), engine_out.string()});
     };
     our_side();  // warm-up: the input in the page cache, the libraries loaded
     qpdf_side();
@@ -290,10 +284,6 @@ int main(int argc, char** argv) {
     if (argc == 3 && std::string(argv[2]) == "make") {
         write_input(fs::path(argv[1]) / "pages1000.pdf");
         return 0;
-    }
-    if (argc == 3 && std::string(argv[2]) == "copy") {
-        const fs::path dir = argv[1];
-        return copy_pages(dir / "pages1000.pdf", dir / "engine_out.pdf");
     }
     auto dir = argc > 1 ? fs::path(argv[1]) : fs::temp_directory_path() / "bench_pdf_engine";
     std::string only = argc > 2 ? argv[2] : "";
