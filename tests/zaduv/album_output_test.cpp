@@ -15,7 +15,10 @@
 #include <QStyleOptionButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QImage>
+#include <cmath>
 #include <map>
+#include <vector>
 
 #include "album_window_fixture.h"
 #include "common/jpeg_fixtures.h"
@@ -374,6 +377,94 @@ TEST_F(album_output, a_picture_larger_than_a_pdf_page_is_refused_without_an_albu
     run_job();
     EXPECT_EQ(answers.log->messages.last(), "The sheet width 6096.00 mm is larger than a PDF page can be (200 in, 5080 mm).");
     EXPECT_TRUE(pdfs().isEmpty());
+}
+
+// ---- a print shop's album -----------------------------------------------------------------------
+
+// Every picture a PDF draws, as `mutool trace` reports it: its pixel size and where it is placed.
+struct drawn_picture {
+    int width_px = 0, height_px = 0;
+    double a = 0, b = 0, c = 0, d = 0;  // the placement's matrix without its offset
+};
+
+std::vector<drawn_picture> drawn_pictures(const QString& pdf) {
+    const std::string trace = pdf_test::run("mutool trace " + pdf_test::quoted(pdf.toStdString()) + " 2>/dev/null");
+    static const QRegularExpression image(
+        R"re(<fill_image\b[^>]*\btransform="(\S+) (\S+) (\S+) (\S+) \S+ \S+"[^>]*\bwidth="(\d+)" height="(\d+)")re");
+    std::vector<drawn_picture> pictures;
+    for (const QRegularExpressionMatch& m : image.globalMatch(QString::fromStdString(trace)))
+        pictures.push_back({m.captured(5).toInt(), m.captured(6).toInt(), m.captured(1).toDouble(), m.captured(2).toDouble(),
+                            m.captured(3).toDouble(), m.captured(4).toDouble()});
+    return pictures;
+}
+
+// Placed neither turned nor mirrored, and in the proportion of its pixels.
+::testing::AssertionResult placed_upright_in_proportion(const drawn_picture& p) {
+    const bool straight = std::abs(p.b) < 0.01 && std::abs(p.c) < 0.01 && p.a > 0 && p.d > 0;
+    const double placed = p.a / p.d, pixels = double(p.width_px) / p.height_px;
+    if (straight && std::abs(placed - pixels) < 0.02 * pixels) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << p.width_px << " x " << p.height_px << " px placed by [" << p.a << " " << p.b
+                                         << " " << p.c << " " << p.d << "]";
+}
+
+// The pixels of every picture in a PDF show the fixture's upright marks: red top left, blue top
+// right, white below.
+::testing::AssertionResult every_picture_shows_its_top_left_mark(const QString& pdf, const QString& scratch) {
+    QDir(scratch).removeRecursively();
+    QDir().mkpath(scratch);
+    pdf_test::run("pdfimages -png " + pdf_test::quoted(pdf.toStdString()) + " " +
+                  pdf_test::quoted((scratch + "/image").toStdString()));
+    for (const QFileInfo& file : QDir(scratch).entryInfoList({"*.png"}, QDir::Files, QDir::Name)) {
+        const QImage picture(file.filePath());
+        const QColor top_left = picture.pixelColor(picture.width() / 4, picture.height() / 4);
+        const QColor top_right = picture.pixelColor(picture.width() * 3 / 4, picture.height() / 4);
+        const QColor below = picture.pixelColor(picture.width() / 2, picture.height() * 3 / 4);
+        const bool upright = top_left.red() > 180 && top_left.blue() < 90 && top_right.blue() > 180 &&
+                             top_right.red() < 90 && below.red() > 200 && below.blue() > 200;
+        if (!upright) return ::testing::AssertionFailure() << file.fileName().toStdString() << " of " << pdf.toStdString();
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// Photos as a print shop gets them, some held turned by the camera, with a blank front and back
+// page, laid two to a face on duplex sheets and written face by face: the pages chosen print once
+// each, upright and in proportion, and a later "Others" job prints exactly the rest.
+TEST_F(album_output, a_mixed_album_prints_each_chosen_picture_once_upright_and_the_rest_later) {
+    type(window->alb_wd(), "100");
+    type(window->alb_ht(), "50");
+    tick(window->check_size(), false);
+    tick(window->split_jpeg(), false);
+    window->blanks()->setCurrentText("Blank+Blank");
+    const int orientation_of[] = {1, 6, 1, 8, 3, 1, 6, 5};
+    QStringList paths;
+    for (int k = 1; k <= 8; ++k) {
+        paths << folder() + QString("/p%1.jpg").arg(k);
+        write_file(paths.back(), oriented_jpeg({450 + 30 * k, 225 + 15 * k}, orientation_of[k - 1], 300));
+    }
+    window->take_in_images(paths, image_pdf::intake_mode::replace);
+    ASSERT_EQ(window->file_list()->rowCount(), 10) << "the blank front page, eight photos, the blank back page";
+    tick(window->combine_jpegs(), false);
+    lay_out("1", "2", true);
+    choose_pages("1-6");  // the blank front page and the first five photos
+    run_job();
+    EXPECT_EQ(all_printed(), one_to(5)) << answers.log->messages.join(" | ").toStdString();
+    for (const QString& file : pdfs()) {
+        for (const drawn_picture& p : drawn_pictures(output(file)))
+            EXPECT_TRUE(placed_upright_in_proportion(p)) << file.toStdString();
+        EXPECT_TRUE(every_picture_shows_its_top_left_mark(output(file), folder() + "/extracted"));
+    }
+    // The rest, in one file; the back of a duplex sheet is drawn right to left.
+    remove_pdfs();
+    answers.log->messages.clear();
+    choose_pages("Others");
+    name_album("Wedding");
+    run_job();
+    QList<int> rest = pictures_in(output("Wedding_Others.pdf"));
+    std::sort(rest.begin(), rest.end());
+    EXPECT_EQ(rest, QList<int>({6, 7, 8})) << answers.log->messages.join(" | ").toStdString();
+    for (const drawn_picture& p : drawn_pictures(output("Wedding_Others.pdf")))
+        EXPECT_TRUE(placed_upright_in_proportion(p));
+    EXPECT_TRUE(every_picture_shows_its_top_left_mark(output("Wedding_Others.pdf"), folder() + "/extracted"));
 }
 
 }  // namespace
