@@ -325,6 +325,7 @@ void album_writer::state::write_group(qsizetype g) {
 
     std::vector<image_request> requests;
     const std::vector<face_plan> plan = plan_faces(faces, geometry, requests);
+    if (cancelled()) return;
     image_preparation_options options;
     options.orientation = &orientation;
     options.unit = in.unit;
@@ -370,7 +371,9 @@ std::vector<face_plan> album_writer::state::plan_faces(const QStringList& faces,
     std::vector<face_plan> plan;
     for (int ip = 0; ip < faces.size(); ++ip) {
         face_plan face;
-        face.first_page = face_page(faces[ip], 1);
+        const std::vector<int> pages = face_pages(faces[ip]);
+        const auto page_of_cell = [&pages](int n) { return n <= static_cast<int>(pages.size()) ? pages[n - 1] : 0; };
+        face.first_page = page_of_cell(1);
         const int first = face.first_page;
         if (first > 0 && g.auto_size && first < in.pages.pgs.size() && in.pages.pgs[first] == 1) {
             // The album takes the size of the picture that begins here.
@@ -391,8 +394,9 @@ std::vector<face_plan> album_writer::state::plan_faces(const QStringList& faces,
         const face_grid grid = grid_of(face);
         cell_walker walker(grid, s.m_duplex && ip % 2 == 1, s.m_top_down);
         for (int ips = 1; ips <= grid.rows * grid.columns; ++ips, walker.next()) {
+            if (cancelled()) return plan;
             cell_plan cell;
-            cell.page_no = std::max(0, face_page(faces[ip], ips));
+            cell.page_no = std::max(0, page_of_cell(ips));
             cell.x = walker.x();
             cell.y = walker.y();
             cell.turned = cell_turned(s.m_head, s.m_row_col, ip, walker.column(), walker.row());

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <Magick++.h>
+#include <algorithm>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -130,6 +131,23 @@ TEST_F(album_writer_job, others_prints_only_pages_not_printed_before) {
     EXPECT_EQ(r.files_written, QStringList({out("Wedding_Others.pdf")}));
     EXPECT_EQ(pdf_test::page_sizes(r.pdf_out.toStdString()).size(), 1u);
     EXPECT_TRUE(near(render_page(r.pdf_out.toStdString(), 1).at(140, 70), 0, 0, 255));
+}
+
+// A grid of 150 x 150 cells on one face: CANCEL stops the job while its cells are still
+// being planned, before any picture is drawn or any file is made.
+TEST_F(album_writer_job, cancel_stops_the_planning_of_a_very_large_grid) {
+    album_job_settings a = album({"red", "lime"});
+    a.snapshot.m_alb_wd = "2";
+    a.snapshot.m_alb_ht = "2";
+    a.snapshot.m_rows = "150";
+    a.snapshot.m_columns = "150";
+    int polls = 0;
+    const album_writer_result r = run(a, [&polls] { return ++polls >= 200; });
+    EXPECT_EQ(r.status, "ERROR");
+    EXPECT_EQ(r.message, "Process aborted.");
+    EXPECT_TRUE(r.files_written.isEmpty());
+    EXPECT_TRUE(std::none_of(progress.begin(), progress.end(), [](int pv) { return pv > 0; })) << "no cell drawn";
+    EXPECT_FALSE(QFileInfo::exists(out("Wedding_All.pdf")));
 }
 
 TEST_F(album_writer_job, cancel_drops_the_open_document_and_keeps_the_old_file) {
