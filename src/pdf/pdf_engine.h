@@ -7,6 +7,7 @@
 // Units are PDF points; the origin is the lower-left corner of the page, y upward.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -40,7 +41,10 @@ public:
     bool set_page_width(double w_pt);
     bool set_page_height(double h_pt);
     bool delete_page(int page);  // 1-based
-    bool close_file();           // writes through a temporary file in the target folder
+    // Writes through a temporary file in the target folder. `written`, when given, hears how much
+    // of the document is in the file, 0 to 100, as the write goes on; it runs inside the engine
+    // and must not call it.
+    bool close_file(const std::function<void(int percent)>& written = {});
     bool free_pdf();             // drops the document (unwritten) and every import file
 
     // Settings that persist on the object across documents.

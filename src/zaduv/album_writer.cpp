@@ -287,7 +287,7 @@ void album_writer::state::begin_document(const QString& path) {
 
 void album_writer::state::end_document(const QString& path) {
     document_open = false;
-    if (!engine.close_file()) {
+    if (!engine.close_file(callbacks.file_written)) {
         const job_stop stop = engine_stop(QStringLiteral("Unable to write ") + path);
         engine.free_pdf();
         throw stop;

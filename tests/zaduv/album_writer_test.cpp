@@ -2,6 +2,7 @@
 
 #include <Magick++.h>
 #include <algorithm>
+#include <set>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -131,6 +132,31 @@ TEST_F(album_writer_job, others_prints_only_pages_not_printed_before) {
     EXPECT_EQ(r.files_written, QStringList({out("Wedding_Others.pdf")}));
     EXPECT_EQ(pdf_test::page_sizes(r.pdf_out.toStdString()).size(), 1u);
     EXPECT_TRUE(near(render_page(r.pdf_out.toStdString(), 1).at(140, 70), 0, 0, 255));
+}
+
+// The file is written after its last sheet is laid out, and the share of it written is told as
+// the write goes on, up to the whole file.
+TEST_F(album_writer_job, finishing_the_file_reports_its_progress_to_the_end) {
+    std::vector<std::string> events;
+    album_writer_callbacks callbacks;
+    callbacks.progress = [&events](int pv) { events.push_back("cell " + std::to_string(pv)); };
+    callbacks.file_written = [&events](int percent) { events.push_back("file " + std::to_string(percent)); };
+    pdf_engine engine;
+    const album_writer_result r = album_writer(album({"red", "lime", "blue"}), engine, callbacks).run();
+    ASSERT_EQ(r.status, "END") << r.message.toStdString();
+    const auto first_file = std::find_if(events.begin(), events.end(), [](const std::string& e) { return e.starts_with("file"); });
+    ASSERT_NE(first_file, events.end());
+    EXPECT_EQ(std::vector<std::string>(events.begin(), first_file),
+              (std::vector<std::string>{"cell 0", "cell 1", "cell 2", "cell 3", "cell 4"}));
+    std::vector<int> percents;
+    for (auto e = first_file; e != events.end(); ++e) {
+        ASSERT_TRUE(e->starts_with("file ")) << *e << ": a cell after the file was begun";
+        percents.push_back(std::stoi(e->substr(5)));
+    }
+    EXPECT_TRUE(std::is_sorted(percents.begin(), percents.end()));
+    EXPECT_GE(std::set<int>(percents.begin(), percents.end()).size(), 3u) << "the share moves while the file is written";
+    EXPECT_EQ(percents.back(), 100);
+    EXPECT_TRUE(pdf_test::qpdf_check_clean(r.pdf_out.toStdString()));
 }
 
 // A grid of 150 x 150 cells on one face: CANCEL stops the job while its cells are still

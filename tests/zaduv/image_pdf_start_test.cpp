@@ -464,6 +464,23 @@ TEST_F(album_job_start_window, a_combined_album_is_written_and_named_in_the_end_
     EXPECT_EQ(window->data.handover.job_status, "END");
 }
 
+// Three pages two to a face leave a blank cell on the last sheet: the bar still ends full.
+TEST_F(album_job_start_window, the_bar_ends_full_when_the_last_sheet_has_a_blank_cell) {
+    take_in_pictures(3);
+    QTest::keyClicks(window->rows(), "1");
+    QTest::keyClicks(window->columns(), "2");
+    name_album("Wedding");
+    window->show();
+    auto watching = std::make_unique<bar_watching_answerer>(answers.log, window->progress());
+    bar_watching_answerer* watcher = watching.get();
+    auto fixture_answerer = Module1::set_answerer(std::move(watching));
+    run_job();
+    EXPECT_EQ(watcher->shown, QStringList{"3 of 3"});
+    Module1::set_answerer(std::move(fixture_answerer));
+    EXPECT_EQ(answers.log->messages, QStringList{"PDF Wedding_All.pdf created with 3 pages."});
+    EXPECT_EQ(pdf_test::page_sizes(output("Wedding_All.pdf").toStdString()).size(), 2u);
+}
+
 TEST_F(album_job_start_window, a_vertical_album_runs_the_same_way) {
     window->hor_ver()->setCurrentText("Ver");
     take_in_pictures(2);
