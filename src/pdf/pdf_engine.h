@@ -15,6 +15,8 @@
 
 #include "pdf/render_page.h"
 
+struct flate_image;
+
 struct pdf_rect {
     double left, bottom, right, top;
 };
@@ -116,6 +118,8 @@ public:
     bool set_use_transparency(bool on);
     bool insert_image_from_buffer(double x, double y, double w, double h, const std::string& bytes, int index);
     bool insert_image_file(const std::filesystem::path& file, double x, double y, double w, double h);
+    // Image data made ready by flate_image_of (pdf/image_embed.h), placed as it is.
+    bool insert_flate_image(double x, double y, double w, double h, const flate_image& image);
 
     // Rendering.
     bool render_page_to_image(int page, const std::filesystem::path& file, int resolution, int width, int height,

@@ -542,7 +542,8 @@ void album_writer::state::draw_cell(const cell_plan& cell, const face_plan& face
         deco.r_page = deco.ip + 1;
         fill_page(cell);
         const QRectF& r = cell.layout.image;
-        const bool placed = picture.file.isEmpty()
+        const bool placed = picture.flate ? engine.insert_flate_image(r.x(), r.y(), r.width(), r.height(), *picture.flate)
+                            : picture.file.isEmpty()
                                 ? engine.insert_image_from_buffer(r.x(), r.y(), r.width(), r.height(), picture.bytes, 1)
                                 : engine.insert_image_file(std::filesystem::path(picture.file.toStdString()), r.x(), r.y(),
                                                            r.width(), r.height());
