@@ -239,38 +239,6 @@ int make_camera_pictures(const QString& folder, int count) {
     return 0;
 }
 
-// What a print shop's album carries besides the pictures: cut and registration marks, a
-// description on every page and sheet, and a default front page with a bar code and a QR code.
-void add_marks_descriptions_and_codes(album_job_settings& settings) {
-    album_job_snapshot& s = settings.snapshot;
-    settings.default_font = "Nimbus Sans";
-    settings.opa_mark = 1;
-    s.m_hor_ver = "Hor";
-    s.m_desc_loc = "At Top & Bottom";
-    s.m_desc = "Page [page]^[album]^[date]^^^^Sheet [sheet] of [sheets]^^[co_name]";
-    s.m_desc_margin = 10;
-    s.m_co_name = "Vintrel Lab";
-    s.m_font_name = "DejaVu Sans";
-    s.m_font_type = "Bold";
-    s.m_font_size = 9;
-    s.m_default[0] = "Defaultf";
-    s.m_dp_textf = "[bc]ALBUM-[page]^^[qr]Order*[album]^[r]Front";
-    s.m_dp_sizef = 12;
-    s.m_bc_w = 30;
-    s.m_bc_h = 10;
-    s.m_bc_s = 25;
-    s.m_cut_marks = true;
-    s.m_centre_mark = true;
-    s.m_border_stroke = 0.3;
-    s.m_border_margin = 1;
-    s.m_opa_cnc = 1;
-    s.m_ex_pages = s.m_select_pages;  // marks on every sheet
-    s.m_opa_dia = 4;
-    s.m_s_margin = 3;
-    s.m_t_margin = 12.5;
-    s.m_w_margin = 1;
-}
-
 // The album of (c), two pictures to a face, in this process, with the time of each phase.
 int run_camera_job(const QString& folder, int count) {
     QStringList files;
@@ -280,7 +248,7 @@ int run_camera_job(const QString& folder, int count) {
     album_job_snapshot& s = settings.snapshot;
     s.m_max_res = camera_max_res;
     for (int k = 0; k < count; ++k) s.m_res[k] = qRound(camera_size_of(k)[0] * 25.4 / camera_album_w_mm);
-    add_marks_descriptions_and_codes(settings);
+    add_every_decoration(settings);
     settings.output_folder = QDir(folder).filePath("out");
     QDir().mkpath(settings.output_folder);
     QDir(settings.output_folder).removeRecursively();

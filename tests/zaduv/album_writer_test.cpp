@@ -134,6 +134,42 @@ TEST_F(album_writer_job, others_prints_only_pages_not_printed_before) {
     EXPECT_TRUE(near(render_page(r.pdf_out.toStdString(), 1).at(140, 70), 0, 0, 255));
 }
 
+// A PNG and a 16-bit TIFF brought down to the album's resolution go in as 8-bit Flate images
+// of the reduced size, with their own pixels.
+TEST_F(album_writer_job, png_and_16_bit_tiff_pictures_go_in_reduced_and_lossless) {
+    album_job_settings a = album({"red", "lime"});
+    write_two_colour_jpeg(dir() + "/two.jpg", 472, 236);
+    Magick::Image png((dir() + "/two.jpg").toStdString());
+    png.magick("PNG");
+    a.files[0] = dir() + "/p1.png";
+    png.write(a.files[0].toStdString());
+    Magick::Image tiff(Magick::Geometry(472, 236), Magick::Color("lime"));
+    tiff.magick("TIFF");
+    tiff.depth(16);
+    a.files[1] = dir() + "/p2.tif";
+    tiff.write(a.files[1].toStdString());
+    a.snapshot.m_res = {120, 120};
+    a.snapshot.m_max_res = 60;  // 100 x 50 mm at 60 ppi: 237 x 119 pixels
+    const album_writer_result r = run(a);
+    ASSERT_EQ(r.status, "END") << r.message.toStdString();
+    const std::filesystem::path pdf = r.pdf_out.toStdString();
+    EXPECT_TRUE(pdf_test::qpdf_check_clean(pdf));
+    const QStringList images = QString::fromStdString(pdf_test::run("pdfimages -list " + pdf_test::quoted(pdf)))
+                                   .split('\n', Qt::SkipEmptyParts)
+                                   .mid(2);
+    ASSERT_EQ(images.size(), 2) << images.join('\n').toStdString();
+    for (const QString& line : images) {
+        const QStringList f = line.simplified().split(' ');
+        EXPECT_EQ(f.mid(3, 3), QStringList({"237", "119", "rgb"})) << line.toStdString();
+        EXPECT_EQ(f.value(7), "8") << line.toStdString();      // bits per component
+        EXPECT_EQ(f.value(8), "image") << line.toStdString();  // Flate, not JPEG
+    }
+    const auto sheet = render_page(pdf, 1);
+    EXPECT_TRUE(near(sheet.at(60, 70), 255, 0, 0));
+    EXPECT_TRUE(near(sheet.at(220, 70), 0, 0, 255));
+    EXPECT_TRUE(near(sheet.at(420, 70), 0, 255, 0));
+}
+
 // The file is written after its last sheet is laid out, and the share of it written is told as
 // the write goes on, up to the whole file.
 TEST_F(album_writer_job, finishing_the_file_reports_its_progress_to_the_end) {
