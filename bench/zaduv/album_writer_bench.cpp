@@ -5,7 +5,8 @@
 //      at a time by `gm convert` followed by the pass-through write of (a).
 //  (c) camera photos as a print shop gets them: 12 to 24 Mpx, a third held turned (EXIF
 //      orientation 6 or 8), a few PNG and 16-bit TIFF files, brought down by odd ratios to the
-//      album's 200 ppi, two to a face; against the same pictures turned and resampled by
+//      album's 200 ppi, two to a face, one CMYK photo, with cut and registration marks,
+//      descriptions and a default page with codes; against the same pictures turned and resampled by
 //      `gm convert`, eight at a time, and their bytes copied into one file. The job's phases
 //      (preparing pictures, writing sheets, finishing the file) are timed inside it.
 // Each run is a child process, so its peak resident memory is its own; it is printed for every
@@ -149,10 +150,12 @@ constexpr int camera_max_res = 200;
 constexpr int camera_target_w = 2362, camera_target_h = 1575;
 const int camera_sizes[][2] = {{4500, 3000}, {5400, 3600}, {6000, 4000}};
 
-enum class camera_kind { jpeg, turned_6, turned_8, png, tiff16 };
+enum class camera_kind { jpeg, turned_6, turned_8, png, tiff16, cmyk };
 
-// Every twelfth picture a PNG and another a 16-bit TIFF; a third of the JPEGs held turned.
+// Every twelfth picture a PNG and another a 16-bit TIFF; a third of the JPEGs held turned; the
+// fourth a CMYK JPEG.
 camera_kind camera_kind_of(int k) {
+    if (k == 3) return camera_kind::cmyk;
     if (k % 12 == 5) return camera_kind::png;
     if (k % 12 == 11) return camera_kind::tiff16;
     if (k % 3 == 1) return k % 2 ? camera_kind::turned_6 : camera_kind::turned_8;
@@ -218,6 +221,10 @@ int make_camera_pictures(const QString& folder, int count) {
             Magick::Image img = photo_like(size[0], size[1]);
             img.pixelColor(k, 0, Magick::Color("red"));  // no two files alike
             bytes = kind == camera_kind::png ? encoded(img, "PNG") : encoded(img, "TIFF", 16);
+        } else if (kind == camera_kind::cmyk) {
+            Magick::Image img = photo_like(size[0], size[1]);
+            img.colorSpace(Magick::CMYKColorspace);
+            bytes = encoded(img, "JPEG");
         } else {
             const bool turned = kind != camera_kind::jpeg;
             QByteArray& base = jpegs[{k % 3, turned}];
@@ -241,6 +248,7 @@ int run_camera_job(const QString& folder, int count) {
     album_job_snapshot& s = settings.snapshot;
     s.m_max_res = camera_max_res;
     for (int k = 0; k < count; ++k) s.m_res[k] = qRound(camera_size_of(k)[0] * 25.4 / camera_album_w_mm);
+    add_every_decoration(settings);
     settings.output_folder = QDir(folder).filePath("out");
     QDir().mkpath(settings.output_folder);
     QDir(settings.output_folder).removeRecursively();
@@ -249,10 +257,12 @@ int run_camera_job(const QString& folder, int count) {
     QElapsedTimer clock;
     double first_drawn_s = -1, last_drawn_s = -1;
     album_writer_callbacks callbacks;
+    // A cell is told when the writer comes to it: the second cell's, once the first is drawn.
     callbacks.progress = [&](int cells_done) {
-        if (cells_done == 0) return;
-        if (first_drawn_s < 0) first_drawn_s = clock.nsecsElapsed() / 1e9;
-        if (cells_done == count) last_drawn_s = clock.nsecsElapsed() / 1e9;
+        if (cells_done == 2) first_drawn_s = clock.nsecsElapsed() / 1e9;
+    };
+    callbacks.file_written = [&](int) {
+        if (last_drawn_s < 0) last_drawn_s = clock.nsecsElapsed() / 1e9;
     };
     clock.start();
     pdf_engine engine;

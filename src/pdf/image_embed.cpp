@@ -302,8 +302,8 @@ void flatten_alpha(const std::string& with_alpha, int components, std::string& o
     }
 }
 
-pixel_data decode_pixels(std::string_view bytes, int index, int width, int height) {
-    Magick::Image image = read_frame(bytes, index, false);
+// The pixels of a decoded image at exactly `width` x `height`.
+pixel_data pixels_of(Magick::Image& image, int width, int height) {
     pixel_data pixels;
     pixels.icc_profile = icc_profile_of(image);
     pixels.components = model_components(image, pixels.icc_profile);
@@ -323,6 +323,11 @@ pixel_data decode_pixels(std::string_view bytes, int index, int width, int heigh
     if (alpha) flatten_alpha(exported, pixels.components, pixels.samples);
     else pixels.samples = std::move(exported);
     return pixels;
+}
+
+pixel_data decode_pixels(std::string_view bytes, int index, int width, int height) {
+    Magick::Image image = read_frame(bytes, index, false);
+    return pixels_of(image, width, height);
 }
 
 std::string flate(const std::string& data) {
@@ -400,6 +405,11 @@ void keep_large_buffers_on_the_heap() {
 }
 
 }  // namespace
+
+flate_image flate_image_of(Magick::Image& image) {
+    pixel_data pixels = pixels_of(image, static_cast<int>(image.columns()), static_cast<int>(image.rows()));
+    return {flate(pixels.samples), pixels.width, pixels.height, pixels.components, std::move(pixels.icc_profile)};
+}
 
 std::pair<int, int> limited_pixel_size(int width_px, int height_px, double width_pt, double height_pt,
                                        const image_options& options) {
@@ -479,6 +489,15 @@ QPDFObjectHandle image_store::image_of(const source& picture, int index, double 
     if (picture.whole()) hash = content_hash(bytes);
     images_.emplace(key, made_image{image, hash, picture.file, picture.stamp});
     return image;
+}
+
+QPDFObjectHandle image_store::image_from_flate(const flate_image& image, const image_options& options) {
+    const std::pair key{image.data.size(), content_hash(std::string_view(image.data))};
+    if (const auto known = flate_images_.find(key); known != flate_images_.end()) return known->second;
+    QPDFObjectHandle made = new_image(image.data, "/FlateDecode", image.width, image.height, image.components, false,
+                                      image.icc_profile, options);
+    flate_images_.emplace(key, made);
+    return made;
 }
 
 std::optional<QPDFObjectHandle> image_store::made_before(const cache_key& key, const source& picture) {

@@ -40,6 +40,26 @@ struct file_stamp {
     bool operator==(const file_stamp&) const = default;
 };
 
+namespace Magick {
+class Image;
+}
+
+// A picture's image data made ready where it was decoded (on a worker thread), so that the
+// document only places it: its samples Flate-compressed, as the store writes a picture that is
+// no JPEG.
+struct flate_image {
+    std::string data;  // Flate-compressed rows of `components` bytes per pixel
+    int width = 0;
+    int height = 0;
+    int components = 0;  // 1 grey, 3 RGB, 4 CMYK
+    std::string icc_profile;
+};
+
+// The pixels of `image` as the store would write them had it read the image from a PNG or TIFF
+// file of them: alpha flattened onto paper, 8 bits a sample, Flate-compressed. Throws
+// std::runtime_error when GraphicsMagick cannot give the pixels.
+flate_image flate_image_of(Magick::Image& image);
+
 class spill_file;
 class pdf_file_output;
 
@@ -58,6 +78,8 @@ public:
     // cannot be read.
     QPDFObjectHandle image_from_file(const std::filesystem::path& file, double width_pt, double height_pt,
                                      const image_options& options);
+    // The image XObject for data made ready by flate_image_of; identical data is stored once.
+    QPDFObjectHandle image_from_flate(const flate_image& image, const image_options& options);
     // While the document is written into `output`, the bytes of files that pass through go into
     // it by marker; nullptr again for writes that want the bytes themselves.
     void copy_files_into(pdf_file_output* output);
@@ -84,5 +106,6 @@ private:
     QPDF& pdf_;
     std::shared_ptr<spill_file> spill_;
     std::multimap<cache_key, made_image> images_;
+    std::map<std::pair<std::size_t, std::size_t>, QPDFObjectHandle> flate_images_;  // by data size and hash
     std::map<std::pair<std::size_t, std::size_t>, QPDFObjectHandle> profiles_;
 };

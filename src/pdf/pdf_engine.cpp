@@ -41,7 +41,7 @@ std::string closing_operators(std::size_t open_saves) {
 }
 
 // The pictures that pass through from files go into the file past qpdf (pdf_file_output).
-void write_to_file(output_document& document, std::FILE* file) {
+void write_to_file(output_document& document, std::FILE* file, const std::function<void(int percent)>& written) {
     pdf_file_output output(file);
     auto* pictures = static_cast<image_store*>(document.image_state.get());
     struct stop_copying {
@@ -58,6 +58,7 @@ void write_to_file(output_document& document, std::FILE* file) {
     // qpdf writes one.
     writer.setObjectStreamMode(qpdf_o_disable);
     writer.setMinimumPDFVersion(document.min_version);
+    if (written) writer.registerProgressReporter(std::make_shared<QPDFWriter::FunctionProgressReporter>(written));
     writer.write();
     output.complete();
 }
@@ -231,14 +232,14 @@ bool pdf_engine::delete_page(int page) {
     });
 }
 
-bool pdf_engine::close_file() {
+bool pdf_engine::close_file(const std::function<void(int percent)>& written) {
     return d_->guarded(false, [&] {
         auto& document = d_->require_document();
         try {
             d_->end_page();
             for (auto& step : document.before_write) step();
             if (!document.target.empty())
-                write_replacing(document.target, [&document](std::FILE* file) { write_to_file(document, file); });
+                write_replacing(document.target, [&](std::FILE* file) { write_to_file(document, file, written); });
         } catch (...) {
             drop_document(*d_, false);
             throw;

@@ -7,12 +7,15 @@
 // Units are PDF points; the origin is the lower-left corner of the page, y upward.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "pdf/render_page.h"
+
+struct flate_image;
 
 struct pdf_rect {
     double left, bottom, right, top;
@@ -40,7 +43,10 @@ public:
     bool set_page_width(double w_pt);
     bool set_page_height(double h_pt);
     bool delete_page(int page);  // 1-based
-    bool close_file();           // writes through a temporary file in the target folder
+    // Writes through a temporary file in the target folder. `written`, when given, hears how much
+    // of the document is in the file, 0 to 100, as the write goes on; it runs inside the engine
+    // and must not call it.
+    bool close_file(const std::function<void(int percent)>& written = {});
     bool free_pdf();             // drops the document (unwritten) and every import file
 
     // Settings that persist on the object across documents.
@@ -114,6 +120,8 @@ public:
     bool set_use_transparency(bool on);
     bool insert_image_from_buffer(double x, double y, double w, double h, const std::string& bytes, int index);
     bool insert_image_file(const std::filesystem::path& file, double x, double y, double w, double h);
+    // Image data made ready by flate_image_of (pdf/image_embed.h), placed as it is.
+    bool insert_flate_image(double x, double y, double w, double h, const flate_image& image);
 
     // Rendering.
     bool render_page_to_image(int page, const std::filesystem::path& file, int resolution, int width, int height,

@@ -76,6 +76,15 @@ bool pdf_engine::insert_image_from_buffer(double x, double y, double w, double h
     });
 }
 
+bool pdf_engine::insert_flate_image(double x, double y, double w, double h, const flate_image& image) {
+    return d_->guarded(false, [&] {
+        place_image(*d_, x, y, w, h, [&](image_store& store, const image_options& options) {
+            return store.image_from_flate(image, options);
+        });
+        return true;
+    });
+}
+
 bool pdf_engine::insert_image_file(const std::filesystem::path& file, double x, double y, double w, double h) {
     return d_->guarded(false, [&] {
         // A picture file that passes through is copied from the file when the document is written.

@@ -164,9 +164,15 @@ prepared_image made_from(Magick::Image part, double scale, const image_request& 
         size.aspect(true);
         part.resize(size);
     }
+    prepared_image out;
+    // A picture that is no JPEG goes into the PDF Flate-compressed: made here, alongside the
+    // other pictures, rather than encoded, decoded and compressed again by the writer.
+    if (part.magick() != "JPEG") {
+        out.flate = flate_image_of(part);
+        return out;
+    }
     Magick::Blob blob;
     part.write(&blob);
-    prepared_image out;
     out.bytes.assign(static_cast<const char*>(blob.data()), blob.length());
     return out;
 }
@@ -208,7 +214,7 @@ std::vector<prepared_image> prepare_images(const std::vector<image_request>& run
         out.resize(run.size());
         const QString reason = QStringLiteral("Unable to read ") + run.front().file + '\n' + QString::fromStdString(e.what());
         for (prepared_image& p : out)
-            if (p.bytes.empty() && p.file.isEmpty()) p.problem = reason;
+            if (p.bytes.empty() && p.file.isEmpty() && !p.flate) p.problem = reason;
     }
     return out;
 }

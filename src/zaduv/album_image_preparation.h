@@ -11,9 +11,12 @@
 #include <deque>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "pdf/image_embed.h"
 
 class album_orientation;
 
@@ -29,7 +32,8 @@ struct image_request {
 
 struct prepared_image {
     QString file;          // non-empty: the picture goes in by this file, unchanged
-    std::string bytes;     // otherwise its encoded bytes
+    std::string bytes;     // otherwise its encoded bytes (a JPEG)
+    std::optional<flate_image> flate;  // or, for a picture that is no JPEG, its image data itself
     QString problem;       // why it could not be made (unreadable file, split page not written)
 };
 

@@ -101,8 +101,9 @@ QStringList sheet_page_order(QStringList& pages, const sheet_order_options& o) {
     return order;
 }
 
-int face_page(const QString& face, int n) {
-    const QStringList fields = face.split(QLatin1Char(' '));
-    if (n < 1 || n > fields.size()) return 0;
-    return whole_value(fields[n - 1]);
+std::vector<int> face_pages(const QString& face) {
+    std::vector<int> pages;
+    for (const QStringView field : QStringView(face).split(QLatin1Char(' ')))
+        pages.push_back(static_cast<int>(whole_value(field.toString())));
+    return pages;
 }

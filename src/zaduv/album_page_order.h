@@ -4,6 +4,7 @@
 // double-sided, repeated pages, cut and stack).
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 // The pages of a group in the comma form (",3,4,9,") as a list; page numbers outside
 // 1..total_pages and non-numbers are dropped, since the page model has no entry for them.
@@ -35,8 +36,9 @@ struct sheet_order_options {
 // first. Rows or columns below 1, or an empty page list, give no face.
 QStringList sheet_page_order(QStringList& pages, const sheet_order_options& o);
 
-// The n-th (from 1) blank-separated field of a face as a page number; 0 when missing.
-int face_page(const QString& face, int n);
+// The blank-separated fields of a face as page numbers, in placement order, read in one pass
+// (a face may hold tens of thousands of cells).
+std::vector<int> face_pages(const QString& face);
 
 // Whether the group's "Transparent" substrate or lamination, or "One Side", makes a duplex
 // job's order single-sided.

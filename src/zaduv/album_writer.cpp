@@ -309,7 +309,7 @@ void album_writer::state::begin_document(const QString& path) {
 
 void album_writer::state::end_document(const QString& path) {
     document_open = false;
-    if (!engine.close_file()) {
+    if (!engine.close_file(callbacks.file_written)) {
         const job_stop stop = engine_stop(QStringLiteral("Unable to write ") + path);
         engine.free_pdf();
         throw stop;
@@ -341,6 +341,7 @@ void album_writer::state::write_group(qsizetype g) {
 
     std::vector<image_request> requests;
     const std::vector<face_plan> plan = plan_faces(faces, geometry, requests);
+    if (cancelled()) return;
     image_preparation_options options;
     options.orientation = &orientation;
     options.unit = in.unit;
@@ -440,7 +441,9 @@ std::vector<face_plan> album_writer::state::plan_faces(const QStringList& faces,
     std::vector<face_plan> plan;
     for (int ip = 0; ip < faces.size(); ++ip) {
         face_plan face;
-        face.first_page = face_page(faces[ip], 1);
+        const std::vector<int> pages = face_pages(faces[ip]);
+        const auto page_of_cell = [&pages](int n) { return n <= static_cast<int>(pages.size()) ? pages[n - 1] : 0; };
+        face.first_page = page_of_cell(1);
         const int first = face.first_page;
         if (first > 0 && g.auto_size && first < in.pages.pgs.size() && in.pages.pgs[first] == 1) {
             // The album takes the size of the picture that begins here.
@@ -461,8 +464,9 @@ std::vector<face_plan> album_writer::state::plan_faces(const QStringList& faces,
         const face_grid grid = grid_of(face);
         cell_walker walker(grid, s.m_duplex && ip % 2 == 1, s.m_top_down);
         for (int ips = 1; ips <= grid.rows * grid.columns; ++ips, walker.next()) {
+            if (cancelled()) return plan;
             cell_plan cell;
-            cell.page_no = std::max(0, face_page(faces[ip], ips));
+            cell.page_no = std::max(0, page_of_cell(ips));
             cell.x = walker.x();
             cell.y = walker.y();
             cell.turned = cell_turned(s.m_head, s.m_row_col, ip, walker.column(), walker.row());
@@ -597,7 +601,8 @@ void album_writer::state::draw_cell(const cell_plan& cell, const face_plan& face
         deco.r_page = deco.ip + 1;
         fill_page(cell);
         const QRectF& r = cell.layout.image;
-        const bool placed = picture.file.isEmpty()
+        const bool placed = picture.flate ? engine.insert_flate_image(r.x(), r.y(), r.width(), r.height(), *picture.flate)
+                            : picture.file.isEmpty()
                                 ? engine.insert_image_from_buffer(r.x(), r.y(), r.width(), r.height(), picture.bytes, 1)
                                 : engine.insert_image_file(std::filesystem::path(picture.file.toStdString()), r.x(), r.y(),
                                                            r.width(), r.height());

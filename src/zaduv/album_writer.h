@@ -14,6 +14,9 @@ class pdf_engine;
 struct album_writer_callbacks {
     // Cells visited in the current output group (restarts at 0 for every group).
     std::function<void(int pages_done)> progress;
+    // While an output file is finished after its last sheet: how much of it is in the file,
+    // 0 to 100, reaching 100 when it is complete.
+    std::function<void(int percent)> file_written;
     // A Yes/No question from the worker, blocking until answered; true for Yes. The window
     // passes it to Module1::confirm, which answers "No" when the window closes.
     std::function<bool(const QString& question)> question;

@@ -1,6 +1,7 @@
 // The album job on its worker: launched with its own copy of everything it reads, followed by
 // the window's timer, stopped by "CANCEL" or by closing the window, and its end shown once the
 // worker has returned.
+#include <algorithm>
 #include <atomic>
 
 #include "shared/module1.h"
@@ -16,6 +17,7 @@ struct album_job_run {
     const album_job_settings settings;
     std::atomic<bool> cancelled{false};
     std::atomic<int> pages_done{0};
+    std::atomic<int> file_percent{0};  // of the output file being finished after its last sheet
     album_writer_result result;
 };
 
@@ -33,12 +35,26 @@ album_end_settings end_settings_of(const album_job_settings& settings) {
 
 void write_album(album_job_run& run) {
     album_writer_callbacks callbacks{
-        .progress = [&run](int pages_done) { run.pages_done = pages_done; },
+        .progress =
+            [&run](int pages_done) {
+                run.file_percent = 0;
+                run.pages_done = pages_done;
+            },
+        .file_written = [&run](int percent) { run.file_percent = percent; },
         .question = [](const QString& question) { return Module1::confirm(question); },
         .cancelled = [&run] { return run.cancelled.load(); },
         .variables = [](const QString& text, const QString& title) { return Module1::fill_variables(text, title); }};
     album_writer writer(run.settings, Module1::engine(), std::move(callbacks));
     run.result = writer.run();
+}
+
+// The bar's value out of `maximum` (the album's pages): the pages laid out fill nine tenths of
+// it, the output file written after its last sheet the last tenth, so the bar moves on while a
+// large file is finished. Pages beyond the maximum (blank cells of the last sheet) count as
+// the maximum.
+int bar_value(const album_job_run& run, int maximum) {
+    const qint64 laid_out = std::clamp(run.pages_done.load(), 0, maximum);
+    return static_cast<int>((laid_out * 90 + qint64(maximum) * run.file_percent.load() / 10) / 100);
 }
 
 }  // namespace
@@ -72,7 +88,7 @@ bool image_pdf::launch_job(const QString& desc, const QString& dp_textf, const Q
 }
 
 void image_pdf::thread_timer_Action() {
-    if (job_) progress()->setValue(job_->pages_done);
+    if (job_) progress()->setValue(bar_value(*job_, progress()->maximum()));
 }
 
 // The flag stays up until the next job starts, as a record that the last one was cancelled.
@@ -94,7 +110,7 @@ void image_pdf::end_job(const album_job_run& run) {
     data.handover.m_message = result.message;
     thread_timer()->stop();
     job_.reset();
-    progress()->setValue(run.pages_done);
+    progress()->setValue(bar_value(run, progress()->maximum()));
     unlock_job_inputs();
     Module1::message(result.status == "END" ? album_end_message(result, end_settings_of(run.settings)) : result.message);
     progress()->setValue(0);

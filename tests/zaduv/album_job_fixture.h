@@ -51,3 +51,36 @@ inline album_job_settings picture_album(const QStringList& files, double width_m
     s.m_select_pages = "," + psel.trimmed().replace(' ', ',') + ",";
     return a;
 }
+
+// What a print shop's album carries besides its pictures: cut, centre and registration marks
+// (circles of 4 mm, on every sheet), borders, descriptions at top and bottom, and the first page
+// shown as the default front page, with a bar code and a QR code.
+inline void add_every_decoration(album_job_settings& a) {
+    a.default_font = "Nimbus Sans";
+    a.opa_mark = 1;
+    album_job_snapshot& s = a.snapshot;
+    s.m_default[0] = "Defaultf";
+    s.m_hor_ver = "Hor";
+    s.m_desc_loc = "At Top & Bottom";
+    s.m_desc = "Page [page]^[album]^[date]^^^^Sheet [sheet] of [sheets]^^[co_name]";
+    s.m_desc_margin = 10;
+    s.m_co_name = "Vintrel Lab";
+    s.m_font_name = "DejaVu Sans";
+    s.m_font_type = "Bold";
+    s.m_font_size = 9;
+    s.m_dp_textf = "[bc]ALBUM-[page]^^[qr]Order*[album]^[r]Front";  // codes alone in their blocks
+    s.m_dp_sizef = 12;
+    s.m_bc_w = 30;
+    s.m_bc_h = 10;
+    s.m_bc_s = 25;
+    s.m_cut_marks = true;
+    s.m_centre_mark = true;
+    s.m_border_stroke = 0.3;
+    s.m_border_margin = 1;
+    s.m_opa_cnc = 1;
+    s.m_ex_pages = s.m_select_pages;
+    s.m_opa_dia = 4;
+    s.m_s_margin = 3;
+    s.m_t_margin = 12.5;
+    s.m_w_margin = 1;
+}

@@ -118,11 +118,9 @@ TEST(printed_pages, a_page_typed_twice_is_reported_in_the_first_job) {
     EXPECT_EQ(memory, QStringList({"1", "2"}));
 }
 
-TEST(face_page, reads_fields_and_gives_zero_for_missing_ones) {
-    EXPECT_EQ(face_page("4 0 7", 1), 4);
-    EXPECT_EQ(face_page("4 0 7", 2), 0);
-    EXPECT_EQ(face_page("4 0 7", 3), 7);
-    EXPECT_EQ(face_page("4 0 7", 4), 0);
+TEST(face_pages, reads_every_field_in_placement_order) {
+    EXPECT_EQ(face_pages("4 0 7"), (std::vector<int>{4, 0, 7}));
+    EXPECT_EQ(face_pages("12"), (std::vector<int>{12}));
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <Magick++.h>
+#include <algorithm>
+#include <set>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -130,6 +132,84 @@ TEST_F(album_writer_job, others_prints_only_pages_not_printed_before) {
     EXPECT_EQ(r.files_written, QStringList({out("Wedding_Others.pdf")}));
     EXPECT_EQ(pdf_test::page_sizes(r.pdf_out.toStdString()).size(), 1u);
     EXPECT_TRUE(near(render_page(r.pdf_out.toStdString(), 1).at(140, 70), 0, 0, 255));
+}
+
+// A PNG and a 16-bit TIFF brought down to the album's resolution go in as 8-bit Flate images
+// of the reduced size, with their own pixels.
+TEST_F(album_writer_job, png_and_16_bit_tiff_pictures_go_in_reduced_and_lossless) {
+    album_job_settings a = album({"red", "lime"});
+    write_two_colour_jpeg(dir() + "/two.jpg", 472, 236);
+    Magick::Image png((dir() + "/two.jpg").toStdString());
+    png.magick("PNG");
+    a.files[0] = dir() + "/p1.png";
+    png.write(a.files[0].toStdString());
+    Magick::Image tiff(Magick::Geometry(472, 236), Magick::Color("lime"));
+    tiff.magick("TIFF");
+    tiff.depth(16);
+    a.files[1] = dir() + "/p2.tif";
+    tiff.write(a.files[1].toStdString());
+    a.snapshot.m_res = {120, 120};
+    a.snapshot.m_max_res = 60;  // 100 x 50 mm at 60 ppi: 237 x 119 pixels
+    const album_writer_result r = run(a);
+    ASSERT_EQ(r.status, "END") << r.message.toStdString();
+    const std::filesystem::path pdf = r.pdf_out.toStdString();
+    EXPECT_TRUE(pdf_test::qpdf_check_clean(pdf));
+    const QStringList images = QString::fromStdString(pdf_test::run("pdfimages -list " + pdf_test::quoted(pdf)))
+                                   .split('\n', Qt::SkipEmptyParts)
+                                   .mid(2);
+    ASSERT_EQ(images.size(), 2) << images.join('\n').toStdString();
+    for (const QString& line : images) {
+        const QStringList f = line.simplified().split(' ');
+        EXPECT_EQ(f.mid(3, 3), QStringList({"237", "119", "rgb"})) << line.toStdString();
+        EXPECT_EQ(f.value(7), "8") << line.toStdString();      // bits per component
+        EXPECT_EQ(f.value(8), "image") << line.toStdString();  // Flate, not JPEG
+    }
+    const auto sheet = render_page(pdf, 1);
+    EXPECT_TRUE(near(sheet.at(60, 70), 255, 0, 0));
+    EXPECT_TRUE(near(sheet.at(220, 70), 0, 0, 255));
+    EXPECT_TRUE(near(sheet.at(420, 70), 0, 255, 0));
+}
+
+// The file is written after its last sheet is laid out, and the share of it written is told as
+// the write goes on, up to the whole file.
+TEST_F(album_writer_job, finishing_the_file_reports_its_progress_to_the_end) {
+    std::vector<std::string> events;
+    album_writer_callbacks callbacks;
+    callbacks.progress = [&events](int pv) { events.push_back("cell " + std::to_string(pv)); };
+    callbacks.file_written = [&events](int percent) { events.push_back("file " + std::to_string(percent)); };
+    pdf_engine engine;
+    const album_writer_result r = album_writer(album({"red", "lime", "blue"}), engine, callbacks).run();
+    ASSERT_EQ(r.status, "END") << r.message.toStdString();
+    const auto first_file = std::find_if(events.begin(), events.end(), [](const std::string& e) { return e.starts_with("file"); });
+    ASSERT_NE(first_file, events.end());
+    EXPECT_EQ(std::vector<std::string>(events.begin(), first_file),
+              (std::vector<std::string>{"cell 0", "cell 1", "cell 2", "cell 3", "cell 4"}));
+    std::vector<int> percents;
+    for (auto e = first_file; e != events.end(); ++e) {
+        ASSERT_TRUE(e->starts_with("file ")) << *e << ": a cell after the file was begun";
+        percents.push_back(std::stoi(e->substr(5)));
+    }
+    EXPECT_TRUE(std::is_sorted(percents.begin(), percents.end()));
+    EXPECT_GE(std::set<int>(percents.begin(), percents.end()).size(), 3u) << "the share moves while the file is written";
+    EXPECT_EQ(percents.back(), 100);
+    EXPECT_TRUE(pdf_test::qpdf_check_clean(r.pdf_out.toStdString()));
+}
+
+// A grid of 150 x 150 cells on one face: CANCEL stops the job while its cells are still
+// being planned, before any picture is drawn or any file is made.
+TEST_F(album_writer_job, cancel_stops_the_planning_of_a_very_large_grid) {
+    album_job_settings a = album({"red", "lime"});
+    a.snapshot.m_alb_wd = "2";
+    a.snapshot.m_alb_ht = "2";
+    a.snapshot.m_rows = "150";
+    a.snapshot.m_columns = "150";
+    int polls = 0;
+    const album_writer_result r = run(a, [&polls] { return ++polls >= 200; });
+    EXPECT_EQ(r.status, "ERROR");
+    EXPECT_EQ(r.message, "Process aborted.");
+    EXPECT_TRUE(r.files_written.isEmpty());
+    EXPECT_TRUE(std::none_of(progress.begin(), progress.end(), [](int pv) { return pv > 0; })) << "no cell drawn";
+    EXPECT_FALSE(QFileInfo::exists(out("Wedding_All.pdf")));
 }
 
 TEST_F(album_writer_job, cancel_drops_the_open_document_and_keeps_the_old_file) {

@@ -452,20 +452,40 @@ private:
     const QProgressBar* bar_;
 };
 
+// Runs `run_job` and gives what the bar showed when the job's end was told.
+QStringList bar_at_the_end(const QProgressBar* bar, std::shared_ptr<recording_answerer::log> log,
+                           const std::function<void()>& run_job) {
+    auto watching = std::make_unique<bar_watching_answerer>(std::move(log), bar);
+    bar_watching_answerer* watcher = watching.get();
+    auto fixture_answerer = Module1::set_answerer(std::move(watching));
+    run_job();
+    QStringList shown = watcher->shown;
+    Module1::set_answerer(std::move(fixture_answerer));
+    return shown;
+}
+
 TEST_F(album_job_start_window, a_combined_album_is_written_and_named_in_the_end_message) {
     take_in_pictures(4);
     name_album("Wedding");
     window->show();
-    auto watching = std::make_unique<bar_watching_answerer>(answers.log, window->progress());
-    bar_watching_answerer* watcher = watching.get();
-    auto fixture_answerer = Module1::set_answerer(std::move(watching));
-    run_job();
-    EXPECT_EQ(watcher->shown, QStringList{"4 of 4"}) << "the bar holds the pages laid out while the end is told";
-    Module1::set_answerer(std::move(fixture_answerer));
+    EXPECT_EQ(bar_at_the_end(window->progress(), answers.log, [this] { run_job(); }), QStringList{"4 of 4"})
+        << "the bar holds the pages laid out while the end is told";
     EXPECT_EQ(answers.log->messages, QStringList{"PDF Wedding_All.pdf created with 4 pages."});
     EXPECT_TRUE(pdf_test::qpdf_check_clean(output("Wedding_All.pdf").toStdString()));
     EXPECT_EQ(window->data.pdf_pages_saved, QStringList({"1", "2", "3", "4"}));
     EXPECT_EQ(window->data.handover.job_status, "END");
+}
+
+// Three pages two to a face leave a blank cell on the last sheet: the bar still ends full.
+TEST_F(album_job_start_window, the_bar_ends_full_when_the_last_sheet_has_a_blank_cell) {
+    take_in_pictures(3);
+    QTest::keyClicks(window->rows(), "1");
+    QTest::keyClicks(window->columns(), "2");
+    name_album("Wedding");
+    window->show();
+    EXPECT_EQ(bar_at_the_end(window->progress(), answers.log, [this] { run_job(); }), QStringList{"3 of 3"});
+    EXPECT_EQ(answers.log->messages, QStringList{"PDF Wedding_All.pdf created with 3 pages."});
+    EXPECT_EQ(pdf_test::page_sizes(output("Wedding_All.pdf").toStdString()).size(), 2u);
 }
 
 TEST_F(album_job_start_window, a_vertical_album_runs_the_same_way) {

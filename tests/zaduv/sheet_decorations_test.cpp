@@ -1163,31 +1163,7 @@ TEST_F(sheet_decoration, album_job_with_every_decoration_writes_a_sound_sheet_wi
     const std::string cover = encoded_image(Magick::Image(Magick::Geometry(118, 177), Magick::Color("#e0a030")), "JPEG");
     pdf_test::write_file(files[0].toStdString(), cover);
     album_job_settings job = picture_album(files, 100, 150, 30, 2, QString::fromStdString(dir_.string()));
-    job.default_font = QStringLiteral("Nimbus Sans");
-    job.opa_mark = 1;
-    album_job_snapshot& s = job.snapshot;
-    s.m_default[0] = QStringLiteral("Defaultf");  // page 1 shows the default front picture
-    s.m_hor_ver = QStringLiteral("Hor");
-    s.m_desc_loc = QStringLiteral("At Top & Bottom");
-    s.m_desc = QStringLiteral("Page [page]^[album]^[date]^^^^Sheet [sheet] of [sheets]^^[co_name]");
-    s.m_desc_margin = 10;
-    s.m_co_name = QStringLiteral("Vintrel Lab");
-    s.m_font_name = QStringLiteral("DejaVu Sans");
-    s.m_font_type = QStringLiteral("Bold");
-    s.m_font_size = 9;
-    s.m_dp_textf = QStringLiteral("[bc]ALBUM-[page]^^[qr]Order*[album]^[r]Front");  // codes alone in their blocks
-    s.m_dp_sizef = 12;
-    s.m_bc_w = 30;
-    s.m_bc_h = 10;
-    s.m_bc_s = 25;
-    s.m_cut_marks = true;
-    s.m_centre_mark = true;
-    s.m_border_stroke = 0.3;
-    s.m_border_margin = 1;
-    s.m_opa_cnc = 1;
-    s.m_ex_pages = QStringLiteral(",1,2,");
-    set_worked_mark_sizes(s);
-    s.m_w_margin = 1;
+    add_every_decoration(job);  // its pages 1 and 2 in the marked pages
     pdf_engine engine;
     const album_writer_result result = album_writer(job, engine, {}).run();
     ASSERT_EQ(result.status, "END") << result.message.toStdString();
