@@ -1,4 +1,4 @@
-#include "zaduv/sheet_decorations.h"
+#include "zaduv/decorations/sheet_decorations.h"
 
 #include <zint.h>
 
@@ -9,7 +9,7 @@
 #include <optional>
 
 #include "shared/module1.h"
-#include "zaduv/album_cell_placement.h"
+#include "zaduv/model/album_cell_placement.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "zaduv/album_cell_placement.h"
+#include "zaduv/model/album_cell_placement.h"
 
 #include "shared/module1.h"
 

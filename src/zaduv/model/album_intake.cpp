@@ -1,4 +1,4 @@
-#include "zaduv/album_intake.h"
+#include "zaduv/model/album_intake.h"
 
 #include <QDir>
 

@@ -5,7 +5,7 @@
 // the way the window's own fields show them. Later versions only add fields.
 #include <QString>
 #include <QStringList>
-#include "zaduv/album_model.h"
+#include "zaduv/model/album_model.h"
 
 struct album_job_settings {
     // Every job option and list column of the window (the `m_` fields), in the user's unit.

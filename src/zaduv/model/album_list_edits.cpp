@@ -1,4 +1,4 @@
-#include "zaduv/album_list_edits.h"
+#include "zaduv/model/album_list_edits.h"
 
 #include <QDir>
 #include <algorithm>

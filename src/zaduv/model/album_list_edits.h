@@ -8,7 +8,7 @@
 #include <QStringList>
 #include <optional>
 
-#include "zaduv/album_intake.h"
+#include "zaduv/model/album_intake.h"
 
 // One cell written, in the order the writes are made.
 struct cell_write {

@@ -1,4 +1,4 @@
-#include "zaduv/album_pages.h"
+#include "zaduv/model/album_pages.h"
 
 #include <QHash>
 #include <algorithm>

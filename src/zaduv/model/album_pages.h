@@ -6,7 +6,7 @@
 #include <QStringList>
 #include <QVector>
 
-#include "zaduv/album_model.h"
+#include "zaduv/model/album_model.h"
 
 // A renumbering stops here: the list is renumbered on every "Split" edit, and a value typed
 // as 99999999 must not freeze the window.

@@ -1,4 +1,4 @@
-#include "zaduv/album_size_check.h"
+#include "zaduv/model/album_size_check.h"
 
 #include <cmath>
 

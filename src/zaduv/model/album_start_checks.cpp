@@ -1,4 +1,4 @@
-#include "zaduv/album_start_checks.h"
+#include "zaduv/model/album_start_checks.h"
 
 #include "shared/file_name_check.h"
 

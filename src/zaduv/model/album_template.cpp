@@ -1,4 +1,4 @@
-#include "zaduv/album_template.h"
+#include "zaduv/model/album_template.h"
 
 #include "shared/module1.h"
 

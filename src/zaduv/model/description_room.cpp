@@ -1,4 +1,4 @@
-#include "zaduv/description_room.h"
+#include "zaduv/model/description_room.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "zaduv/description_variables.h"
+#include "zaduv/model/description_variables.h"
 
 #include <utility>
 

@@ -1,9 +1,9 @@
-#include "zaduv/fit_pages.h"
+#include "zaduv/model/fit_pages.h"
 
 #include <algorithm>
 
 #include "shared/module1.h"
-#include "zaduv/description_room.h"
+#include "zaduv/model/description_room.h"
 
 namespace {
 

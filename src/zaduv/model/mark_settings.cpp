@@ -1,11 +1,11 @@
-#include "zaduv/mark_settings.h"
+#include "zaduv/model/mark_settings.h"
 
 #include <QStringList>
 
 #include "shared/module1.h"
 #include "shared/stored_values.h"
 #include "shared/whole_value.h"
-#include "zaduv/zaduv_defaults_file.h"
+#include "zaduv/model/zaduv_defaults_file.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "zaduv/page_info_edits.h"
+#include "zaduv/model/page_info_edits.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <QStringList>
 #include <QVector>
 
-#include "zaduv/album_pages.h"
+#include "zaduv/model/album_pages.h"
 
 // The values above the table at the moment of the click.
 struct page_info_choice {

@@ -1,4 +1,4 @@
-#include "zaduv/printed_pages.h"
+#include "zaduv/model/printed_pages.h"
 
 QStringList printed_pages_after_job(const QStringList& record_now, const QStringList& job_copy,
                                     const QStringList& job_record) {

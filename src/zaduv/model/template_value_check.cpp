@@ -1,4 +1,4 @@
-#include "zaduv/template_value_check.h"
+#include "zaduv/model/template_value_check.h"
 
 #include "shared/module1.h"
 #include "shared/stored_values.h"

@@ -4,7 +4,7 @@
 // a sheet width of "inf"). Such a value is not used; the control keeps what it had.
 #include <QString>
 
-#include "zaduv/album_template.h"
+#include "zaduv/model/album_template.h"
 
 // True when the control of the key takes the value typed: lengths of at most ten metres with or
 // without a unit word, rows, columns and "Fit in" from 1 to 10000, resolutions up to 10000 dpi,

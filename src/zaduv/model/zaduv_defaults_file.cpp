@@ -1,4 +1,4 @@
-#include "zaduv/zaduv_defaults_file.h"
+#include "zaduv/model/zaduv_defaults_file.h"
 
 #include "shared/module1.h"
 #include "shared/stored_values.h"

@@ -1,14 +1,14 @@
-#include "zaduv/album_job_from_window.h"
+#include "zaduv/window/album_job_from_window.h"
 
 #include <QDir>
 
 #include "shared/module1.h"
 #include "shared/whole_value.h"
-#include "zaduv/album_list_edits.h"
-#include "zaduv/album_pages.h"
-#include "zaduv/image_pdf.h"
-#include "zaduv/list_cells.h"
-#include "zaduv/page_info_edits.h"
+#include "zaduv/model/album_list_edits.h"
+#include "zaduv/model/album_pages.h"
+#include "zaduv/window/image_pdf.h"
+#include "zaduv/window/list_cells.h"
+#include "zaduv/model/page_info_edits.h"
 
 namespace {
 

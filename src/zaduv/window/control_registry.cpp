@@ -1,6 +1,6 @@
-#include "zaduv/control_registry.h"
+#include "zaduv/window/control_registry.h"
 
-#include "zaduv/image_pdf_layout.h"
+#include "zaduv/window/image_pdf_layout.h"
 
 void control_registry::add(const QString& name, int index, QObject* control) {
     entries_.push_back({name, index, control});

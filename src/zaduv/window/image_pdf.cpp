@@ -1,4 +1,4 @@
-#include "zaduv/image_pdf.h"
+#include "zaduv/window/image_pdf.h"
 
 #include <QKeyEvent>
 #include <QPointer>

@@ -23,9 +23,9 @@
 #include "widgets/page_list.h"
 #include "widgets/page_list_only.h"
 #include "widgets/zaduv_color_picker.h"
-#include "zaduv/album_model.h"
-#include "zaduv/control_registry.h"
-#include "zaduv/up_down_arrows.h"
+#include "zaduv/model/album_model.h"
+#include "zaduv/window/control_registry.h"
+#include "zaduv/window/up_down_arrows.h"
 
 struct defaults_read;
 struct album_job_run;

@@ -1,6 +1,6 @@
 // Building the album window's controls from its layout table.
-#include "zaduv/image_pdf.h"
-#include "zaduv/image_pdf_layout.h"
+#include "zaduv/window/image_pdf.h"
+#include "zaduv/window/image_pdf_layout.h"
 
 void image_pdf::CreateControls() {
     const layout_frame frame{this, {}, [](const layout_record&, QWidget* container) -> QWidget* {

@@ -4,8 +4,8 @@
 
 #include "shared/module1.h"
 #include "texts/get_zaduv_desc.h"
-#include "zaduv/event_watcher.h"
-#include "zaduv/image_pdf.h"
+#include "zaduv/window/event_watcher.h"
+#include "zaduv/window/image_pdf.h"
 
 namespace {
 

@@ -11,10 +11,10 @@
 
 #include "shared/module1.h"
 #include "shared/whole_value.h"
-#include "zaduv/album_intake.h"
-#include "zaduv/album_list_edits.h"
-#include "zaduv/image_pdf.h"
-#include "zaduv/list_cells.h"
+#include "zaduv/model/album_intake.h"
+#include "zaduv/model/album_list_edits.h"
+#include "zaduv/window/image_pdf.h"
+#include "zaduv/window/list_cells.h"
 
 namespace {
 

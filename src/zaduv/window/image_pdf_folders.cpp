@@ -3,9 +3,9 @@
 #include <QDir>
 #include <QStandardPaths>
 
-#include "zaduv/album_file_dialogs.h"
-#include "zaduv/event_watcher.h"
-#include "zaduv/image_pdf.h"
+#include "zaduv/window/album_file_dialogs.h"
+#include "zaduv/window/event_watcher.h"
+#include "zaduv/window/image_pdf.h"
 
 namespace {
 

@@ -3,13 +3,13 @@
 
 #include "shared/file_types1.h"
 #include "shared/module1.h"
-#include "zaduv/album_file_dialogs.h"
-#include "zaduv/album_intake.h"
-#include "zaduv/album_list_edits.h"
-#include "zaduv/album_size_check.h"
-#include "zaduv/file_drop_filter.h"
-#include "zaduv/image_pdf.h"
-#include "zaduv/list_cells.h"
+#include "zaduv/window/album_file_dialogs.h"
+#include "zaduv/model/album_intake.h"
+#include "zaduv/model/album_list_edits.h"
+#include "zaduv/model/album_size_check.h"
+#include "zaduv/window/file_drop_filter.h"
+#include "zaduv/window/image_pdf.h"
+#include "zaduv/window/list_cells.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "zaduv/image_pdf_layout.h"
+#include "zaduv/window/image_pdf_layout.h"
 
-#include "zaduv/album_intake.h"
-#include "zaduv/album_pages.h"
+#include "zaduv/model/album_intake.h"
+#include "zaduv/model/album_pages.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include "shared/file_name_check.h"
 #include "shared/module1.h"
-#include "zaduv/image_pdf.h"
-#include "zaduv/list_cells.h"
+#include "zaduv/window/image_pdf.h"
+#include "zaduv/window/list_cells.h"
 
 namespace {
 

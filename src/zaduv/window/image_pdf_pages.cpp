@@ -1,8 +1,8 @@
 // The album window's page numbering and the two check boxes that belong to the page model.
-#include "zaduv/album_list_edits.h"
-#include "zaduv/album_pages.h"
-#include "zaduv/image_pdf.h"
-#include "zaduv/list_cells.h"
+#include "zaduv/model/album_list_edits.h"
+#include "zaduv/model/album_pages.h"
+#include "zaduv/window/image_pdf.h"
+#include "zaduv/window/list_cells.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 // The album window's length fields, the sheet and album sizes with the controls that follow them,
 // the fit-in-pages sizing and the LAYOUT switches.
 #include "shared/module1.h"
-#include "zaduv/album_list_edits.h"
-#include "zaduv/event_watcher.h"
-#include "zaduv/fit_pages.h"
-#include "zaduv/image_pdf.h"
-#include "zaduv/list_cells.h"
-#include "zaduv/unit_suffix.h"
+#include "zaduv/model/album_list_edits.h"
+#include "zaduv/window/event_watcher.h"
+#include "zaduv/model/fit_pages.h"
+#include "zaduv/window/image_pdf.h"
+#include "zaduv/window/list_cells.h"
+#include "zaduv/window/unit_suffix.h"
 
 namespace {
 

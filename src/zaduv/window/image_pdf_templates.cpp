@@ -7,10 +7,10 @@
 #include "shared/module1.h"
 #include "shared/stored_values.h"
 #include "shared/whole_value.h"
-#include "zaduv/album_template.h"
-#include "zaduv/fit_pages.h"
-#include "zaduv/image_pdf.h"
-#include "zaduv/template_value_check.h"
+#include "zaduv/model/album_template.h"
+#include "zaduv/model/fit_pages.h"
+#include "zaduv/window/image_pdf.h"
+#include "zaduv/model/template_value_check.h"
 
 namespace {
 

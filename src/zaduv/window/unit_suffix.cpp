@@ -1,4 +1,4 @@
-#include "zaduv/unit_suffix.h"
+#include "zaduv/window/unit_suffix.h"
 
 #include <QLineEdit>
 

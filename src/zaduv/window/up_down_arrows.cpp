@@ -1,4 +1,4 @@
-#include "zaduv/up_down_arrows.h"
+#include "zaduv/window/up_down_arrows.h"
 
 #include <QToolButton>
 #include <QVBoxLayout>

@@ -1,4 +1,4 @@
-#include "zaduv/album_image_preparation.h"
+#include "zaduv/writer/album_image_preparation.h"
 
 #include <Magick++.h>
 #include <QFileInfo>
@@ -16,7 +16,7 @@
 #include "shared/copy_replacing.h"
 #include "shared/image_intake.h"
 #include "shared/split_parts.h"
-#include "zaduv/album_orientation.h"
+#include "zaduv/writer/album_orientation.h"
 
 namespace {
 

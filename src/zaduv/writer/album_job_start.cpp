@@ -1,6 +1,6 @@
-#include "zaduv/album_job_start.h"
+#include "zaduv/writer/album_job_start.h"
 
-#include "zaduv/album_writer.h"
+#include "zaduv/writer/album_writer.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "zaduv/album_orientation.h"
+#include "zaduv/writer/album_orientation.h"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "zaduv/album_output_names.h"
+#include "zaduv/writer/album_output_names.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "zaduv/album_page_order.h"
+#include "zaduv/writer/album_page_order.h"
 
 #include <functional>
 #include <vector>

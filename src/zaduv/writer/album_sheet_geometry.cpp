@@ -1,12 +1,12 @@
-#include "zaduv/album_sheet_geometry.h"
+#include "zaduv/writer/album_sheet_geometry.h"
 
 #include <cmath>
 
 #include "shared/module1.h"
 #include "shared/whole_value.h"
-#include "zaduv/album_cell_placement.h"
-#include "zaduv/album_orientation.h"
-#include "zaduv/description_room.h"
+#include "zaduv/model/album_cell_placement.h"
+#include "zaduv/writer/album_orientation.h"
+#include "zaduv/model/description_room.h"
 
 using Module1::val;
 

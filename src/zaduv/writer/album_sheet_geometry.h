@@ -7,7 +7,7 @@
 #include <QStringList>
 #include <QVector>
 #include <optional>
-#include "zaduv/album_model.h"
+#include "zaduv/model/album_model.h"
 
 class album_orientation;
 

@@ -1,4 +1,4 @@
-#include "zaduv/album_writer.h"
+#include "zaduv/writer/album_writer.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,14 +14,14 @@
 #include "shared/module1.h"
 #include "shared/output_folder.h"
 #include "shared/whole_value.h"
-#include "zaduv/album_cell_placement.h"
-#include "zaduv/album_image_preparation.h"
-#include "zaduv/album_orientation.h"
-#include "zaduv/album_output_names.h"
-#include "zaduv/album_page_order.h"
-#include "zaduv/album_sheet_geometry.h"
-#include "zaduv/description_variables.h"
-#include "zaduv/sheet_decorations.h"
+#include "zaduv/model/album_cell_placement.h"
+#include "zaduv/writer/album_image_preparation.h"
+#include "zaduv/writer/album_orientation.h"
+#include "zaduv/writer/album_output_names.h"
+#include "zaduv/writer/album_page_order.h"
+#include "zaduv/writer/album_sheet_geometry.h"
+#include "zaduv/model/description_variables.h"
+#include "zaduv/decorations/sheet_decorations.h"
 
 using Module1::val;
 

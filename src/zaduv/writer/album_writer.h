@@ -6,8 +6,8 @@
 #include <QStringList>
 #include <functional>
 #include <optional>
-#include "zaduv/album_job_settings.h"
-#include "zaduv/description_variables.h"
+#include "zaduv/model/album_job_settings.h"
+#include "zaduv/model/description_variables.h"
 
 class pdf_engine;
 

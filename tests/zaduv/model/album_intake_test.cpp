@@ -2,7 +2,7 @@
 
 #include "common/qt_print.h"
 
-#include "zaduv/album_intake.h"
+#include "zaduv/model/album_intake.h"
 
 namespace {
 

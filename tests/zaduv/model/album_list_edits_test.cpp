@@ -2,7 +2,7 @@
 
 #include "common/qt_print.h"
 
-#include "zaduv/album_list_edits.h"
+#include "zaduv/model/album_list_edits.h"
 
 namespace {
 

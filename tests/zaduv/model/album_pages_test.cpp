@@ -2,7 +2,7 @@
 
 #include "common/qt_print.h"
 
-#include "zaduv/album_pages.h"
+#include "zaduv/model/album_pages.h"
 
 namespace {
 

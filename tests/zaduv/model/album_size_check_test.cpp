@@ -2,7 +2,7 @@
 
 #include "common/qt_print.h"
 
-#include "zaduv/album_size_check.h"
+#include "zaduv/model/album_size_check.h"
 
 namespace {
 

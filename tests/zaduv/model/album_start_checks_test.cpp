@@ -4,7 +4,7 @@
 
 #include "common/qt_print.h"
 
-#include "zaduv/album_start_checks.h"
+#include "zaduv/model/album_start_checks.h"
 
 namespace {
 

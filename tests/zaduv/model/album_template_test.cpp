@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "common/qt_print.h"
-#include "zaduv/album_template.h"
+#include "zaduv/model/album_template.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "common/comma_locale.h"
 #include "shared/module1.h"
-#include "zaduv/zaduv_defaults_file.h"
+#include "zaduv/model/zaduv_defaults_file.h"
 
 namespace {
 

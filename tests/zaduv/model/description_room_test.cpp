@@ -1,7 +1,7 @@
 // Where the page description goes: one reading for the sheet writers and the "Fit in" sizing.
 #include <gtest/gtest.h>
 
-#include "zaduv/description_room.h"
+#include "zaduv/model/description_room.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "zaduv/fit_pages.h"
+#include "zaduv/model/fit_pages.h"
 
 namespace {
 

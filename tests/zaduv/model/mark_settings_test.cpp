@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "shared/module1.h"
-#include "zaduv/mark_settings.h"
+#include "zaduv/model/mark_settings.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "common/qt_print.h"
 
-#include "zaduv/page_info_edits.h"
+#include "zaduv/model/page_info_edits.h"
 
 namespace {
 

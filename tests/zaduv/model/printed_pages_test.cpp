@@ -2,7 +2,7 @@
 
 #include "common/qt_print.h"
 
-#include "zaduv/printed_pages.h"
+#include "zaduv/model/printed_pages.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <QDir>
 #include <cmath>
 
-#include "zaduv/list_cells.h"
+#include "zaduv/window/list_cells.h"
 
 namespace {
 

@@ -22,8 +22,8 @@
 #include "common/modal_driver.h"
 #include "common/qt_print.h"
 #include "widgets/job_runner.h"
-#include "zaduv/album_intake.h"
-#include "zaduv/list_cells.h"
+#include "zaduv/model/album_intake.h"
+#include "zaduv/window/list_cells.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // job's pictures stay one and the same, whatever the list does with its current cell.
 #include "album_window_job.h"
 
-#include "zaduv/list_cells.h"
+#include "zaduv/window/list_cells.h"
 
 namespace {
 

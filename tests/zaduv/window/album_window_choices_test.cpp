@@ -6,7 +6,7 @@
 #include <QDir>
 #include <QFile>
 
-#include "zaduv/list_cells.h"
+#include "zaduv/window/list_cells.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include "common/pdf_test_support.h"
 #include "common/recording_answerer.h"
 #include "shared/module1.h"
-#include "zaduv/album_file_dialogs.h"
-#include "zaduv/image_pdf.h"
+#include "zaduv/window/album_file_dialogs.h"
+#include "zaduv/window/image_pdf.h"
 
 class album_window : public ::testing::Test {
 protected:

@@ -10,7 +10,7 @@
 #include "common/jpeg_fixtures.h"
 #include "common/qt_print.h"
 #include "pdf/magick_start.h"
-#include "zaduv/list_cells.h"
+#include "zaduv/window/list_cells.h"
 
 namespace {
 

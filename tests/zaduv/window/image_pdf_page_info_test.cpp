@@ -10,9 +10,9 @@
 #include "table_clicks.h"
 #include "common/drag_events.h"
 #include "common/qt_print.h"
-#include "zaduv/album_list_edits.h"
-#include "zaduv/list_cells.h"
-#include "zaduv/page_info_edits.h"
+#include "zaduv/model/album_list_edits.h"
+#include "zaduv/window/list_cells.h"
+#include "zaduv/model/page_info_edits.h"
 
 namespace {
 

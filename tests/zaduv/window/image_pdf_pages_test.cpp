@@ -3,7 +3,7 @@
 
 #include "album_window_fixture.h"
 #include "common/qt_print.h"
-#include "zaduv/list_cells.h"
+#include "zaduv/window/list_cells.h"
 
 #include <QAbstractItemDelegate>
 #include <QLineEdit>

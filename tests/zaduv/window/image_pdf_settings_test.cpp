@@ -18,8 +18,8 @@
 #include "common/unreadable_entries.h"
 #include "shared/module1.h"
 #include "shared/text_lines.h"
-#include "zaduv/album_file_dialogs.h"
-#include "zaduv/image_pdf.h"
+#include "zaduv/window/album_file_dialogs.h"
+#include "zaduv/window/image_pdf.h"
 
 namespace {
 

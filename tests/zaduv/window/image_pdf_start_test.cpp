@@ -20,10 +20,10 @@
 #include "common/modal_driver.h"
 #include "common/qt_print.h"
 #include "widgets/job_runner.h"
-#include "zaduv/album_intake.h"
-#include "zaduv/album_job_from_window.h"
-#include "zaduv/album_pages.h"
-#include "zaduv/list_cells.h"
+#include "zaduv/model/album_intake.h"
+#include "zaduv/window/album_job_from_window.h"
+#include "zaduv/model/album_pages.h"
+#include "zaduv/window/list_cells.h"
 
 namespace {
 

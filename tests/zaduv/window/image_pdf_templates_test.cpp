@@ -19,7 +19,7 @@
 #include "shared/module1.h"
 #include "shared/text_lines.h"
 #include "texts/get_zaduv_desc.h"
-#include "zaduv/image_pdf.h"
+#include "zaduv/window/image_pdf.h"
 
 #include <QPlainTextEdit>
 

@@ -13,9 +13,9 @@
 #include "shared/module1.h"
 #include "shared/module_windows.h"
 #include "widgets/get_zaduv_name.h"
-#include "zaduv/image_pdf.h"
-#include "zaduv/image_pdf_layout.h"
-#include "zaduv/zaduv_windows.h"
+#include "zaduv/window/image_pdf.h"
+#include "zaduv/window/image_pdf_layout.h"
+#include "zaduv/window/zaduv_windows.h"
 
 namespace {
 

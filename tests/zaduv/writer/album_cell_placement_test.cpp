@@ -3,8 +3,8 @@
 #include "common/qt_print.h"
 
 #include "shared/module1.h"
-#include "zaduv/album_cell_placement.h"
-#include "zaduv/album_orientation.h"
+#include "zaduv/model/album_cell_placement.h"
+#include "zaduv/writer/album_orientation.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 // face side by side, the sheet fitted around them without margins, one combined output file.
 #include <QStringList>
 
-#include "zaduv/album_job_settings.h"
+#include "zaduv/model/album_job_settings.h"
 
 inline album_job_settings picture_album(const QStringList& files, double width_mm, double height_mm, int res,
                                         int columns, const QString& folder) {

@@ -4,8 +4,8 @@
 
 #include "common/qt_print.h"
 
-#include "zaduv/album_job_start.h"
-#include "zaduv/album_writer.h"
+#include "zaduv/writer/album_job_start.h"
+#include "zaduv/writer/album_writer.h"
 
 namespace {
 

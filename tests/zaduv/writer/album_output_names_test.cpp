@@ -4,7 +4,7 @@
 
 #include "common/qt_print.h"
 
-#include "zaduv/album_output_names.h"
+#include "zaduv/writer/album_output_names.h"
 
 namespace {
 

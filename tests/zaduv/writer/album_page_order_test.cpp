@@ -2,7 +2,7 @@
 
 #include "common/qt_print.h"
 
-#include "zaduv/album_page_order.h"
+#include "zaduv/writer/album_page_order.h"
 
 namespace {
 

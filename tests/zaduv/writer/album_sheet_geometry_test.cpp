@@ -2,8 +2,8 @@
 
 #include "common/qt_print.h"
 
-#include "zaduv/album_orientation.h"
-#include "zaduv/album_sheet_geometry.h"
+#include "zaduv/writer/album_orientation.h"
+#include "zaduv/writer/album_sheet_geometry.h"
 
 namespace {
 

@@ -16,8 +16,8 @@
 #include "common/qt_print.h"
 #include "pdf/magick_start.h"
 #include "pdf/pdf_engine.h"
-#include "zaduv/album_job_fixture.h"
-#include "zaduv/album_writer.h"
+#include "zaduv/writer/album_job_fixture.h"
+#include "zaduv/writer/album_writer.h"
 
 namespace {
 
