@@ -181,7 +181,7 @@ struct album_writer::state {
     std::optional<QString> face_output_name(int ip, const std::vector<face_plan>& plan, bool double_sided) const;
     std::optional<QString> named_after_picture(const face_plan& face) const;
     void ask_variables();
-    std::vector<face_plan> plan_faces(const QStringList& faces, album_sheet_geometry g, std::vector<image_request>& requests);
+    std::vector<face_plan> plan_faces(const QStringList& faces, album_sheet_geometry g, std::vector<image_request>& requests) const;
     void plan_cell(cell_plan& cell, const face_plan& face, std::vector<image_request>& requests) const;
     face_grid grid_of(const face_plan& face) const;
     void begin_document(const QString& path);
@@ -436,8 +436,9 @@ void album_writer::state::ask_variables() {
 }
 
 std::vector<face_plan> album_writer::state::plan_faces(const QStringList& faces, album_sheet_geometry g,
-                                                       std::vector<image_request>& requests) {
+                                                       std::vector<image_request>& requests) const {
     std::vector<face_plan> plan;
+    face_sizes sizes = sizes_in(s);  // the faces after a picture's first keep its size
     for (int ip = 0; ip < faces.size(); ++ip) {
         face_plan face;
         face.first_page = face_page(faces[ip], 1);
@@ -445,18 +446,18 @@ std::vector<face_plan> album_writer::state::plan_faces(const QStringList& faces,
         if (first > 0 && g.auto_size && first < in.pages.pgs.size() && in.pages.pgs[first] == 1) {
             // The album takes the size of the picture that begins here.
             const qint64 img = in.pages.pgi.value(first, -1);
-            s.m_alb_wd.clear();
-            s.m_alb_ht.clear();
-            orientation.fill_album_size(s.m_alb_wd, s.m_alb_ht, s.m_width.value(img), s.m_height.value(img),
+            sizes.alb_wd.clear();
+            sizes.alb_ht.clear();
+            orientation.fill_album_size(sizes.alb_wd, sizes.alb_ht, s.m_width.value(img), s.m_height.value(img),
                                         s.m_parts.value(img, 1));
-            s.m_sh_wd = s.m_alb_wd;
-            s.m_sh_ht = s.m_alb_ht;
-            const QSizeF cell = orientation.cell_size({val(s.m_alb_wd), val(s.m_alb_ht)}, g.bm, g.dm, g.tdm);
+            sizes.sh_wd = sizes.alb_wd;
+            sizes.sh_ht = sizes.alb_ht;
+            const QSizeF cell = orientation.cell_size({val(sizes.alb_wd), val(sizes.alb_ht)}, g.bm, g.dm, g.tdm);
             g.ps_w = cell.width();
             g.ps_h = cell.height();
-            s.m_rows = s.m_columns = QStringLiteral("1");
+            sizes.rows = sizes.columns = QStringLiteral("1");
         }
-        face.sizes = sizes_in(s);
+        face.sizes = sizes;
         face.geometry = g;
         const face_grid grid = grid_of(face);
         cell_walker walker(grid, s.m_duplex && ip % 2 == 1, s.m_top_down);
