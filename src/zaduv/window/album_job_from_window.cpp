@@ -6,9 +6,9 @@
 #include "shared/whole_value.h"
 #include "zaduv/model/album_list_edits.h"
 #include "zaduv/model/album_pages.h"
+#include "zaduv/model/page_info_edits.h"
 #include "zaduv/window/image_pdf.h"
 #include "zaduv/window/list_cells.h"
-#include "zaduv/model/page_info_edits.h"
 
 namespace {
 

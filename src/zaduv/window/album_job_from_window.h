@@ -2,8 +2,8 @@
 // The album job's inputs taken from the window as it stands when the job starts: every option,
 // both lists and the values of the output groups, so that the job never reads the window.
 #include "zaduv/model/album_job_settings.h"
-#include "zaduv/writer/album_job_start.h"
 #include "zaduv/model/album_model.h"
+#include "zaduv/writer/album_job_start.h"
 
 class image_pdf;
 

@@ -10,11 +10,11 @@
 #include "shared/file_types1.h"
 #include "shared/module1.h"
 #include "shared/text_lines.h"
+#include "zaduv/model/zaduv_defaults_file.h"
 #include "zaduv/window/album_file_dialogs.h"
 #include "zaduv/window/image_pdf.h"
 #include "zaduv/window/list_cells.h"
 #include "zaduv/window/unit_suffix.h"
-#include "zaduv/model/zaduv_defaults_file.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include "shared/file_types1.h"
 #include "shared/module1.h"
 #include "shared/text_lines.h"
+#include "zaduv/model/zaduv_defaults_file.h"
 #include "zaduv/window/album_file_dialogs.h"
 #include "zaduv/window/image_pdf.h"
-#include "zaduv/model/zaduv_defaults_file.h"
 
 namespace {
 

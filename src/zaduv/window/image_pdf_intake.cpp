@@ -3,10 +3,10 @@
 
 #include "shared/file_types1.h"
 #include "shared/module1.h"
-#include "zaduv/window/album_file_dialogs.h"
 #include "zaduv/model/album_intake.h"
 #include "zaduv/model/album_list_edits.h"
 #include "zaduv/model/album_size_check.h"
+#include "zaduv/window/album_file_dialogs.h"
 #include "zaduv/window/file_drop_filter.h"
 #include "zaduv/window/image_pdf.h"
 #include "zaduv/window/list_cells.h"

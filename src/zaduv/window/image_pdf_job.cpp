@@ -6,8 +6,8 @@
 #include "shared/module1.h"
 #include "widgets/job_runner.h"
 #include "zaduv/window/album_job_from_window.h"
-#include "zaduv/writer/album_writer.h"
 #include "zaduv/window/image_pdf.h"
+#include "zaduv/writer/album_writer.h"
 
 // What the worker and the window share while the job runs: the window reads the progress and
 // raises the cancel flag; the result is read once the worker has returned.

@@ -4,8 +4,8 @@
 #include "shared/stored_values.h"
 #include "shared/text_lines.h"
 #include "widgets/select_on_focus.h"
-#include "zaduv/window/image_pdf.h"
 #include "zaduv/model/mark_settings.h"
+#include "zaduv/window/image_pdf.h"
 
 namespace {
 

@@ -5,14 +5,14 @@
 #include <QHeaderView>
 
 #include "shared/file_types1.h"
-#include "zaduv/window/album_file_dialogs.h"
 #include "zaduv/model/album_list_edits.h"
+#include "zaduv/model/page_info_edits.h"
+#include "zaduv/model/printed_pages.h"
+#include "zaduv/window/album_file_dialogs.h"
 #include "zaduv/window/event_watcher.h"
 #include "zaduv/window/file_drop_filter.h"
 #include "zaduv/window/image_pdf.h"
 #include "zaduv/window/list_cells.h"
-#include "zaduv/model/page_info_edits.h"
-#include "zaduv/model/printed_pages.h"
 
 namespace {
 

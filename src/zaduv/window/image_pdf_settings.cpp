@@ -2,8 +2,8 @@
 // the fit-in-pages sizing and the LAYOUT switches.
 #include "shared/module1.h"
 #include "zaduv/model/album_list_edits.h"
-#include "zaduv/window/event_watcher.h"
 #include "zaduv/model/fit_pages.h"
+#include "zaduv/window/event_watcher.h"
 #include "zaduv/window/image_pdf.h"
 #include "zaduv/window/list_cells.h"
 #include "zaduv/window/unit_suffix.h"

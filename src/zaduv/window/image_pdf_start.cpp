@@ -9,14 +9,14 @@
 #include "widgets/get_zaduv_name.h"
 #include "widgets/job_runner.h"
 #include "zaduv/model/album_intake.h"
-#include "zaduv/window/album_job_from_window.h"
-#include "zaduv/writer/album_job_start.h"
 #include "zaduv/model/album_list_edits.h"
 #include "zaduv/model/album_start_checks.h"
 #include "zaduv/model/description_variables.h"
+#include "zaduv/model/page_info_edits.h"
+#include "zaduv/window/album_job_from_window.h"
 #include "zaduv/window/image_pdf.h"
 #include "zaduv/window/list_cells.h"
-#include "zaduv/model/page_info_edits.h"
+#include "zaduv/writer/album_job_start.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include "shared/whole_value.h"
 #include "zaduv/model/album_template.h"
 #include "zaduv/model/fit_pages.h"
-#include "zaduv/window/image_pdf.h"
 #include "zaduv/model/template_value_check.h"
+#include "zaduv/window/image_pdf.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include "shared/module1.h"
 #include "shared/whole_value.h"
 #include "zaduv/model/album_cell_placement.h"
-#include "zaduv/writer/album_orientation.h"
 #include "zaduv/model/description_room.h"
+#include "zaduv/writer/album_orientation.h"
 
 using Module1::val;
 

@@ -13,9 +13,9 @@
 #include "common/jpeg_fixtures.h"
 #include "common/pdf_test_support.h"
 #include "pdf/magick_start.h"
+#include "zaduv/decorations/sheet_decorations.h"
 #include "zaduv/writer/album_job_fixture.h"
 #include "zaduv/writer/album_writer.h"
-#include "zaduv/decorations/sheet_decorations.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include "shared/module1.h"
 #include "shared/split_parts.h"
 #include "zaduv/model/album_cell_placement.h"
+#include "zaduv/model/description_variables.h"
 #include "zaduv/writer/album_orientation.h"
 #include "zaduv/writer/album_page_order.h"
 #include "zaduv/writer/album_sheet_geometry.h"
-#include "zaduv/model/description_variables.h"
 
 // What a vertical album computes: the facing pages lie one above the other, so the binding adds
 // to a cell's height, an image is split along its height, and a split part lies against the
