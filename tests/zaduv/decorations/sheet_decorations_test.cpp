@@ -2,7 +2,6 @@
 // zbarimg decoding the codes from a render, pdffonts, pdftotext and qpdf --check.
 #include <gtest/gtest.h>
 
-#include <Magick++.h>
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -10,16 +9,14 @@
 #include <map>
 #include <set>
 
-#include "common/jpeg_fixtures.h"
 #include "common/pdf_test_support.h"
-#include "pdf/magick_start.h"
+#include "zaduv/decorations/decoration_readers.h"
 #include "zaduv/decorations/sheet_decorations.h"
-#include "zaduv/writer/album_job_fixture.h"
-#include "zaduv/writer/album_writer.h"
 
 namespace {
 
 using pdf_test::content_operator;
+using namespace decoration_readers;
 
 const QString date = QStringLiteral("17-12-2026");
 
@@ -50,14 +47,6 @@ decoration_settings millimetre_settings() {
     s.m_bc_h = 10;
     s.m_bc_s = 25;
     return s;
-}
-
-// Registration marks of 4 mm, 3 mm in from the sides and 12.5 mm from the top and bottom.
-template <typename settings>
-void set_worked_mark_sizes(settings& s) {
-    s.m_opa_dia = 4;
-    s.m_s_margin = 3;
-    s.m_t_margin = 12.5;
 }
 
 decoration_state cell_100_by_150() {
@@ -114,20 +103,6 @@ std::vector<placed_text> placed_texts(const std::vector<content_operator>& ops) 
     return texts;
 }
 
-std::vector<std::string> fill_colours(const std::vector<content_operator>& ops) {
-    std::vector<std::string> colours;
-    for (const auto& op : ops)
-        if (op.name == "k" || op.name == "rg") colours.push_back(pdf_test::written(op));
-    return colours;
-}
-
-std::vector<content_operator> named_ops(const std::vector<content_operator>& ops, const std::string& name) {
-    std::vector<content_operator> found;
-    for (const auto& op : ops)
-        if (op.name == name) found.push_back(op);
-    return found;
-}
-
 // A straight segment of a path: from x1, y1 to x2, y2.
 using segment = std::array<double, 4>;
 
@@ -182,25 +157,6 @@ font_metrics metrics_of(const QString& family, std::uint32_t style, double size,
     e.append();
     e.set_font(family.toStdString(), style, size, true, 39);
     return {e.get_ascent(), e.get_descent(), e.get_text_width(text)};
-}
-
-// The symbols zbarimg decodes from the page rendered at print resolution: "type:data" each, in
-// the order zbarimg lists them.
-std::vector<std::string> decoded_codes(const std::filesystem::path& pdf, int dpi = 300) {
-    const auto prefix = pdf.parent_path() / (pdf.stem().string() + "-" + std::to_string(dpi) + "dpi");
-    pdf_test::run("pdftoppm -r " + std::to_string(dpi) + " -singlefile -png " + pdf_test::quoted(pdf) + " " +
-                  pdf_test::quoted(prefix));
-    const std::string xml =
-        pdf_test::run("zbarimg --quiet --xml " + pdf_test::quoted(prefix.string() + ".png") + " 2>/dev/null");
-    std::vector<std::string> symbols;
-    const std::string type_key = "type='", data_key = "<data><![CDATA[";
-    for (std::size_t at = 0; (at = xml.find("<symbol ", at)) != std::string::npos; ++at) {
-        const auto type = xml.find(type_key, at) + type_key.size();
-        const auto data = xml.find(data_key, at) + data_key.size();
-        symbols.push_back(xml.substr(type, xml.find('\'', type) - type) + ":" +
-                          xml.substr(data, xml.find("]]></data>", data) - data));
-    }
-    return symbols;
 }
 
 // A word as pdftotext -bbox reads it back: its box in points, y counted down from the page's top.
@@ -1146,73 +1102,6 @@ TEST_F(sheet_decoration, sheet_with_every_decoration_is_sound_with_subset_fonts_
     std::sort(codes.begin(), codes.end());
     EXPECT_EQ(codes, (std::vector<std::string>{"CODE-128:ALBUM-1", "CODE-128:ALBUM-2", "QR-Code:Order\n7781/1",
                                                "QR-Code:Order\n7781/2"}));
-}
-
-// ---------------------------------------------------------------------------------------------
-// Through the writer
-
-TEST_F(sheet_decoration, album_job_with_every_decoration_writes_a_sound_sheet_with_readable_codes) {
-    QStringList files;
-    for (int k = 1; k <= 2; ++k) {
-        files << QString::fromStdString(file("p" + std::to_string(k) + ".jpg").string());
-        write_file(files.back(), plain_jpeg(QSize(118, 177), 30));
-    }
-    // The default front picture is a coloured cover: its codes scan by the quiet zones of their
-    // own white ground.
-    ensure_magick();
-    const std::string cover = encoded_image(Magick::Image(Magick::Geometry(118, 177), Magick::Color("#e0a030")), "JPEG");
-    pdf_test::write_file(files[0].toStdString(), cover);
-    album_job_settings job = picture_album(files, 100, 150, 30, 2, QString::fromStdString(dir_.string()));
-    job.default_font = QStringLiteral("Nimbus Sans");
-    job.opa_mark = 1;
-    album_job_snapshot& s = job.snapshot;
-    s.m_default[0] = QStringLiteral("Defaultf");  // page 1 shows the default front picture
-    s.m_hor_ver = QStringLiteral("Hor");
-    s.m_desc_loc = QStringLiteral("At Top & Bottom");
-    s.m_desc = QStringLiteral("Page [page]^[album]^[date]^^^^Sheet [sheet] of [sheets]^^[co_name]");
-    s.m_desc_margin = 10;
-    s.m_co_name = QStringLiteral("Vintrel Lab");
-    s.m_font_name = QStringLiteral("DejaVu Sans");
-    s.m_font_type = QStringLiteral("Bold");
-    s.m_font_size = 9;
-    s.m_dp_textf = QStringLiteral("[bc]ALBUM-[page]^^[qr]Order*[album]^[r]Front");  // codes alone in their blocks
-    s.m_dp_sizef = 12;
-    s.m_bc_w = 30;
-    s.m_bc_h = 10;
-    s.m_bc_s = 25;
-    s.m_cut_marks = true;
-    s.m_centre_mark = true;
-    s.m_border_stroke = 0.3;
-    s.m_border_margin = 1;
-    s.m_opa_cnc = 1;
-    s.m_ex_pages = QStringLiteral(",1,2,");
-    set_worked_mark_sizes(s);
-    s.m_w_margin = 1;
-    pdf_engine engine;
-    const album_writer_result result = album_writer(job, engine, {}).run();
-    ASSERT_EQ(result.status, "END") << result.message.toStdString();
-    const std::filesystem::path pdf = result.pdf_out.toStdString();
-    EXPECT_TRUE(pdf_test::qpdf_check_clean(pdf));
-    EXPECT_EQ(pdf_test::content_problems(pdf), std::vector<std::string>{});
-    const QStringList fonts = QString::fromStdString(pdf_test::run("pdffonts " + pdf_test::quoted(pdf)))
-                                  .split('\n', Qt::SkipEmptyParts)
-                                  .mid(2);
-    EXPECT_GE(fonts.size(), 2) << fonts.join('\n').toStdString();
-    for (const QString& font : fonts) EXPECT_TRUE(font.contains(" yes yes ")) << font.toStdString();
-    const std::string text = pdf_test::run("pdftotext " + pdf_test::quoted(pdf) + " -");
-    for (const char* expected : {"Page 1", "Page 2", "Wedding", "Front", "Sheet 1 of 1", "Vintrel Lab", "ALBUM-1"})
-        EXPECT_NE(text.find(expected), std::string::npos) << expected << " in\n" << text;
-    auto codes = decoded_codes(pdf);
-    std::sort(codes.begin(), codes.end());
-    EXPECT_EQ(codes, (std::vector<std::string>{"CODE-128:ALBUM-1", "QR-Code:Order\nWedding"}));
-    const auto ops = pdf_test::page_operators(pdf, 1);
-    const auto colours = fill_colours(ops);
-    EXPECT_NE(std::find(colours.begin(), colours.end(), "0 1 1 0 k"), colours.end());  // the red text run
-    std::vector<std::string> strokes;
-    for (const auto& op : named_ops(ops, "K")) strokes.push_back(pdf_test::written(op));
-    EXPECT_NE(std::find(strokes.begin(), strokes.end(), "0 1 1 0 K"), strokes.end());  // cut marks
-    EXPECT_NE(std::find(strokes.begin(), strokes.end(), "0 0 0 1 K"), strokes.end());  // border
-    EXPECT_EQ(named_ops(ops, "c").size(), 4u * 4 * 2);  // four circles and their white rings, four curves each
 }
 
 }  // namespace
