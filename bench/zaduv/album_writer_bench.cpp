@@ -31,8 +31,8 @@
 
 #include "pdf/magick_start.h"
 #include "pdf/pdf_engine.h"
-#include "zaduv/album_job_fixture.h"
-#include "zaduv/album_writer.h"
+#include "zaduv/writer/album_job_fixture.h"
+#include "zaduv/writer/album_writer.h"
 
 extern char** environ;
 

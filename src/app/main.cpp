@@ -10,7 +10,7 @@
 #include "jpegtools/jpegtools_windows.h"
 #include "pdftools/pdftools_windows.h"
 #include "widgets/message_boxes.h"
-#include "zaduv/zaduv_windows.h"
+#include "zaduv/window/zaduv_windows.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);

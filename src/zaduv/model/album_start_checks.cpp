@@ -1,0 +1,34 @@
+#include "zaduv/model/album_start_checks.h"
+
+#include "shared/file_name_check.h"
+
+namespace {
+
+// The two sides of each printed sheet must be on one substrate; a transparent first page
+// lies on its own and pairs with nothing. Letter case is ignored, as when pages are grouped
+// by substrate.
+bool sides_share_substrates(const album_start_input& input) {
+    const QStringList& pages = input.page_substrates;
+    for (qsizetype first = input.trans ? 1 : 0; first + 1 < pages.size(); first += 2)
+        if (pages[first].compare(pages[first + 1], Qt::CaseInsensitive) != 0) return false;
+    return true;
+}
+
+// Each output group's name becomes part of its file's name.
+QString group_name_problem(const album_start_input& input) {
+    for (const QString& name : input.group_names)
+        if (const QString problem = file_name_problem(name, input.group_kind); !problem.isEmpty()) return problem;
+    return {};
+}
+
+}  // namespace
+
+QString album_start_refusal(const album_start_input& input) {
+    if (input.image_rows == 0) return "Please select IMAGES to convert";
+    if (input.trans && !input.paper.contains("Transparent")) return "Transparent substrate missing.";
+    if (input.trans && input.first_split != "1") return "Transparent Sheet must be of single page width.";
+    if (input.duplex && input.separate_substrate && !sides_share_substrates(input))
+        return "Two sides have different substrates.";
+    if (input.sheet_width.isEmpty() != input.sheet_height.isEmpty()) return "Invalid Sheet Size";
+    return group_name_problem(input);
+}

@@ -1,0 +1,69 @@
+#include "zaduv/model/mark_settings.h"
+
+#include <QStringList>
+
+#include "shared/module1.h"
+#include "shared/stored_values.h"
+#include "shared/whole_value.h"
+#include "zaduv/model/zaduv_defaults_file.h"
+
+namespace {
+
+constexpr int side_choices = 3;
+
+const QString side = QStringLiteral("Side Margin");
+const QString top_bottom = QStringLiteral("Top && Bottom Margin");
+
+int side_index(const QString& field) {
+    const int index = whole_value(field);
+    return index >= 0 && index < side_choices ? index : 0;
+}
+
+}  // namespace
+
+const mark_style_texts& mark_style_texts_of(mark_style style) {
+    static const mark_style_texts none{};
+    static const mark_style_texts texts[] = {
+        {{"CIircle Diameter", side, top_bottom, "White Margin"}, {"4.00mm", "3.00mm", "12.50mm", "2.00mm"}},
+        {{"L Mark Length", side, top_bottom, "Line Thickness"}, {"4.00mm", "3.00mm", "13.50mm", ".35mm"}},
+        {{"PLUS Mark Len", side, top_bottom, "Line Thickness"}, {"4.00mm", "3.00mm", "13.50mm", ".35mm"}},
+        {{"Rectangle Size", side, top_bottom, "White Margin"}, {"3.00mm", "3.00mm", "12.50mm", "2.00mm"}},
+    };
+    const int index = static_cast<int>(style);
+    return index >= 1 && index <= 4 ? texts[index - 1] : none;
+}
+
+QString mark_settings_string(const mark_settings& settings, const QString& unit) {
+    QStringList fields{QStringLiteral("1")};
+    for (const QString& size : settings.sizes) fields << size + unit;
+    fields << QString::number(settings.left_right) << QString::number(settings.top_bottom);
+    return fields.join(',');
+}
+
+mark_settings parse_mark_settings(const QString& stored) {
+    const QStringList fields = stored.split(',');
+    mark_settings settings;
+    for (int i = 0; i < 4; ++i) {
+        const QString size = fields.value(i + 1);
+        if (is_stored_length(size, Module1::pref_unit))
+            settings.sizes[i] = size;
+        else
+            settings.refused[i] = true;
+    }
+    settings.left_right = side_index(fields.value(5));
+    settings.top_bottom = side_index(fields.value(6));
+    return settings;
+}
+
+QString opa_pref_text(const opa_preferences& strings) {
+    QString text;
+    for (const QString& line : strings) text += line + "\n";
+    return text;
+}
+
+opa_preferences read_opa_pref_text(const QString& text) {
+    const QStringList lines = settings_text_lines(text);
+    opa_preferences strings;
+    for (int i = 0; i < 4; ++i) strings[i] = lines.value(i);
+    return strings;
+}

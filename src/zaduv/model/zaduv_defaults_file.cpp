@@ -1,0 +1,199 @@
+#include "zaduv/model/zaduv_defaults_file.h"
+
+#include "shared/module1.h"
+#include "shared/stored_values.h"
+
+namespace {
+
+const QChar template_line_break(13);
+
+QString item(const QString& key, const QString& value) { return key + "~" + value + "\n"; }
+
+QString size_item(const QString& key, const QString& size, const QString& unit) { return item(key, size + unit); }
+
+// The key is the text before the first "~"; the value runs to the line's end, so that a text
+// holding "~" comes back whole.
+struct key_line {
+    QString key;
+    QString value;
+};
+
+key_line split_key_line(const QString& line) {
+    const qsizetype tilde = line.indexOf('~');
+    if (tilde < 0) return {line, {}};
+    return {line.left(tilde), line.mid(tilde + 1)};
+}
+
+// Names up to the first empty piece, without blanks at their ends.
+QStringList list_names(const QString& value) {
+    QStringList names;
+    for (const QString& piece : value.split('^')) {
+        if (piece.isEmpty()) break;
+        names << piece.trimmed();
+    }
+    return names;
+}
+
+QString stored_size(const QString& value) { return value.isEmpty() ? QString() : Module1::convert_units(value); }
+
+// The barcode and QR sizes and the default pages' text sizes, as their fields take them typed.
+bool is_usable_value(const QString& key, const QString& value) {
+    if (key == "bc_w" || key == "bc_h" || key == "bc_s") return is_stored_length(value, Module1::pref_unit);
+    if (key == "dp_sizef" || key == "dp_sizeb" || key == "dp_text_size")
+        return value.isEmpty() || is_number_within(value, 1, 1000);
+    return true;
+}
+
+// Consecutive template lines of one name (letter case ignored) form one template.
+class template_grouping {
+public:
+    explicit template_grouping(defaults_read& read) : read_(read) {}
+
+    void add(const QString& line) {
+        const QString name = line.section('*', 0, 0);
+        if (collecting_ && name.compare(read_.template_names.back(), Qt::CaseInsensitive) == 0) {
+            block_ += template_line_break + line;
+            return;
+        }
+        finish();
+        read_.template_names << name;
+        block_ = line;
+        collecting_ = true;
+    }
+
+    void finish() {
+        if (collecting_) read_.template_blocks << block_;
+        collecting_ = false;
+    }
+
+private:
+    defaults_read& read_;
+    QString block_;
+    bool collecting_ = false;
+};
+
+enum class key_line_use { applied, refused, template_line };
+
+// Applies a key line; a key that is none of the form's makes the line a template line.
+key_line_use apply_key_line(const key_line& line, defaults_form form, defaults_read& read) {
+    const QString key = line.key.toLower();
+    const QString& value = line.value;
+    const bool settings = form == defaults_form::settings_file;
+    if (!is_usable_value(key, value)) return key_line_use::refused;
+    if (key == "co_name") read.co_name = value;
+    else if (key == "dp_textf" || (!settings && key == "dp_text")) read.dp_textf = value;
+    else if (key == "dp_sizef" || (!settings && key == "dp_text_size")) read.dp_sizef = value;
+    else if (key == "dp_textb") read.dp_textb = value;
+    else if (key == "dp_sizeb") read.dp_sizeb = value;
+    else if (key == "bc_w") read.bc_w = stored_size(value);
+    else if (key == "bc_h") read.bc_h = stored_size(value);
+    else if (key == "bc_s") read.bc_s = stored_size(value);
+    else if (key == "substrate") read.substrate = list_names(value);
+    else if (key == "lamination") read.lamination = list_names(value);
+    else if (key == "desc") read.desc = value;
+    else if (settings && key == "default_file_front") {
+        if (!value.isEmpty()) read.default_file_front = value;
+    } else if (settings && key == "default_file_back") {
+        if (!value.isEmpty()) read.default_file_back = value;
+    } else if (key == "logo_file" || key == "default_file" || key == "default_file_front" ||
+               key == "default_file_back" || (settings && (key == "dp_text" || key == "dp_text_size"))) {
+        // Lines of older or other files that are read past.
+    } else {
+        return key_line_use::template_line;
+    }
+    read.known_key_seen = true;
+    return key_line_use::applied;
+}
+
+// A template line is "Name*key*value" (or the header "Name*type_format"; older files wrote ":");
+// a line with none of "*", ":" and "~" has lost its separator, and a blank line holds nothing.
+bool is_template_line(const QString& line) { return line.contains('*') || line.contains(':') || line.contains('~'); }
+
+// The settings file once stored templates with ":" between name, key and value.
+QString template_line(const QString& line, defaults_form form) {
+    if (form != defaults_form::settings_file || line.contains('*') || !line.contains(':')) return line;
+    QString rewritten = line;
+    return rewritten.replace(':', '*');
+}
+
+// A line end ends the item.
+bool breaks_its_line(const QString& value) { return value.contains('\n') || value.contains('\r'); }
+
+void note_value(QStringList& problems, const QString& field, const QString& value) {
+    if (breaks_its_line(value)) problems << field + " holds a line end";
+}
+
+void note_names(QStringList& problems, const QString& list, const QStringList& names) {
+    for (const QString& name : names)
+        if (name.isEmpty() || name.contains('^') || name != name.trimmed() || breaks_its_line(name))
+            problems << list + " name \"" + name + "\" is empty, holds \"^\" or a line end, or starts or ends with a blank";
+}
+
+}  // namespace
+
+QStringList settings_text_lines(const QString& text) {
+    QStringList lines = Module1::split_line(text);
+    if (!lines.isEmpty() && lines.back().isEmpty()) lines.removeLast();
+    return lines;
+}
+
+QString defaults_text(const zaduv_defaults& d, const QStringList& template_blocks, const QString& unit,
+                      defaults_form form) {
+    const bool settings = form == defaults_form::settings_file;
+    QString text = item("co_name", d.co_name);
+    if (settings) text += item("logo_file", {}) + item("default_file_front", d.default_file_front);
+    text += item("dp_textf", d.dp_textf) + item("dp_sizef", d.dp_sizef);
+    if (settings) text += item("default_file_back", d.default_file_back);
+    text += item("dp_textb", d.dp_textb) + item("dp_sizeb", d.dp_sizeb);
+    text += size_item("bc_w", d.bc_w, unit) + size_item("bc_h", d.bc_h, unit) + size_item("bc_s", d.bc_s, unit);
+    const QString lists = item("substrate", d.substrate.join('^')) + item("lamination", d.lamination.join('^'));
+    text += settings ? item("Desc", d.desc) + lists : lists + item("Desc", d.desc);
+    for (const QString& block : template_blocks) text += block + "\n";
+    return text;
+}
+
+QStringList unstorable_values(const zaduv_defaults& d) {
+    QStringList problems;
+    const std::pair<const char*, const QString*> fields[] = {
+        {"Company name", &d.co_name},    {"Front page file", &d.default_file_front},
+        {"Front page text", &d.dp_textf}, {"Front text size", &d.dp_sizef},
+        {"Back page file", &d.default_file_back}, {"Back page text", &d.dp_textb},
+        {"Back text size", &d.dp_sizeb},  {"Barcode width", &d.bc_w},
+        {"Barcode height", &d.bc_h},      {"QR code size", &d.bc_s},
+        {"Description", &d.desc},
+    };
+    for (const auto& [field, value] : fields) note_value(problems, field, *value);
+    note_names(problems, "Substrate", d.substrate);
+    note_names(problems, "Lamination", d.lamination);
+    return problems;
+}
+
+QString unstorable_message(const zaduv_defaults& defaults, const QString& not_done) {
+    const QStringList unstorable = unstorable_values(defaults);
+    if (unstorable.isEmpty()) return {};
+    return QStringLiteral("The album defaults were not %1. These values cannot be stored:\n").arg(not_done) +
+           unstorable.join(QLatin1Char('\n'));
+}
+
+defaults_read read_defaults_text(const QString& text, defaults_form form) {
+    defaults_read read;
+    template_grouping templates(read);
+    const QStringList lines = settings_text_lines(text);
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const key_line_use use = apply_key_line(split_key_line(lines[i]), form, read);
+        if (use == key_line_use::applied) continue;
+        const QString line = template_line(lines[i], form);
+        // A damaged line is neither a value nor a template of its own, and ends no template.
+        if (use == key_line_use::template_line && is_template_line(line)) templates.add(line);
+        else if (!lines[i].trimmed().isEmpty()) read.skipped_lines << static_cast<int>(i + 1);
+    }
+    templates.finish();
+    return read;
+}
+
+bool is_defaults_file(const defaults_read& read) {
+    if (read.known_key_seen) return true;
+    for (const QString& block : read.template_blocks)
+        if (block.section(template_line_break, 0, 0).endsWith("*type_format", Qt::CaseInsensitive)) return true;
+    return false;
+}

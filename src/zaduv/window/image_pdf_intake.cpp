@@ -1,0 +1,207 @@
+// Images taken into the album's image list by the file dialog, the folder dialog and drops.
+#include <QDir>
+
+#include "shared/file_types1.h"
+#include "shared/module1.h"
+#include "zaduv/model/album_intake.h"
+#include "zaduv/model/album_list_edits.h"
+#include "zaduv/model/album_size_check.h"
+#include "zaduv/window/album_file_dialogs.h"
+#include "zaduv/window/file_drop_filter.h"
+#include "zaduv/window/image_pdf.h"
+#include "zaduv/window/list_cells.h"
+
+namespace {
+
+QString image_types() {
+    return FileTypes1::filter({FileTypes1::Jpeg(), FileTypes1::Png(), FileTypes1::ImageTiff()});
+}
+
+bool is_image(const QFileInfo& file) { return file.isFile() && FileTypes1::is_member(file, image_types()); }
+
+int append_row(QTableWidget* list, const image_row_cells& cells) {
+    const int row = list->rowCount();
+    insert_row(list, row, cells);
+    return row;
+}
+
+// The drop's and the dialogs' choices, read once when the intake begins.
+struct intake_state {
+    QString split;
+    int last_added = -1;
+};
+
+bool album_size_half_given(const image_pdf& window) {
+    return window.alb_wd()->text().isEmpty() != window.alb_ht()->text().isEmpty();
+}
+
+// The first file's header serves the album size, whatever the file's type, and the first image
+// row: it is read once, and only when one of them needs it.
+std::optional<jpeg_picture> first_picture(const image_pdf& window, const QStringList& paths) {
+    if (paths.isEmpty()) return std::nullopt;
+    const QFileInfo file(paths.first());
+    return album_size_half_given(window) || is_image(file) ? measure_upright(file) : std::nullopt;
+}
+
+void complete_album_size(image_pdf& window, const std::optional<jpeg_picture>& first) {
+    if (!first) return;
+    const std::optional<album_size_texts> size =
+        completed_album_size(window.alb_wd()->text(), window.alb_ht()->text(), *first);
+    if (!size) return;
+    if (window.alb_wd()->text().isEmpty()) window.alb_wd()->setText(size->width);
+    else window.alb_ht()->setText(size->height);
+}
+
+void set_album_area(image_pdf& window, const QString& split) {
+    image_pdf_data& data = window.data;
+    data.cor_wd = Module1::val(window.alb_wd()->text());
+    data.cor_ht = Module1::val(window.alb_ht()->text());
+    const double s = Module1::val(split);
+    const bool horizontal = window.horizontal_album();
+    data.cor_wd2 = horizontal ? s * data.cor_wd : data.cor_wd;
+    data.cor_ht2 = horizontal ? data.cor_ht : s * data.cor_ht;
+}
+
+void add_extra_page(image_pdf& window, intake_state& state, bool front) {
+    const extra_page page = extra_page_of(window.blanks()->currentIndex(), window.blanks()->currentText(), front);
+    if (page == extra_page::none) return;
+    const QFileInfo file = front ? Module1::default_file_front : Module1::default_file_back;
+    const std::optional<jpeg_picture> picture =
+        page == extra_page::default_page && !file.filePath().isEmpty() ? measure_upright(file) : std::nullopt;
+    QTableWidget* list = window.file_list();
+    if (!picture) {
+        state.last_added = append_row(list, blank_row(window.data.cor_wd, window.data.cor_ht));
+        return;
+    }
+    const image_row_cells cells =
+        default_row(file, *picture, Module1::pref_unit, state.split, front ? "Defaultf" : "Defaultb");
+    state.last_added = append_row(list, cells);
+    set_row_style(list, state.last_added, std::nullopt, true);
+}
+
+void add_images(image_pdf& window, intake_state& state, const QStringList& paths,
+                const std::optional<jpeg_picture>& first_path_picture) {
+    QTableWidget* list = window.file_list();
+    bool first = true;
+    for (qsizetype index = 0; index < paths.size(); ++index) {
+        const QFileInfo file(paths[index]);
+        std::optional<jpeg_picture> picture;
+        if (is_image(file)) picture = index == 0 ? first_path_picture : measure_upright(file);
+        if (!picture) {
+            Module1::message("Ignoring file " + file.fileName());
+            continue;
+        }
+        state.last_added = append_row(list, image_row(file, *picture, Module1::pref_unit, state.split));
+        list->item(state.last_added, initial_res_column)->setData(vertical_resolution_role, picture->y_res);
+        if (first) {
+            // The folder of the first image taken in is where the album goes by default.
+            window.data.default_folder = QDir::toNativeSeparators(file.absolutePath());
+            if (window.trans()->isChecked())
+                state.last_added = append_row(list, blank_row(window.data.cor_wd, window.data.cor_ht));
+        }
+        first = false;
+    }
+}
+
+album_area area_of(const image_pdf& window) {
+    const image_pdf_data& data = window.data;
+    return {.album_width = Module1::val(window.alb_wd()->text()),
+            .album_height = Module1::val(window.alb_ht()->text()),
+            .cor_wd = data.cor_wd, .cor_ht = data.cor_ht, .cor_wd2 = data.cor_wd2, .cor_ht2 = data.cor_ht2,
+            .horizontal = window.horizontal_album(),
+            .split_images = window.split_jpeg()->isChecked(),
+            .min_res = Module1::val(window.min_res()->text())};
+}
+
+QVector<size_check_row> size_rows(const QTableWidget* list) {
+    QVector<size_check_row> rows;
+    for (int row = 0; row < list->rowCount(); ++row) {
+        const double initial_x = Module1::val(cell_text(list, row, initial_res_column));
+        const QTableWidgetItem* initial_res = list->item(row, initial_res_column);
+        const QVariant initial_y = initial_res ? initial_res->data(vertical_resolution_role) : QVariant();
+        rows << size_check_row{.name = cell_text(list, row, name_column), .width = cell_text(list, row, width_column),
+                               .height = cell_text(list, row, height_column), .res = cell_text(list, row, res_column),
+                               .split = cell_text(list, row, split_column),
+                               .initial_width = Module1::val(cell_text(list, row, initial_width_column)),
+                               .initial_height = Module1::val(cell_text(list, row, initial_height_column)),
+                               .initial_x_res = initial_x,
+                               .initial_y_res = initial_y.isValid() ? initial_y.toDouble() : initial_x};
+    }
+    return rows;
+}
+
+std::optional<int> check_list_sizes(image_pdf& window) {
+    QTableWidget* list = window.file_list();
+    QVector<size_check_row> rows = size_rows(list);
+    const size_check_result result = check_sizes(rows, area_of(window));
+    window.data.opf = result.opf;
+    for (int row = 0; row < rows.size(); ++row) {
+        set_cell(list, row, width_column, rows[row].width);
+        set_cell(list, row, height_column, rows[row].height);
+        set_cell(list, row, res_column, rows[row].res);
+        set_cell(list, row, split_column, rows[row].split);
+        if (rows[row].flagged) set_row_style(list, row, true, std::nullopt);
+    }
+    if (!result.proportion_message.isEmpty()) Module1::message(result.proportion_message);
+    if (!result.resolution_message.isEmpty()) Module1::message(result.resolution_message);
+    return result.first_flagged;
+}
+
+QStringList images_in_folder(const QString& folder) {
+    QStringList paths;
+    for (const QFileInfo& file : QDir(folder).entryInfoList(QDir::Files, QDir::Name))
+        if (is_image(file)) paths << file.filePath();
+    return paths;
+}
+
+}  // namespace
+
+void image_pdf::take_in_images(const QStringList& paths, intake_mode mode) {
+    QTableWidget* list = file_list();
+    if (mode == intake_mode::replace) {
+        list->setRowCount(0);
+        // A new album goes where its own first picture is, never into the previous album's folder.
+        data.default_folder.clear();
+    }
+    intake_state state{.split = split_jpeg()->isChecked() ? "2" : "1"};
+    data.pages.total_pages = 0;
+    const std::optional<jpeg_picture> first = first_picture(*this, paths);
+    complete_album_size(*this, first);
+    set_album_area(*this, state.split);
+    add_extra_page(*this, state, true);
+    add_images(*this, state, paths, first);
+    add_extra_page(*this, state, false);
+    const std::optional<int> flagged =
+        check_size()->isChecked() && list->rowCount() > 0 ? check_list_sizes(*this) : std::nullopt;
+    if (list->rowCount() > 0) list->selectRow(flagged.value_or(0));
+    if (state.last_added >= 0) data.crow = state.last_added;
+    if (name_sort()->isChecked()) list->sortItems(name_column);
+    show_pages();
+    if (state.split == "2") guess_split_direction();
+    rebuild_files();
+}
+
+void image_pdf::PushButton4_Action() {
+    const QStringList chosen = album_file_dialogs::open_files(
+        this, "Select IMAGE files to convert to PDF", data.last_folder,
+        FileTypes1::name_filters(image_types()).join(";;"));
+    if (chosen.isEmpty()) return;
+    data.last_folder = QDir::toNativeSeparators(QFileInfo(chosen.first()).absolutePath());
+    take_in_images(chosen, intake_mode::replace);
+}
+
+void image_pdf::PushButton19_Action() {
+    const QString folder = album_file_dialogs::folder(this, "Select IMAGE folder", data.last_folder);
+    if (folder.isEmpty()) return;
+    data.last_folder = QDir::toNativeSeparators(QFileInfo(folder).absoluteFilePath());
+    take_in_images(images_in_folder(folder), intake_mode::replace);
+}
+
+void image_pdf::file_list_DropObject(const QStringList& paths) { take_in_images(paths, intake_mode::append); }
+
+void image_pdf::attach_intake_handlers() {
+    connect(PushButton4(), &QPushButton::clicked, this, [this] { PushButton4_Action(); });
+    connect(PushButton19(), &QPushButton::clicked, this, [this] { PushButton19_Action(); });
+    file_list()->setAcceptDrops(true);
+    file_drop_filter::watch(file_list()->viewport(), QString(), [this](const QStringList& paths) { file_list_DropObject(paths); });
+}

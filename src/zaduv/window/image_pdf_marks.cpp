@@ -1,0 +1,102 @@
+// The REGISTRATION MARKS tab: the mark style, its four sizes and sides, the pages that carry
+// marks, and the sizes and sides of each style kept in "opa_pref.txt".
+#include "shared/module1.h"
+#include "shared/stored_values.h"
+#include "shared/text_lines.h"
+#include "widgets/select_on_focus.h"
+#include "zaduv/model/mark_settings.h"
+#include "zaduv/window/image_pdf.h"
+
+namespace {
+
+// The program-wide string of each style; NONE has none.
+QString* stored_settings_of(mark_style style) {
+    switch (style) {
+        case mark_style::circle: return &Module1::opa_pref;
+        case mark_style::l_mark: return &Module1::cnc_pref;
+        case mark_style::plus_mark: return &Module1::plus_pref;
+        case mark_style::square: return &Module1::square_pref;
+        case mark_style::none: break;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+void image_pdf::attach_mark_handlers() {
+    for (int index = 0; QRadioButton* button = opa_cnc(index); ++index)
+        connect(button, &QRadioButton::toggled, this, [this, index](bool checked) {
+            if (checked) opa_cnc_Action(index);
+        });
+    connect(left_right(), &QComboBox::currentIndexChanged, this, [this](int index) { data.lr = index; });
+    connect(top_bottom(), &QComboBox::currentIndexChanged, this, [this](int index) { data.tb = index; });
+    select_all_on_focus(ex_pages());
+    connect(ex_pages(), &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (text.startsWith(QLatin1Char('a'), Qt::CaseInsensitive) && text != QLatin1String("All"))
+            ex_pages()->setText(QStringLiteral("All"));
+    });
+    connect(save_opa_button(), &QPushButton::clicked, this, [this] {
+        QString* stored = stored_settings_of(static_cast<mark_style>(data.opa_mark.load()));
+        if (!stored) return;
+        const QString shown = mark_settings_string(
+            {{opa_dia()->text(), s_margin()->text(), t_margin()->text(), w_margin()->text()},
+             left_right()->currentIndex(),
+             top_bottom()->currentIndex()},
+            Module1::pref_unit);
+        opa_preferences strings{Module1::opa_pref, Module1::cnc_pref, Module1::plus_pref, Module1::square_pref};
+        strings[data.opa_mark - 1] = shown;
+        const QString error = replace_settings_file(Module1::opa_pref_folder.filePath(), opa_pref_text(strings));
+        if (!error.isEmpty()) {
+            Module1::message(QStringLiteral("Unable to save OPA Preferences\n") + error);
+            return;
+        }
+        *stored = shown;
+        Module1::message(QStringLiteral("REGISTRATION MARKS preferences saved."));
+    });
+}
+
+void image_pdf::opa_cnc_Action(int index) {
+    data.opa_mark = index;
+    QLineEdit* const sizes[] = {opa_dia(), t_margin(), s_margin(), w_margin()};
+    for (QLineEdit* field : sizes) field->setEnabled(true);
+    if (index != 0) {
+        load_opa();
+        save_opa_button()->setEnabled(true);
+        ex_pages()->setEnabled(true);
+        return;
+    }
+    for (QLineEdit* field : sizes) {
+        field->clear();
+        field->setEnabled(false);
+    }
+    ex_pages()->clear();
+    ex_pages()->setEnabled(false);
+    left_right()->setCurrentIndex(0);
+    top_bottom()->setCurrentIndex(0);
+    save_opa_button()->setEnabled(false);
+}
+
+// Stored sizes keep the unit they were saved in; the fields' unit rule turns them into the
+// user's unit as they are set.
+void image_pdf::load_opa() {
+    const auto style = static_cast<mark_style>(data.opa_mark.load());
+    const QString* stored = stored_settings_of(style);
+    if (!stored) return;
+    const mark_style_texts& texts = mark_style_texts_of(style);
+    QLabel* const labels[] = {opalabel6(), opalabel1(), opalabel2(), opalabel3()};
+    QLineEdit* const sizes[] = {opa_dia(), s_margin(), t_margin(), w_margin()};
+    const mark_settings settings = stored->isEmpty() ? mark_settings{texts.builtin, 0, 0} : parse_mark_settings(*stored);
+    QStringList refused;
+    for (int i = 0; i < 4; ++i) {
+        // A label shows "&" as it is: the captions' doubled "&&" stands for one.
+        labels[i]->setText(QString(texts.labels[i]).replace(QStringLiteral("&&"), QStringLiteral("&")));
+        sizes[i]->setEnabled(true);
+        sizes[i]->setText(settings.refused[i] ? texts.builtin[i] : settings.sizes[i]);
+        if (settings.refused[i]) refused << labels[i]->text() + QStringLiteral(": ") + value_for_message((*stored).section(',', i + 1, i + 1));
+    }
+    left_right()->setCurrentIndex(settings.left_right);
+    top_bottom()->setCurrentIndex(settings.top_bottom);
+    if (!refused.isEmpty())
+        Module1::message(QStringLiteral("The stored REGISTRATION MARKS sizes below cannot be used; the built-in sizes are shown:\n") +
+                         refused.join(QLatin1Char('\n')));
+}

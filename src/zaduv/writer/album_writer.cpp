@@ -1,0 +1,689 @@
+#include "zaduv/writer/album_writer.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <cmath>
+#include <filesystem>
+#include <tuple>
+#include <utility>
+
+#include "pdf/pdf_engine.h"
+#include "shared/copy_replacing.h"
+#include "shared/file_name_check.h"
+#include "shared/module1.h"
+#include "shared/output_folder.h"
+#include "shared/whole_value.h"
+#include "zaduv/decorations/job_decoration_settings.h"
+#include "zaduv/decorations/sheet_decorations.h"
+#include "zaduv/model/album_cell_placement.h"
+#include "zaduv/model/description_variables.h"
+#include "zaduv/writer/album_image_preparation.h"
+#include "zaduv/writer/album_orientation.h"
+#include "zaduv/writer/album_output_names.h"
+#include "zaduv/writer/album_page_order.h"
+#include "zaduv/writer/album_sheet_geometry.h"
+
+using Module1::val;
+
+namespace {
+
+const QString status_end = QStringLiteral("END");
+const QString status_error = QStringLiteral("ERROR");
+
+// Ends the job with its message; the writer drops an open document on the way out.
+struct job_stop {
+    QString message;
+};
+
+// One cell of a face as the writer will draw it.
+struct cell_plan {
+    int page_no = 0;              // 0: an empty cell
+    bool in_album = false;        // the page model has the page
+    int img_no = -1;
+    bool has_image = false;
+    bool side_o = true;
+    QString fill;                 // page_fill_value
+    cell_page_layout layout;
+    std::size_t request = 0;      // its picture among the group's image requests
+    double x = 0, y = 0;          // the cell's corner, points
+    bool turned = false;
+};
+
+// The size and count texts a face is drawn with: the job's, or, in a job without album size,
+// those its first picture gives.
+struct face_sizes {
+    QString alb_wd, alb_ht, sh_wd, sh_ht, rows, columns;
+};
+
+face_sizes sizes_in(const album_job_snapshot& s) {
+    return {s.m_alb_wd, s.m_alb_ht, s.m_sh_wd, s.m_sh_ht, s.m_rows, s.m_columns};
+}
+
+// A face: the sizes it is drawn with and its cells in placement order.
+struct face_plan {
+    int first_page = 0;
+    face_sizes sizes;
+    album_sheet_geometry geometry;
+    std::vector<cell_plan> cells;
+};
+
+QString comma_form(const QString& group) {
+    return QLatin1Char(',') + group.trimmed().replace(QLatin1Char(' '), QLatin1Char(',')) + QLatin1Char(',');
+}
+
+bool is_marker(const QString& text, const char* marker) { return text.compare(QLatin1String(marker), Qt::CaseInsensitive) == 0; }
+
+}  // namespace
+
+struct album_writer::state {
+    const album_job_settings& in;
+    pdf_engine& engine;
+    const album_writer_callbacks& callbacks;
+    const album_orientation& orientation;
+    album_writer_policy policy;
+    decoration_settings decoration_job;
+    std::optional<sheet_decorations> decorations;  // made again when a face's sheet size differs
+
+    album_job_snapshot s;  // the working copy: the geometry fills in sizes later groups start from
+    album_writer_result result;
+    QString parent_folder;
+    QString split_folder;                      // empty: no split-page files
+    std::vector<std::optional<QStringList>> planned_pages;  // per group; nullopt: one page per sheet
+    // The selected pages the open document holds, and those of every file completed, by path:
+    // the printed-pages memory takes the pages of the files still on disk when the job ends.
+    QStringList document_pages;
+    std::vector<std::pair<QString, QStringList>> pages_in_files;
+    QString s_pages;
+    decoration_state deco;
+    int pv = 0;  // cells visited in the group, blank ones too
+    bool records_pages = false;  // the group prints a page selection, which the memory records
+
+    bool document_open = false;
+    QString last_written;  // the file this job completed last
+
+    state(const album_job_settings& settings, pdf_engine& e, const album_writer_callbacks& c,
+          const album_orientation& o, album_writer_policy p)
+        : in(settings), engine(e), callbacks(c), orientation(o), policy(std::move(p)),
+          decoration_job(decoration_settings_for(settings)), s(settings.snapshot) {
+        deco.zaduv = in.zaduv;
+        deco.order = in.order;
+        deco.customer = in.customer;
+        deco.date = Module1::current_date_string();
+    }
+
+    double P(double v) const { return album_points(v, in.unit); }
+    bool cancelled() const { return callbacks.cancelled && callbacks.cancelled(); }
+    bool ask(const QString& question) const { return callbacks.question && callbacks.question(question); }
+    bool separated() const { return s.m_separate_substrate || s.m_separate_lamination; }
+    QString group_name(qsizetype g) const {
+        if (s.m_separate_substrate) return in.paper.value(g);
+        if (s.m_separate_lamination) return in.lamination.value(g);
+        return {};
+    }
+    bool group_has_pages(qsizetype g) const { return !in.psel.value(g).trimmed().isEmpty(); }
+    bool sized_by_pictures() const { return in.snapshot.m_alb_wd.isEmpty() && in.snapshot.m_alb_ht.isEmpty(); }
+    bool one_page_per_sheet_job() const {
+        return sized_by_pictures() && !(s.m_repeat_pages && !policy.one_page_per_sheet_when_repeating);
+    }
+
+    void run();
+    void check_sheets() const;
+    void check_names() const;
+    void check_face_names() const;
+    QString output_path(const QString& file_name) const;
+    void plan_pages();
+    void prepare_split_folder();
+    void write_group(qsizetype g);
+    QStringList group_faces(qsizetype g, const album_sheet_geometry& geometry, bool double_sided);
+    std::optional<QString> face_output_name(int ip, const std::vector<face_plan>& plan, bool double_sided) const;
+    std::optional<QString> named_after_picture(const face_plan& face) const;
+    void ask_variables();
+    std::vector<face_plan> plan_faces(const QStringList& faces, album_sheet_geometry g, std::vector<image_request>& requests) const;
+    void plan_cell(cell_plan& cell, const face_plan& face, std::vector<image_request>& requests) const;
+    face_grid grid_of(const face_plan& face) const;
+    void begin_document(const QString& path);
+    void end_document(const QString& path);
+    void apply_document_settings();
+    void write_face(int ip, const face_plan& face, image_prefetch& pictures, const QString& face_path);
+    void paint_background(int ip, double w, double h);
+    void draw_cell(const cell_plan& cell, const face_plan& face, image_prefetch& pictures);
+    void fill_page(const cell_plan& cell);
+    void decorate_page(const cell_plan& cell);
+    void finish_face(int ip, const face_plan& face);
+    void with_cmyk(const std::function<void()>& draw);
+    void place_picture(const QString& file, const QRectF& box);
+    job_stop engine_stop(const QString& what) const;
+    void end_job();
+    void fail(const QString& message);
+    void record_printed_files();
+};
+
+void album_writer::state::run() {
+    check_sheets();
+    check_names();
+    parent_folder = in.output_folder.isEmpty() ? in.default_folder : in.output_folder;
+    // An album of blank pages has no picture's folder to go to; the working folder is no choice.
+    if (parent_folder.isEmpty())
+        throw job_stop{QStringLiteral("No folder to write the PDF into. Please select a Destination Folder.")};
+    // Every question comes before anything is deleted or written.
+    plan_pages();
+    prepare_split_folder();
+    for (qsizetype g = 0; g < in.psel.size(); ++g) {
+        if (cancelled()) break;
+        if (!group_has_pages(g)) continue;
+        write_group(g);
+        if (cancelled()) break;
+    }
+    end_job();
+}
+
+void album_writer::state::check_sheets() const {
+    const std::optional<QString> problem =
+        sheet_problem(s, orientation, policy.one_page_per_sheet_when_repeating, in.unit);
+    if (problem) throw job_stop{*problem};
+}
+
+void album_writer::state::check_names() const {
+    if (const QString problem = file_name_problem(in.zaduv, QStringLiteral("The album name")); !problem.isEmpty())
+        throw job_stop{problem};
+    if (!s.m_combine_jpegs) check_face_names();
+    if (!separated()) return;
+    const QString what = s.m_separate_substrate ? QStringLiteral("The substrate") : QStringLiteral("The lamination");
+    for (qsizetype g = 0; g < in.psel.size(); ++g) {
+        if (!group_has_pages(g)) continue;
+        if (const QString problem = file_name_problem(group_name(g), what); !problem.isEmpty()) throw job_stop{problem};
+    }
+}
+
+// Per-face output names each face after the picture it begins with. Every picture of the album
+// is checked, whichever faces it begins, so a name is refused before the first face is written,
+// and whether the job runs does not hang on where the page order puts a picture.
+void album_writer::state::check_face_names() const {
+    for (qsizetype img = 0; img < in.files.size(); ++img) {
+        if (in.files[img].isEmpty()) continue;
+        const QString name = face_file_name(in.files[img], s.m_parts.value(img, 1), 1);
+        if (const QString problem = file_name_problem(name, QStringLiteral("The file name")); !problem.isEmpty())
+            throw job_stop{problem};
+    }
+}
+
+QString album_writer::state::output_path(const QString& file_name) const {
+    if (const QString problem = file_name_problem(file_name, QStringLiteral("The file name")); !problem.isEmpty())
+        throw job_stop{problem};
+    const std::optional<QString> path = path_in_folder(parent_folder, file_name);
+    if (!path) throw job_stop{QStringLiteral("The file name \"%1\" leads out of the output folder.").arg(file_name)};
+    return *path;
+}
+
+// The pages of every group, with the one question about pages printed before (by earlier jobs
+// or by an earlier group of this one). Nothing is recorded here: a page counts as printed once
+// the file holding it is complete. A group laid out one page per sheet has no page selection.
+void album_writer::state::plan_pages() {
+    QStringList printed = in.printed_pages;
+    if (s.m_opa_cnc != 0) s_pages = s.m_ex_pages;
+    planned_pages.assign(static_cast<std::size_t>(in.psel.size()), std::nullopt);
+    if (one_page_per_sheet_job()) return;
+    for (qsizetype g = 0; g < in.psel.size(); ++g) {
+        if (!group_has_pages(g)) continue;
+        QStringList pages = group_page_list(separated() ? comma_form(in.psel[g]) : s.m_select_pages, in.pages.total_pages);
+        if (is_marker(s.m_select_pages_actual, "Others")) leave_out_printed(pages, printed);
+        const QString again = record_printed(pages, printed);
+        if (!again.isEmpty() && !ask(already_printed_question(again))) throw job_stop{QStringLiteral("Job Aborted by user.")};
+        planned_pages[static_cast<std::size_t>(g)] = pages;
+    }
+}
+
+// Asked through the job's question, like every other question of the job.
+void album_writer::state::prepare_split_folder() {
+    if (!s.m_save_split) return;
+    const QString folder = output_path(QStringLiteral("Split_Jpegs"));
+    // The split pages of an earlier job may be this album's pictures.
+    if (const std::optional<QString> input = file_inside(folder, in.files + s.m_v7 + s.m_v8))
+        throw job_stop{QStringLiteral("%1 cannot be replaced by the split pages: it holds %2, a picture of this album.")
+                           .arg(folder, QDir::toNativeSeparators(*input))};
+    const std::optional<QString> question = output_folder_question(QFileInfo(folder));
+    if (question && !ask(*question)) throw job_stop{policy.split_folder_refused};
+    const output_folder prepared = replace_output_folder(QFileInfo(folder));
+    if (prepared.outcome == folder_outcome::failed) throw job_stop{prepared.problem};
+    split_folder = folder;
+}
+
+void album_writer::state::apply_document_settings() {
+    engine.set_save_new_image_format(true);
+    engine.set_jpeg_quality(static_cast<int>(s.m_max_quality));
+    engine.set_resolution(static_cast<int>(s.m_max_res));
+    engine.set_gstate_flags(8, true);
+    engine.set_use_transparency(false);
+}
+
+void album_writer::state::begin_document(const QString& path) {
+    result.pdf_out = path;
+    document_pages.clear();
+    if (!engine.create_new_pdf(std::filesystem::path(path.toStdString())))
+        throw engine_stop(QStringLiteral("Unable to create ") + path);
+    document_open = true;
+}
+
+void album_writer::state::end_document(const QString& path) {
+    document_open = false;
+    if (!engine.close_file(callbacks.file_written)) {
+        const job_stop stop = engine_stop(QStringLiteral("Unable to write ") + path);
+        engine.free_pdf();
+        throw stop;
+    }
+    engine.free_pdf();
+    // A name written again replaces its file: it is counted, and holds its pages, once.
+    result.files_written.removeAll(path);
+    result.files_written << path;
+    std::erase_if(pages_in_files, [&](const auto& file) { return file.first == path; });
+    pages_in_files.emplace_back(path, std::exchange(document_pages, {}));
+    last_written = path;
+}
+
+void album_writer::state::write_group(qsizetype g) {
+    const QString name = group_name(g);
+    if (separated()) s.m_select_pages = comma_form(in.psel[g]);
+    if (sized_by_pictures()) {
+        // Every group's sheets take their own pictures' sizes, not those the last group ended with.
+        const album_job_snapshot& job = in.snapshot;
+        std::tie(s.m_alb_wd, s.m_alb_ht, s.m_sh_wd, s.m_sh_ht, s.m_rows, s.m_columns) =
+            std::tie(job.m_alb_wd, job.m_alb_ht, job.m_sh_wd, job.m_sh_ht, job.m_rows, job.m_columns);
+    }
+    const album_sheet_geometry geometry = compute_sheet_geometry(s, orientation, policy.one_page_per_sheet_when_repeating);
+    if (policy.sheet_number_per_group) deco.r_page = 0;
+    const bool double_sided = double_sided_order(s.m_duplex, s.m_one_side, name);
+    const QStringList faces = group_faces(g, geometry, double_sided);
+    if (faces.isEmpty()) return;  // no sheet: nothing named, nothing written
+    if (policy.asks_variables_per_group && records_pages) ask_variables();
+
+    std::vector<image_request> requests;
+    const std::vector<face_plan> plan = plan_faces(faces, geometry, requests);
+    if (cancelled()) return;
+    image_preparation_options options;
+    options.orientation = &orientation;
+    options.unit = in.unit;
+    options.extend_image = s.m_extend_image;
+    options.quality = static_cast<int>(s.m_max_quality);
+    options.max_res = static_cast<int>(s.m_max_res);
+    // A decoded 24-megapixel picture with its copy is about 200 MB.
+    image_prefetch pictures(requests, options, image_prefetch::workers_for(requests.size(), 200LL << 20));
+
+    deco.pdf_pages_count = static_cast<int>(result.pdf_pages.size());
+    deco.ipage_count = static_cast<int>(faces.size());
+    const qsizetype written_before = result.files_written.size();
+    apply_document_settings();
+    QString group_path;
+    if (s.m_combine_jpegs) {
+        group_path = output_path(group_file_name(in.zaduv, name, separated(), s.m_select_pages_actual));
+        begin_document(group_path);
+    }
+    pv = 0;
+    if (callbacks.progress) callbacks.progress(pv);
+    for (int ip = 0; ip < static_cast<int>(plan.size()); ++ip) {
+        if (cancelled()) break;
+        const face_plan& face = plan[static_cast<std::size_t>(ip)];
+        QString face_path = group_path;
+        if (!s.m_combine_jpegs) {
+            const std::optional<QString> file_name = face_output_name(ip, plan, double_sided);
+            if (!file_name) {
+                // Nothing on it to print.
+                for (const cell_plan& cell : face.cells)
+                    if (cell.has_image) pictures.take(cell.request);
+                continue;
+            }
+            face_path = output_path(*file_name);
+            begin_document(face_path);
+        }
+        write_face(ip, face, pictures, face_path);
+    }
+    if (s.m_combine_jpegs && !cancelled()) end_document(group_path);
+    if (separated() && result.files_written.size() > written_before) ++result.out_files;
+}
+
+// The group's sheet faces in output order. Laid out one page per sheet, a group saved by
+// substrate or lamination takes its own pages only, in the order of its page list.
+QStringList album_writer::state::group_faces(qsizetype g, const album_sheet_geometry& geometry, bool double_sided) {
+    const std::optional<QStringList>& planned = planned_pages[static_cast<std::size_t>(g)];
+    records_pages = planned && !geometry.one_page_per_sheet;
+    if (!records_pages)
+        return separated() ? group_page_list(comma_form(in.psel[g]), in.pages.total_pages) : one_page_per_sheet_faces(s.m_parts);
+    if (const std::optional<QString> problem = empty_grid_problem(s)) throw job_stop{*problem};
+    QStringList pages = *planned;
+    sheet_order_options o;
+    o.rows = whole_value(s.m_rows);
+    o.columns = whole_value(s.m_columns);
+    o.double_sided = double_sided;
+    o.repeat_pages = s.m_repeat_pages;
+    o.repeat_each_page = policy.repeat_each_page;
+    o.combine = s.m_combine_jpegs;
+    o.cut_stack = s.m_cut_stack;
+    const QStringList faces = sheet_page_order(pages, o);
+    result.pdf_pages = pages;
+    return faces;
+}
+
+// Per-face output names a face after the first picture on it. A face without a picture is
+// written only as a side of a two-sided sheet whose other side holds one, and named after that
+// side, so the two sides of a sheet stay together; otherwise it has nothing to print.
+std::optional<QString> album_writer::state::face_output_name(int ip, const std::vector<face_plan>& plan,
+                                                             bool double_sided) const {
+    if (std::optional<QString> name = named_after_picture(plan[static_cast<std::size_t>(ip)])) return name;
+    const std::size_t other = static_cast<std::size_t>(ip ^ 1);
+    if (!double_sided || other >= plan.size()) return std::nullopt;
+    const std::optional<QString> other_name = named_after_picture(plan[other]);
+    if (!other_name) return std::nullopt;
+    return other_name->chopped(4) + (ip % 2 == 1 ? QStringLiteral("_back.pdf") : QStringLiteral("_front.pdf"));
+}
+
+std::optional<QString> album_writer::state::named_after_picture(const face_plan& face) const {
+    for (const cell_plan& cell : face.cells)
+        if (cell.has_image)
+            return face_file_name(in.files[cell.img_no], s.m_parts.value(cell.img_no, 1), in.pages.pgs.value(cell.page_no, 1));
+    return std::nullopt;
+}
+
+// The texts that still hold user variables are asked for again, before the group's files.
+void album_writer::state::ask_variables() {
+    if (!callbacks.variables) return;
+    if (!fill_description_variables(s.m_desc, s.m_dp_textf, s.m_dp_textb, callbacks.variables))
+        throw job_stop{QStringLiteral("Process aborted.")};
+    decoration_job.m_desc = s.m_desc;
+    decoration_job.m_dp_textf = s.m_dp_textf;
+    decoration_job.m_dp_textb = s.m_dp_textb;
+    decorations.reset();  // made again with the filled texts at the next face
+}
+
+std::vector<face_plan> album_writer::state::plan_faces(const QStringList& faces, album_sheet_geometry g,
+                                                       std::vector<image_request>& requests) const {
+    std::vector<face_plan> plan;
+    face_sizes sizes = sizes_in(s);  // the faces after a picture's first keep its size
+    for (int ip = 0; ip < faces.size(); ++ip) {
+        face_plan face;
+        const std::vector<int> pages = face_pages(faces[ip]);
+        const auto page_of_cell = [&pages](int n) { return n <= static_cast<int>(pages.size()) ? pages[n - 1] : 0; };
+        face.first_page = page_of_cell(1);
+        const int first = face.first_page;
+        if (first > 0 && g.auto_size && first < in.pages.pgs.size() && in.pages.pgs[first] == 1) {
+            // The album takes the size of the picture that begins here.
+            const qint64 img = in.pages.pgi.value(first, -1);
+            sizes.alb_wd.clear();
+            sizes.alb_ht.clear();
+            orientation.fill_album_size(sizes.alb_wd, sizes.alb_ht, s.m_width.value(img), s.m_height.value(img),
+                                        s.m_parts.value(img, 1));
+            sizes.sh_wd = sizes.alb_wd;
+            sizes.sh_ht = sizes.alb_ht;
+            const QSizeF cell = orientation.cell_size({val(sizes.alb_wd), val(sizes.alb_ht)}, g.bm, g.dm, g.tdm);
+            g.ps_w = cell.width();
+            g.ps_h = cell.height();
+            sizes.rows = sizes.columns = QStringLiteral("1");
+        }
+        face.sizes = sizes;
+        face.geometry = g;
+        const face_grid grid = grid_of(face);
+        cell_walker walker(grid, s.m_duplex && ip % 2 == 1, s.m_top_down);
+        for (int ips = 1; ips <= grid.rows * grid.columns; ++ips, walker.next()) {
+            if (cancelled()) return plan;
+            cell_plan cell;
+            cell.page_no = std::max(0, page_of_cell(ips));
+            cell.x = walker.x();
+            cell.y = walker.y();
+            cell.turned = cell_turned(s.m_head, s.m_row_col, ip, walker.column(), walker.row());
+            if (cell.page_no > 0) plan_cell(cell, face, requests);
+            face.cells.push_back(cell);
+        }
+        plan.push_back(std::move(face));
+    }
+    return plan;
+}
+
+// The grid of a face with the sizes and counts it is drawn with.
+face_grid album_writer::state::grid_of(const face_plan& face) const {
+    const album_sheet_geometry& g = face.geometry;
+    return {val(face.sizes.sh_wd), g.grid_left, g.grid_bottom, g.ps_w, g.ps_h, g.g_x, g.g_y,
+            whole_value(face.sizes.rows), whole_value(face.sizes.columns), in.unit};
+}
+
+void album_writer::state::plan_cell(cell_plan& cell, const face_plan& face, std::vector<image_request>& requests) const {
+    const int page = cell.page_no;
+    cell.in_album = page < in.pages.pgi.size() && page <= in.pages.total_pages;
+    if (!cell.in_album) return;
+    cell.img_no = static_cast<int>(in.pages.pgi[page]);
+    cell.side_o = is_marker(in.pages.pgo.value(page), "o");
+    cell.has_image = cell.img_no >= 0 && cell.img_no < in.files.size() && !in.files[cell.img_no].isEmpty();
+    cell.fill = page_fill_value(s.m_v4.value(page - 1), in.colour_names, in.colour_values);
+    if (!cell.has_image) return;
+    const int parts = static_cast<int>(std::max<qint64>(1, s.m_parts.value(cell.img_no, 1)));
+    const QSizeF album(P(val(face.sizes.alb_wd)), P(val(face.sizes.alb_ht)));
+    cell_page_input input;
+    input.side_o = cell.side_o;
+    input.binding = P(face.geometry.bm);
+    input.desc_bottom = P(face.geometry.dm);
+    input.album = album;
+    input.image = cell.fill.isEmpty() ? album
+                                      : orientation.part_box({P(s.m_width.value(cell.img_no)), P(s.m_height.value(cell.img_no))}, parts);
+    input.parts = parts;
+    input.overlap = parts > 1 ? P(s.m_extend_image) : 0;
+    cell.layout = orientation.layout_page(input);
+
+    image_request r;
+    r.file = in.files[cell.img_no];
+    r.parts = parts;
+    r.part = static_cast<int>(std::max<qint64>(1, in.pages.pgs.value(page, 1)));
+    r.res_ppi = static_cast<int>(s.m_res.value(cell.img_no));
+    r.placed_pt = QSizeF(std::abs(cell.layout.image.width()), std::abs(cell.layout.image.height()));
+    if (!split_folder.isEmpty()) r.split_file = QDir(split_folder).filePath(split_page_file_name(page));
+    cell.request = requests.size();
+    requests.push_back(r);
+}
+
+void album_writer::state::write_face(int ip, const face_plan& face, image_prefetch& pictures, const QString& face_path) {
+    const album_sheet_geometry& g = face.geometry;
+    deco.ps_w = g.ps_w;
+    deco.ps_h = g.ps_h;
+    deco.bm = g.bm;
+    deco.dm = g.dm;
+    deco.tdm = g.tdm;
+    deco.ip = ip;
+    if (!decorations || decoration_job.m_sh_wd != face.sizes.sh_wd || decoration_job.m_sh_ht != face.sizes.sh_ht) {
+        decoration_job.m_sh_wd = face.sizes.sh_wd;
+        decoration_job.m_sh_ht = face.sizes.sh_ht;
+        decorations.emplace(engine, decoration_job);
+    }
+
+    const double w = P(val(face.sizes.sh_wd));
+    const double h = P(val(face.sizes.sh_ht));
+    if (!engine.append() || !engine.set_page_width(w) || !engine.set_page_height(h))
+        throw engine_stop(QStringLiteral("Unable to add a sheet to ") + face_path);
+    const std::optional<int> intent = rendering_intent(s.m_render);
+    if (intent) {
+        pdf_ext_gstate gs;
+        if (*intent >= 0) gs.rendering_intent = *intent;
+        engine.save_graphic_state();
+        engine.set_ext_gstate(engine.create_ext_gstate(gs));
+    }
+    if (face.first_page > 0) paint_background(ip, w, h);
+    for (const cell_plan& cell : face.cells) {
+        if (cancelled()) break;
+        if (callbacks.progress) callbacks.progress(++pv);
+        if (cell.page_no > 0) draw_cell(cell, face, pictures);
+        if (cell.in_album && records_pages) document_pages << QString::number(cell.page_no);
+    }
+    const bool intent_open = intent.has_value();
+    if (intent_open && (!policy.intent_to_page_end || cancelled())) engine.restore_graphic_state();
+    if (cancelled()) return;
+    finish_face(ip, face);
+    if (intent_open && policy.intent_to_page_end) engine.restore_graphic_state();
+    if (!s.m_combine_jpegs) end_document(face_path);
+}
+
+// The sheet's picture or colour, from the page-information row of the face's position.
+void album_writer::state::paint_background(int ip, double w, double h) {
+    const QString t = s.m_v5.value(ip);
+    if (t.isEmpty()) return;
+    if (names_jpeg_picture(t)) return place_picture(s.m_v8.value(ip), QRectF(0, 0, w, h));
+    const std::optional<QString> colour = sheet_colour_value(t, in.colour_names, in.colour_values);
+    if (!colour) return;  // a colour name the list does not hold paints nothing
+    with_cmyk([&] {
+        engine.set_fill_color(Module1::cmyk_components(*colour));
+        engine.rectangle(0, 0, w, h, 3);
+    });
+}
+
+// A sheet or page picture named in the page information, stretched over `box`.
+void album_writer::state::place_picture(const QString& file, const QRectF& box) {
+    if (!engine.insert_image_file(std::filesystem::path(file.toStdString()), box.x(), box.y(), box.width(), box.height()))
+        throw engine_stop(QStringLiteral("Unable to read ") + file);
+}
+
+// What failed, with the engine's reason below it.
+job_stop album_writer::state::engine_stop(const QString& what) const {
+    return {what + '\n' + QString::fromStdString(engine.last_error())};
+}
+
+void album_writer::state::with_cmyk(const std::function<void()>& draw) {
+    const int ocs = engine.get_color_space();
+    engine.set_color_space(1);
+    draw();
+    engine.set_color_space(ocs);
+}
+
+void album_writer::state::draw_cell(const cell_plan& cell, const face_plan& face, image_prefetch& pictures) {
+    deco.c_page = s.m_trans ? cell.page_no - 1 : cell.page_no;
+    engine.save_graphic_state();
+    engine.translate_coords(cell.x, cell.y);
+    if (cell.turned) Module1::page_rotate(engine, 180, P(face.geometry.ps_w), P(face.geometry.ps_h));
+    if (cell.has_image) {
+        prepared_image picture = pictures.take(cell.request);
+        if (!picture.problem.isEmpty()) throw job_stop{picture.problem};
+        deco.c_file = QFileInfo(in.files[cell.img_no]).fileName();
+        deco.r_page = deco.ip + 1;
+        fill_page(cell);
+        const QRectF& r = cell.layout.image;
+        const bool placed = picture.flate ? engine.insert_flate_image(r.x(), r.y(), r.width(), r.height(), *picture.flate)
+                            : picture.file.isEmpty()
+                                ? engine.insert_image_from_buffer(r.x(), r.y(), r.width(), r.height(), picture.bytes, 1)
+                                : engine.insert_image_file(std::filesystem::path(picture.file.toStdString()), r.x(), r.y(),
+                                                           r.width(), r.height());
+        if (!placed)
+            throw engine_stop(QStringLiteral("Unable to place ") + in.files[cell.img_no]);
+    }
+    if (cell.in_album) decorate_page(cell);
+    engine.restore_graphic_state();
+}
+
+void album_writer::state::fill_page(const cell_plan& cell) {
+    if (cell.fill.isEmpty() || is_marker(cell.fill, "None")) return;
+    if (names_jpeg_picture(cell.fill)) return place_picture(s.m_v7.value(cell.page_no - 1), cell.layout.page);
+    with_cmyk([&] {
+        engine.set_fill_color(Module1::cmyk_components(cell.fill));
+        for (const QRectF& strip : cell.layout.strips) engine.rectangle(strip.x(), strip.y(), strip.width(), strip.height(), 3);
+    });
+}
+
+void album_writer::state::decorate_page(const cell_plan& cell) {
+    const QString side = cell.side_o ? QStringLiteral("o") : QStringLiteral("e");
+    const bool has_content = cell.has_image || !s.m_empty;
+    if (has_content) {
+        with_cmyk([&] {
+            decorations->write_desc(0, 0, side, deco);
+            const QString marker = s.m_default.value(cell.img_no);
+            if (is_marker(marker, "Defaultf") || is_marker(marker, "Defaultb"))
+                decorations->write_default(0, 0, QStringLiteral("e"), marker.right(1).toLower(), deco);
+        });
+    }
+    if (s.m_cut_marks && has_content) {
+        with_cmyk([&] {
+            const double tick = val(Module1::mm(2));
+            if (policy.vertical_crop_marks) {
+                // No colour of their own: the marks take the stroke colour of the cell.
+                decorations->draw_crop_marks_ver(0, 0, side, tick, deco);
+                return;
+            }
+            engine.set_stroke_color({0, 1, 1, 0});
+            decorations->draw_crop_marks(0, 0, side, tick, deco);
+        });
+    }
+    if (policy.draws_border && s.m_border_stroke > 0) {
+        with_cmyk([&] {
+            engine.set_stroke_color(Module1::cmyk_components(s.m_border_color));
+            decorations->draw_border(0, 0, side, deco);
+        });
+    }
+}
+
+void album_writer::state::finish_face(int ip, const face_plan& face) {
+    const auto sheet_description = [&] { decorations->write_desc(0, 0, QStringLiteral("s"), deco); };
+    if (policy.sheet_description_in_cmyk) with_cmyk(sheet_description);
+    else sheet_description();
+    const QString marked = QLatin1Char(',') + QString::number(deco.c_page) + QLatin1Char(',');
+    if (in.opa_mark > 0 && s_pages.contains(marked)) with_cmyk([&] { decorations->draw_reg_marks(); });
+    if (!s.m_sheet_outline) return;
+    const std::vector<QLineF> lines = sheet_outline(grid_of(face), s.m_duplex && ip % 2 == 1);
+    for (const QLineF& line : lines) {
+        engine.move_to(line.x1(), line.y1());
+        engine.line_to(line.x2(), line.y2());
+    }
+    if (!lines.empty()) engine.stroke_path();
+}
+
+void album_writer::state::end_job() {
+    if (cancelled()) {
+        if (document_open) {
+            // Dropped unwritten: a file of that name from before stays as it was.
+            engine.free_pdf();
+            document_open = false;
+        } else if (!last_written.isEmpty()) {
+            // The cancel came between two files: the one finished last goes, as the job stopped.
+            QFile::remove(last_written);
+            result.files_written.removeAll(last_written);
+        }
+        fail(QStringLiteral("Process aborted."));
+        return;
+    }
+    if (!in.print_folder.isEmpty() && !last_written.isEmpty()) {
+        const QString target = QDir(in.print_folder).filePath(QFileInfo(last_written).fileName());
+        if (const QString reason = copy_replacing(last_written, target); !reason.isEmpty())
+            result.print_copy_problem =
+                QStringLiteral("Unable to copy ") + last_written + QStringLiteral(" to ") + in.print_folder + '\n' + reason;
+    }
+    result.status = status_end;
+}
+
+// The memory as the job leaves it: the pages of the files completed that are still on disk.
+void album_writer::state::record_printed_files() {
+    result.printed_pages = in.printed_pages;
+    for (const auto& [path, pages] : pages_in_files)
+        if (result.files_written.contains(path)) record_printed(pages, result.printed_pages);
+}
+
+void album_writer::state::fail(const QString& message) {
+    if (document_open) {
+        engine.free_pdf();
+        document_open = false;
+    }
+    result.message = message;
+    result.status = status_error;
+}
+
+album_writer::album_writer(const album_job_settings& settings, pdf_engine& engine, album_writer_callbacks callbacks)
+    : settings_(settings), engine_(engine), callbacks_(std::move(callbacks)) {}
+
+album_writer::~album_writer() = default;
+
+album_writer_result album_writer::run() {
+    const horizontal_album horizontal;
+    const vertical_album vertical;
+    const bool is_vertical = is_vertical_job(settings_.snapshot.m_hor_ver);
+    state st(settings_, engine_, callbacks_, is_vertical ? static_cast<const album_orientation&>(vertical) : horizontal,
+             is_vertical ? vertical_policy() : horizontal_policy());
+    try {
+        st.run();
+    } catch (const job_stop& stop) {
+        st.fail(stop.message);
+    } catch (const std::exception& e) {
+        st.fail(QStringLiteral("The album job stopped: ") + QString::fromStdString(e.what()));
+    }
+    st.record_printed_files();
+    return st.result;
+}

@@ -1,8 +1,0 @@
-#include "zaduv/zaduv_windows.h"
-
-#include "shared/module_windows.h"
-#include "zaduv/image_pdf.h"
-
-void register_image_pdf_window() {
-    register_module_window("image_pdf", [] { return image_pdf::instance(); });
-}

@@ -1,0 +1,41 @@
+#pragma once
+// A fresh album window whose stored files live in a scratch folder, its questions and messages
+// answered and recorded, and its dialogs' answers given by the test.
+#include <gtest/gtest.h>
+
+#include <QPointer>
+
+#include "common/close_window.h"
+#include "common/pdf_test_support.h"
+#include "common/recording_answerer.h"
+#include "shared/module1.h"
+#include "zaduv/window/album_file_dialogs.h"
+#include "zaduv/window/image_pdf.h"
+
+class album_window : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Module1::pref_unit = "mm";
+        Module1::fonts = {"Sans"};
+        Module1::default_font = "Sans";
+        Module1::zaduv_formats_folder = QFileInfo(folder() + "/zaduv_format.txt");
+        Module1::opa_pref_folder = QFileInfo(folder() + "/opa_pref.txt");
+        Module1::default_file_front = Module1::default_file_back = QFileInfo();
+        Module1::files.clear();
+        Module1::openwindows = {"image_pdf"};
+        window = image_pdf::instance();
+        window->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    void TearDown() override {
+        close_and_flush(window);
+        album_file_dialogs::folder = saved_folder_dialog;
+        album_file_dialogs::open_files = saved_open_dialog;
+    }
+    QString folder() const { return QString::fromStdString(scratch.path.string()); }
+
+    pdf_test::scratch_folder scratch;
+    scoped_answerer answers;
+    const decltype(album_file_dialogs::folder) saved_folder_dialog = album_file_dialogs::folder;
+    const decltype(album_file_dialogs::open_files) saved_open_dialog = album_file_dialogs::open_files;
+    QPointer<image_pdf> window;
+};

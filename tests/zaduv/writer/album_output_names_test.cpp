@@ -1,0 +1,48 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+
+#include "common/qt_print.h"
+
+#include "zaduv/writer/album_output_names.h"
+
+namespace {
+
+TEST(group_file_name, names_by_typed_selection_or_group) {
+    struct row {
+        const char* name;
+        const char* group;
+        bool separated;
+        const char* typed;
+        const char* file;
+    };
+    const row rows[] = {
+        {"selection left at All", "", false, "All", "Wedding_All.pdf"},
+        {"commas become underscores", "", false, "1-4,7", "Wedding_1-4_7.pdf"},
+        {"a colon reads 'to'", "", false, "3:9", "Wedding_3 to 9.pdf"},
+        {"an emptied selection", "", false, "", "Wedding_.pdf"},
+        {"saved by substrate", "Gloss", true, "All", "Wedding_Gloss.pdf"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        EXPECT_EQ(group_file_name("Wedding", r.group, r.separated, r.typed), r.file);
+    }
+}
+
+TEST(face_file_name, split_images_carry_their_part) {
+    EXPECT_EQ(face_file_name("/in/a.jpg", 1, 1), "a.pdf");
+    EXPECT_EQ(face_file_name("/in/b.jpg", 2, 1), "b_1.pdf");
+    EXPECT_EQ(face_file_name("/in/b.jpg", 2, 2), "b_2.pdf");
+    EXPECT_EQ(split_page_file_name(12), "Page_12.jpg");
+}
+
+TEST(path_in_folder, keeps_every_path_inside_the_folder) {
+    const QString folder = QDir::tempPath() + "/out";
+    EXPECT_EQ(path_in_folder(folder, "Wedding_All.pdf"), QDir::toNativeSeparators(folder + "/Wedding_All.pdf"));
+    EXPECT_FALSE(path_in_folder(folder, ".."));
+    EXPECT_FALSE(path_in_folder(folder, "../x.pdf"));
+    EXPECT_FALSE(path_in_folder(folder, "sub/x.pdf"));
+    EXPECT_FALSE(path_in_folder(folder, ""));
+}
+
+}  // namespace
