@@ -485,11 +485,8 @@ void album_writer::state::write_face(int ip, const face_plan& face, image_prefet
     deco.dm = g.dm;
     deco.tdm = g.tdm;
     deco.ip = ip;
-    if (!decorations || decoration_job.m_sh_wd != face.sizes.sh_wd || decoration_job.m_sh_ht != face.sizes.sh_ht) {
-        decoration_job.m_sh_wd = face.sizes.sh_wd;
-        decoration_job.m_sh_ht = face.sizes.sh_ht;
-        decorations.emplace(engine, decoration_job);
-    }
+    const sheet_size sheet{face.sizes.sh_wd, face.sizes.sh_ht};
+    if (!decorations || decorations->sheet() != sheet) decorations.emplace(engine, decoration_job, sheet);
 
     const double w = P(val(face.sizes.sh_wd));
     const double h = P(val(face.sizes.sh_ht));
