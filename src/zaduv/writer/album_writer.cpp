@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <cmath>
 #include <filesystem>
 #include <tuple>
 #include <utility>
@@ -23,6 +22,7 @@
 #include "zaduv/writer/album_output_names.h"
 #include "zaduv/writer/album_page_order.h"
 #include "zaduv/writer/album_sheet_geometry.h"
+#include "zaduv/writer/face_planning.h"
 
 using Module1::val;
 
@@ -36,43 +36,9 @@ struct job_stop {
     QString message;
 };
 
-// One cell of a face as the writer will draw it.
-struct cell_plan {
-    int page_no = 0;              // 0: an empty cell
-    bool in_album = false;        // the page model has the page
-    int img_no = -1;
-    bool has_image = false;
-    bool side_o = true;
-    QString fill;                 // page_fill_value
-    cell_page_layout layout;
-    std::size_t request = 0;      // its picture among the group's image requests
-    double x = 0, y = 0;          // the cell's corner, points
-    bool turned = false;
-};
-
-// The size and count texts a face is drawn with: the job's, or, in a job without album size,
-// those its first picture gives.
-struct face_sizes {
-    QString alb_wd, alb_ht, sh_wd, sh_ht, rows, columns;
-};
-
-face_sizes sizes_in(const album_job_snapshot& s) {
-    return {s.m_alb_wd, s.m_alb_ht, s.m_sh_wd, s.m_sh_ht, s.m_rows, s.m_columns};
-}
-
-// A face: the sizes it is drawn with and its cells in placement order.
-struct face_plan {
-    int first_page = 0;
-    face_sizes sizes;
-    album_sheet_geometry geometry;
-    std::vector<cell_plan> cells;
-};
-
 QString comma_form(const QString& group) {
     return QLatin1Char(',') + group.trimmed().replace(QLatin1Char(' '), QLatin1Char(',')) + QLatin1Char(',');
 }
-
-bool is_marker(const QString& text, const char* marker) { return text.compare(QLatin1String(marker), Qt::CaseInsensitive) == 0; }
 
 }  // namespace
 
@@ -139,9 +105,6 @@ struct album_writer::state {
     std::optional<QString> face_output_name(int ip, const std::vector<face_plan>& plan, bool double_sided) const;
     std::optional<QString> named_after_picture(const face_plan& face) const;
     void ask_variables();
-    std::vector<face_plan> plan_faces(const QStringList& faces, album_sheet_geometry g, std::vector<image_request>& requests) const;
-    void plan_cell(cell_plan& cell, const face_plan& face, std::vector<image_request>& requests) const;
-    face_grid grid_of(const face_plan& face) const;
     void begin_document(const QString& path);
     void end_document(const QString& path);
     void apply_document_settings();
@@ -298,7 +261,8 @@ void album_writer::state::write_group(qsizetype g) {
     if (policy.asks_variables_per_group && records_pages) ask_variables();
 
     std::vector<image_request> requests;
-    const std::vector<face_plan> plan = plan_faces(faces, geometry, requests);
+    const std::vector<face_plan> plan =
+        face_planner{in, s, orientation, split_folder, callbacks.cancelled}.plan_faces(faces, geometry, requests);
     if (cancelled()) return;
     image_preparation_options options;
     options.orientation = &orientation;
@@ -392,89 +356,6 @@ void album_writer::state::ask_variables() {
     decoration_job.m_dp_textf = s.m_dp_textf;
     decoration_job.m_dp_textb = s.m_dp_textb;
     decorations.reset();  // made again with the filled texts at the next face
-}
-
-std::vector<face_plan> album_writer::state::plan_faces(const QStringList& faces, album_sheet_geometry g,
-                                                       std::vector<image_request>& requests) const {
-    std::vector<face_plan> plan;
-    face_sizes sizes = sizes_in(s);  // the faces after a picture's first keep its size
-    for (int ip = 0; ip < faces.size(); ++ip) {
-        face_plan face;
-        const std::vector<int> pages = face_pages(faces[ip]);
-        const auto page_of_cell = [&pages](int n) { return n <= static_cast<int>(pages.size()) ? pages[n - 1] : 0; };
-        face.first_page = page_of_cell(1);
-        const int first = face.first_page;
-        if (first > 0 && g.auto_size && first < in.pages.pgs.size() && in.pages.pgs[first] == 1) {
-            // The album takes the size of the picture that begins here.
-            const qint64 img = in.pages.pgi.value(first, -1);
-            sizes.alb_wd.clear();
-            sizes.alb_ht.clear();
-            orientation.fill_album_size(sizes.alb_wd, sizes.alb_ht, s.m_width.value(img), s.m_height.value(img),
-                                        s.m_parts.value(img, 1));
-            sizes.sh_wd = sizes.alb_wd;
-            sizes.sh_ht = sizes.alb_ht;
-            const QSizeF cell = orientation.cell_size({val(sizes.alb_wd), val(sizes.alb_ht)}, g.bm, g.dm, g.tdm);
-            g.ps_w = cell.width();
-            g.ps_h = cell.height();
-            sizes.rows = sizes.columns = QStringLiteral("1");
-        }
-        face.sizes = sizes;
-        face.geometry = g;
-        const face_grid grid = grid_of(face);
-        cell_walker walker(grid, s.m_duplex && ip % 2 == 1, s.m_top_down);
-        for (int ips = 1; ips <= grid.rows * grid.columns; ++ips, walker.next()) {
-            if (cancelled()) return plan;
-            cell_plan cell;
-            cell.page_no = std::max(0, page_of_cell(ips));
-            cell.x = walker.x();
-            cell.y = walker.y();
-            cell.turned = cell_turned(s.m_head, s.m_row_col, ip, walker.column(), walker.row());
-            if (cell.page_no > 0) plan_cell(cell, face, requests);
-            face.cells.push_back(cell);
-        }
-        plan.push_back(std::move(face));
-    }
-    return plan;
-}
-
-// The grid of a face with the sizes and counts it is drawn with.
-face_grid album_writer::state::grid_of(const face_plan& face) const {
-    const album_sheet_geometry& g = face.geometry;
-    return {val(face.sizes.sh_wd), g.grid_left, g.grid_bottom, g.ps_w, g.ps_h, g.g_x, g.g_y,
-            whole_value(face.sizes.rows), whole_value(face.sizes.columns), in.unit};
-}
-
-void album_writer::state::plan_cell(cell_plan& cell, const face_plan& face, std::vector<image_request>& requests) const {
-    const int page = cell.page_no;
-    cell.in_album = page < in.pages.pgi.size() && page <= in.pages.total_pages;
-    if (!cell.in_album) return;
-    cell.img_no = static_cast<int>(in.pages.pgi[page]);
-    cell.side_o = is_marker(in.pages.pgo.value(page), "o");
-    cell.has_image = cell.img_no >= 0 && cell.img_no < in.files.size() && !in.files[cell.img_no].isEmpty();
-    cell.fill = page_fill_value(s.m_v4.value(page - 1), in.colour_names, in.colour_values);
-    if (!cell.has_image) return;
-    const int parts = static_cast<int>(std::max<qint64>(1, s.m_parts.value(cell.img_no, 1)));
-    const QSizeF album(P(val(face.sizes.alb_wd)), P(val(face.sizes.alb_ht)));
-    cell_page_input input;
-    input.side_o = cell.side_o;
-    input.binding = P(face.geometry.bm);
-    input.desc_bottom = P(face.geometry.dm);
-    input.album = album;
-    input.image = cell.fill.isEmpty() ? album
-                                      : orientation.part_box({P(s.m_width.value(cell.img_no)), P(s.m_height.value(cell.img_no))}, parts);
-    input.parts = parts;
-    input.overlap = parts > 1 ? P(s.m_extend_image) : 0;
-    cell.layout = orientation.layout_page(input);
-
-    image_request r;
-    r.file = in.files[cell.img_no];
-    r.parts = parts;
-    r.part = static_cast<int>(std::max<qint64>(1, in.pages.pgs.value(page, 1)));
-    r.res_ppi = static_cast<int>(s.m_res.value(cell.img_no));
-    r.placed_pt = QSizeF(std::abs(cell.layout.image.width()), std::abs(cell.layout.image.height()));
-    if (!split_folder.isEmpty()) r.split_file = QDir(split_folder).filePath(split_page_file_name(page));
-    cell.request = requests.size();
-    requests.push_back(r);
 }
 
 void album_writer::state::write_face(int ip, const face_plan& face, image_prefetch& pictures, const QString& face_path) {
@@ -616,7 +497,7 @@ void album_writer::state::finish_face(int ip, const face_plan& face) {
     const QString marked = QLatin1Char(',') + QString::number(deco.c_page) + QLatin1Char(',');
     if (in.opa_mark > 0 && s_pages.contains(marked)) with_cmyk([&] { decorations->draw_reg_marks(); });
     if (!s.m_sheet_outline) return;
-    const std::vector<QLineF> lines = sheet_outline(grid_of(face), s.m_duplex && ip % 2 == 1);
+    const std::vector<QLineF> lines = sheet_outline(grid_of(face, in.unit), s.m_duplex && ip % 2 == 1);
     for (const QLineF& line : lines) {
         engine.move_to(line.x1(), line.y1());
         engine.line_to(line.x2(), line.y2());
