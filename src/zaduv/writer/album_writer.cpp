@@ -1,14 +1,12 @@
 #include "zaduv/writer/album_writer.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <filesystem>
 #include <tuple>
 #include <utility>
 
 #include "pdf/pdf_engine.h"
-#include "shared/copy_replacing.h"
 #include "shared/file_name_check.h"
 #include "shared/module1.h"
 #include "shared/output_folder.h"
@@ -17,6 +15,7 @@
 #include "zaduv/decorations/sheet_decorations.h"
 #include "zaduv/model/album_cell_placement.h"
 #include "zaduv/model/description_variables.h"
+#include "zaduv/writer/album_completed_files.h"
 #include "zaduv/writer/album_image_preparation.h"
 #include "zaduv/writer/album_orientation.h"
 #include "zaduv/writer/album_output_names.h"
@@ -56,17 +55,14 @@ struct album_writer::state {
     QString parent_folder;
     QString split_folder;                      // empty: no split-page files
     std::vector<std::optional<QStringList>> planned_pages;  // per group; nullopt: one page per sheet
-    // The selected pages the open document holds, and those of every file completed, by path:
-    // the printed-pages memory takes the pages of the files still on disk when the job ends.
-    QStringList document_pages;
-    std::vector<std::pair<QString, QStringList>> pages_in_files;
+    QStringList document_pages;  // the selected pages the open document holds
+    album_completed_files completed;
     QString s_pages;
     decoration_state deco;
     int pv = 0;  // cells visited in the group, blank ones too
     bool records_pages = false;  // the group prints a page selection, which the memory records
 
     bool document_open = false;
-    QString last_written;  // the file this job completed last
 
     state(const album_job_settings& settings, pdf_engine& e, const album_writer_callbacks& c,
           const album_orientation& o, album_writer_policy p)
@@ -119,7 +115,7 @@ struct album_writer::state {
     job_stop engine_stop(const QString& what) const;
     void end_job();
     void fail(const QString& message);
-    void record_printed_files();
+    void record_completed_files();
 };
 
 void album_writer::state::run() {
@@ -236,12 +232,7 @@ void album_writer::state::end_document(const QString& path) {
         throw stop;
     }
     engine.free_pdf();
-    // A name written again replaces its file: it is counted, and holds its pages, once.
-    result.files_written.removeAll(path);
-    result.files_written << path;
-    std::erase_if(pages_in_files, [&](const auto& file) { return file.first == path; });
-    pages_in_files.emplace_back(path, std::exchange(document_pages, {}));
-    last_written = path;
+    completed.add(path, std::exchange(document_pages, {}));
 }
 
 void album_writer::state::write_group(qsizetype g) {
@@ -275,7 +266,7 @@ void album_writer::state::write_group(qsizetype g) {
 
     deco.pdf_pages_count = static_cast<int>(result.pdf_pages.size());
     deco.ipage_count = static_cast<int>(faces.size());
-    const qsizetype written_before = result.files_written.size();
+    const qsizetype written_before = completed.paths().size();
     apply_document_settings();
     QString group_path;
     if (s.m_combine_jpegs) {
@@ -302,7 +293,7 @@ void album_writer::state::write_group(qsizetype g) {
         write_face(ip, face, pictures, face_path);
     }
     if (s.m_combine_jpegs && !cancelled()) end_document(group_path);
-    if (separated() && result.files_written.size() > written_before) ++result.out_files;
+    if (separated() && completed.paths().size() > written_before) ++result.out_files;
 }
 
 // The group's sheet faces in output order. Laid out one page per sheet, a group saved by
@@ -511,28 +502,21 @@ void album_writer::state::end_job() {
             // Dropped unwritten: a file of that name from before stays as it was.
             engine.free_pdf();
             document_open = false;
-        } else if (!last_written.isEmpty()) {
-            // The cancel came between two files: the one finished last goes, as the job stopped.
-            QFile::remove(last_written);
-            result.files_written.removeAll(last_written);
+        } else if (!completed.last().isEmpty()) {
+            completed.remove_last();
         }
         fail(QStringLiteral("Process aborted."));
         return;
     }
-    if (!in.print_folder.isEmpty() && !last_written.isEmpty()) {
-        const QString target = QDir(in.print_folder).filePath(QFileInfo(last_written).fileName());
-        if (const QString reason = copy_replacing(last_written, target); !reason.isEmpty())
-            result.print_copy_problem =
-                QStringLiteral("Unable to copy ") + last_written + QStringLiteral(" to ") + in.print_folder + '\n' + reason;
-    }
+    if (!in.print_folder.isEmpty() && !completed.last().isEmpty())
+        result.print_copy_problem = completed.copy_last_to(in.print_folder);
     result.status = status_end;
 }
 
-// The memory as the job leaves it: the pages of the files completed that are still on disk.
-void album_writer::state::record_printed_files() {
-    result.printed_pages = in.printed_pages;
-    for (const auto& [path, pages] : pages_in_files)
-        if (result.files_written.contains(path)) record_printed(pages, result.printed_pages);
+// The files completed, and the memory with the pages of those still on disk.
+void album_writer::state::record_completed_files() {
+    result.files_written = completed.paths();
+    result.printed_pages = completed.printed_pages(in.printed_pages);
 }
 
 void album_writer::state::fail(const QString& message) {
@@ -562,6 +546,6 @@ album_writer_result album_writer::run() {
     } catch (const std::exception& e) {
         st.fail(QStringLiteral("The album job stopped: ") + QString::fromStdString(e.what()));
     }
-    st.record_printed_files();
+    st.record_completed_files();
     return st.result;
 }
