@@ -11,8 +11,6 @@ decoration_settings decoration_settings_for(const album_job_settings& in) {
     d.m_font_type = s.m_font_type;
     d.m_font_size = s.m_font_size;
     d.default_font = in.default_font;
-    d.m_sh_wd = s.m_sh_wd;
-    d.m_sh_ht = s.m_sh_ht;
     d.m_co_name = s.m_co_name;
     d.m_v2 = s.m_v2;
     d.m_v3 = s.m_v3;

@@ -1,6 +1,6 @@
 #pragma once
 // What the decorations read of an album job, taken once when the job starts. The sheet size is
-// the job's; a writer sets each face's own before it decorates that face.
+// each face's own: the writer gives it to the decorations of that face.
 #include "zaduv/decorations/sheet_decorations.h"
 #include "zaduv/model/album_job_settings.h"
 

@@ -7,6 +7,7 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "shared/module1.h"
 #include "zaduv/model/album_cell_placement.h"
@@ -157,8 +158,8 @@ std::uint32_t font_style_value(const QString& m_font_type) {
     return 0;
 }
 
-sheet_decorations::sheet_decorations(pdf_engine& engine, const decoration_settings& settings)
-    : engine_(engine), settings_(settings) {}
+sheet_decorations::sheet_decorations(pdf_engine& engine, const decoration_settings& settings, sheet_size sheet)
+    : engine_(engine), settings_(settings), sheet_(std::move(sheet)) {}
 
 double sheet_decorations::points(double length) const { return album_points(length, settings_.unit); }
 
@@ -244,7 +245,7 @@ std::optional<sheet_decorations::band> sheet_decorations::desc_band(double x, do
     const double pw = points(state.ps_w), ph = points(state.ps_h), b = points(state.bm);
     const bool odd = same_text(side, "o");
     if (same_text(place, "s")) {
-        const double sheet_width = number_of(settings_.m_sh_wd);
+        const double sheet_width = number_of(sheet_.width);
         return band{mm_points(5), points(sheet_width / 2), points(sheet_width) - mm_points(5)};
     }
     const bool across = same_text(place, "b") || same_text(place, "t");
@@ -639,8 +640,8 @@ std::vector<sheet_decorations::corner> sheet_decorations::marked_corners() const
 }
 
 void sheet_decorations::draw_reg_marks() {
-    const double sheet_w = points(number_of(settings_.m_sh_wd));
-    const double sheet_h = points(number_of(settings_.m_sh_ht));
+    const double sheet_w = points(number_of(sheet_.width));
+    const double sheet_h = points(number_of(sheet_.height));
     const double sm = points(settings_.m_s_margin), tm = points(settings_.m_t_margin);
     const double r = points(settings_.m_opa_dia / 2), w = points(settings_.m_w_margin);
     const auto corners = marked_corners();

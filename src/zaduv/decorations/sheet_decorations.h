@@ -32,7 +32,6 @@ struct decoration_settings {
     QString m_font_name, m_font_type;  // family; "Normal", "Bold", "Italic" or "BoldItalic"
     double m_font_size = 0;            // points
     QString default_font;              // Module1::default_font: sheet texts and barcode text
-    QString m_sh_wd, m_sh_ht;          // sheet width and height as typed numbers
 
     // Description variables that stay the same for the whole job.
     QString m_co_name;
@@ -59,6 +58,13 @@ struct decoration_settings {
     int lr = 0;        // 0 left and right, 1 left only, 2 right only
     int tb = 0;        // 0 top and bottom, 1 top only, 2 bottom only
     double m_opa_dia = 0, m_s_margin = 0, m_t_margin = 0, m_w_margin = 0;
+};
+
+// The size of the sheet face being decorated, as typed numbers in the user's unit: the sheet
+// texts run along its width, the registration marks sit at its corners.
+struct sheet_size {
+    QString width, height;
+    bool operator==(const sheet_size&) const = default;
 };
 
 // The writer's working state for the cell or face being decorated. Lengths in the user's unit.
@@ -111,7 +117,9 @@ band_layout lay_out_band(double start, double centre, double end, const std::arr
 
 class sheet_decorations {
 public:
-    sheet_decorations(pdf_engine& engine, const decoration_settings& settings);
+    sheet_decorations(pdf_engine& engine, const decoration_settings& settings, sheet_size sheet);
+
+    const sheet_size& sheet() const { return sheet_; }
 
     // Descriptions of a page (side "o" or "e") or of a sheet face (side "s").
     void write_desc(double x, double y, const QString& side, const decoration_state& state);
@@ -196,4 +204,5 @@ private:
 
     pdf_engine& engine_;
     decoration_settings settings_;
+    sheet_size sheet_;
 };

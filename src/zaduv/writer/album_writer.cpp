@@ -1,15 +1,12 @@
 #include "zaduv/writer/album_writer.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <cmath>
 #include <filesystem>
 #include <tuple>
 #include <utility>
 
 #include "pdf/pdf_engine.h"
-#include "shared/copy_replacing.h"
 #include "shared/file_name_check.h"
 #include "shared/module1.h"
 #include "shared/output_folder.h"
@@ -18,11 +15,13 @@
 #include "zaduv/decorations/sheet_decorations.h"
 #include "zaduv/model/album_cell_placement.h"
 #include "zaduv/model/description_variables.h"
+#include "zaduv/writer/album_completed_files.h"
 #include "zaduv/writer/album_image_preparation.h"
 #include "zaduv/writer/album_orientation.h"
 #include "zaduv/writer/album_output_names.h"
 #include "zaduv/writer/album_page_order.h"
 #include "zaduv/writer/album_sheet_geometry.h"
+#include "zaduv/writer/face_planning.h"
 
 using Module1::val;
 
@@ -36,43 +35,9 @@ struct job_stop {
     QString message;
 };
 
-// One cell of a face as the writer will draw it.
-struct cell_plan {
-    int page_no = 0;              // 0: an empty cell
-    bool in_album = false;        // the page model has the page
-    int img_no = -1;
-    bool has_image = false;
-    bool side_o = true;
-    QString fill;                 // page_fill_value
-    cell_page_layout layout;
-    std::size_t request = 0;      // its picture among the group's image requests
-    double x = 0, y = 0;          // the cell's corner, points
-    bool turned = false;
-};
-
-// The size and count texts a face is drawn with: the job's, or, in a job without album size,
-// those its first picture gives.
-struct face_sizes {
-    QString alb_wd, alb_ht, sh_wd, sh_ht, rows, columns;
-};
-
-face_sizes sizes_in(const album_job_snapshot& s) {
-    return {s.m_alb_wd, s.m_alb_ht, s.m_sh_wd, s.m_sh_ht, s.m_rows, s.m_columns};
-}
-
-// A face: the sizes it is drawn with and its cells in placement order.
-struct face_plan {
-    int first_page = 0;
-    face_sizes sizes;
-    album_sheet_geometry geometry;
-    std::vector<cell_plan> cells;
-};
-
 QString comma_form(const QString& group) {
     return QLatin1Char(',') + group.trimmed().replace(QLatin1Char(' '), QLatin1Char(',')) + QLatin1Char(',');
 }
-
-bool is_marker(const QString& text, const char* marker) { return text.compare(QLatin1String(marker), Qt::CaseInsensitive) == 0; }
 
 }  // namespace
 
@@ -90,17 +55,14 @@ struct album_writer::state {
     QString parent_folder;
     QString split_folder;                      // empty: no split-page files
     std::vector<std::optional<QStringList>> planned_pages;  // per group; nullopt: one page per sheet
-    // The selected pages the open document holds, and those of every file completed, by path:
-    // the printed-pages memory takes the pages of the files still on disk when the job ends.
-    QStringList document_pages;
-    std::vector<std::pair<QString, QStringList>> pages_in_files;
+    QStringList document_pages;  // the selected pages the open document holds
+    album_completed_files completed;
     QString s_pages;
     decoration_state deco;
     int pv = 0;  // cells visited in the group, blank ones too
     bool records_pages = false;  // the group prints a page selection, which the memory records
 
     bool document_open = false;
-    QString last_written;  // the file this job completed last
 
     state(const album_job_settings& settings, pdf_engine& e, const album_writer_callbacks& c,
           const album_orientation& o, album_writer_policy p)
@@ -139,9 +101,6 @@ struct album_writer::state {
     std::optional<QString> face_output_name(int ip, const std::vector<face_plan>& plan, bool double_sided) const;
     std::optional<QString> named_after_picture(const face_plan& face) const;
     void ask_variables();
-    std::vector<face_plan> plan_faces(const QStringList& faces, album_sheet_geometry g, std::vector<image_request>& requests) const;
-    void plan_cell(cell_plan& cell, const face_plan& face, std::vector<image_request>& requests) const;
-    face_grid grid_of(const face_plan& face) const;
     void begin_document(const QString& path);
     void end_document(const QString& path);
     void apply_document_settings();
@@ -156,7 +115,7 @@ struct album_writer::state {
     job_stop engine_stop(const QString& what) const;
     void end_job();
     void fail(const QString& message);
-    void record_printed_files();
+    void record_completed_files();
 };
 
 void album_writer::state::run() {
@@ -273,12 +232,7 @@ void album_writer::state::end_document(const QString& path) {
         throw stop;
     }
     engine.free_pdf();
-    // A name written again replaces its file: it is counted, and holds its pages, once.
-    result.files_written.removeAll(path);
-    result.files_written << path;
-    std::erase_if(pages_in_files, [&](const auto& file) { return file.first == path; });
-    pages_in_files.emplace_back(path, std::exchange(document_pages, {}));
-    last_written = path;
+    completed.add(path, std::exchange(document_pages, {}));
 }
 
 void album_writer::state::write_group(qsizetype g) {
@@ -298,7 +252,8 @@ void album_writer::state::write_group(qsizetype g) {
     if (policy.asks_variables_per_group && records_pages) ask_variables();
 
     std::vector<image_request> requests;
-    const std::vector<face_plan> plan = plan_faces(faces, geometry, requests);
+    const std::vector<face_plan> plan =
+        face_planner{in, s, orientation, split_folder, callbacks.cancelled}.plan_faces(faces, geometry, requests);
     if (cancelled()) return;
     image_preparation_options options;
     options.orientation = &orientation;
@@ -311,7 +266,7 @@ void album_writer::state::write_group(qsizetype g) {
 
     deco.pdf_pages_count = static_cast<int>(result.pdf_pages.size());
     deco.ipage_count = static_cast<int>(faces.size());
-    const qsizetype written_before = result.files_written.size();
+    const qsizetype written_before = completed.paths().size();
     apply_document_settings();
     QString group_path;
     if (s.m_combine_jpegs) {
@@ -338,7 +293,7 @@ void album_writer::state::write_group(qsizetype g) {
         write_face(ip, face, pictures, face_path);
     }
     if (s.m_combine_jpegs && !cancelled()) end_document(group_path);
-    if (separated() && result.files_written.size() > written_before) ++result.out_files;
+    if (separated() && completed.paths().size() > written_before) ++result.out_files;
 }
 
 // The group's sheet faces in output order. Laid out one page per sheet, a group saved by
@@ -394,89 +349,6 @@ void album_writer::state::ask_variables() {
     decorations.reset();  // made again with the filled texts at the next face
 }
 
-std::vector<face_plan> album_writer::state::plan_faces(const QStringList& faces, album_sheet_geometry g,
-                                                       std::vector<image_request>& requests) const {
-    std::vector<face_plan> plan;
-    face_sizes sizes = sizes_in(s);  // the faces after a picture's first keep its size
-    for (int ip = 0; ip < faces.size(); ++ip) {
-        face_plan face;
-        const std::vector<int> pages = face_pages(faces[ip]);
-        const auto page_of_cell = [&pages](int n) { return n <= static_cast<int>(pages.size()) ? pages[n - 1] : 0; };
-        face.first_page = page_of_cell(1);
-        const int first = face.first_page;
-        if (first > 0 && g.auto_size && first < in.pages.pgs.size() && in.pages.pgs[first] == 1) {
-            // The album takes the size of the picture that begins here.
-            const qint64 img = in.pages.pgi.value(first, -1);
-            sizes.alb_wd.clear();
-            sizes.alb_ht.clear();
-            orientation.fill_album_size(sizes.alb_wd, sizes.alb_ht, s.m_width.value(img), s.m_height.value(img),
-                                        s.m_parts.value(img, 1));
-            sizes.sh_wd = sizes.alb_wd;
-            sizes.sh_ht = sizes.alb_ht;
-            const QSizeF cell = orientation.cell_size({val(sizes.alb_wd), val(sizes.alb_ht)}, g.bm, g.dm, g.tdm);
-            g.ps_w = cell.width();
-            g.ps_h = cell.height();
-            sizes.rows = sizes.columns = QStringLiteral("1");
-        }
-        face.sizes = sizes;
-        face.geometry = g;
-        const face_grid grid = grid_of(face);
-        cell_walker walker(grid, s.m_duplex && ip % 2 == 1, s.m_top_down);
-        for (int ips = 1; ips <= grid.rows * grid.columns; ++ips, walker.next()) {
-            if (cancelled()) return plan;
-            cell_plan cell;
-            cell.page_no = std::max(0, page_of_cell(ips));
-            cell.x = walker.x();
-            cell.y = walker.y();
-            cell.turned = cell_turned(s.m_head, s.m_row_col, ip, walker.column(), walker.row());
-            if (cell.page_no > 0) plan_cell(cell, face, requests);
-            face.cells.push_back(cell);
-        }
-        plan.push_back(std::move(face));
-    }
-    return plan;
-}
-
-// The grid of a face with the sizes and counts it is drawn with.
-face_grid album_writer::state::grid_of(const face_plan& face) const {
-    const album_sheet_geometry& g = face.geometry;
-    return {val(face.sizes.sh_wd), g.grid_left, g.grid_bottom, g.ps_w, g.ps_h, g.g_x, g.g_y,
-            whole_value(face.sizes.rows), whole_value(face.sizes.columns), in.unit};
-}
-
-void album_writer::state::plan_cell(cell_plan& cell, const face_plan& face, std::vector<image_request>& requests) const {
-    const int page = cell.page_no;
-    cell.in_album = page < in.pages.pgi.size() && page <= in.pages.total_pages;
-    if (!cell.in_album) return;
-    cell.img_no = static_cast<int>(in.pages.pgi[page]);
-    cell.side_o = is_marker(in.pages.pgo.value(page), "o");
-    cell.has_image = cell.img_no >= 0 && cell.img_no < in.files.size() && !in.files[cell.img_no].isEmpty();
-    cell.fill = page_fill_value(s.m_v4.value(page - 1), in.colour_names, in.colour_values);
-    if (!cell.has_image) return;
-    const int parts = static_cast<int>(std::max<qint64>(1, s.m_parts.value(cell.img_no, 1)));
-    const QSizeF album(P(val(face.sizes.alb_wd)), P(val(face.sizes.alb_ht)));
-    cell_page_input input;
-    input.side_o = cell.side_o;
-    input.binding = P(face.geometry.bm);
-    input.desc_bottom = P(face.geometry.dm);
-    input.album = album;
-    input.image = cell.fill.isEmpty() ? album
-                                      : orientation.part_box({P(s.m_width.value(cell.img_no)), P(s.m_height.value(cell.img_no))}, parts);
-    input.parts = parts;
-    input.overlap = parts > 1 ? P(s.m_extend_image) : 0;
-    cell.layout = orientation.layout_page(input);
-
-    image_request r;
-    r.file = in.files[cell.img_no];
-    r.parts = parts;
-    r.part = static_cast<int>(std::max<qint64>(1, in.pages.pgs.value(page, 1)));
-    r.res_ppi = static_cast<int>(s.m_res.value(cell.img_no));
-    r.placed_pt = QSizeF(std::abs(cell.layout.image.width()), std::abs(cell.layout.image.height()));
-    if (!split_folder.isEmpty()) r.split_file = QDir(split_folder).filePath(split_page_file_name(page));
-    cell.request = requests.size();
-    requests.push_back(r);
-}
-
 void album_writer::state::write_face(int ip, const face_plan& face, image_prefetch& pictures, const QString& face_path) {
     const album_sheet_geometry& g = face.geometry;
     deco.ps_w = g.ps_w;
@@ -485,11 +357,8 @@ void album_writer::state::write_face(int ip, const face_plan& face, image_prefet
     deco.dm = g.dm;
     deco.tdm = g.tdm;
     deco.ip = ip;
-    if (!decorations || decoration_job.m_sh_wd != face.sizes.sh_wd || decoration_job.m_sh_ht != face.sizes.sh_ht) {
-        decoration_job.m_sh_wd = face.sizes.sh_wd;
-        decoration_job.m_sh_ht = face.sizes.sh_ht;
-        decorations.emplace(engine, decoration_job);
-    }
+    const sheet_size sheet{face.sizes.sh_wd, face.sizes.sh_ht};
+    if (!decorations || decorations->sheet() != sheet) decorations.emplace(engine, decoration_job, sheet);
 
     const double w = P(val(face.sizes.sh_wd));
     const double h = P(val(face.sizes.sh_ht));
@@ -619,7 +488,7 @@ void album_writer::state::finish_face(int ip, const face_plan& face) {
     const QString marked = QLatin1Char(',') + QString::number(deco.c_page) + QLatin1Char(',');
     if (in.opa_mark > 0 && s_pages.contains(marked)) with_cmyk([&] { decorations->draw_reg_marks(); });
     if (!s.m_sheet_outline) return;
-    const std::vector<QLineF> lines = sheet_outline(grid_of(face), s.m_duplex && ip % 2 == 1);
+    const std::vector<QLineF> lines = sheet_outline(grid_of(face, in.unit), s.m_duplex && ip % 2 == 1);
     for (const QLineF& line : lines) {
         engine.move_to(line.x1(), line.y1());
         engine.line_to(line.x2(), line.y2());
@@ -633,28 +502,21 @@ void album_writer::state::end_job() {
             // Dropped unwritten: a file of that name from before stays as it was.
             engine.free_pdf();
             document_open = false;
-        } else if (!last_written.isEmpty()) {
-            // The cancel came between two files: the one finished last goes, as the job stopped.
-            QFile::remove(last_written);
-            result.files_written.removeAll(last_written);
+        } else if (!completed.last().isEmpty()) {
+            completed.remove_last();
         }
         fail(QStringLiteral("Process aborted."));
         return;
     }
-    if (!in.print_folder.isEmpty() && !last_written.isEmpty()) {
-        const QString target = QDir(in.print_folder).filePath(QFileInfo(last_written).fileName());
-        if (const QString reason = copy_replacing(last_written, target); !reason.isEmpty())
-            result.print_copy_problem =
-                QStringLiteral("Unable to copy ") + last_written + QStringLiteral(" to ") + in.print_folder + '\n' + reason;
-    }
+    if (!in.print_folder.isEmpty() && !completed.last().isEmpty())
+        result.print_copy_problem = completed.copy_last_to(in.print_folder);
     result.status = status_end;
 }
 
-// The memory as the job leaves it: the pages of the files completed that are still on disk.
-void album_writer::state::record_printed_files() {
-    result.printed_pages = in.printed_pages;
-    for (const auto& [path, pages] : pages_in_files)
-        if (result.files_written.contains(path)) record_printed(pages, result.printed_pages);
+// The files completed, and the memory with the pages of those still on disk.
+void album_writer::state::record_completed_files() {
+    result.files_written = completed.paths();
+    result.printed_pages = completed.printed_pages(in.printed_pages);
 }
 
 void album_writer::state::fail(const QString& message) {
@@ -684,6 +546,6 @@ album_writer_result album_writer::run() {
     } catch (const std::exception& e) {
         st.fail(QStringLiteral("The album job stopped: ") + QString::fromStdString(e.what()));
     }
-    st.record_printed_files();
+    st.record_completed_files();
     return st.result;
 }

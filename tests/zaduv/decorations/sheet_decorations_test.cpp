@@ -33,8 +33,6 @@ decoration_settings millimetre_settings() {
     decoration_settings s;
     s.unit = QStringLiteral("mm");
     s.default_font = QStringLiteral("Nimbus Sans");
-    s.m_sh_wd = QStringLiteral("320");
-    s.m_sh_ht = QStringLiteral("450");
     s.m_font_name = QStringLiteral("DejaVu Sans");
     s.m_font_type = QStringLiteral("Normal");
     s.m_font_size = 9;
@@ -189,12 +187,13 @@ protected:
     std::vector<content_operator> draw(const std::string& name, const std::function<void(sheet_decorations&)>& draw_on) {
         return pdf_test::draw_one_page(engine_, file(name), 907.09, 1275.59, [&] {
             engine_.set_color_space(1);
-            sheet_decorations decorations(engine_, settings_);
+            sheet_decorations decorations(engine_, settings_, sheet_);
             draw_on(decorations);
         });
     }
     pdf_engine engine_;
     decoration_settings settings_ = millimetre_settings();
+    sheet_size sheet_{QStringLiteral("320"), QStringLiteral("450")};
     decoration_state state_ = cell_100_by_150();
 };
 
@@ -474,7 +473,7 @@ TEST_F(sheet_decoration, a_value_that_starts_with_a_bracket_is_neither_written_n
 TEST_F(sheet_decoration, rgb_pages_get_rgb_colours) {
     settings_.m_desc = QStringLiteral("[g]A");
     const auto ops = pdf_test::draw_one_page(engine_, file("rgb.pdf"), 600, 600, [&] {
-        sheet_decorations(engine_, settings_).write_desc_text(0, 0, "L", "o", "b", state_);
+        sheet_decorations(engine_, settings_, sheet_).write_desc_text(0, 0, "L", "o", "b", state_);
     });
     EXPECT_EQ(fill_colours(ops), (std::vector<std::string>{"0 0 0 rg", "0 1 0 rg"}));
 }
@@ -505,7 +504,7 @@ TEST_F(sheet_decoration, every_description_text_inks_only_its_own_strip) {
         {"Ver", "b", "e", 0, 0, 11.34 - mm1, ph, 4},
     };
     settings_.m_desc = QStringLiteral("Hgjpqy^Hgjpqy^Hgjpqy^Hgjpqy^Hgjpqy^Hgjpqy^Hgjpqy^Hgjpqy^Hgjpqy");
-    settings_.m_sh_wd = QStringLiteral("100");
+    sheet_.width = QStringLiteral("100");
     settings_.m_font_size = 14;
     int n = 0;
     for (const auto& c : cases) {
@@ -520,7 +519,7 @@ TEST_F(sheet_decoration, every_description_text_inks_only_its_own_strip) {
         const auto pdf = file("strip" + std::to_string(n++) + ".pdf");
         pdf_test::draw_one_page(engine_, pdf, 310, 460, [&] {
             engine_.set_color_space(1);
-            sheet_decorations(engine_, settings_).write_desc(ox, oy, c.side, state_);
+            sheet_decorations(engine_, settings_, sheet_).write_desc(ox, oy, c.side, state_);
         });
         const auto page = pdf_test::render_page(pdf, 1, 144);
         const auto ink = pdf_test::box_of(page, pdf_test::is_inked);
@@ -695,7 +694,7 @@ TEST_F(sheet_decoration, codes_decode_from_a_print_resolution_render_at_every_al
         const auto pdf = file("code" + std::to_string(n++) + ".pdf");
         pdf_test::draw_one_page(engine_, pdf, 300, 450, [&] {
             engine_.set_color_space(1);
-            sheet_decorations(engine_, settings_).write_var_barcode(c.symbology, c.content, c.align, state_);
+            sheet_decorations(engine_, settings_, sheet_).write_var_barcode(c.symbology, c.content, c.align, state_);
         });
         EXPECT_EQ(decoded_codes(pdf), std::vector<std::string>{c.decoded}) << c.content << " " << c.align;
     }
@@ -724,7 +723,7 @@ TEST_F(sheet_decoration, codes_scan_on_coloured_and_photographic_grounds) {
         pdf_test::draw_one_page(engine_, pdf, 450, 450, [&] {
             engine_.set_color_space(1);
             paint(engine_);
-            sheet_decorations(engine_, settings_).write_default(0, 0, "o", "f", state_);
+            sheet_decorations(engine_, settings_, sheet_).write_default(0, 0, "o", "f", state_);
         });
         for (const int dpi : {300, 600}) {
             auto codes = decoded_codes(pdf, dpi);
@@ -779,7 +778,7 @@ TEST_F(sheet_decoration, lines_of_a_block_stay_off_its_code_in_the_block_order) 
         pdf_test::draw_one_page(engine_, pdf, 450, 450, [&] {
             engine_.set_color_space(1);
             paint_coloured_ground(engine_);
-            sheet_decorations(engine_, settings_).write_default(0, 0, "o", "f", state_);
+            sheet_decorations(engine_, settings_, sheet_).write_default(0, 0, "o", "f", state_);
         });
         EXPECT_EQ(decoded_codes(pdf), std::vector<std::string>{"CODE-128:7781"}) << strip_mm;
         const auto page = pdf_test::render_page(pdf, 1, 72);
@@ -808,7 +807,7 @@ TEST_F(sheet_decoration, centre_and_right_texts_of_a_narrow_page_never_overprint
     const auto pdf = file("narrow.pdf");
     pdf_test::draw_one_page(engine_, pdf, 500, 450, [&] {
         engine_.set_color_space(1);
-        sheet_decorations(engine_, settings_).write_desc(0, 0, "o", state_);
+        sheet_decorations(engine_, settings_, sheet_).write_desc(0, 0, "o", state_);
     });
     const std::set<std::string> centre_words = {"Substrate-Premium", "Silk", "250", "Lamination-Soft", "Touch", "Matt"};
     double centre_right = 0, right_left = 1e9, leftmost = 1e9, rightmost = 0;
@@ -844,7 +843,7 @@ TEST_F(sheet_decoration, qr_code_prints_upright_not_mirrored) {
     pdf_test::draw_one_page(engine_, pdf, 300, 300, [&] {
         engine_.set_color_space(1);
         // Version 1: 21 modules over 25 mm, from (56.69, 56.69) points, 72 dpi pixels on a 300 pt page.
-        sheet_decorations(engine_, settings_).write_var_barcode(qr_code_symbology, "Q", "L", state_);
+        sheet_decorations(engine_, settings_, sheet_).write_var_barcode(qr_code_symbology, "Q", "L", state_);
     });
     const auto page = pdf_test::render_page(pdf, 1, 288);  // 4 pixels a point
     const double module = 70.87 / 21 * 4, left = 56.69 * 4, top = (300 - 56.69 - 70.87) * 4;
@@ -1067,7 +1066,7 @@ TEST_F(sheet_decoration, sheet_with_every_decoration_is_sound_with_subset_fonts_
     state_.date = date;
     const auto pdf = file("sheet.pdf");
     pdf_test::draw_one_page(engine_, pdf, 907.09, 1275.59, [&] {
-        sheet_decorations decorations(engine_, settings_);
+        sheet_decorations decorations(engine_, settings_, sheet_);
         // As the writer calls them: per cell in the cell's coordinates, then once for the face.
         for (const double cell_x : {70.87, 453.54}) {
             ++state_.c_page;
