@@ -31,6 +31,12 @@ QString replace_text_file(const QString& path, const QString& text) {
 }
 
 text_file_read read_text_file(const QString& path) {
+    // A FIFO or a device picked in a dialog would keep the read waiting for ever.
+    std::error_code error;
+    const std::filesystem::file_status target = std::filesystem::status(QFileInfo(path).filesystemFilePath(), error);
+    if (!error && std::filesystem::exists(target) && !std::filesystem::is_regular_file(target))
+        return {{}, std::filesystem::is_directory(target) ? QStringLiteral("it is a folder, not a file")
+                                                          : QStringLiteral("it is not a regular file")};
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return {{}, file.errorString()};
     return {QString::fromUtf8(file.readAll()), {}};

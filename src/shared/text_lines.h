@@ -8,7 +8,8 @@
 // the old file. Empty on success, else the system's reason.
 QString replace_text_file(const QString& path, const QString& text);
 
-// The whole text of a file, or the system's reason why it cannot be read.
+// The whole text of a file, or the system's reason why it cannot be read; anything but a regular
+// file (a link is followed) is refused without being opened.
 struct text_file_read {
     QString text;
     QString error;  // empty when read

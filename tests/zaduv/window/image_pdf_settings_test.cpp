@@ -1001,6 +1001,23 @@ TEST_P(album_import, the_file_is_judged_whole_before_anything_changes) {
     EXPECT_EQ(Module1::default_file_front.filePath(), "");
 }
 
+// A FIFO or a folder picked in the import dialog is refused with the reason, without waiting on it,
+// and the window keeps its values.
+TEST_F(album_settings, an_import_from_anything_but_a_file_is_refused_and_changes_nothing) {
+    for (const unreadable_entry kind : {unreadable_entry::fifo, unreadable_entry::folder}) {
+        SCOPED_TRACE(entry_name(kind));
+        answers.log->messages.clear();
+        window->co_name()->setText("Kept");
+        const QString path = folder() + "/import.txt";
+        ASSERT_TRUE(make_unreadable_entry(path, kind));
+        choose_in_dialog(path);
+        QTest::mouseClick(window->import_button(), Qt::LeftButton);
+        EXPECT_EQ(window->co_name()->text(), "Kept");
+        ASSERT_EQ(answers.log->messages.size(), 1);
+        EXPECT_TRUE(answers.log->messages[0].startsWith("Unable to import ")) << answers.log->messages[0].toStdString();
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(files, album_import, ::testing::ValuesIn(import_cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
