@@ -1,5 +1,8 @@
 #include "zaduv/writer/album_page_order.h"
 
+#include <QHash>
+#include <QSet>
+
 #include <functional>
 #include <vector>
 
@@ -15,17 +18,32 @@ QStringList group_page_list(const QString& comma_list, qint64 total_pages) {
     return pages;
 }
 
+// Each entry of `printed` takes out the first page of its number still in `pages`; counted, so
+// that an album of thousands of pages is not searched once per printed page.
 void leave_out_printed(QStringList& pages, const QStringList& printed) {
-    for (const QString& page : printed) pages.removeOne(page);
+    QHash<QString, int> to_leave_out;
+    for (const QString& page : printed) ++to_leave_out[page];
+    QStringList kept;
+    for (const QString& page : pages) {
+        auto left = to_leave_out.find(page);
+        if (left != to_leave_out.end() && left.value() > 0)
+            --left.value();
+        else
+            kept << page;
+    }
+    pages = kept;
 }
 
 QString record_printed(const QStringList& pages, QStringList& printed) {
+    QSet<QString> known(printed.begin(), printed.end());
     QStringList again;
     for (const QString& page : pages) {
-        if (printed.contains(page))
+        if (known.contains(page)) {
             again << page;
-        else
+        } else {
             printed << page;
+            known.insert(page);
+        }
     }
     return again.join(QLatin1Char(','));
 }

@@ -110,6 +110,10 @@ TEST(printed_pages, others_leaves_out_what_was_printed) {
     QStringList everything = pages_from(1, 5);
     leave_out_printed(everything, memory);
     EXPECT_TRUE(everything.isEmpty());
+    // A page chosen twice is left out once for each time it was printed, its first time first.
+    QStringList twice{"2", "3", "2"};
+    leave_out_printed(twice, {"2"});
+    EXPECT_EQ(twice, QStringList({"3", "2"}));
 }
 
 TEST(printed_pages, a_page_typed_twice_is_reported_in_the_first_job) {
