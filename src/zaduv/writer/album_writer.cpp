@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <filesystem>
+#include <map>
 #include <tuple>
 #include <utility>
 
@@ -57,6 +58,7 @@ struct album_writer::state {
     std::vector<std::optional<QStringList>> planned_pages;  // per group; nullopt: one page per sheet
     QStringList document_pages;  // the selected pages the open document holds
     album_completed_files completed;
+    std::map<QString, QList<int>> face_file_pages;  // per-face output: the pages each file name holds
     QString s_pages;
     decoration_state deco;
     int pv = 0;  // cells visited in the group, blank ones too
@@ -100,6 +102,7 @@ struct album_writer::state {
     QStringList group_faces(qsizetype g, const album_sheet_geometry& geometry, bool double_sided);
     std::optional<QString> face_output_name(int ip, const std::vector<face_plan>& plan, bool double_sided) const;
     std::optional<QString> named_after_picture(const face_plan& face) const;
+    void check_face_files(const std::vector<face_plan>& plan, bool double_sided);
     void ask_variables();
     void begin_document(const QString& path);
     void end_document(const QString& path);
@@ -255,6 +258,7 @@ void album_writer::state::write_group(qsizetype g) {
     const std::vector<face_plan> plan =
         face_planner{in, s, orientation, split_folder, callbacks.cancelled}.plan_faces(faces, geometry, requests);
     if (cancelled()) return;
+    if (!s.m_combine_jpegs) check_face_files(plan, double_sided);
     image_preparation_options options;
     options.orientation = &orientation;
     options.unit = in.unit;
@@ -329,6 +333,22 @@ std::optional<QString> album_writer::state::face_output_name(int ip, const std::
     const std::optional<QString> other_name = named_after_picture(plan[other]);
     if (!other_name) return std::nullopt;
     return other_name->chopped(4) + (ip % 2 == 1 ? QStringLiteral("_back.pdf") : QStringLiteral("_front.pdf"));
+}
+
+// A name given again must bring the same pages (a page chosen twice); a face holding other pages
+// would replace the first file and lose its pictures.
+void album_writer::state::check_face_files(const std::vector<face_plan>& plan, bool double_sided) {
+    for (int ip = 0; ip < static_cast<int>(plan.size()); ++ip) {
+        const std::optional<QString> name = face_output_name(ip, plan, double_sided);
+        if (!name) continue;
+        QList<int> pages;
+        for (const cell_plan& cell : plan[static_cast<std::size_t>(ip)].cells) pages << cell.page_no;
+        const auto [named, added] = face_file_pages.try_emplace(*name, pages);
+        if (!added && named->second != pages)
+            throw job_stop{QStringLiteral("Two sheet faces with different pages would both be saved as %1. "
+                                          "Please rename the pictures or change the page selection.")
+                               .arg(*name)};
+    }
 }
 
 std::optional<QString> album_writer::state::named_after_picture(const face_plan& face) const {

@@ -240,6 +240,19 @@ TEST_F(album_output, a_page_chosen_twice_is_counted_as_one_file) {
     EXPECT_EQ(answers.log->messages, QStringList{"2 PDFs created."});
 }
 
+// Two faces that begin with the same picture but hold different pages would go to one file, the
+// second replacing the first: the job is refused before anything is written, no picture lost.
+TEST_F(album_output, two_different_faces_named_alike_are_refused_before_anything_is_written) {
+    take_in(3);
+    tick(window->combine_jpegs(), false);
+    lay_out("1", "2", false);
+    choose_pages("1,2,1,3");
+    run_job();
+    EXPECT_EQ(pdfs(), QStringList());
+    ASSERT_EQ(answers.log->messages.size(), 1);
+    EXPECT_TRUE(answers.log->messages.front().contains("p1.pdf")) << qPrintable(answers.log->messages.front());
+}
+
 // ---- the printed-pages memory -------------------------------------------------------------------
 
 TEST_F(album_output, no_to_a_later_groups_question_records_nothing) {
