@@ -129,6 +129,7 @@ void image_pdf::attach_setting_handlers() {
                              rows(), left_margin(), top_margin(), desc_margin(), bind_margin(), extend_image(),
                              sh_wd(), sh_ht(), alb_wd(), alb_ht()})
         follow_unit_suffix(field);
+    for (QLineEdit* points : {font_size(), dp_sizef(), dp_sizeb()}) follow_decimal_comma(points);
     for (QLineEdit* sheet : {sh_wd(), sh_ht()})
         connect(sheet, &QLineEdit::textChanged, this, [this] { follow_sheet_size(*this); });
     for (QLineEdit* album : {alb_wd(), alb_ht()})

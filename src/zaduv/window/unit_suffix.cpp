@@ -26,3 +26,10 @@ void follow_unit_suffix(QLineEdit* field) {
     QObject::connect(field, &QLineEdit::textChanged, field, [field] { convert_unit_suffix(field); });
     convert_unit_suffix(field);
 }
+
+void follow_decimal_comma(QLineEdit* field) {
+    QObject::connect(field, &QLineEdit::textChanged, field, [field](const QString& text) {
+        const QString with_point = Module1::with_decimal_point(text);
+        if (with_point != text) set_length_text(field, with_point);
+    });
+}

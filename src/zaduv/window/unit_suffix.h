@@ -12,3 +12,7 @@ bool ends_with_unit(const QString& text);
 // Applies the rule now and at every later change of the field's text, typed or set by code. The
 // converted text never ends with a unit, so the change it makes converts nothing again.
 void follow_unit_suffix(QLineEdit* field);
+
+// A field of sizes in points (font sizes): a typed decimal comma becomes the point at once, so the
+// job and the stored templates read "10,5" as 10.5 and not 10.
+void follow_decimal_comma(QLineEdit* field);

@@ -236,6 +236,23 @@ TEST_F(album_settings, a_typed_decimal_comma_is_the_decimal_mark) {
     EXPECT_FALSE(saved.contains("32,5")) << saved.toStdString();
 }
 
+// The font sizes take a decimal comma too: the job and a template read what was typed.
+TEST_F(album_settings, a_typed_decimal_comma_in_a_font_size_is_the_decimal_mark) {
+    const comma_decimal_locale german;
+    ASSERT_TRUE(german.ready());
+    for (QLineEdit* size : {window->font_size(), window->dp_sizef(), window->dp_sizeb()}) {
+        QTest::mouseClick(size, Qt::LeftButton);
+        size->selectAll();
+        QTest::keyClicks(size, "10,5");
+        EXPECT_EQ(size->text(), "10.5") << size->objectName().toStdString();
+    }
+    window->new_set()->setText("T1");
+    QTest::mouseClick(window->save_template(), Qt::LeftButton);
+    const QString saved = file_text(defaults_file());
+    EXPECT_FALSE(saved.contains("10,5")) << saved.toStdString();
+    EXPECT_TRUE(saved.contains("10.5")) << saved.toStdString();
+}
+
 TEST_F(album_settings, save_writes_the_defaults_and_disables_save) {
     fill_defaults();
     EXPECT_TRUE(window->save_button()->isEnabled());
