@@ -1,8 +1,9 @@
 #include "pdf/copied_navigation.h"
 
-#include <qpdf/QPDFOutlineDocumentHelper.hh>
+#include <qpdf/QPDFNameTreeObjectHelper.hh>
 
 #include <algorithm>
+#include <set>
 
 namespace {
 
@@ -47,6 +48,25 @@ std::optional<oh> internal_destination(oh item) {
     return std::nullopt;
 }
 
+// The destination a name stands for: a name in the file's /Dests, a string in its /Names tree.
+oh named_destination(QPDF& source, oh name) {
+    oh found = oh::newNull();
+    auto root = source.getRoot();
+    if (name.isName()) {
+        found = root.getKeyIfDict("/Dests").getKeyIfDict(name.getName());
+    } else if (name.isString()) {
+        auto tree = root.getKeyIfDict("/Names").getKeyIfDict("/Dests");
+        if (tree.isDictionary()) QPDFNameTreeObjectHelper(tree, source).findObject(name.getUTF8Value(), found);
+    }
+    return found.isDictionary() ? found.getKey("/D") : found;
+}
+
+// The page a destination goes to in its file; null when none.
+oh destination_page(QPDF& source, oh dest) {
+    if (dest.isName() || dest.isString()) dest = named_destination(source, dest);
+    return dest.isArray() && dest.getArrayNItems() > 0 ? dest.getArrayItem(0) : oh::newNull();
+}
+
 // A destination's view ("/XYZ 10 20 null") kept, its page exchanged for the copy.
 oh copied_destination(oh dest, const oh& page) {
     auto copy = oh::newArray({page});
@@ -85,10 +105,8 @@ public:
         oh original = link.original;
         auto dest = internal_destination(original);
         if (!dest) return;
-        auto explicit_dest = dest->isArray() ? *dest : helper(*link.source).resolveNamedDest(*dest);
-        auto page = explicit_dest.isArray() && explicit_dest.getArrayNItems() > 0
-                        ? copies_.of(*link.source, explicit_dest.getArrayItem(0))
-                        : oh::newNull();
+        auto explicit_dest = dest->isArray() ? *dest : named_destination(*link.source, *dest);
+        auto page = copies_.of(*link.source, destination_page(*link.source, explicit_dest));
         auto copy = link.copy;
         if (page.isNull()) {
             remove_annotation(link.page, copy);
@@ -101,38 +119,45 @@ public:
         }
     }
 
-    // The source's outline items after those already copied.
+    // The source's outline items after those already copied. A damaged file's outlines may loop
+    // back on themselves: each item is read once, and no deeper than any real outline goes.
     void copy_outlines(QPDF& source, std::vector<oh>& items) {
-        for (auto& item : helper(source).getTopLevelOutlines()) {
-            auto copied = copy(source, item);
-            items.insert(items.end(), copied.begin(), copied.end());
-        }
+        std::set<QPDFObjGen> seen;
+        auto copied = copy_kids(source, source.getRoot().getKeyIfDict("/Outlines"), seen, 0);
+        items.insert(items.end(), copied.begin(), copied.end());
     }
 
 private:
-    QPDFOutlineDocumentHelper& helper(QPDF& source) {
-        auto& known = helpers_[&source];
-        if (!known) known = std::make_unique<QPDFOutlineDocumentHelper>(source);
-        return *known;
+    static constexpr int deepest_outline = 50;
+
+    std::vector<oh> copy_kids(QPDF& source, oh parent, std::set<QPDFObjGen>& seen, int depth) {
+        std::vector<oh> kids;
+        if (!parent.isDictionary() || depth > deepest_outline) return kids;
+        for (oh item = parent.getKey("/First"); item.isDictionary(); item = item.getKey("/Next")) {
+            if (item.isIndirect() && !seen.insert(item.getObjGen()).second) break;
+            auto copied = copy(source, item, seen, depth);
+            kids.insert(kids.end(), copied.begin(), copied.end());
+        }
+        return kids;
     }
 
     // The item with its children; or, when the page it goes to is not in the output, its
     // children in its place. An item that goes nowhere in its file keeps its title alone.
-    std::vector<oh> copy(QPDF& source, QPDFOutlineObjectHelper& item) {
-        std::vector<oh> kids;
-        for (auto& kid : item.getKids()) {
-            auto copied = copy(source, kid);
-            kids.insert(kids.end(), copied.begin(), copied.end());
-        }
+    std::vector<oh> copy(QPDF& source, oh item, std::set<QPDFObjGen>& seen, int depth) {
+        std::vector<oh> kids = copy_kids(source, item, seen, depth + 1);
         oh page = oh::newNull();
-        if (internal_destination(item.getObjectHandle())) {
-            page = copies_.of(source, item.getDestPage());
+        oh dest = oh::newNull();
+        if (auto internal = internal_destination(item)) {
+            dest = internal->isName() || internal->isString() ? named_destination(source, *internal) : *internal;
+            page = copies_.of(source, destination_page(source, dest));
             if (page.isNull()) return kids;
         }
         auto copy = out_.makeIndirectObject(oh::newDictionary());
-        copy.replaceKey("/Title", oh::newUnicodeString(item.getTitle()));
-        if (!page.isNull()) copy.replaceKey("/Dest", copied_destination(item.getDest(), page));
-        hang(copy, kids, item.getCount() < 0);
+        auto title = item.getKey("/Title");
+        copy.replaceKey("/Title", oh::newUnicodeString(title.isString() ? title.getUTF8Value() : std::string()));
+        if (!page.isNull()) copy.replaceKey("/Dest", copied_destination(dest, page));
+        auto count = item.getKey("/Count");
+        hang(copy, kids, count.isInteger() && count.getIntValue() < 0);
         return {copy};
     }
 
@@ -147,7 +172,6 @@ private:
 
     QPDF& out_;
     first_copies copies_;
-    std::map<const QPDF*, std::unique_ptr<QPDFOutlineDocumentHelper>> helpers_;
 };
 
 }  // namespace

@@ -492,7 +492,8 @@ QPDFObjectHandle image_store::image_of(const source& picture, int index, double 
 }
 
 QPDFObjectHandle image_store::image_from_flate(const flate_image& image, const image_options& options) {
-    const std::pair key{image.data.size(), content_hash(std::string_view(image.data))};
+    const flate_key key{image.data.size(), content_hash(std::string_view(image.data)), image.width, image.height,
+                        image.components, content_hash(std::string_view(image.icc_profile))};
     if (const auto known = flate_images_.find(key); known != flate_images_.end()) return known->second;
     QPDFObjectHandle made = new_image(image.data, "/FlateDecode", image.width, image.height, image.components, false,
                                       image.icc_profile, options);

@@ -106,6 +106,9 @@ private:
     QPDF& pdf_;
     std::shared_ptr<spill_file> spill_;
     std::multimap<cache_key, made_image> images_;
-    std::map<std::pair<std::size_t, std::size_t>, QPDFObjectHandle> flate_images_;  // by data size and hash
+    // Prepared pictures by their data's size and hash, their pixel size and components, and their
+    // profile's hash: the same rows in other proportions or colours are another image.
+    using flate_key = std::tuple<std::size_t, std::size_t, int, int, int, std::size_t>;
+    std::map<flate_key, QPDFObjectHandle> flate_images_;
     std::map<std::pair<std::size_t, std::size_t>, QPDFObjectHandle> profiles_;
 };

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <string>
@@ -9,11 +10,13 @@
 
 namespace {
 
-// Hidden, and unique to this process, so a reader of the folder never takes it for output. A
-// target whose name just fits the file system gets a temporary name cut to fit as well, at a
-// character's boundary; one too long for it keeps its whole name, so the first open fails.
+// Hidden, and unique to this process and this write, so a reader of the folder never takes it for
+// output and files written at once never share one. A target whose name just fits the file system
+// gets a temporary name cut to fit as well, at a character's boundary; one too long for it keeps
+// its whole name, so the first open fails.
 std::filesystem::path temporary_beside(const std::filesystem::path& target) {
-    const std::string suffix = "." + std::to_string(::getpid()) + ".part";
+    static std::atomic<unsigned long long> writes{0};
+    const std::string suffix = "." + std::to_string(::getpid()) + "." + std::to_string(++writes) + ".part";
     std::string name = target.filename().string();
     const std::size_t room = NAME_MAX - 1 - suffix.size();
     if (name.size() > room && name.size() <= NAME_MAX) {

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "common/pdf_test_support.h"
+#include "pdf/replace_file.h"
 
 namespace {
 
@@ -225,6 +226,21 @@ TEST_F(documents, the_document_id_repeats_one_value_that_differs_between_documen
     EXPECT_EQ(first.size(), 16u);
     EXPECT_NE(first, write(file("b.pdf"), 60));
     EXPECT_EQ(first, write(file("c.pdf"), 50));
+}
+
+// Pages are written side by side (the JPEGs of a PDF): two files whose names are long and differ
+// only at the end are each written whole under their own name, neither into the other.
+TEST_F(documents, long_names_written_at_once_each_get_their_own_bytes) {
+    const std::string stem(245, 'x');
+    const auto first = file(stem + "_1.jpg"), second = file(stem + "_2.jpg");
+    write_replacing(first, [&](std::FILE* outer) {
+        std::fputs("first page", outer);
+        std::fflush(outer);
+        write_replacing(second, [](std::FILE* inner) { std::fputs("second", inner); });
+    });
+    EXPECT_EQ(read_file(first), "first page");
+    EXPECT_EQ(read_file(second), "second");
+    EXPECT_EQ(folder_entries(dir_).size(), 2u) << "no temporary file left";
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Import files: opening, surveying pages and copying them into the output.
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
+#include <qpdf/QPDFWriter.hh>
 
 #include <fstream>
 #include <set>
@@ -337,6 +338,59 @@ TEST_F(import_files, single_page_imports_bring_the_outlines_of_the_pages_copied)
     ASSERT_TRUE(e.close_file());
     EXPECT_TRUE(pdf_test::qpdf_check_clean(out));
     const std::vector<pdf_test::outline_entry> expected{{"Cover", 2}, {"Back", 1}};
+    EXPECT_EQ(pdf_test::outline_entries(out), expected);
+}
+
+// A damaged file whose bookmarks and named destinations loop back on themselves still goes in
+// whole, and the document is written: each bookmark is read once, the link and the bookmark that
+// go by a name that cannot be found lose their way, the pages do not.
+TEST_F(import_files, looping_bookmarks_and_named_destinations_leave_the_copy_written) {
+    auto in = file("in.pdf"), out = file("out.pdf");
+    pdf_test::write_fixture(in, {page_of_width(100), page_of_width(101)});
+    {
+        QPDF pdf;
+        pdf.processFile(in.string().c_str());
+        auto pages = pdf.getAllPages();
+        auto branch = pdf.makeIndirectObject(QPDFObjectHandle::parse("<< /Limits [(a) (z)] >>"));
+        branch.replaceKey("/Kids", QPDFObjectHandle::newArray({branch}));
+        auto names = pdf.makeIndirectObject(QPDFObjectHandle::newDictionary());
+        names.replaceKey("/Kids", QPDFObjectHandle::newArray({branch}));
+        pdf.getRoot().replaceKey("/Names", QPDFObjectHandle::parse("<< >>"));
+        pdf.getRoot().getKey("/Names").replaceKey("/Dests", names);
+        auto link = pdf.makeIndirectObject(
+            QPDFObjectHandle::parse("<< /Type /Annot /Subtype /Link /Rect [0 0 50 50] /Border [0 0 0] /Dest (back) >>"));
+        pages[0].replaceKey("/Annots", QPDFObjectHandle::newArray({link}));
+        auto top = pdf.makeIndirectObject(QPDFObjectHandle::parse("<< /Type /Outlines /Count 1 >>"));
+        auto item = pdf.makeIndirectObject(QPDFObjectHandle::parse("<< /Title (Back) /Dest (back) >>"));
+        item.replaceKey("/Parent", top);
+        auto kid = pdf.makeIndirectObject(QPDFObjectHandle::parse("<< /Title (Kid) >>"));
+        kid.replaceKey("/Dest", QPDFObjectHandle::newArray({pages[1], QPDFObjectHandle::newName("/Fit")}));
+        kid.replaceKey("/Parent", item);
+        kid.replaceKey("/First", item);  // the bookmarks loop back on themselves
+        kid.replaceKey("/Next", kid);
+        item.replaceKey("/First", kid);
+        item.replaceKey("/Last", kid);
+        item.replaceKey("/Next", item);
+        top.replaceKey("/First", item);
+        top.replaceKey("/Last", item);
+        pdf.getRoot().replaceKey("/Outlines", top);
+        QPDFWriter writer(pdf, (in.string() + ".tmp").c_str());
+        writer.write();
+        std::filesystem::rename(in.string() + ".tmp", in);
+    }
+    pdf_engine e;
+    ASSERT_TRUE(e.create_new_pdf(out));
+    ASSERT_GE(e.open_import_file(in, 0, ""), 0);
+    ASSERT_EQ(e.import_pdf_file(1, 1, 1), 2);
+    ASSERT_TRUE(e.close_file()) << e.last_error();
+    EXPECT_TRUE(pdf_test::qpdf_check_clean(out));
+    EXPECT_EQ(page_widths(out), (std::vector<double>{100, 101}));
+    QPDF written;
+    written.processFile(out.string().c_str());
+    auto annotations = QPDFObjectHandle(written.getAllPages().front()).getKey("/Annots");
+    EXPECT_FALSE(annotations.isArray() && annotations.getArrayNItems() > 0)
+        << "a link that goes nowhere is dropped";
+    const std::vector<pdf_test::outline_entry> expected{{"Kid", 2}};
     EXPECT_EQ(pdf_test::outline_entries(out), expected);
 }
 

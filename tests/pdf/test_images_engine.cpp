@@ -5,6 +5,7 @@
 
 #include "common/jpeg_fixtures.h"
 #include "common/pdf_test_support.h"
+#include "pdf/image_embed.h"
 #include "pdf/magick_start.h"
 
 namespace {
@@ -228,6 +229,39 @@ TEST_F(engine_images, placed_files_are_shared_only_when_every_byte_agrees) {
         const auto data = page_image_data(file("album.pdf"));
         EXPECT_EQ(data.size(), images);
         EXPECT_EQ(data.back(), pdf_test::read_file(file(second)));
+    }
+}
+
+// Prepared pictures whose compressed pixels agree are one image only when they are the same
+// picture: the same rows in other proportions, or under another colour profile, are another one.
+TEST_F(engine_images, prepared_pictures_are_shared_only_when_size_and_profile_agree) {
+    ensure_magick();
+    Magick::Image stripes(Magick::Geometry(4, 2), Magick::Color("white"));
+    stripes.pixelColor(0, 0, Magick::Color("red"));
+    stripes.pixelColor(0, 1, Magick::Color("red"));
+    const flate_image first = flate_image_of(stripes);
+    std::string profile(128, '\0');
+    profile.replace(16, 4, "RGB ");
+    struct variant {
+        const char* name;
+        std::function<void(flate_image&)> change;
+        std::size_t images;
+    };
+    const variant variants[] = {
+        {"the same picture", [](flate_image&) {}, 1},
+        {"other proportions", [](flate_image& f) { std::swap(f.width, f.height); }, 2},
+        {"another profile", [&](flate_image& f) { f.icc_profile = profile; }, 2},
+    };
+    for (const auto& v : variants) {
+        SCOPED_TRACE(v.name);
+        flate_image second = first;
+        v.change(second);
+        pdf_engine e;
+        start(e);
+        ASSERT_TRUE(e.insert_flate_image(0, 0, 100, 50, first)) << e.last_error();
+        ASSERT_TRUE(e.insert_flate_image(100, 0, 100, 50, second)) << e.last_error();
+        ASSERT_TRUE(e.close_file()) << e.last_error();
+        EXPECT_EQ(page_image_data(file("album.pdf")).size(), v.images);
     }
 }
 
