@@ -33,7 +33,7 @@ namespace fs = std::filesystem;
 
 constexpr int page_count = 1000;
 constexpr int runs = 5;
-constexpr int copy_pairs = 7;
+constexpr int copy_pairs = 15;  // a copy takes a fifth of a second: many pairs steady the median
 // About 25 KB of drawing a page: a 1000-page file of 25 MB, as a book or a catalogue is.
 constexpr int lines_per_page = 1000;
 constexpr int placements = 100;
