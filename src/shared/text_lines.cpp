@@ -24,6 +24,13 @@ std::filesystem::file_status entry_status(const QString& path, std::error_code& 
     return std::filesystem::symlink_status(QFileInfo(path).filesystemFilePath(), error);
 }
 
+// Why what stands there is no file to read; empty for a regular file.
+QString not_a_regular_file(const std::filesystem::file_status& status) {
+    if (std::filesystem::is_directory(status)) return QStringLiteral("it is a folder, not a file");
+    if (!std::filesystem::is_regular_file(status)) return QStringLiteral("it is not a regular file");
+    return {};
+}
+
 }  // namespace
 
 QString replace_text_file(const QString& path, const QString& text) {
@@ -34,9 +41,8 @@ text_file_read read_text_file(const QString& path) {
     // A FIFO or a device picked in a dialog would keep the read waiting for ever.
     std::error_code error;
     const std::filesystem::file_status target = std::filesystem::status(QFileInfo(path).filesystemFilePath(), error);
-    if (!error && std::filesystem::exists(target) && !std::filesystem::is_regular_file(target))
-        return {{}, std::filesystem::is_directory(target) ? QStringLiteral("it is a folder, not a file")
-                                                          : QStringLiteral("it is not a regular file")};
+    if (!error && std::filesystem::exists(target))
+        if (const QString refusal = not_a_regular_file(target); !refusal.isEmpty()) return {{}, refusal};
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return {{}, file.errorString()};
     return {QString::fromUtf8(file.readAll()), {}};
@@ -48,9 +54,7 @@ QString not_a_settings_file(const QString& path) {
     if (status.type() == std::filesystem::file_type::not_found) return {};
     if (error) return QString::fromStdString(error.message());
     if (std::filesystem::is_symlink(status)) return QStringLiteral("it is a link, not a file of its own");
-    if (std::filesystem::is_directory(status)) return QStringLiteral("it is a folder, not a file");
-    if (!std::filesystem::is_regular_file(status)) return QStringLiteral("it is not a regular file");
-    return {};
+    return not_a_regular_file(status);
 }
 
 settings_file_read read_settings_file(const QString& path) {
