@@ -102,7 +102,7 @@ struct album_writer::state {
     QStringList group_faces(qsizetype g, const album_sheet_geometry& geometry, bool double_sided);
     std::optional<QString> face_output_name(int ip, const std::vector<face_plan>& plan, bool double_sided) const;
     std::optional<QString> named_after_picture(const face_plan& face) const;
-    void check_face_files(const std::vector<face_plan>& plan, bool double_sided);
+    std::vector<std::optional<QString>> face_file_names(const std::vector<face_plan>& plan, bool double_sided);
     void ask_variables();
     void begin_document(const QString& path);
     void end_document(const QString& path);
@@ -258,7 +258,8 @@ void album_writer::state::write_group(qsizetype g) {
     const std::vector<face_plan> plan =
         face_planner{in, s, orientation, split_folder, callbacks.cancelled}.plan_faces(faces, geometry, requests);
     if (cancelled()) return;
-    if (!s.m_combine_jpegs) check_face_files(plan, double_sided);
+    const std::vector<std::optional<QString>> file_names =
+        s.m_combine_jpegs ? std::vector<std::optional<QString>>{} : face_file_names(plan, double_sided);
     image_preparation_options options;
     options.orientation = &orientation;
     options.unit = in.unit;
@@ -284,7 +285,7 @@ void album_writer::state::write_group(qsizetype g) {
         const face_plan& face = plan[static_cast<std::size_t>(ip)];
         QString face_path = group_path;
         if (!s.m_combine_jpegs) {
-            const std::optional<QString> file_name = face_output_name(ip, plan, double_sided);
+            const std::optional<QString>& file_name = file_names[static_cast<std::size_t>(ip)];
             if (!file_name) {
                 // Nothing on it to print.
                 for (const cell_plan& cell : face.cells)
@@ -335,11 +336,14 @@ std::optional<QString> album_writer::state::face_output_name(int ip, const std::
     return other_name->chopped(4) + (ip % 2 == 1 ? QStringLiteral("_back.pdf") : QStringLiteral("_front.pdf"));
 }
 
-// A name given again must bring the same pages (a page chosen twice); a face holding other pages
-// would replace the first file and lose its pictures.
-void album_writer::state::check_face_files(const std::vector<face_plan>& plan, bool double_sided) {
+// Each face's file name, none for a face with nothing to print. A name given again must bring the
+// same pages (a page chosen twice); a face holding other pages would replace the first file and
+// lose its pictures.
+std::vector<std::optional<QString>> album_writer::state::face_file_names(const std::vector<face_plan>& plan,
+                                                                          bool double_sided) {
+    std::vector<std::optional<QString>> names;
     for (int ip = 0; ip < static_cast<int>(plan.size()); ++ip) {
-        const std::optional<QString> name = face_output_name(ip, plan, double_sided);
+        const std::optional<QString>& name = names.emplace_back(face_output_name(ip, plan, double_sided));
         if (!name) continue;
         QList<int> pages;
         for (const cell_plan& cell : plan[static_cast<std::size_t>(ip)].cells) pages << cell.page_no;
@@ -349,6 +353,7 @@ void album_writer::state::check_face_files(const std::vector<face_plan>& plan, b
                                           "Please rename the pictures or change the page selection.")
                                .arg(*name)};
     }
+    return names;
 }
 
 std::optional<QString> album_writer::state::named_after_picture(const face_plan& face) const {
