@@ -46,9 +46,7 @@ void refuse_lost_picture_data(const Magick::Warning& warning) {
     if (decoder_gave_up || data_corrupt) throw std::runtime_error(warning.what());
 }
 
-// The picture as the file stores it, and the camera orientation it is to be shown in (1 when
-// none is recorded). A header read by ping may leave orientation() unset for a JPEG, whose EXIF
-// tag is there all the same.
+// The picture as the file stores it, and the camera orientation it is to be shown in.
 std::optional<std::pair<jpeg_picture, int>> measure_stored(const QFileInfo& file) {
     ensure_magick();
     const c_locale_scope c_numbers;
@@ -61,9 +59,7 @@ std::optional<std::pair<jpeg_picture, int>> measure_stored(const QFileInfo& file
         picture.x_res = pixels_per_inch(header, header.xResolution(), "EXIF:XResolution");
         picture.y_res = pixels_per_inch(header, header.yResolution(), "EXIF:YResolution");
         if (picture.pixels.isEmpty()) return std::nullopt;
-        int orientation = static_cast<int>(header.orientation());
-        if (orientation < 1 || orientation > 8) orientation = std::atoi(header.attribute("EXIF:Orientation").c_str());
-        return std::pair{picture, orientation >= 1 && orientation <= 8 ? orientation : 1};
+        return std::pair{picture, camera_orientation(header)};
     } catch (const std::exception&) {
         return std::nullopt;
     }
@@ -87,6 +83,12 @@ std::optional<jpeg_picture> measure_upright(const QFileInfo& file) {
         std::swap(picture.x_res, picture.y_res);
     }
     return picture;
+}
+
+int camera_orientation(Magick::Image& header) {
+    int orientation = static_cast<int>(header.orientation());
+    if (orientation < 1 || orientation > 8) orientation = std::atoi(header.attribute("EXIF:Orientation").c_str());
+    return orientation >= 1 && orientation <= 8 ? orientation : 1;
 }
 
 // A flop does in one pass what a flip and a half turn do in two.

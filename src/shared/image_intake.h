@@ -22,6 +22,11 @@ std::optional<jpeg_picture> measure_jpeg(const QFileInfo& file);
 // held turned has its sides and its two resolutions in their upright places.
 std::optional<jpeg_picture> measure_upright(const QFileInfo& file);
 
+// The camera orientation (EXIF values 1 to 8) of a picture whose header was read, 1 when none is
+// recorded. A header read by ping may leave orientation() unset for a JPEG, whose EXIF tag is
+// there all the same.
+int camera_orientation(Magick::Image& header);
+
 // Undoes the camera orientation (EXIF values 1 to 8) so that the pixels stand upright. The
 // orientation tag itself is left as it is.
 void undo_orientation(Magick::Image& image);

@@ -4,7 +4,6 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <fstream>
 #include <malloc.h>
 
@@ -68,10 +67,9 @@ struct picture_header {
     bool is_jpeg = false;
     std::optional<jpeg_facts> jpeg;  // set for a JPEG that PDF reads as it is
     bool ends_whole = false;         // that JPEG ends with its end marker
-    int exif_orientation = 0;        // the camera tag, 0 when there is none
+    int exif_orientation = 1;        // the camera tag, 1 when there is none
 };
 
-// A header read by ping leaves orientation() unset; the EXIF tag itself is there.
 picture_header read_header(const QString& file) {
     picture_header h;
     const std::string head = file_head(file);
@@ -82,7 +80,7 @@ picture_header read_header(const QString& file) {
     Magick::Image header;
     header.quiet(true);
     header.ping(file.toStdString());
-    h.exif_orientation = std::atoi(header.attribute("EXIF:Orientation").c_str());
+    h.exif_orientation = camera_orientation(header);
     return h;
 }
 
