@@ -18,6 +18,7 @@
 #include "combine/combine.h"
 #include "common/close_window.h"
 #include "common/drag_events.h"
+#include "common/jpeg_fixtures.h"
 #include "common/pdf_test_support.h"
 #include "common/recording_answerer.h"
 #include "shared/module1.h"
@@ -435,6 +436,14 @@ TEST_F(combine_by_hand, messages_name_the_operation_the_output_and_a_file_that_i
              return QList{pdf("a.pdf", 100, 1), QFileInfo(dir.filePath("notes.pdf"))};
          },
          nullptr, {"Unable to combine PDFs\rnotes.pdf is not a PDF file."}},
+        {"a picture named .pdf", [&] {
+             QFile photo(dir.filePath("photo.pdf"));
+             photo.open(QIODevice::WriteOnly);
+             photo.write(plain_jpeg(QSize(40, 30), 72));
+             photo.close();
+             return QList{pdf("a.pdf", 100, 1), QFileInfo(photo)};
+         },
+         nullptr, {"Unable to combine PDFs\rphoto.pdf is not a PDF file."}},
     };
     for (const auto& c : cases) {
         QFile::remove(dir.filePath("a_Combined.pdf"));

@@ -503,6 +503,29 @@ TEST_F(pdf_jpeg_window, closing_while_new_jpegs_are_written_keeps_the_earlier_on
               (QStringList{"JPEGS from doc", "doc.pdf"}));
 }
 
+// A file that is no PDF, a picture or an empty file named .pdf, is named as such; a damaged PDF
+// keeps the reader's reason.
+TEST_F(pdf_jpeg_window, a_file_that_is_no_pdf_is_named_as_such) {
+    ASSERT_NO_FATAL_FAILURE(show_window());
+    QFile photo(dir.filePath("photo.pdf"));
+    ASSERT_TRUE(photo.open(QIODevice::WriteOnly));
+    photo.write(plain_jpeg(QSize(40, 30), 72));
+    photo.close();
+    QFile(dir.filePath("empty.pdf")).open(QIODevice::WriteOnly);
+    write_damaged_pdf(dir.filePath("damaged.pdf").toStdString());
+    drop({QFileInfo(dir.filePath("photo.pdf")), QFileInfo(dir.filePath("empty.pdf")),
+          QFileInfo(dir.filePath("damaged.pdf"))});
+    ASSERT_EQ(answers.log->messages.size(), 1);
+    const QStringList lines = answers.log->messages.first().split('\n');
+    ASSERT_EQ(lines.size(), 7) << lines.join(" | ").toStdString();
+    EXPECT_EQ(lines.mid(0, 4), (QStringList{"Unable to read PDF photo.pdf", "photo.pdf is not a PDF file.",
+                                            "Unable to read PDF empty.pdf", "empty.pdf is not a PDF file."}));
+    EXPECT_EQ(lines[4], "Unable to read PDF damaged.pdf");
+    EXPECT_FALSE(lines[5].isEmpty());
+    EXPECT_FALSE(lines[5].contains("is not a PDF file")) << lines[5].toStdString();
+    EXPECT_EQ(lines[6], "0 of 3 PDFs converted to JPEGS");
+}
+
 // The words the field's hint offers, typed into it, select their pages; a letter held with Alt
 // or Meta types nothing.
 TEST_F(pdf_jpeg_window, typed_page_words_select_their_pages) {
