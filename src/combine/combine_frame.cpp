@@ -110,6 +110,11 @@ combine_result combine_frame::refuse(const QString& problem) {
     return fail();
 }
 
+combine_result combine_frame::refuse_then_fail(const QString& problem) {
+    result.failure_text_follows = true;
+    return refuse(problem);
+}
+
 QString name_of(const std::filesystem::path& file) { return QString::fromStdU16String(file.filename().u16string()); }
 
 laid_size visible_size(pdf_engine& engine, int page) {
