@@ -134,8 +134,8 @@ int pdf_jpeg_job::open_pdf(pdf_jpeg_file_result& result) {
 
 // A "JPEGS from" folder is replaced after the question, unless a PDF of the job lies in it, which
 // the replacing would delete; the new files are written beside it until they are complete. Any
-// other folder is the user's own: its JPEG files are replaced
-// only when this job wrote them or the user agrees.
+// other folder is the user's own: its JPEG files are replaced only when this job wrote them or
+// the user agrees.
 bool pdf_jpeg_job::prepare_folder(pdf_jpeg_file_result& result, const std::vector<int>& pages, int page_count) {
     if (settings_.fc != destination::default_folder) return replace_files_of_others(result, pages, page_count);
     if (const std::optional<QString> refusal = input_inside_folder(result.folder, pdfs_)) {

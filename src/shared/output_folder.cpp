@@ -9,6 +9,13 @@
 
 namespace {
 
+// Anything of the entry's name, a dangling link too; read afresh, as the caller's reference may
+// predate it.
+bool is_there(const QFileInfo& entry) {
+    const QFileInfo now(entry.absoluteFilePath());
+    return now.exists() || now.isSymLink();
+}
+
 QString failure(const QString& action, const QString& path, const QString& reason) {
     return action + ' ' + path + (reason.isEmpty() ? QString() : '\n' + reason);
 }
@@ -24,16 +31,14 @@ QString create_folder(const QFileInfo& folder) {
 }  // namespace
 
 std::optional<QString> output_folder_question(const QFileInfo& folder) {
-    const QFileInfo now(folder.absoluteFilePath());  // the caller's reference may predate the folder
-    if (!now.exists() && !now.isSymLink()) return std::nullopt;
+    if (!is_there(folder)) return std::nullopt;
     return "Over write " + QDir::toNativeSeparators(folder.absoluteFilePath()) + " ?";
 }
 
 output_folder replace_output_folder(const QFileInfo& folder) {
     const QString path = QDir::toNativeSeparators(folder.absoluteFilePath());
-    const QFileInfo now(folder.absoluteFilePath());
-    if (now.exists() || now.isSymLink()) {
-        if (const std::optional<QString> reason = Module1::delete_folder_tree(now))
+    if (is_there(folder)) {
+        if (const std::optional<QString> reason = Module1::delete_folder_tree(QFileInfo(folder.absoluteFilePath())))
             return {folder_outcome::failed, failure(QStringLiteral("Unable to delete"), path, *reason)};
     }
     if (const QString reason = create_folder(folder); !reason.isEmpty())
@@ -47,15 +52,6 @@ output_folder prepare_output_folder(const QFileInfo& folder) {
     }
     return replace_output_folder(folder);
 }
-
-namespace {
-
-bool is_there(const QFileInfo& entry) {
-    const QFileInfo now(entry.absoluteFilePath());
-    return now.exists() || now.isSymLink();
-}
-
-}  // namespace
 
 staged_output_folder::staged_output_folder(const QFileInfo& folder)
     : folder_(folder.absoluteFilePath()), earlier_(is_there(folder_)) {
