@@ -515,9 +515,11 @@ void combine::show_outcome(int choice, int rows, const combine_result& result) {
     }
     restore_inputs();
     if (!result.problem.isEmpty()) Module1::message(result.problem);
-    QString text = result.ok ? success_text(choice, rows, pdf_out_.fileName()) : failure_text(choice);
-    if (!result.ok && !result.reason.isEmpty()) text += "\r" + result.reason;
-    Module1::message(text);
+    if (result.problem.isEmpty() || result.failure_text_follows) {
+        QString text = result.ok ? success_text(choice, rows, pdf_out_.fileName()) : failure_text(choice);
+        if (!result.ok && !result.reason.isEmpty()) text += "\r" + result.reason;
+        Module1::message(text);
+    }
     file_list_->clear();
     do_clear();
     if (result.ok && Module1::view_imposed && pdf_out_.exists()) open_result(pdf_out_);

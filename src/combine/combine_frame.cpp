@@ -1,7 +1,6 @@
 #include "combine/combine_frame.h"
 
 #include <algorithm>
-#include <fstream>
 
 #include "combine/combine_geometry.h"
 #include "pdf/pdf_engine.h"
@@ -13,15 +12,6 @@ namespace {
 // documents so that each input is opened once per run.
 constexpr std::uint32_t combining_import_flags = 0x0FFFFFFE | 0x80000000;
 constexpr std::uint32_t combining_import_flags2 = 4;
-
-// A PDF file says so in its first kilobyte ("%PDF-"); an empty file, a picture or a text does not.
-bool has_pdf_header(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::string start(1024, '\0');
-    in.read(start.data(), static_cast<std::streamsize>(start.size()));
-    start.resize(static_cast<std::size_t>(in.gcount()));
-    return start.find("%PDF-") != std::string::npos;
-}
 
 }  // namespace
 
@@ -64,7 +54,6 @@ bool combine_frame::outputs_clear(const std::vector<std::filesystem::path>& outp
 
 std::optional<combine_frame::opened> combine_frame::open(const std::filesystem::path& file) {
     int handle = engine.open_import_file(file, 0, "");
-    if (handle < 0 && !has_pdf_header(file)) result.reason = name_of(file) + " is not a PDF file.";
     if (!check(handle >= 0)) return std::nullopt;
     open_handles_.push_back(handle);
     int pages = engine.get_in_page_count();
@@ -119,6 +108,11 @@ combine_result combine_frame::fail() {
 combine_result combine_frame::refuse(const QString& problem) {
     result.problem = problem;
     return fail();
+}
+
+combine_result combine_frame::refuse_then_fail(const QString& problem) {
+    result.failure_text_follows = true;
+    return refuse(problem);
 }
 
 QString name_of(const std::filesystem::path& file) { return QString::fromStdU16String(file.filename().u16string()); }

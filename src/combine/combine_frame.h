@@ -41,6 +41,8 @@ public:
     combine_result succeed();
     combine_result fail();
     combine_result refuse(const QString& problem);
+    // A refusal followed by the operation's failure text, as a join file of several pages is told.
+    combine_result refuse_then_fail(const QString& problem);
 
 private:
     const combine_events& events_;

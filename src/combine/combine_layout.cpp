@@ -73,7 +73,7 @@ combine_result do_join(pdf_engine& engine, const combine_files& files, join_side
     frame.caption("Merging PDFs");
     auto join_file = frame.open(files.back());
     if (!join_file) return frame.fail();
-    if (join_file->pages > 1) return frame.refuse("Last PDF should have only one page.");
+    if (join_file->pages > 1) return frame.refuse_then_fail("Last PDF should have only one page.");
     for (std::size_t row = 0; row < outputs.size(); ++row) {
         frame.row_reached(static_cast<int>(row));
         if (!frame.begin(outputs[row]) || !frame.select(join_file->handle)) return frame.fail();

@@ -26,7 +26,8 @@ struct combine_events {
 struct combine_result {
     bool ok = false;
     std::vector<std::filesystem::path> outputs;  // written, in order; the last one is pdf_out
-    QString problem;                             // a refusal the user is told before the failure text
+    QString problem;                             // a refusal, told alone: it says why and what to do
+    bool failure_text_follows = false;           // the operation's failure text is told after the refusal
     QString reason;                              // the engine's or the system's own message
 };
 

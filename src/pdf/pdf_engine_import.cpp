@@ -4,6 +4,7 @@
 #include "pdf/copied_navigation.h"
 #include "pdf/engine_state.h"
 #include "pdf/page_boxes.h"
+#include "pdf/pdf_signature.h"
 
 namespace {
 
@@ -75,7 +76,7 @@ void pdf_engine::impl::copying_from(const std::shared_ptr<QPDF>& source) {
 }
 
 int pdf_engine::open_import_file(const std::filesystem::path& file, int /*password_type*/, const std::string& password) {
-    return d_->guarded(-1, [&] {
+    const int handle = d_->guarded(-1, [&] {
         auto pdf = std::make_shared<QPDF>();
         pdf->setSuppressWarnings(true);  // kept for get_in_warnings, never printed
         pdf->processFile(file.string().c_str(), password.c_str());
@@ -84,6 +85,10 @@ int pdf_engine::open_import_file(const std::filesystem::path& file, int /*passwo
         d_->current_import = handle;
         return handle;
     });
+    // qpdf explains a file that is no PDF as a damaged one it could not recover.
+    if (handle < 0)
+        if (std::optional<std::string> reason = not_a_pdf(file)) d_->last_error = std::move(*reason);
+    return handle;
 }
 
 bool pdf_engine::re_open_import_file(int handle) {

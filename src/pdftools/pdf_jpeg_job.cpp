@@ -31,7 +31,7 @@ QString page_errors(const QList<int>& pages) {
     return errors.join(", ");
 }
 
-QString problem_line(const pdf_jpeg_file_result& file) {
+QString failure_line(const pdf_jpeg_file_result& file) {
     const QString name = file.pdf.fileName();
     switch (file.outcome) {
         case pdf_outcome::unreadable: return "Unable to read PDF " + name + "\n" + file.reason;
@@ -46,6 +46,13 @@ QString problem_line(const pdf_jpeg_file_result& file) {
         case pdf_outcome::cancelled: return {};
     }
     return {};
+}
+
+QString problem_line(const pdf_jpeg_file_result& file) {
+    const QString line = failure_line(file);
+    if (!file.earlier_kept) return line;
+    return line + "\nThe earlier JPEG files in " + QDir::toNativeSeparators(file.folder.absoluteFilePath()) +
+           " were kept.";
 }
 
 bool all_selected_written(const pdf_jpeg_file_result& file) {
@@ -77,6 +84,8 @@ QString outcome_message(const pdf_jpeg_result& result) {
 pdf_jpeg_job::pdf_jpeg_job(pdf_engine& engine, pdf_jpeg_settings settings, QList<QFileInfo> pdfs)
     : engine_(engine), settings_(std::move(settings)), pdfs_(std::move(pdfs)) {}
 
+pdf_jpeg_job::~pdf_jpeg_job() = default;
+
 pdf_jpeg_result pdf_jpeg_job::run() {
     pdf_jpeg_result result;
     for (const QFileInfo& pdf : pdfs_) {
@@ -104,6 +113,7 @@ pdf_jpeg_file_result pdf_jpeg_job::write_pdf(const QFileInfo& pdf) {
         if (!pages.empty() && prepare_folder(result, pages, page_count)) {
             pdf_out_ = QFileInfo();
             convert_pages(result, pages, page_count);
+            settle_folder(result);
         }
         result.repair_warnings = engine_.get_in_warnings();
     }
@@ -123,8 +133,9 @@ int pdf_jpeg_job::open_pdf(pdf_jpeg_file_result& result) {
 }
 
 // A "JPEGS from" folder is replaced after the question, unless a PDF of the job lies in it, which
-// the replacing would delete. Any other folder is the user's own: its JPEG files are replaced
-// only when this job wrote them or the user agrees.
+// the replacing would delete; the new files are written beside it until they are complete. Any
+// other folder is the user's own: its JPEG files are replaced only when this job wrote them or
+// the user agrees.
 bool pdf_jpeg_job::prepare_folder(pdf_jpeg_file_result& result, const std::vector<int>& pages, int page_count) {
     if (settings_.fc != destination::default_folder) return replace_files_of_others(result, pages, page_count);
     if (const std::optional<QString> refusal = input_inside_folder(result.folder, pdfs_)) {
@@ -132,16 +143,20 @@ bool pdf_jpeg_job::prepare_folder(pdf_jpeg_file_result& result, const std::vecto
         result.problem = *refusal;
         return false;
     }
-    const output_folder folder = prepare_output_folder(result.folder);
-    switch (folder.outcome) {
-        case folder_outcome::ready: return true;
-        case folder_outcome::kept: result.outcome = pdf_outcome::skipped; break;
-        case folder_outcome::failed:
-            result.outcome = pdf_outcome::folder_failed;
-            result.problem = folder.problem;
-            break;
+    if (const std::optional<QString> question = output_folder_question(result.folder)) {
+        if (!Module1::confirm(*question)) {
+            result.outcome = pdf_outcome::skipped;
+            return false;
+        }
     }
-    return false;
+    auto staging = std::make_unique<staged_output_folder>(result.folder);
+    if (!staging->problem().isEmpty()) {
+        result.outcome = pdf_outcome::folder_failed;
+        result.problem = staging->problem();
+        return false;
+    }
+    staging_ = std::move(staging);
+    return true;
 }
 
 bool pdf_jpeg_job::replace_files_of_others(pdf_jpeg_file_result& result, const std::vector<int>& pages,
@@ -168,6 +183,8 @@ bool pdf_jpeg_job::replace_files_of_others(pdf_jpeg_file_result& result, const s
 // meet the same folder.
 void pdf_jpeg_job::convert_pages(pdf_jpeg_file_result& result, const std::vector<int>& pages, int page_count) {
     report(pdf_jpeg_progress::step::pages_counted, result.pdf, 0, page_count);
+    const QDir folder(result.folder.absoluteFilePath());
+    const QDir writing(staging_ ? staging_->path() : folder.absolutePath());
     auto next_selected = pages.begin();
     int next_page = 1;
     auto next = [&]() -> std::optional<page_to_render> {
@@ -182,15 +199,17 @@ void pdf_jpeg_job::convert_pages(pdf_jpeg_file_result& result, const std::vector
             if (result.outcome == pdf_outcome::stopped) return std::nullopt;
             if (next_selected == pages.end() || *next_selected != page) continue;
             ++next_selected;
-            pdf_out_ = QFileInfo(QDir(result.folder.absoluteFilePath()), jpeg_file_name(result.pdf, page, page_count));
-            if (!replace_old_jpeg(pdf_out_, result)) return std::nullopt;
-            return page_to_render{page, engine_path(pdf_out_)};
+            const QString name = jpeg_file_name(result.pdf, page, page_count);
+            pdf_out_ = QFileInfo(folder, name);
+            const QFileInfo jpeg(writing, name);
+            if (!replace_old_jpeg(jpeg, result)) return std::nullopt;
+            return page_to_render{page, engine_path(jpeg)};
         }
         return std::nullopt;
     };
     auto done = [&](const rendered_page& rendered) {
         if (rendered.written) {
-            result.written << QFileInfo(rendered.request.jpeg);
+            result.written << QFileInfo(folder, QFileInfo(rendered.request.jpeg).fileName());
             written_by_job_.insert(result.written.last().absoluteFilePath());
         } else if (rendered.unwritable) {
             if (result.outcome == pdf_outcome::stopped) return;
@@ -202,6 +221,24 @@ void pdf_jpeg_job::convert_pages(pdf_jpeg_file_result& result, const std::vector
         }
     };
     engine_.render_import_pages(settings_.resolution_dpi, pixel_format_for(settings_.cspace).value_or(-1), next, done);
+}
+
+// With no earlier folder to keep, the pages drawn by a run that reached its end stay, as in any
+// other folder; a stopped or cancelled run leaves none.
+void pdf_jpeg_job::settle_folder(pdf_jpeg_file_result& result) {
+    if (!staging_) return;
+    const std::unique_ptr<staged_output_folder> staging = std::move(staging_);
+    const bool ran_to_end = result.outcome == pdf_outcome::converted;
+    const bool complete = ran_to_end && (result.failed_pages.isEmpty() || !staging->replaces_earlier());
+    if (complete) {
+        const std::optional<QString> problem = staging->put_in_place();
+        if (!problem) return;
+        result.outcome = pdf_outcome::folder_failed;
+        result.problem = *problem;
+    }
+    result.written.clear();
+    pdf_out_ = QFileInfo();  // the file of that name, if any, is the earlier run's
+    result.earlier_kept = staging->replaces_earlier();
 }
 
 bool pdf_jpeg_job::replace_old_jpeg(const QFileInfo& jpeg, pdf_jpeg_file_result& result) {

@@ -7,10 +7,12 @@
 #include <QString>
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 class pdf_engine;
+class staged_output_folder;
 
 enum class destination { current_folder = 0, default_folder = 1, select_folder = 2 };
 
@@ -28,7 +30,8 @@ enum class pdf_outcome {
     files_kept,     // the user kept the existing JPEG files the PDF's pages would replace
     unreadable,     // the engine could not open the PDF or it has no pages
     folder_failed,  // the output folder could not be replaced or created
-    stopped,        // a JPEG could not be written, or an existing one not deleted; pages before it stay written
+    stopped,        // a JPEG could not be written, or an existing one not deleted; pages before it stay written,
+                    // but not in a "JPEGS from" folder, whose new files all go
     cancelled,
 };
 
@@ -40,6 +43,9 @@ struct pdf_jpeg_file_result {
     QList<int> failed_pages;
     QList<QFileInfo> written;
     QString problem;  // the system's message for a folder, deletion or write failure
+    // The "JPEGS from" folder of an earlier run was left as it was, since this run did not
+    // write every selected page.
+    bool earlier_kept = false;
     QString reason;   // why the engine could not read an unreadable PDF
     std::vector<std::string> repair_warnings;  // qpdf's, when it repaired the PDF on reading
 };
@@ -66,6 +72,7 @@ public:
     using progress_callback = std::function<void(const pdf_jpeg_progress&)>;
 
     pdf_jpeg_job(pdf_engine& engine, pdf_jpeg_settings settings, QList<QFileInfo> pdfs);
+    ~pdf_jpeg_job();
 
     // Called on the job's thread at each step; a window repaints and yields here.
     void on_progress(progress_callback callback) { progress_ = std::move(callback); }
@@ -75,7 +82,8 @@ public:
 
     // Asks through Module1::confirm, once a PDF has pages to write: "Over write <folder> ?" for an
     // existing "JPEGS from" folder, and "Over write <file> ?" before JPEG files that this job did
-    // not write are replaced in any other folder.
+    // not write are replaced in any other folder. A "JPEGS from" folder is replaced only once every
+    // selected page of its PDF is written; a failure, a stop or a cancel leaves it as it was.
     pdf_jpeg_result run();
 
 private:
@@ -84,6 +92,7 @@ private:
     bool prepare_folder(pdf_jpeg_file_result& result, const std::vector<int>& pages, int page_count);
     bool replace_files_of_others(pdf_jpeg_file_result& result, const std::vector<int>& pages, int page_count);
     void convert_pages(pdf_jpeg_file_result& result, const std::vector<int>& pages, int page_count);
+    void settle_folder(pdf_jpeg_file_result& result);
     bool replace_old_jpeg(const QFileInfo& jpeg, pdf_jpeg_file_result& result);
     void report(pdf_jpeg_progress::step at, const QFileInfo& pdf, int page = 0, int page_count = 0);
 
@@ -94,6 +103,7 @@ private:
     std::atomic<bool> cancel_requested_ = false;
     QFileInfo pdf_out_;
     QSet<QString> written_by_job_;  // absolute paths, so that a later PDF replaces them without a question
+    std::unique_ptr<staged_output_folder> staging_;  // the new "JPEGS from" folder of the PDF being converted
 };
 
 // The one message that closes a job: a line for each problem (an unreadable PDF's reason on

@@ -1,12 +1,20 @@
 #include "shared/output_folder.h"
 
 #include <QDir>
+#include <QTemporaryDir>
 #include <filesystem>
 #include <system_error>
 
 #include "shared/module1.h"
 
 namespace {
+
+// Anything of the entry's name, a dangling link too; read afresh, as the caller's reference may
+// predate it.
+bool is_there(const QFileInfo& entry) {
+    const QFileInfo now(entry.absoluteFilePath());
+    return now.exists() || now.isSymLink();
+}
 
 QString failure(const QString& action, const QString& path, const QString& reason) {
     return action + ' ' + path + (reason.isEmpty() ? QString() : '\n' + reason);
@@ -23,16 +31,14 @@ QString create_folder(const QFileInfo& folder) {
 }  // namespace
 
 std::optional<QString> output_folder_question(const QFileInfo& folder) {
-    const QFileInfo now(folder.absoluteFilePath());  // the caller's reference may predate the folder
-    if (!now.exists() && !now.isSymLink()) return std::nullopt;
+    if (!is_there(folder)) return std::nullopt;
     return "Over write " + QDir::toNativeSeparators(folder.absoluteFilePath()) + " ?";
 }
 
 output_folder replace_output_folder(const QFileInfo& folder) {
     const QString path = QDir::toNativeSeparators(folder.absoluteFilePath());
-    const QFileInfo now(folder.absoluteFilePath());
-    if (now.exists() || now.isSymLink()) {
-        if (const std::optional<QString> reason = Module1::delete_folder_tree(now))
+    if (is_there(folder)) {
+        if (const std::optional<QString> reason = Module1::delete_folder_tree(QFileInfo(folder.absoluteFilePath())))
             return {folder_outcome::failed, failure(QStringLiteral("Unable to delete"), path, *reason)};
     }
     if (const QString reason = create_folder(folder); !reason.isEmpty())
@@ -45,6 +51,43 @@ output_folder prepare_output_folder(const QFileInfo& folder) {
         if (!Module1::confirm(*question)) return {folder_outcome::kept, {}};
     }
     return replace_output_folder(folder);
+}
+
+staged_output_folder::staged_output_folder(const QFileInfo& folder)
+    : folder_(folder.absoluteFilePath()), earlier_(is_there(folder_)) {
+    // Beside the folder, so that putting it in place is a rename on the same disk.
+    staging_ = std::make_unique<QTemporaryDir>(folder_.absolutePath() + "/." + folder_.fileName() + "-XXXXXX");
+    if (!staging_->isValid())
+        problem_ = failure(QStringLiteral("Unable to create"), QDir::toNativeSeparators(folder_.absoluteFilePath()),
+                           staging_->errorString());
+}
+
+staged_output_folder::~staged_output_folder() = default;
+
+QString staged_output_folder::path() const { return staging_->path(); }
+
+std::optional<QString> staged_output_folder::put_in_place() {
+    const QString shown = QDir::toNativeSeparators(folder_.absoluteFilePath());
+    const std::filesystem::path target = folder_.filesystemAbsoluteFilePath();
+    const std::filesystem::path staged = QFileInfo(staging_->path()).filesystemAbsoluteFilePath();
+    std::filesystem::path aside = staged;
+    aside += "-earlier";  // as unique as the staging folder's own name
+    std::error_code error;
+    if (is_there(folder_)) {
+        std::filesystem::rename(target, aside, error);
+        if (error) return failure(QStringLiteral("Unable to replace"), shown, QString::fromStdString(error.message()));
+    }
+    std::filesystem::rename(staged, target, error);
+    if (error) {
+        std::error_code back;
+        if (std::filesystem::exists(std::filesystem::symlink_status(aside, back))) std::filesystem::rename(aside, target, back);
+        return failure(QStringLiteral("Unable to replace"), shown, QString::fromStdString(error.message()));
+    }
+    staging_->setAutoRemove(false);
+    // The new files are in place; what the system refuses to delete of the earlier folder stays
+    // under its hidden name rather than undoing a complete run.
+    std::filesystem::remove_all(aside, error);
+    return std::nullopt;
 }
 
 namespace {

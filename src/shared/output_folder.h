@@ -7,7 +7,10 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <optional>
+
+class QTemporaryDir;
 
 enum class folder_outcome {
     ready,   // the folder exists and is empty
@@ -30,6 +33,33 @@ std::optional<QString> output_folder_question(const QFileInfo& folder);
 // The folder made new without a question: deleted with everything in it when it is there, then
 // created.
 output_folder replace_output_folder(const QFileInfo& folder);
+
+// A folder's new files written beside it, in a hidden folder of the same parent, that take the
+// folder's place only once complete: until put_in_place() the folder is left exactly as it was,
+// and new files not put in place are deleted with this object.
+class staged_output_folder {
+public:
+    explicit staged_output_folder(const QFileInfo& folder);
+    ~staged_output_folder();
+    staged_output_folder(const staged_output_folder&) = delete;
+    staged_output_folder& operator=(const staged_output_folder&) = delete;
+
+    // Empty once the hidden folder is made; else "Unable to create <folder>" and the reason.
+    const QString& problem() const { return problem_; }
+    // Where the new files are written.
+    QString path() const;
+    // The folder (or anything of its name) was there when the new files were begun.
+    bool replaces_earlier() const { return earlier_; }
+    // The new files become the folder and the earlier one is deleted. On failure the reason, with
+    // the folder as it was.
+    std::optional<QString> put_in_place();
+
+private:
+    QFileInfo folder_;
+    bool earlier_ = false;
+    std::unique_ptr<QTemporaryDir> staging_;
+    QString problem_;
+};
 
 // The first of `files` that lies anywhere inside `folder` (links followed where the paths exist),
 // or nullopt: a folder a job replaces must not hold what it reads.

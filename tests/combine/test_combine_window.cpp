@@ -18,6 +18,7 @@
 #include "combine/combine.h"
 #include "common/close_window.h"
 #include "common/drag_events.h"
+#include "common/jpeg_fixtures.h"
 #include "common/pdf_test_support.h"
 #include "common/recording_answerer.h"
 #include "shared/module1.h"
@@ -211,8 +212,8 @@ TEST_F(combine_window, the_ticked_box_picks_the_operation_and_its_texts) {
     tick("last_insert");
     window->after()->setText("25");
     run();
-    ASSERT_EQ(answers.log->messages.size(), 2);
-    EXPECT_EQ(answers.log->messages[1], "Unable to insert pages PDF");
+    EXPECT_EQ(answers.log->messages,
+              QStringList{"\"25\" is not a page of the first PDF: please enter a page from 0 to 20."});
     EXPECT_EQ(window->file_list()->topLevelItemCount(), 0);
 }
 
@@ -236,8 +237,8 @@ TEST_F(combine_window, the_blank_page_multiple_is_read_without_wrapping) {
     const Case cases[] = {
         {"2.9", {"1 PDFs combined in a_Combined.pdf"}, 2},
         {"-99999999999", {"1 PDFs combined in a_Combined.pdf"}, 1},
-        {"100001", {"Please enter a multiple of at most 100000 pages.", "Unable to combine PDFs"}, 0},
-        {"99999999999", {"Please enter a multiple of at most 100000 pages.", "Unable to combine PDFs"}, 0},
+        {"100001", {"Please enter a multiple of at most 100000 pages."}, 0},
+        {"99999999999", {"Please enter a multiple of at most 100000 pages."}, 0},
     };
     for (const auto& c : cases) {
         QFile::remove(dir.filePath("a_Combined.pdf"));
@@ -315,7 +316,8 @@ protected:
 };
 
 // Once "15-10" gave 27 pages with pages 11 to 14 twice, "7-" the document twice, "3,5" replaced
-// page 3 alone and "Insert after" took "2.5" and "3-4", each reported as done.
+// page 3 alone and "Insert after" took "2.5" and "3-4", each reported as done. The refusal says
+// what to type instead, and nothing after it says the same again.
 TEST_F(combine_by_hand, a_text_that_is_no_page_of_the_main_file_is_refused_and_nothing_is_written) {
     struct Case {
         const char* box;
@@ -326,11 +328,11 @@ TEST_F(combine_by_hand, a_text_that_is_no_page_of_the_main_file_is_refused_and_n
                               "to 20 or a range such as 10-15.";
     const QString inserting = "\"%1\" is not a page of the first PDF: please enter a page from 0 to 20.";
     const Case cases[] = {
-        {"last_replace", "15-10", {replacing.arg("15-10"), "Unable to replace pages in PDF"}},
-        {"last_replace", "7-", {replacing.arg("7-"), "Unable to replace pages in PDF"}},
-        {"last_replace", "3,5", {replacing.arg("3,5"), "Unable to replace pages in PDF"}},
-        {"last_insert", "2.5", {inserting.arg("2.5"), "Unable to insert pages PDF"}},
-        {"last_insert", "3-4", {inserting.arg("3-4"), "Unable to insert pages PDF"}},
+        {"last_replace", "15-10", {replacing.arg("15-10")}},
+        {"last_replace", "7-", {replacing.arg("7-")}},
+        {"last_replace", "3,5", {replacing.arg("3,5")}},
+        {"last_insert", "2.5", {inserting.arg("2.5")}},
+        {"last_insert", "3-4", {inserting.arg("3-4")}},
     };
     const QList<QFileInfo> files{pdf("m.pdf", 100, 20), pdf("s.pdf", 200, 3)};
     for (const auto& c : cases) {
@@ -346,6 +348,7 @@ TEST_F(combine_by_hand, a_text_that_is_no_page_of_the_main_file_is_refused_and_n
 }
 
 // Once "Placed PDF named a_Placed.pdf created." came with a copy of a.pdf and nothing placed.
+// The refusal is the one message shown.
 TEST_F(combine_by_hand, placing_that_would_place_nothing_is_refused_before_writing) {
     struct Case {
         const char* name;
@@ -368,7 +371,7 @@ TEST_F(combine_by_hand, placing_that_would_place_nothing_is_refused_before_writi
         type_into(window->scale_factor(), c.scale);
         type_into(window->pages(), c.pages);
         press_combine();
-        EXPECT_EQ(answers.log->messages, (QStringList{c.problem, "Unable to place PDFs"})) << c.name;
+        EXPECT_EQ(answers.log->messages, QStringList{c.problem}) << c.name;
         EXPECT_EQ(files_in_folder(), (QStringList{"a.pdf", "o.pdf"})) << c.name;
     }
 }
@@ -421,7 +424,7 @@ TEST_F(combine_by_hand, messages_name_the_operation_the_output_and_a_file_that_i
     const Case cases[] = {
         {"combining each PDF with the last one refused",
          [&] { return QList{pdf("a.pdf", 100, 1), pdf("a_Combined.pdf", 200, 1)}; }, "last_pdf",
-         {"The output a_Combined.pdf would replace one of the listed PDFs.", "Unable to combine each PDF with last PDF"}},
+         {"The output a_Combined.pdf would replace one of the listed PDFs."}},
         {"an output that cannot be written",
          [&] {
              QDir(dir.path()).mkpath("a_Combined.pdf/kept");
@@ -435,6 +438,14 @@ TEST_F(combine_by_hand, messages_name_the_operation_the_output_and_a_file_that_i
              return QList{pdf("a.pdf", 100, 1), QFileInfo(dir.filePath("notes.pdf"))};
          },
          nullptr, {"Unable to combine PDFs\rnotes.pdf is not a PDF file."}},
+        {"a picture named .pdf", [&] {
+             QFile photo(dir.filePath("photo.pdf"));
+             photo.open(QIODevice::WriteOnly);
+             photo.write(plain_jpeg(QSize(40, 30), 72));
+             photo.close();
+             return QList{pdf("a.pdf", 100, 1), QFileInfo(photo)};
+         },
+         nullptr, {"Unable to combine PDFs\rphoto.pdf is not a PDF file."}},
     };
     for (const auto& c : cases) {
         QFile::remove(dir.filePath("a_Combined.pdf"));

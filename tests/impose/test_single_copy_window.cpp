@@ -13,6 +13,7 @@
 
 #include "common/close_window.h"
 #include "common/drag_events.h"
+#include "common/jpeg_fixtures.h"
 #include "common/modal_driver.h"
 #include "common/named_controls.h"
 #include "common/pdf_test_support.h"
@@ -419,6 +420,24 @@ TEST_F(single_copy_window, a_drop_takes_every_file_whatever_its_name) {
     EXPECT_FALSE(lines[1].trimmed().isEmpty()) << "the reason";
     EXPECT_EQ(lines[2], "1 of 2 files imposed for single copy.");
     EXPECT_EQ(window->action_button()->caption_color(), QColor(Qt::black));
+}
+
+// A picture or an empty file named .pdf is named as no PDF under the message; a damaged PDF
+// keeps the reader's reason.
+TEST_F(single_copy_window, a_file_that_is_no_pdf_is_named_as_such) {
+    open();
+    const QFileInfo photo = plain_file("photo.pdf", plain_jpeg(QSize(40, 30), 72));
+    const QFileInfo empty = plain_file("empty.pdf", {});
+    pdf_test::write_damaged_pdf(dir.filePath("damaged.pdf").toStdString());
+    drop({photo, empty, QFileInfo(dir.filePath("damaged.pdf"))});
+    ASSERT_EQ(answers.log->messages.size(), 1) << answers.log->messages.join(" | ").toStdString();
+    const QStringList lines = answers.log->messages.first().split('\n');
+    ASSERT_EQ(lines.size(), 7) << lines.join(" | ").toStdString();
+    EXPECT_EQ(lines.mid(0, 4), (QStringList{"Unable to open photo.pdf", "photo.pdf is not a PDF file.",
+                                            "Unable to open empty.pdf", "empty.pdf is not a PDF file."}));
+    EXPECT_EQ(lines[4], "Unable to open damaged.pdf");
+    EXPECT_FALSE(lines[5].isEmpty() || lines[5].contains("is not a PDF file")) << lines[5].toStdString();
+    EXPECT_EQ(lines[6], "0 of 3 files imposed for single copy.");
 }
 
 // The job description is written in the program's font, the one the album window chose.

@@ -20,6 +20,7 @@
 #include "common/close_window.h"
 #include "common/comma_locale.h"
 #include "common/drag_events.h"
+#include "common/jpeg_fixtures.h"
 #include "common/named_controls.h"
 #include "common/pdf_test_support.h"
 #include "common/recording_answerer.h"
@@ -348,6 +349,34 @@ TEST_F(pdf_info_window, a_drop_of_several_files_analyses_the_first) {
     EXPECT_EQ(window->pdf_file()->text(), "first.pdf");
     EXPECT_EQ(window->results().page_count, 2);
     EXPECT_EQ(window->action_button()->caption_color(), QColor(Qt::black));
+}
+
+// A picture or an empty file named .pdf, dropped on the button, is named as no PDF under the
+// message; a damaged PDF keeps the reader's reason.
+TEST_F(pdf_info_window, a_file_that_is_no_pdf_is_named_as_such) {
+    struct no_pdf_case {
+        const char* name;
+        QByteArray bytes;
+        const char* reason;  // nullptr: the reader's own
+    };
+    const no_pdf_case cases[] = {
+        {"photo.pdf", plain_jpeg(QSize(40, 30), 72), "photo.pdf is not a PDF file."},
+        {"empty.pdf", {}, "empty.pdf is not a PDF file."},
+        {"damaged.pdf", "%PDF-1.7\n1 0 obj << /Type /Catalog /Pages 2 0 R\nthis is where the file was cut", nullptr},
+    };
+    for (const no_pdf_case& c : cases) {
+        write_file(file(c.name), std::string_view(c.bytes.constData(), c.bytes.size()));
+        QSignalSpy idle(window->runner(), &job_runner::idle);
+        send_drag(window->action_button(), {QUrl::fromLocalFile(dir.filePath(c.name))}, true);
+        ASSERT_TRUE(idle.wait(60000)) << c.name;
+        const QStringList lines = window->content()->toPlainText().split('\n');
+        ASSERT_EQ(lines.size(), 2) << c.name;
+        EXPECT_EQ(lines[0], "Unable to read PDF") << c.name;
+        if (c.reason)
+            EXPECT_EQ(lines[1], c.reason);
+        else
+            EXPECT_FALSE(lines[1].isEmpty() || lines[1].contains("is not a PDF file")) << lines[1].toStdString();
+    }
 }
 
 TEST_F(pdf_info_window, help_shows_modally) {

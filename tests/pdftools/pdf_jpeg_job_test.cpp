@@ -464,4 +464,29 @@ TEST_F(pdf_jpeg_job_files, cancel_stops_at_the_next_page_without_a_message) {
     EXPECT_EQ(QDir(dir.path()).entryList({"*.jpg"}), QStringList{"doc_1.jpg"});
 }
 
+// A stop halfway through a "JPEGS from" folder's new files leaves the earlier folder byte for
+// byte and none of the new files, beside it or in it.
+TEST_F(pdf_jpeg_job_files, a_stop_leaves_the_earlier_folder_as_it_was) {
+    const QFileInfo doc = pdf("doc.pdf", uniform_pages(6, 72, 72));
+    const QString folder = dir.filePath("JPEGS from doc");
+    ASSERT_EQ(closing_message(run(settings_with(""), {doc})), "PDF converted to JPEGS");
+    const QStringList earlier = jpegs_in("JPEGS from doc");
+    ASSERT_EQ(earlier.size(), 6);
+    std::vector<std::string> earlier_bytes;
+    for (const QString& jpeg : earlier) earlier_bytes.push_back(pdf_test::read_file((folder + "/" + jpeg).toStdString()));
+
+    pdf_jpeg_job job(engine, settings_with("", 2 * low_dpi), {doc});
+    job.on_progress([&](const pdf_jpeg_progress& p) {
+        if (p.at == pdf_jpeg_progress::step::page_reached && p.page == 3) job.cancel();
+    });
+    const pdf_jpeg_result result = job.run();
+    EXPECT_TRUE(result.cancelled);
+    EXPECT_EQ(jpegs_in("JPEGS from doc"), earlier);
+    for (std::size_t i = 0; i < earlier_bytes.size(); ++i)
+        EXPECT_EQ(pdf_test::read_file((folder + "/" + earlier[i]).toStdString()), earlier_bytes[i]) << i;
+    QStringList beside = QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    beside.sort();
+    EXPECT_EQ(beside, (QStringList{"JPEGS from doc", "doc.pdf"}));
+}
+
 }  // namespace

@@ -7,6 +7,7 @@
 #include <QDropEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QMimeData>
 #include <QProgressBar>
 #include <QRadioButton>
@@ -50,6 +51,31 @@ QByteArray bytes_of(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// Every entry of a folder, hidden ones too, with the bytes of each file.
+// The names in a folder, hidden ones too, in byte order.
+QStringList entries_in(const QString& folder) {
+    QStringList names = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    names.sort();
+    return names;
+}
+
+QMap<QString, QByteArray> contents_of(const QString& folder) {
+    QMap<QString, QByteArray> contents;
+    const QDir dir(folder);
+    for (const QString& name : entries_in(folder)) contents.insert(name, bytes_of(dir.filePath(name)));
+    return contents;
+}
+
+// Eleven pages: five of an inch, then six of twenty inches, whose JPEGs are many times larger.
+std::vector<pdf_test::fixture_page> small_then_large_pages() {
+    std::vector<pdf_test::fixture_page> pages = uniform_pages(5, 72, 72);
+    for (const pdf_test::fixture_page& large : uniform_pages(6, 1440, 1440)) pages.push_back(large);
+    return pages;
+}
+
+// Bytes that hold a small page's JPEG at 20 dpi but not a large one's: a disk that fills up halfway.
+constexpr rlim_t halfway_full_disk = 1500;  // they take some 650 and 3 100 bytes
+
 class pdf_jpeg_window : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -92,6 +118,25 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     }
     // Clicks into the page selection, which selects its whole text, and types there.
+    void type_resolution(const QString& dpi) {
+        QLineEdit* field = window->jpeg_res();
+        QTest::mouseClick(field, Qt::LeftButton);
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(field, dpi);
+        ASSERT_EQ(field->text(), dpi);
+    }
+    // The PDF converted once at 10 dpi into its "JPEGS from" folder, with a file of the user's
+    // beside the JPEGs; what the folder holds then.
+    QMap<QString, QByteArray> earlier_run(const QFileInfo& doc) {
+        drop({doc});
+        const QString folder = dir.filePath("JPEGS from " + doc.completeBaseName());
+        QFile notes(folder + "/notes.txt");
+        EXPECT_TRUE(notes.open(QIODevice::WriteOnly));
+        notes.write("the customer's notes");
+        notes.close();
+        answers.log->messages.clear();
+        return contents_of(folder);
+    }
     void type_selection(const QString& keys) {
         page_list* field = window->pg_no();
         QTest::mouseClick(field, Qt::LeftButton);
@@ -394,6 +439,91 @@ TEST_F(pdf_jpeg_window, a_folder_that_takes_no_file_stops_the_pdf_with_one_line)
     EXPECT_EQ(answers.log->messages,
               QStringList{"Unable to write JPEG files in " + native("JPEGS from doc") + " : File too large"});
     EXPECT_TRUE(QDir(dir.filePath("JPEGS from doc")).entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
+
+// "Yes" to "Over write ... ?" replaces the earlier JPEGs only once every new one is written: a
+// disk that fills up halfway leaves the earlier folder byte for byte, takes the new files away
+// and says that the earlier ones were kept; a run that writes every page replaces the folder
+// wholly. Nothing is left beside it either way.
+TEST_F(pdf_jpeg_window, earlier_jpegs_stay_until_every_new_one_is_written) {
+    ASSERT_NO_FATAL_FAILURE(show_window());
+    write_fixture(dir.filePath("doc.pdf").toStdString(), small_then_large_pages());
+    const QFileInfo doc(dir.filePath("doc.pdf"));
+    const QString folder = dir.filePath("JPEGS from doc");
+    const QMap<QString, QByteArray> earlier = earlier_run(doc);
+    ASSERT_EQ(earlier.size(), 12);
+    ASSERT_EQ(identify(folder + "/doc_06.jpg"), "200 200 RGB");
+    ASSERT_NO_FATAL_FAILURE(type_resolution("20"));
+    {
+        file_size_limit disk;
+        disk.set(halfway_full_disk);
+        drop({doc});
+    }
+    EXPECT_EQ(answers.log->questions, QStringList{"Over write " + native("JPEGS from doc") + " ?"});
+    EXPECT_EQ(contents_of(folder), earlier);
+    EXPECT_EQ(entries_in(dir.path()),
+              (QStringList{"JPEGS from doc", "doc.pdf"}));
+    EXPECT_EQ(answers.log->messages,
+              QStringList{"Unable to write JPEG files in " + native("JPEGS from doc") + " : File too large\n" +
+                          "The earlier JPEG files in " + native("JPEGS from doc") + " were kept."});
+
+    answers.log->messages.clear();
+    drop({doc});
+    QStringList all_pages;
+    for (int page = 1; page <= 11; ++page) all_pages << QString("doc_%1.jpg").arg(page, 2, 10, QChar('0'));
+    EXPECT_EQ(entries_in(folder), all_pages);
+    EXPECT_EQ(identify(folder + "/doc_01.jpg"), "20 20 RGB");
+    EXPECT_EQ(identify(folder + "/doc_11.jpg"), "400 400 RGB");
+    EXPECT_EQ(entries_in(dir.path()),
+              (QStringList{"JPEGS from doc", "doc.pdf"}));
+    EXPECT_EQ(answers.log->messages, QStringList{"PDF converted to JPEGS"});
+}
+
+// Closing the window while the new JPEGs are written stops the job: the earlier folder stays as
+// it was and nothing of the new run is left. The disk takes no large page, so the run cannot
+// complete before the close however quickly it draws.
+TEST_F(pdf_jpeg_window, closing_while_new_jpegs_are_written_keeps_the_earlier_ones) {
+    ASSERT_NO_FATAL_FAILURE(show_window());
+    write_fixture(dir.filePath("doc.pdf").toStdString(), small_then_large_pages());
+    const QFileInfo doc(dir.filePath("doc.pdf"));
+    const QMap<QString, QByteArray> earlier = earlier_run(doc);
+    ASSERT_NO_FATAL_FAILURE(type_resolution("20"));
+    QObject::connect(window->progress(), &QProgressBar::valueChanged, window, [this](int page) {
+        if (page >= 1) window->close();
+    });
+    QSignalSpy destroyed(window, &QObject::destroyed);
+    {
+        file_size_limit disk;
+        disk.set(halfway_full_disk);
+        send_drag(window->action_button(), {QUrl::fromLocalFile(doc.absoluteFilePath())}, true);
+        ASSERT_TRUE(destroyed.wait(60000));
+    }
+    EXPECT_EQ(contents_of(dir.filePath("JPEGS from doc")), earlier);
+    EXPECT_EQ(entries_in(dir.path()),
+              (QStringList{"JPEGS from doc", "doc.pdf"}));
+}
+
+// A file that is no PDF, a picture or an empty file named .pdf, is named as such; a damaged PDF
+// keeps the reader's reason.
+TEST_F(pdf_jpeg_window, a_file_that_is_no_pdf_is_named_as_such) {
+    ASSERT_NO_FATAL_FAILURE(show_window());
+    QFile photo(dir.filePath("photo.pdf"));
+    ASSERT_TRUE(photo.open(QIODevice::WriteOnly));
+    photo.write(plain_jpeg(QSize(40, 30), 72));
+    photo.close();
+    QFile(dir.filePath("empty.pdf")).open(QIODevice::WriteOnly);
+    write_damaged_pdf(dir.filePath("damaged.pdf").toStdString());
+    drop({QFileInfo(dir.filePath("photo.pdf")), QFileInfo(dir.filePath("empty.pdf")),
+          QFileInfo(dir.filePath("damaged.pdf"))});
+    ASSERT_EQ(answers.log->messages.size(), 1);
+    const QStringList lines = answers.log->messages.first().split('\n');
+    ASSERT_EQ(lines.size(), 7) << lines.join(" | ").toStdString();
+    EXPECT_EQ(lines.mid(0, 4), (QStringList{"Unable to read PDF photo.pdf", "photo.pdf is not a PDF file.",
+                                            "Unable to read PDF empty.pdf", "empty.pdf is not a PDF file."}));
+    EXPECT_EQ(lines[4], "Unable to read PDF damaged.pdf");
+    EXPECT_FALSE(lines[5].isEmpty());
+    EXPECT_FALSE(lines[5].contains("is not a PDF file")) << lines[5].toStdString();
+    EXPECT_EQ(lines[6], "0 of 3 PDFs converted to JPEGS");
 }
 
 // The words the field's hint offers, typed into it, select their pages; a letter held with Alt
