@@ -474,9 +474,12 @@ TEST_F(album_settings, damaged_defaults_lines_are_skipped_reported_and_not_saved
                                 "Wedding*sh_wd*210.00mm\n"
                                 "\n");
     reopen();
-    ASSERT_EQ(answers.log->messages.size(), 1);
+    ASSERT_EQ(answers.log->messages.size(), 2);
     EXPECT_EQ(answers.log->messages[0],
-              QStringLiteral("Lines 2, 3, 7 of %1 could not be read and were skipped.").arg(defaults_file()));
+              QStringLiteral("Lines 3, 7 of %1 could not be read and were skipped.").arg(defaults_file()));
+    EXPECT_EQ(answers.log->messages[1],
+              QStringLiteral("%1 holds values that their fields do not take; they were not used:\nLine 2, bc_w: 1e308mm")
+                  .arg(defaults_file()));
     EXPECT_EQ(window->co_name()->text(), "Studio");
     EXPECT_EQ(window->bc_w()->text(), "30.00");
     EXPECT_EQ(window->bc_s()->text(), "20.00");
