@@ -336,6 +336,42 @@ TEST_F(album_templates, values_no_field_takes_are_refused_and_reported) {
               "rows: -50\ncolumns: 1e308\nfit_page: inf\nblanks: 2147483648");
 }
 
+// Numbers written by hand as their fields take them typed: blanks around, a decimal comma. They
+// are applied, and saving the template over itself stores them as the fields show them.
+TEST_F(album_templates, numbers_written_by_hand_are_applied_as_typed_and_saved_back) {
+    store("Wedding*type_format\nWedding*rows* 2\nWedding*columns*3\t\nWedding*sh_wd*320,5mm\n"
+          "Wedding*sh_ht* 450 mm\nWedding*font_size*10,5\nWedding*min_res*150 \n");
+    restart();
+    choose("Wedding");
+    EXPECT_EQ(window->rows()->text(), "2");
+    EXPECT_EQ(window->columns()->text(), "3");
+    EXPECT_EQ(window->sh_wd()->text(), "320.50");
+    EXPECT_EQ(window->sh_ht()->text(), "450.00");
+    EXPECT_EQ(window->font_size()->text(), "10.5");
+    EXPECT_EQ(window->min_res()->text(), "150");
+    EXPECT_TRUE(answers.log->messages.isEmpty()) << answers.log->messages.join('\n').toStdString();
+    QTest::mouseClick(window->save_template(), Qt::LeftButton);
+    const QString saved = read_text_file(Module1::zaduv_formats_folder.filePath()).text;
+    for (const char* line : {"Wedding*rows*2\r", "Wedding*columns*3\r", "Wedding*sh_wd*320.50mm\r",
+                             "Wedding*sh_ht*450.00mm\r", "Wedding*font_size*10.5\r", "Wedding*min_res*150\r"})
+        EXPECT_TRUE(saved.contains(line)) << line << "\n" << saved.toStdString();
+}
+
+// Pop-up rows are stored numbers too: one that is no row of its pop-up is refused and named, and
+// the pop-up keeps the row it had.
+TEST_F(album_templates, row_indexes_no_pop_up_has_are_refused_and_named) {
+    store("R*type_format\nR*render*1e308\nR*row_col*99999999999\nR*desc_loc*1\nR*hor_ver* 1\n");
+    restart();
+    choose("R");
+    EXPECT_EQ(window->render()->currentIndex(), 0);
+    EXPECT_EQ(window->row_col()->currentIndex(), 0);
+    EXPECT_EQ(window->desc_loc()->currentIndex(), 1);
+    EXPECT_EQ(window->hor_ver()->currentIndex(), 1);
+    EXPECT_EQ(answers.log->messages,
+              QStringList({"Template : R holds values that their fields do not take; they were not used:\n"
+                           "render: 1e308\nrow_col: 99999999999"}));
+}
+
 // ---- choosing ------------------------------------------------------------------------------------
 
 TEST_F(album_templates, choosing_drops_the_images_and_zaduv_format_resets_the_window) {
