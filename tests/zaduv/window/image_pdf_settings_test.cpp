@@ -600,8 +600,8 @@ TEST_F(album_settings, mark_settings_lines_written_by_hand_or_damaged) {
                                window->w_margin()->text(), QString::number(window->left_right()->currentIndex()),
                                QString::number(window->top_bottom()->currentIndex())}),
                   c.shown);
-        ASSERT_EQ(answers.log->messages.size(), c.refused ? 1 : 0);
-        if (c.refused)
+        EXPECT_EQ(answers.log->messages.size(), c.refused ? 1 : 0);
+        if (c.refused && !answers.log->messages.isEmpty())
             EXPECT_TRUE(answers.log->messages[0].startsWith(
                 "The stored REGISTRATION MARKS sizes below cannot be used; the built-in sizes are shown:\nStored settings: "))
                 << answers.log->messages[0].toStdString();
