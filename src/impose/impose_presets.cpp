@@ -1,5 +1,7 @@
 #include "impose/impose_presets.h"
 
+#include <optional>
+
 #include "shared/module1.h"
 #include "shared/stored_values.h"
 
@@ -25,13 +27,17 @@ QStringList block_lines(const QString& name, const QStringList& names, const QSt
     return found >= 0 && found < blocks.size() ? Module1::split_line(blocks[found]) : QStringList{};
 }
 
-// A stored length its field takes typed; else it is named in the refused list. The block's unit
-// follows the number as it is read, so a unit written after the number too is passed over.
-bool usable_length(const preset_line& line, const QString& unit, const preset_choice& choice) {
-    const bool unit_after_number = !unit.isEmpty() && Module1::is_unit_name(line.value.right(2));
-    if (is_stored_length((unit_after_number ? line.value.chopped(2) : line.value) + unit, Module1::pref_unit)) return true;
-    if (choice.refused) *choice.refused << line.key + QStringLiteral(": ") + value_for_message(line.value + unit);
-    return false;
+// A stored length in the user's unit; none when its field would not take it typed, and then it is
+// named in the refused list. The block's unit follows the number as it is read, so a unit written
+// after the number too is passed over.
+std::optional<QString> preset_length(const preset_line& line, const QString& unit, const preset_choice& choice) {
+    QString typed = line.value.trimmed();
+    // With no unit at all, an empty value reads as convert_units reads it.
+    if (typed.isEmpty() && unit.isEmpty()) return Module1::convert_units(typed);
+    if (!unit.isEmpty() && Module1::is_unit_name(typed.right(2))) typed.chop(2);
+    const std::optional<QString> length = stored_length_text(typed + unit, Module1::pref_unit);
+    if (!length && choice.refused) *choice.refused << line.key + QStringLiteral(": ") + value_for_message(line.value + unit);
+    return length;
 }
 
 const QStringList set_lengths = {"sh_wd", "sh_ht", "prt_wd", "prt_ht", "bleed", "bleed_length", "bleed_offset"};
@@ -59,47 +65,58 @@ std::vector<preset_assignment> sheet_set_assignments(const QString& name, const 
     if (same_text(name, QStringLiteral("Custom"))) return custom_set();
     std::vector<preset_assignment> fields;
     QString unit;
+    bool whole = true;
     for (const QString& text : block_lines(name, names, blocks, choice.entry)) {
         const preset_line line = split_preset_line(text);
         if (!same_text(line.name, selected)) continue;
+        const QString field = key_in(set_lengths + set_margins, line.key);
         if (same_text(line.key, QStringLiteral("pref_unit"))) {
-            unit = line.value;
-        } else if (const QString length = key_in(set_lengths, line.key); !length.isEmpty()) {
-            if (usable_length(line, unit, choice)) fields.push_back({length, Module1::convert_units(line.value + unit)});
-        } else if (const QString margin = key_in(set_margins, line.key); !margin.isEmpty()) {
-            if (line.value.isEmpty()) fields.push_back({margin, QString()});
-            else if (usable_length(line, unit, choice)) fields.push_back({margin, Module1::convert_units(line.value + unit)});
+            unit = line.value.trimmed();
+        } else if (set_margins.contains(field) && line.value.trimmed().isEmpty()) {
+            fields.push_back({field, QString()});
+        } else if (!field.isEmpty()) {
+            const std::optional<QString> length = preset_length(line, unit, choice);
+            if (length) fields.push_back({field, *length});
+            whole = whole && length;
         } else if (same_text(line.key, QStringLiteral("cut_mark_color"))) {
             fields.push_back({QStringLiteral("cut_mark_color"), line.value});
         }
     }
-    return fields;
+    return whole ? fields : std::vector<preset_assignment>{};
 }
 
 void load_plate_block(const QString& name, const QString& selected, const QStringList& names,
                       const QStringList& blocks, plate_values& plate, const preset_choice& choice) {
+    plate_values loaded = plate;
     QString unit;
     QString width_text;
+    bool whole = true;
     for (const QString& text : block_lines(name, names, blocks, choice.entry)) {
         const preset_line line = split_preset_line(text);
         if (!same_text(line.name, selected)) continue;
-        const QString converted = Module1::convert_units(line.value + unit);
         if (same_text(line.key, QStringLiteral("pref_unit"))) {
-            unit = line.value;
-        } else if (!key_in(plate_lengths, line.key).isEmpty() && !usable_length(line, unit, choice)) {
+            unit = line.value.trimmed();
             continue;
-        } else if (same_text(line.key, QStringLiteral("pl_wd"))) {
-            width_text = converted;
-            plate.pl_x = Module1::val(converted);
-        } else if (same_text(line.key, QStringLiteral("pl_ht"))) {
-            plate.label = width_text + QLatin1Char('x') + converted;
-            plate.pl_y = Module1::val(converted);
-        } else if (same_text(line.key, QStringLiteral("pl_o"))) {
-            plate.pl_o = Module1::val(converted);
-        } else if (same_text(line.key, QStringLiteral("pl_g"))) {
-            plate.pl_g = Module1::val(converted);
+        }
+        const QString key = key_in(plate_lengths, line.key);
+        if (key.isEmpty()) continue;
+        const std::optional<QString> length = preset_length(line, unit, choice);
+        whole = whole && length;
+        if (!length) continue;
+        const double value = Module1::val(*length);
+        if (key == QLatin1String("pl_wd")) {
+            width_text = *length;
+            loaded.pl_x = value;
+        } else if (key == QLatin1String("pl_ht")) {
+            loaded.label = width_text + QLatin1Char('x') + *length;
+            loaded.pl_y = value;
+        } else if (key == QLatin1String("pl_o")) {
+            loaded.pl_o = value;
+        } else {
+            loaded.pl_g = value;
         }
     }
+    if (whole) plate = loaded;
 }
 
 QString re_expressed(const QString& text, const QString& previous_unit) {

@@ -17,13 +17,15 @@ struct preset_assignment {
 // the row's own entry is taken when it carries that name, else the first entry of the name.
 struct preset_choice {
     qsizetype entry = -1;  // the row's position in the lists; -1 when not known
-    QStringList* refused = nullptr;  // receives "key: value" for each stored length left out
+    QStringList* refused = nullptr;  // receives "key: value" for each stored length refused
 };
 
 // "Custom" (any letter case) gives the built-in set; another name the block of its entry in
 // `names`, applying only the lines named `selected` (the pop-up's text). A name without a block
-// gives nothing. A length its field would not take typed (an exponent, "inf", a unit the program
-// does not know, beyond ten metres) is left out and named in `choice.refused`.
+// gives nothing. A length is read as its field takes it typed (blanks around the number and before
+// the unit, a decimal comma); a set holding a length its field would not take (an exponent,
+// "inf", a unit the program does not know, beyond ten metres) gives nothing, never part of
+// itself, and each such length is named in `choice.refused`.
 std::vector<preset_assignment> sheet_set_assignments(const QString& name, const QString& selected,
                                                      const QStringList& names, const QStringList& blocks,
                                                      const preset_choice& choice = {});
@@ -35,7 +37,7 @@ struct plate_values {
 };
 
 // Applies the block of the entry of `names` equal to `name`, lines named `selected` only; lengths
-// as for the sheet-size sets.
+// as for the sheet-size sets: a preset holding a length refused leaves `plate` as it was.
 void load_plate_block(const QString& name, const QString& selected, const QStringList& names,
                       const QStringList& blocks, plate_values& plate, const preset_choice& choice = {});
 

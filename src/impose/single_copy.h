@@ -56,7 +56,8 @@ public:
     impose_settings settings_for_job() const;
 
     // The window's methods that tests drive as the pop-ups and buttons do.
-    void load_defaults(const QString& name);
+    // False when the set holds a size that cannot be used: nothing of it was applied.
+    bool load_defaults(const QString& name);
     void load_units();
     void Label40_MouseDown();
     void PushButton6_Action();  // "Save Desc."
@@ -75,7 +76,8 @@ private:
     void Event_Open();
     void Event_Close();
     void init_defaults();
-    void load_plate(const QString& name);
+    bool load_plate(const QString& name);
+    void choose_again(const char* presets, int row);
 
     // Handlers.
     void action_button_Action();
@@ -120,6 +122,10 @@ private:
     QProgressBar* progress_ = nullptr;
     job_runner* runner_ = nullptr;
     plate_values plate_;
+    // The rows of the preset pop-ups whose values the fields and the plate show: a preset that
+    // cannot be used puts its pop-up back there.
+    int set_row_shown_ = -1;
+    int plate_row_shown_ = 0;
 
     static inline QPointer<single_copy> open_;
 };

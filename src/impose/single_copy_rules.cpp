@@ -11,6 +11,7 @@
 #include "impose/single_copy.h"
 #include "impose/stored_description.h"
 #include "shared/module1.h"
+#include "shared/stored_values.h"
 #include "widgets/color_picker.h"
 #include "widgets/get_input.h"
 
@@ -31,10 +32,12 @@ preset_choice stored_entry(const QComboBox* menu, QStringList* refused) {
     return {menu->currentIndex() - 1, refused};
 }
 
-void report_refused(const QString& name, const QStringList& refused) {
-    if (refused.isEmpty()) return;
-    Module1::message(QStringLiteral("%1 holds sizes that cannot be used; those fields were left as they were:\n%2")
+// True when there is nothing to report.
+bool report_refused(const QString& name, const QStringList& refused) {
+    if (refused.isEmpty()) return true;
+    Module1::message(QStringLiteral("%1 holds sizes that cannot be used; nothing of it was applied:\n%2")
                          .arg(name, refused.join(QLatin1Char('\n'))));
+    return false;
 }
 
 }  // namespace
@@ -175,14 +178,25 @@ void single_copy::init_defaults() {
 }
 
 void single_copy::set_names_Change() {
-    if (popup("set_names")->currentIndex() >= 0) load_defaults(popup("set_names")->currentText());
+    const int row = popup("set_names")->currentIndex();
+    if (row < 0) return;
+    if (load_defaults(popup("set_names")->currentText())) set_row_shown_ = row;
+    else choose_again("set_names", set_row_shown_);
 }
 
-void single_copy::load_defaults(const QString& name) {
+// The pop-up goes back to the preset the fields show; with none shown yet, to the built-in one,
+// which is applied.
+void single_copy::choose_again(const char* presets, int row) {
+    if (row < 0) return popup(presets)->setCurrentIndex(0);
+    const QSignalBlocker keep_fields(popup(presets));
+    popup(presets)->setCurrentIndex(row);
+}
+
+bool single_copy::load_defaults(const QString& name) {
     QStringList refused;
     const auto fields = sheet_set_assignments(name, popup("set_names")->currentText(), Module1::default_group_name,
                                               Module1::default_group_val, stored_entry(popup("set_names"), &refused));
-    report_refused(name, refused);
+    if (!report_refused(name, refused)) return false;
     for (const preset_assignment& assignment : fields) {
         if (assignment.field == QLatin1String("cut_mark_color"))
             control<color_picker>("cut_color_picker")->set_color(assignment.text);
@@ -193,12 +207,15 @@ void single_copy::load_defaults(const QString& name) {
     field("rows")->clear();
     field("sh_wd")->selectAll();
     field("sh_wd")->setFocus();
+    return true;
 }
 
 void single_copy::plate_names_Change() {
     const QString name = popup("plate_names")->currentText();
-    if (popup("plate_names")->currentIndex() < 0) return;
-    load_plate(name);
+    const int row = popup("plate_names")->currentIndex();
+    if (row < 0) return;
+    if (!load_plate(name)) return choose_again("plate_names", plate_row_shown_);
+    plate_row_shown_ = row;
     field("plate_desc")->clear();
     field("plate_desc")->setEnabled(false);
     field("plate_desc_size")->setEnabled(false);
@@ -210,16 +227,17 @@ void single_copy::plate_names_Change() {
     box("auto_rotate")->setEnabled(true);
 }
 
-void single_copy::load_plate(const QString& name) {
+bool single_copy::load_plate(const QString& name) {
     if (name.compare(QLatin1String("None"), Qt::CaseInsensitive) == 0) {
         plate_.label.clear();
     } else {
         QStringList refused;
         load_plate_block(name, popup("plate_names")->currentText(), Module1::default_plate_name,
                          Module1::default_plate_val, plate_, stored_entry(popup("plate_names"), &refused));
-        report_refused(name, refused);
+        if (!report_refused(name, refused)) return false;
     }
     label("plate_label")->setText(plate_.label);
+    return true;
 }
 
 void single_copy::unit_Change() {
@@ -261,7 +279,14 @@ void single_copy::PushButton7_Action() {
         Module1::message(QStringLiteral("Unable to read the stored description %1: %2").arg(QDir::toNativeSeparators(path), error));
     if (!description) return;
     field("job_desc")->setText(description->job_desc);
-    field("job_desc_size")->setText(description->job_desc_size);
     field("plate_desc")->setText(description->plate_desc);
-    field("plate_desc_size")->setText(description->plate_desc_size);
+    QStringList refused;
+    for (const auto& [name, size] : {std::pair{"job_desc_size", description->job_desc_size},
+                                     std::pair{"plate_desc_size", description->plate_desc_size}}) {
+        if (is_text_size(size)) field(name)->setText(typed_number_text(size));
+        else refused << QLatin1String(name) + QStringLiteral(": ") + value_for_message(size);
+    }
+    if (!refused.isEmpty())
+        Module1::message(QStringLiteral("The stored description %1 holds sizes that cannot be used; those fields were left as they were:\n%2")
+                             .arg(QDir::toNativeSeparators(path), refused.join(QLatin1Char('\n'))));
 }

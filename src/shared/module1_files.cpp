@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "shared/module1.h"
+#include "shared/stored_values.h"
 #include "shared/text_lines.h"
 
 namespace Module1 {
@@ -68,11 +69,7 @@ QFileInfo refreshed(const QFileInfo& folder) {
 // A preset line is "name:key:value" in text: a line without its key, or holding control
 // characters or bytes that are no UTF-8 text, is damaged.
 bool is_preset_line(const QStringList& fields, const QString& line) {
-    if (fields.size() < 2 || fields.at(1).isEmpty()) return false;
-    for (const QChar c : line)
-        if ((c.category() == QChar::Other_Control && c != QLatin1Char('\t')) || c == QChar::ReplacementCharacter)
-            return false;
-    return true;
+    return fields.size() >= 2 && !fields.at(1).isEmpty() && !holds_unreadable_text(line);
 }
 
 struct preset_reader {

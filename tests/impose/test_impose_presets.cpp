@@ -41,11 +41,15 @@ const set_case set_cases[] = {
     {"an empty margin empties, an empty length with a unit empties", "mm", "E",
      "E:x:sheet\rE:pref_unit:mm\rE:left_margin:\rE:bleed:", "left_margin= bleed="},
     {"an empty length without a unit gives 0", "mm", "F", "F:x:sheet\rF:bleed:", "bleed=0"},
-    {"an unknown unit is refused", "mm", "G", "G:x:sheet\rG:pref_unit:pt\rG:sh_wd:5\rG:pref_unit:mm\rG:sh_ht:6",
-     "sh_ht=6.00"},
-    {"numbers no field takes are refused", "mm", "L",
+    {"an unknown unit refuses the whole set", "mm", "G", "G:x:sheet\rG:pref_unit:pt\rG:sh_wd:5\rG:pref_unit:mm\rG:sh_ht:6",
+     ""},
+    {"numbers no field takes refuse the whole set", "mm", "L",
      "L:x:sheet\rL:sh_wd:1e308\rL:sh_ht:inf\rL:prt_wd:100000000000000000000\rL:prt_ht:nan\rL:left_margin:1e3"
-     "\rL:bleed:-3", "bleed=-3.00"},
+     "\rL:bleed:-3", ""},
+    {"numbers as typed: blanks, tabs and a decimal comma", "mm", "S",
+     "S:x:sheet\rS:pref_unit:mm\rS:sh_wd: 320\rS:sh_ht:450 \rS:prt_wd:310\t\rS:prt_ht:440,5\rS:bleed:3 mm",
+     "sh_wd=320.00 sh_ht=450.00 prt_wd=310.00 prt_ht=440.50 bleed=3.00"},
+    {"a bare number with a trailing blank and no unit line", "mm", "T", "T:x:sheet\rT:sh_ht:450 ", "sh_ht=450.00"},
     {"keys in any case, unknown keys and other names skipped", "mm", "H",
      "H:x:sheet\rH:SH_WD:7\rH:colour:1\rJ:sh_ht:9\rH:cut_mark_color:Gray 50", "sh_wd=7.00 cut_mark_color=Gray 50"},
     {"a third colon ends the value", "mm", "K", "K:x:sheet\rK:bleed_offset:2:9", "bleed_offset=2.00"},
@@ -88,8 +92,10 @@ const plate_case plate_cases[] = {
     {"the height before the width", "mm", "P:pl_ht:360\rP:pl_wd:520", 520, 360, 7, 8, "x360.00"},
     {"no height keeps the label", "mm", "P:pl_wd:520\rP:pl_o:3", 520, 2, 3, 8, "old"},
     {"lines of another name skipped", "mm", "Q:pl_wd:520\rP:PL_HT:100", 1, 100, 7, 8, "x100.00"},
-    {"numbers no field takes are refused", "mm", "P:pl_wd:1e308\rP:pl_ht:inf\rP:pl_o:-3\rP:pl_g:400digits", 1, 2, -3,
-     8, "old"},
+    {"numbers no field takes leave the plate as it was", "mm", "P:pl_wd:1e308\rP:pl_ht:inf\rP:pl_o:-3\rP:pl_g:400digits",
+     1, 2, 7, 8, "old"},
+    {"numbers as typed", "mm", "P:pref_unit:mm\rP:pl_wd: 745\rP:pl_ht:605\t\rP:pl_o:0,5", 745, 605, 0.5, 8,
+     "745.00x605.00"},
 };
 
 class plate_presets : public ::testing::TestWithParam<plate_case> {};

@@ -657,4 +657,120 @@ TEST_F(single_copy_window, is_the_launchers_module_once_registered) {
     register_module_window("single_copy", {});
 }
 
+// "defaults.txt" written by hand, read as the start reads it: a number is taken as its field
+// takes it typed, with blanks and tabs around it or before its unit and a decimal comma.
+TEST_F(single_copy_window, preset_numbers_written_by_hand_are_read_as_typed) {
+    const QString previous_location = Module1::defaults_folder.filePath();
+    Module1::defaults_folder = QFileInfo(dir.filePath("defaults.txt"));
+    write_bytes(dir.filePath("defaults.txt"),
+                "A4:kind:sheet\nA4:pref_unit:mm\nA4:sh_wd:210\nA4:sh_ht:297\nA4:prt_wd:200\nA4:prt_ht:287\n"
+                "SRA3:kind:sheet\nSRA3:pref_unit:mm\nSRA3:sh_wd: 320\nSRA3:sh_ht:450 \nSRA3:prt_wd:310\t\n"
+                "SRA3:prt_ht:440,5\nSRA3:bleed_length:2 mm\n"
+                "Plate 4UP:pref_unit:mm\nPlate 4UP:pl_wd: 745\nPlate 4UP:pl_ht:605\nPlate 4UP:pl_o:0\nPlate 4UP:pl_g:10\n");
+    Module1::scan_defaults();
+    Module1::defaults_folder = QFileInfo(previous_location);
+    open();
+    ASSERT_EQ(popup("set_names")->currentText(), "A4");
+    popup("set_names")->setCurrentIndex(popup("set_names")->findText("SRA3"));
+    EXPECT_EQ(text("sh_wd"), "320.00");
+    EXPECT_EQ(text("sh_ht"), "450.00");
+    EXPECT_EQ(text("prt_wd"), "310.00");
+    EXPECT_EQ(text("prt_ht"), "440.50");
+    EXPECT_EQ(text("bleed_length"), "2.00");
+    popup("plate_names")->setCurrentIndex(popup("plate_names")->findText("Plate 4UP"));
+    EXPECT_EQ(window->control<QLabel>("plate_label")->text(), "745.00x605.00");
+    EXPECT_DOUBLE_EQ(window->plate().pl_x, 745);
+    EXPECT_DOUBLE_EQ(window->plate().pl_g, 10);
+    EXPECT_TRUE(answers.log->messages.isEmpty()) << answers.log->messages.join('\n').toStdString();
+}
+
+// A sheet or plate preset holding a size that no field takes is applied not at all: the fields and
+// the plate keep the preset shown before, the pop-up goes back to it, and the size is named.
+TEST_F(single_copy_window, a_preset_with_a_size_that_cannot_be_used_is_never_applied_in_part) {
+    const QString previous_location = Module1::defaults_folder.filePath();
+    Module1::defaults_folder = QFileInfo(dir.filePath("defaults.txt"));
+    write_bytes(dir.filePath("defaults.txt"),
+                "A4:kind:sheet\nA4:sh_wd:210\nA4:sh_ht:297\nA4:prt_wd:200\nA4:prt_ht:287\n"
+                "SRA3:kind:sheet\nSRA3:pref_unit:mm\nSRA3:sh_wd:320\nSRA3:sh_ht:1e308\nSRA3:prt_wd:310\n"
+                "P1:pl_wd:520\nP1:pl_ht:360\n"
+                "P2:pref_unit:mm\nP2:pl_wd:745\nP2:pl_ht:inf\nP2:pl_o:3\n");
+    Module1::scan_defaults();
+    Module1::defaults_folder = QFileInfo(previous_location);
+    open();
+    popup("plate_names")->setCurrentIndex(popup("plate_names")->findText("P1"));
+    ASSERT_EQ(window->control<QLabel>("plate_label")->text(), "520.00x360.00");
+    ASSERT_TRUE(answers.log->messages.isEmpty());
+
+    popup("set_names")->setCurrentIndex(popup("set_names")->findText("SRA3"));
+    EXPECT_EQ(popup("set_names")->currentText(), "A4");
+    EXPECT_EQ(text("sh_wd"), "210.00");
+    EXPECT_EQ(text("sh_ht"), "297.00");
+    EXPECT_EQ(text("prt_wd"), "200.00");
+    popup("plate_names")->setCurrentIndex(popup("plate_names")->findText("P2"));
+    EXPECT_EQ(popup("plate_names")->currentText(), "P1");
+    EXPECT_EQ(window->control<QLabel>("plate_label")->text(), "520.00x360.00");
+    EXPECT_DOUBLE_EQ(window->plate().pl_x, 520);
+    EXPECT_DOUBLE_EQ(window->plate().pl_o, 0);
+    EXPECT_EQ(answers.log->messages,
+              QStringList({"SRA3 holds sizes that cannot be used; nothing of it was applied:\nsh_ht: 1e308mm",
+                           "P2 holds sizes that cannot be used; nothing of it was applied:\npl_ht: infmm"}));
+}
+
+// With the first stored set refused at the opening, the window shows the built-in set, named.
+TEST_F(single_copy_window, a_first_preset_that_cannot_be_used_leaves_the_built_in_set_shown) {
+    const QString previous_location = Module1::defaults_folder.filePath();
+    Module1::defaults_folder = QFileInfo(dir.filePath("defaults.txt"));
+    write_bytes(dir.filePath("defaults.txt"), "BAD:kind:sheet\nBAD:sh_wd:100\nBAD:sh_ht:nan\n");
+    Module1::scan_defaults();
+    Module1::defaults_folder = QFileInfo(previous_location);
+    open();
+    EXPECT_EQ(popup("set_names")->currentText(), "Custom");
+    EXPECT_EQ(text("sh_wd"), "320.00");
+    EXPECT_EQ(text("sh_ht"), "475.00");
+    EXPECT_EQ(answers.log->messages, QStringList({"BAD holds sizes that cannot be used; nothing of it was applied:\nsh_ht: nan"}));
+}
+
+// "Load Desc." refuses text sizes no field takes and names them; the fields keep their sizes and
+// "Save Desc." stores what they show. Sizes written by hand as typed are taken.
+TEST_F(single_copy_window, stored_description_sizes_are_checked_as_typed) {
+    Module1::plate_desc_folder = QFileInfo(dir.filePath("plate_desc.txt"));
+    struct Case {
+        const char* why;
+        QString stored_job_size, stored_plate_size;
+        const char* job_size;    // shown after the load
+        const char* plate_size;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"nan and inf", "nan", "inf", "10", "36", true},
+        {"400 digits and an exponent", QString(400, '9'), "1e3", "10", "36", true},
+        {"blanks and a decimal comma", " 12", "10,5\t", "12", "10.5", false},
+    };
+    open();
+    auto* load = window->control<QPushButton>("PushButton7");
+    auto* save = window->control<QPushButton>("PushButton6");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        field("job_desc_size")->setText("10");
+        field("plate_desc_size")->setText("36");
+        write_bytes(dir.filePath("plate_desc.txt"),
+                    ("Job\n" + c.stored_job_size + "\nPlate\n" + c.stored_plate_size + "\n").toUtf8());
+        answers.log->messages.clear();
+        QTest::mouseClick(load, Qt::LeftButton);
+        EXPECT_EQ(text("job_desc"), "Job");
+        EXPECT_EQ(text("plate_desc"), "Plate");
+        EXPECT_EQ(text("job_desc_size"), c.job_size);
+        EXPECT_EQ(text("plate_desc_size"), c.plate_size);
+        ASSERT_EQ(answers.log->messages.size(), c.refused ? 1 : 0);
+        if (c.refused) {
+            EXPECT_TRUE(answers.log->messages[0].contains("holds sizes that cannot be used")) << answers.log->messages[0].toStdString();
+            EXPECT_TRUE(answers.log->messages[0].contains("job_desc_size: " + c.stored_job_size.left(40)));
+            EXPECT_TRUE(answers.log->messages[0].contains("plate_desc_size: " + c.stored_plate_size));
+        }
+        QTest::mouseClick(save, Qt::LeftButton);
+        EXPECT_EQ(pdf_test::read_file(dir.filePath("plate_desc.txt").toStdString()),
+                  std::string("Job\n") + c.job_size + "\nPlate\n" + c.plate_size + "\n");
+    }
+}
+
 }  // namespace

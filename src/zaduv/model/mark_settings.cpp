@@ -41,10 +41,17 @@ QString mark_settings_string(const mark_settings& settings, const QString& unit)
 }
 
 mark_settings parse_mark_settings(const QString& stored) {
+    constexpr qsizetype settings_fields = 7;
     const QStringList fields = stored.split(',');
     mark_settings settings;
+    if (fields.size() < settings_fields) {
+        settings.refused.fill(true);
+        settings.damaged = true;
+        return settings;
+    }
     for (int i = 0; i < 4; ++i) {
-        const QString size = fields.value(i + 1);
+        // The field converts a size with its unit as it is set, once no blank follows the unit.
+        const QString size = fields[i + 1].trimmed();
         if (is_stored_length(size, Module1::pref_unit))
             settings.sizes[i] = size;
         else

@@ -1,5 +1,7 @@
 #include "zaduv/model/zaduv_defaults_file.h"
 
+#include <QDir>
+
 #include "shared/module1.h"
 #include "shared/stored_values.h"
 
@@ -34,14 +36,15 @@ QStringList list_names(const QString& value) {
     return names;
 }
 
-QString stored_size(const QString& value) { return value.isEmpty() ? QString() : Module1::convert_units(value); }
+bool is_size_key(const QString& key) { return key == "bc_w" || key == "bc_h" || key == "bc_s"; }
+bool is_text_size_key(const QString& key) { return key == "dp_sizef" || key == "dp_sizeb" || key == "dp_text_size"; }
 
-// The barcode and QR sizes and the default pages' text sizes, as their fields take them typed.
-bool is_usable_value(const QString& key, const QString& value) {
-    if (key == "bc_w" || key == "bc_h" || key == "bc_s") return is_stored_length(value, Module1::pref_unit);
-    if (key == "dp_sizef" || key == "dp_sizeb" || key == "dp_text_size")
-        return value.isEmpty() || is_number_within(value, 1, 1000);
-    return true;
+// The barcode and QR sizes and the default pages' text sizes, as their fields take them typed;
+// none when the field would not take the value.
+std::optional<QString> usable_value(const QString& key, const QString& value) {
+    if (is_size_key(key)) return stored_length_text(value, Module1::pref_unit);
+    if (is_text_size_key(key)) return is_text_size(value) ? std::optional(typed_number_text(value)) : std::nullopt;
+    return value;
 }
 
 // Consecutive template lines of one name (letter case ignored) form one template.
@@ -74,20 +77,22 @@ private:
 
 enum class key_line_use { applied, refused, template_line };
 
-// Applies a key line; a key that is none of the form's makes the line a template line.
+// Applies a key line; a key that is none of the form's makes the line a template line. The older
+// keys "dp_text" and "dp_text_size" stand for the front default page's.
 key_line_use apply_key_line(const key_line& line, defaults_form form, defaults_read& read) {
     const QString key = line.key.toLower();
-    const QString& value = line.value;
     const bool settings = form == defaults_form::settings_file;
-    if (!is_usable_value(key, value)) return key_line_use::refused;
+    const std::optional<QString> usable = usable_value(key, line.value);
+    if (!usable) return key_line_use::refused;
+    const QString& value = *usable;
     if (key == "co_name") read.co_name = value;
-    else if (key == "dp_textf" || (!settings && key == "dp_text")) read.dp_textf = value;
-    else if (key == "dp_sizef" || (!settings && key == "dp_text_size")) read.dp_sizef = value;
+    else if (key == "dp_textf" || key == "dp_text") read.dp_textf = value;
+    else if (key == "dp_sizef" || key == "dp_text_size") read.dp_sizef = value;
     else if (key == "dp_textb") read.dp_textb = value;
     else if (key == "dp_sizeb") read.dp_sizeb = value;
-    else if (key == "bc_w") read.bc_w = stored_size(value);
-    else if (key == "bc_h") read.bc_h = stored_size(value);
-    else if (key == "bc_s") read.bc_s = stored_size(value);
+    else if (key == "bc_w") read.bc_w = value;
+    else if (key == "bc_h") read.bc_h = value;
+    else if (key == "bc_s") read.bc_s = value;
     else if (key == "substrate") read.substrate = list_names(value);
     else if (key == "lamination") read.lamination = list_names(value);
     else if (key == "desc") read.desc = value;
@@ -95,8 +100,7 @@ key_line_use apply_key_line(const key_line& line, defaults_form form, defaults_r
         if (!value.isEmpty()) read.default_file_front = value;
     } else if (settings && key == "default_file_back") {
         if (!value.isEmpty()) read.default_file_back = value;
-    } else if (key == "logo_file" || key == "default_file" || key == "default_file_front" ||
-               key == "default_file_back" || (settings && (key == "dp_text" || key == "dp_text_size"))) {
+    } else if (key == "logo_file" || key == "default_file" || key == "default_file_front" || key == "default_file_back") {
         // Lines of older or other files that are read past.
     } else {
         return key_line_use::template_line;
@@ -180,12 +184,22 @@ defaults_read read_defaults_text(const QString& text, defaults_form form) {
     template_grouping templates(read);
     const QStringList lines = settings_text_lines(text);
     for (qsizetype i = 0; i < lines.size(); ++i) {
-        const key_line_use use = apply_key_line(split_key_line(lines[i]), form, read);
-        if (use == key_line_use::applied) continue;
-        const QString line = template_line(lines[i], form);
+        const int number = static_cast<int>(i + 1);
         // A damaged line is neither a value nor a template of its own, and ends no template.
-        if (use == key_line_use::template_line && is_template_line(line)) templates.add(line);
-        else if (!lines[i].trimmed().isEmpty()) read.skipped_lines << static_cast<int>(i + 1);
+        if (holds_unreadable_text(lines[i])) {
+            read.skipped_lines << number;
+            continue;
+        }
+        const key_line split = split_key_line(lines[i]);
+        const key_line_use use = apply_key_line(split, form, read);
+        if (use == key_line_use::applied) continue;
+        if (use == key_line_use::refused) {
+            read.refused_values << QStringLiteral("Line %1, %2: %3").arg(number).arg(split.key, value_for_message(split.value));
+            continue;
+        }
+        const QString line = template_line(lines[i], form);
+        if (is_template_line(line)) templates.add(line);
+        else if (!lines[i].trimmed().isEmpty()) read.skipped_lines << number;
     }
     templates.finish();
     return read;
@@ -196,4 +210,10 @@ bool is_defaults_file(const defaults_read& read) {
     for (const QString& block : read.template_blocks)
         if (block.section(template_line_break, 0, 0).endsWith("*type_format", Qt::CaseInsensitive)) return true;
     return false;
+}
+
+QString refused_values_message(const QString& path, const QStringList& refused) {
+    if (refused.isEmpty()) return {};
+    return QStringLiteral("%1 holds values that their fields do not take; they were not used:\n%2")
+        .arg(QDir::toNativeSeparators(path), refused.join(QLatin1Char('\n')));
 }

@@ -69,13 +69,20 @@ struct defaults_read {
     QStringList template_blocks;  // lines joined by a carriage return
     bool known_key_seen = false;  // a line of one of the form's keys
     // Lines counted from 1 that were skipped: a line that has lost its "~" (neither a value nor a
-    // template line), or a size its field would not take typed ("1e308mm", "inf").
+    // template line), or that holds control characters or bytes that were no text.
     QList<int> skipped_lines;
+    // "Line <n>, <key>: <value>" for each size its field would not take typed ("1e308mm", "inf").
+    QStringList refused_values;
 };
 
-// The settings file and the export share the reading; they differ in the keys they take: the
-// export takes the older keys "dp_text" and "dp_text_size" and never the default pages, and only
-// the settings file rewrites a template line "Name:key" with no "*" as "Name*key".
+// The message that names the refused values of `path`; empty when there are none.
+QString refused_values_message(const QString& path, const QStringList& refused);
+
+// The settings file and the export share the reading; they differ in the keys they take: both
+// take the older keys "dp_text" and "dp_text_size" as the front default page's, the export never
+// takes the default pages, and only the settings file rewrites a template line "Name:key" with no
+// "*" as "Name*key". Numbers are read as their fields take them typed (blanks around, a decimal
+// comma).
 defaults_read read_defaults_text(const QString& text, defaults_form form);
 
 // True when the text looks like a file of the form: a line of a known key or a template header

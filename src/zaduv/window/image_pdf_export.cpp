@@ -50,6 +50,7 @@ void import_defaults(image_pdf& window) {
         return;
     }
     if (!read.skipped_lines.isEmpty()) Module1::message(skipped_lines_message(path, read.skipped_lines));
+    if (!read.refused_values.isEmpty()) Module1::message(refused_values_message(path, read.refused_values));
     window.show_defaults(read);
     if (read.substrate) window.data.paper = *read.substrate;
     if (read.lamination) window.data.lamination = *read.lamination;

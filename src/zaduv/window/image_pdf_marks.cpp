@@ -92,8 +92,11 @@ void image_pdf::load_opa() {
         labels[i]->setText(QString(texts.labels[i]).replace(QStringLiteral("&&"), QStringLiteral("&")));
         sizes[i]->setEnabled(true);
         sizes[i]->setText(settings.refused[i] ? texts.builtin[i] : settings.sizes[i]);
-        if (settings.refused[i]) refused << labels[i]->text() + QStringLiteral(": ") + value_for_message((*stored).section(',', i + 1, i + 1));
+        if (settings.refused[i] && !settings.damaged)
+            refused << labels[i]->text() + QStringLiteral(": ") + value_for_message((*stored).section(',', i + 1, i + 1));
     }
+    // A damaged string has no sizes to name: the string itself is shown.
+    if (settings.damaged) refused << QStringLiteral("Stored settings: ") + value_for_message(*stored);
     left_right()->setCurrentIndex(settings.left_right);
     top_bottom()->setCurrentIndex(settings.top_bottom);
     if (!refused.isEmpty())

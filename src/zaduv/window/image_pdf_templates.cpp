@@ -58,9 +58,13 @@ using missing_paths = QStringList;
 // A stored number as a row or index: the whole part of the number it begins with.
 int stored_index(const QString& value) { return whole_value(value); }
 
-void select_row(QComboBox* popup, const QString& value) {
+void select_row(QComboBox* popup, const QString& value) { popup->setCurrentIndex(stored_index(value)); }
+
+// A stored row index names a row of its pop-up, or -1 for none chosen; other values have no row.
+bool has_row(const image_pdf& window, const template_key& key, const QString& value) {
+    if (key.apply != template_apply::row_index) return true;
     const int row = stored_index(value);
-    if (row >= -1 && row < popup->count()) popup->setCurrentIndex(row);
+    return row >= -1 && row < popup_of(window, key)->count();
 }
 
 void select_font_row(QComboBox* popup, const QString& value, bool fall_back_on_default_font) {
@@ -116,8 +120,6 @@ void apply_value(image_pdf& window, const template_key& key, const QString& valu
     case template_apply::output_folder: return set_output_folder(window, given, missing);
     case template_apply::print_folder: return set_print_folder(window, given, missing);
     case template_apply::convert:
-        field_of(window, key)->setText(given.isEmpty() ? QString() : Module1::convert_units(given));
-        return;
     case template_apply::as_stored: return field_of(window, key)->setText(given);
     case template_apply::jpeg_quality:
         field_of(window, key)->setText(given.isEmpty() ? QString::number(window.data.default_quality) : given);
@@ -273,8 +275,10 @@ void image_pdf::load_defaults(const QString& name) {
         QStringList refused;
         for (const template_line& line : template_lines(Module1::zaduv_format_val[stored], name)) {
             const template_key* key = template_key_named(line.key);
-            if (key && template_value_usable(*key, line.value)) apply_value(*this, *key, line.value, missing);
-            else if (key) refused << QLatin1String(key->key) + QStringLiteral(": ") + value_for_message(line.value);
+            if (!key) continue;
+            const std::optional<QString> typed = template_value_as_typed(*key, line.value);
+            if (typed && has_row(*this, *key, *typed)) apply_value(*this, *key, *typed, missing);
+            else refused << QLatin1String(key->key) + QStringLiteral(": ") + value_for_message(line.value);
         }
         report_refused(name, refused);
         report_missing(name, missing);

@@ -120,8 +120,8 @@ TEST_F(defaults_file, key_lines) {
         {"value runs to the line's end, tildes and all", "co_name~A~B\n", exported, "A~B", nullptr, nullptr, 0},
         {"later line last", "co_name~A\nco_name~B\n", settings, "B", nullptr, nullptr, 0},
         {"line without a tilde sets the empty value", "co_name\n", settings, "", nullptr, nullptr, 0},
-        {"older keys skipped in the settings file", "dp_text~T\ndp_text_size~9\ndefault_file~x\n", settings,
-         nullptr, nullptr, nullptr, 0},
+        {"older keys taken by the settings file", "dp_text~T\ndp_text_size~9\ndefault_file~x\n", settings,
+         nullptr, "T", nullptr, 0},
         {"older keys taken by the import", "dp_text~T\n", exported, nullptr, "T", nullptr, 0},
         {"logo line changes nothing", "logo_file~/a/logo.png\n", settings, nullptr, nullptr, nullptr, 0},
         {"empty front page keeps the old one", "default_file_front~\n", settings, nullptr, nullptr, nullptr, 0},
@@ -200,8 +200,7 @@ TEST_F(defaults_file, damaged_lines_are_skipped_and_numbered) {
         {"a key line without its tilde", "co_name~A\nbc_w30mm\n", {2}, {}},
         {"a template line without its stars",
          "W*type_format\nW sh_wd 210mm\nW*sh_ht*297mm\n", {2}, {"W*type_format" + cr + "W*sh_ht*297mm"}},
-        {"sizes no field takes", "bc_w~1e308mm\nbc_h~inf\nbc_s~30.00m" + QString(QChar(0)) + "m\ndp_sizef~-50\n",
-         {1, 2, 3, 4}, {}},
+        {"a NUL in a size", "bc_s~30.00m" + QString(QChar(0)) + "m\n", {1}, {}},
         {"sound sizes", "bc_w~30.00mm\nbc_h~mm\nbc_s~\ndp_sizef~12\ndp_sizeb~\n", {}, {}},
         {"blank lines", "co_name~A\n\n  \nW*type_format\n", {}, {"W*type_format"}},
         {"an unknown key is a template still", "foo~bar\n", {}, {"foo~bar"}},
@@ -214,6 +213,20 @@ TEST_F(defaults_file, damaged_lines_are_skipped_and_numbered) {
     }
     const defaults_read read = read_defaults_text("bc_w~1e308mm\n", defaults_form::settings_file);
     EXPECT_FALSE(read.bc_w.has_value());
+}
+
+// A size its field would not take is named with its line and key; a line holding a control
+// character or U+FFFD (bytes that were no text) is skipped and becomes no template.
+TEST_F(defaults_file, refused_sizes_are_named_and_unreadable_lines_are_no_templates) {
+    const defaults_read read = read_defaults_text(
+        "bc_w~1e308mm\nbc_h~inf\ndp_sizef~-50\nbc_w~30,50mm\nW\x01*x\nW*type_format\nco_name~A\uFFFD\nX*rows*2\n",
+        defaults_form::settings_file);
+    EXPECT_EQ(read.refused_values, QStringList({"Line 1, bc_w: 1e308mm", "Line 2, bc_h: inf", "Line 3, dp_sizef: -50"}));
+    EXPECT_EQ(read.bc_w, "30.50");
+    EXPECT_FALSE(read.bc_h.has_value());
+    EXPECT_FALSE(read.co_name.has_value());
+    EXPECT_EQ(read.skipped_lines, QList<int>({5, 7}));
+    EXPECT_EQ(read.template_names, QStringList({"W", "X"}));
 }
 
 TEST_F(defaults_file, foreign_files_are_told_apart) {

@@ -18,6 +18,7 @@
 #include "common/unreadable_entries.h"
 #include "shared/module1.h"
 #include "shared/text_lines.h"
+#include "zaduv/model/mark_settings.h"
 #include "zaduv/window/album_file_dialogs.h"
 #include "zaduv/window/image_pdf.h"
 
@@ -474,9 +475,12 @@ TEST_F(album_settings, damaged_defaults_lines_are_skipped_reported_and_not_saved
                                 "Wedding*sh_wd*210.00mm\n"
                                 "\n");
     reopen();
-    ASSERT_EQ(answers.log->messages.size(), 1);
+    ASSERT_EQ(answers.log->messages.size(), 2);
     EXPECT_EQ(answers.log->messages[0],
-              QStringLiteral("Lines 2, 3, 7 of %1 could not be read and were skipped.").arg(defaults_file()));
+              QStringLiteral("Lines 3, 7 of %1 could not be read and were skipped.").arg(defaults_file()));
+    EXPECT_EQ(answers.log->messages[1],
+              QStringLiteral("%1 holds values that their fields do not take; they were not used:\nLine 2, bc_w: 1e308mm")
+                  .arg(defaults_file()));
     EXPECT_EQ(window->co_name()->text(), "Studio");
     EXPECT_EQ(window->bc_w()->text(), "30.00");
     EXPECT_EQ(window->bc_s()->text(), "20.00");
@@ -489,6 +493,122 @@ TEST_F(album_settings, damaged_defaults_lines_are_skipped_reported_and_not_saved
     EXPECT_TRUE(saved.contains("substrate~Gloss^Matt\n")) << saved.toStdString();
     EXPECT_TRUE(saved.endsWith("Wedding*type_format\rWedding*sh_wd*210.00mm\n")) << saved.toStdString();
     EXPECT_FALSE(saved.contains("Front")) << saved.toStdString();
+}
+
+// Sizes written by hand as their fields take them typed are shown, and "Save" stores them as shown
+// instead of the built-in sizes.
+TEST_F(album_settings, defaults_written_by_hand_are_read_as_typed_and_saved_back) {
+    store_text(defaults_file(), "co_name~Studio\nbc_w~30,50mm\nbc_h~ 12.00mm\nbc_s~30 mm\ndp_sizef~14 \ndp_sizeb~9,5\n");
+    reopen();
+    EXPECT_TRUE(answers.log->messages.isEmpty()) << answers.log->messages.join('\n').toStdString();
+    EXPECT_EQ(window->bc_w()->text(), "30.50");
+    EXPECT_EQ(window->bc_h()->text(), "12.00");
+    EXPECT_EQ(window->bc_s()->text(), "30.00");
+    EXPECT_EQ(window->dp_sizef()->text(), "14");
+    EXPECT_EQ(window->dp_sizeb()->text(), "9.5");
+    QTest::keyClicks(window->co_name(), " B");
+    QTest::mouseClick(window->save_button(), Qt::LeftButton);
+    const QString saved = file_text(defaults_file());
+    for (const char* line : {"co_name~Studio B\n", "bc_w~30.50mm\n", "bc_h~12.00mm\n", "bc_s~30.00mm\n", "dp_sizef~14\n",
+                             "dp_sizeb~9.5\n"})
+        EXPECT_TRUE(saved.contains(line)) << line << "\n" << saved.toStdString();
+}
+
+// A size no field takes is named with its key and value, not only its line.
+TEST_F(album_settings, a_refused_defaults_value_is_named) {
+    store_text(defaults_file(), "co_name~Studio\nbc_h~inf\ndp_sizeb~1e308\n");
+    reopen();
+    EXPECT_EQ(answers.log->messages,
+              QStringList({QStringLiteral("%1 holds values that their fields do not take; they were not used:\n"
+                                          "Line 2, bc_h: inf\nLine 3, dp_sizeb: 1e308")
+                               .arg(defaults_file())}));
+    EXPECT_EQ(window->bc_h()->text(), "10.00");
+}
+
+// An older file names the front default page's text and size "dp_text" and "dp_text_size": they
+// are read into the front page's fields and kept by the next save.
+TEST_F(album_settings, older_default_page_keys_are_read_and_kept) {
+    store_text(defaults_file(), "co_name~Studio\ndp_text~Our front page\ndp_text_size~16\ndp_textb~Back\n");
+    reopen();
+    EXPECT_EQ(window->dp_textf()->text(), "Our front page");
+    EXPECT_EQ(window->dp_sizef()->text(), "16");
+    EXPECT_TRUE(answers.log->messages.isEmpty()) << answers.log->messages.join('\n').toStdString();
+    QTest::keyClicks(window->co_name(), " B");
+    QTest::mouseClick(window->save_button(), Qt::LeftButton);
+    const QString saved = file_text(defaults_file());
+    EXPECT_TRUE(saved.contains("dp_textf~Our front page\ndp_sizef~16\n")) << saved.toStdString();
+}
+
+// Lines holding control characters or U+FFFD (bytes that were no text) are skipped and reported;
+// they become no templates and "Save" does not write them back.
+TEST_F(album_settings, unreadable_defaults_lines_become_no_templates) {
+    QFile file(defaults_file());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray("co_name~Studio\nWedding*type_format\n\x01\x7f*\x02:~\nJunk\xEF\xBF\xBD*rows*2\n"
+                          "Wedding*rows*2\nco_name~\x1b[2J\n"));
+    file.close();
+    reopen();
+    EXPECT_EQ(answers.log->messages,
+              QStringList({QStringLiteral("Lines 3, 4, 6 of %1 could not be read and were skipped.").arg(defaults_file())}));
+    EXPECT_EQ(Module1::zaduv_format_name, QStringList({"Wedding"}));
+    EXPECT_EQ(window->co_name()->text(), "Studio");
+    QTest::keyClicks(window->co_name(), " B");
+    QTest::mouseClick(window->save_button(), Qt::LeftButton);
+    const QString saved = file_text(defaults_file());
+    EXPECT_TRUE(saved.endsWith("substrate~\nlamination~\nWedding*type_format\rWedding*rows*2\n")) << saved.toStdString();
+    EXPECT_FALSE(saved.contains("Junk")) << saved.toStdString();
+}
+
+// "opa_pref.txt" as the start reads it: a line written with blanks is taken as typed; a damaged
+// line gives its style the built-in sizes with the stored line named, and a save stores them.
+TEST_F(album_settings, mark_settings_lines_written_by_hand_or_damaged) {
+    struct Case {
+        const char* why;
+        QByteArray line;
+        QStringList shown;  // opa_dia, s_margin, t_margin, w_margin, left_right, top_bottom
+        bool refused;
+        const char* saved;
+    };
+    const Case cases[] = {
+        {"blanks after the commas", "1, 5.00mm, 4.00mm, 11.00mm, 1.50mm, 1, 2",
+         {"5.00", "4.00", "11.00", "1.50", "1", "2"}, false, "1,5.00mm,4.00mm,11.00mm,1.50mm,1,2"},
+        {"tabs around, a blank before the unit", "1,\t5.00mm\t,4.00 mm,11.00mm,1.50mm,0,1",
+         {"5.00", "4.00", "11.00", "1.50", "0", "1"}, false, "1,5.00mm,4.00mm,11.00mm,1.50mm,0,1"},
+        {"two fields", "1,4", {"4.00", "3.00", "12.50", "2.00", "0", "0"}, true, "1,4.00mm,3.00mm,12.50mm,2.00mm,0,0"},
+        {"semicolons", "1;5.00mm;4.00mm;11.00mm;1.50mm;1;2", {"4.00", "3.00", "12.50", "2.00", "0", "0"}, true,
+         "1,4.00mm,3.00mm,12.50mm,2.00mm,0,0"},
+        {"random bytes", QByteArray("\x01\x93\xfe\x00\x7f\xc3", 6), {"4.00", "3.00", "12.50", "2.00", "0", "0"}, true,
+         "1,4.00mm,3.00mm,12.50mm,2.00mm,0,0"},
+        {"no separators", "15.00mm4.00mm11.00mm1.50mm12", {"4.00", "3.00", "12.50", "2.00", "0", "0"}, true,
+         "1,4.00mm,3.00mm,12.50mm,2.00mm,0,0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        QFile file(Module1::opa_pref_folder.filePath());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.line + "\n1,5mm,3mm,13mm,.35mm,1,1\n\n\n");
+        file.close();
+        // The start reads the four lines into the styles' strings.
+        const opa_preferences stored = read_opa_pref_text(read_settings_file(Module1::opa_pref_folder.filePath()).text);
+        Module1::opa_pref = stored[0];
+        Module1::cnc_pref = stored[1];
+        reopen();
+        answers.log->messages.clear();
+        QTest::mouseClick(window->opa_cnc(1), Qt::LeftButton);
+        ASSERT_TRUE(window->opa_cnc(1)->isChecked());
+        EXPECT_EQ(QStringList({window->opa_dia()->text(), window->s_margin()->text(), window->t_margin()->text(),
+                               window->w_margin()->text(), QString::number(window->left_right()->currentIndex()),
+                               QString::number(window->top_bottom()->currentIndex())}),
+                  c.shown);
+        EXPECT_EQ(answers.log->messages.size(), c.refused ? 1 : 0);
+        if (c.refused && !answers.log->messages.isEmpty())
+            EXPECT_TRUE(answers.log->messages[0].startsWith(
+                "The stored REGISTRATION MARKS sizes below cannot be used; the built-in sizes are shown:\nStored settings: "))
+                << answers.log->messages[0].toStdString();
+        QTest::mouseClick(window->save_opa_button(), Qt::LeftButton);
+        EXPECT_EQ(file_text(Module1::opa_pref_folder.filePath()),
+                  QString(c.saved) + "\n1,5mm,3mm,13mm,.35mm,1,1\n\n\n");
+    }
 }
 
 // A "zaduv_format.txt" that could not be read is not written over by "Save".

@@ -250,7 +250,7 @@ TEST_F(album_templates, an_older_hand_edited_block_sets_what_it_holds_and_report
     EXPECT_EQ(window->sh_ht()->text(), "");          // not in the block: as the reset left it
     EXPECT_TRUE(window->trans()->isChecked());        // not in the block: as before the choice
     EXPECT_EQ(window->gutter_x()->text(), "3.00");
-    EXPECT_EQ(window->blanks()->currentIndex(), 0);   // no row 42: unchanged
+    EXPECT_EQ(window->blanks()->currentIndex(), 0);   // no row 42: refused, unchanged
     EXPECT_FALSE(window->duplex()->isChecked());
     EXPECT_TRUE(window->one_side()->isChecked());
     EXPECT_FALSE(window->one_side()->isEnabled());
@@ -267,8 +267,10 @@ TEST_F(album_templates, an_older_hand_edited_block_sets_what_it_holds_and_report
     EXPECT_EQ(window->max_res()->text(), "200");
     EXPECT_EQ(window->fit_page()->text(), "1");
     EXPECT_EQ(window->Label38()->text(), "Page");
-    ASSERT_EQ(answers.log->messages.size(), 1);
+    ASSERT_EQ(answers.log->messages.size(), 2);
     EXPECT_EQ(answers.log->messages[0],
+              "Template : Old holds values that their fields do not take; they were not used:\nblanks: 42");
+    EXPECT_EQ(answers.log->messages[1],
               "Template : Old names folders or files that do not exist; they were not used:\n"
               "/no/such/folder\n/no/such/front.jpg");
 }
@@ -324,12 +326,50 @@ TEST_F(album_templates, values_no_field_takes_are_refused_and_reported) {
     EXPECT_EQ(window->blanks()->currentIndex(), 0);  // no such row: unchanged
     EXPECT_EQ(window->gutter_x()->text(), "5.00");   // the sound values still apply
     EXPECT_EQ(window->bind_margin()->text(), "8.00");
-    ASSERT_EQ(answers.log->messages.size(), 1);
-    EXPECT_EQ(answers.log->messages[0],
+    ASSERT_EQ(answers.log->messages.size(), 2);
+    // The line holding a NUL is no text: skipped when the file is read, before any choice.
+    EXPECT_TRUE(answers.log->messages[0].startsWith("Line 5 of ")) << answers.log->messages[0].toStdString();
+    EXPECT_EQ(answers.log->messages[1],
               "Template : T holds values that their fields do not take; they were not used:\n"
-              "sh_wd: inf\nsh_ht: 100000000000000000000mm\nalb_wd: 1e308mm\nalb_ht: 30.00m" + QString(QChar(0)) + "m\n"
+              "sh_wd: inf\nsh_ht: 100000000000000000000mm\nalb_wd: 1e308mm\n"
               "min_res: nan\nquality: 1e308\njpeg_quality: " + four_hundred_nines.left(40) + "...\nfont_size: -50\n"
-              "rows: -50\ncolumns: 1e308\nfit_page: inf");
+              "rows: -50\ncolumns: 1e308\nfit_page: inf\nblanks: 2147483648");
+}
+
+// Numbers written by hand as their fields take them typed: blanks around, a decimal comma. They
+// are applied, and saving the template over itself stores them as the fields show them.
+TEST_F(album_templates, numbers_written_by_hand_are_applied_as_typed_and_saved_back) {
+    store("Wedding*type_format\nWedding*rows* 2\nWedding*columns*3\t\nWedding*sh_wd*320,5mm\n"
+          "Wedding*sh_ht* 450 mm\nWedding*font_size*10,5\nWedding*min_res*150 \n");
+    restart();
+    choose("Wedding");
+    EXPECT_EQ(window->rows()->text(), "2");
+    EXPECT_EQ(window->columns()->text(), "3");
+    EXPECT_EQ(window->sh_wd()->text(), "320.50");
+    EXPECT_EQ(window->sh_ht()->text(), "450.00");
+    EXPECT_EQ(window->font_size()->text(), "10.5");
+    EXPECT_EQ(window->min_res()->text(), "150");
+    EXPECT_TRUE(answers.log->messages.isEmpty()) << answers.log->messages.join('\n').toStdString();
+    QTest::mouseClick(window->save_template(), Qt::LeftButton);
+    const QString saved = read_text_file(Module1::zaduv_formats_folder.filePath()).text;
+    for (const char* line : {"Wedding*rows*2\r", "Wedding*columns*3\r", "Wedding*sh_wd*320.50mm\r",
+                             "Wedding*sh_ht*450.00mm\r", "Wedding*font_size*10.5\r", "Wedding*min_res*150\r"})
+        EXPECT_TRUE(saved.contains(line)) << line << "\n" << saved.toStdString();
+}
+
+// Pop-up rows are stored numbers too: one that is no row of its pop-up is refused and named, and
+// the pop-up keeps the row it had.
+TEST_F(album_templates, row_indexes_no_pop_up_has_are_refused_and_named) {
+    store("R*type_format\nR*render*1e308\nR*row_col*99999999999\nR*desc_loc*1\nR*hor_ver* 1\n");
+    restart();
+    choose("R");
+    EXPECT_EQ(window->render()->currentIndex(), 0);
+    EXPECT_EQ(window->row_col()->currentIndex(), 0);
+    EXPECT_EQ(window->desc_loc()->currentIndex(), 1);
+    EXPECT_EQ(window->hor_ver()->currentIndex(), 1);
+    EXPECT_EQ(answers.log->messages,
+              QStringList({"Template : R holds values that their fields do not take; they were not used:\n"
+                           "render: 1e308\nrow_col: 99999999999"}));
 }
 
 // ---- choosing ------------------------------------------------------------------------------------
