@@ -6,6 +6,7 @@
 
 #include "app/main_menu.h"
 #include "app/start_up.h"
+#include "common/file_encodings.h"
 #include "common/file_size_limit.h"
 #include "common/unreadable_entries.h"
 #include "settings_fixture.h"
@@ -167,6 +168,21 @@ TEST_F(start_up, reads_the_four_lines_of_the_mark_preferences) {
         EXPECT_EQ(Module1::cnc_pref, c.cnc) << c.content;
         EXPECT_EQ(Module1::plus_pref, c.plus) << c.content;
         EXPECT_EQ(Module1::square_pref, c.square) << c.content;
+    }
+}
+
+// "opa_pref.txt" saved by another machine's editor, in any of its encodings.
+TEST_F(start_up, reads_the_mark_preferences_in_the_encoding_they_were_saved_in) {
+    for (const file_encoding encoding : every_file_encoding) {
+        write_settings_file("opa_pref.txt", encoded("1,4.00mm,3.00mm,12.50mm,2.00mm,1,2\r\n\r\n"
+                                                    "1,4mm,3mm,13mm,.35mm,0,0\r\n1,3mm,3mm,12mm,2mm,2,1\r\n",
+                                                    encoding));
+        main_menu launcher;
+        EXPECT_EQ(Module1::opa_pref, "1,4.00mm,3.00mm,12.50mm,2.00mm,1,2") << encoding_name(encoding);
+        EXPECT_EQ(Module1::cnc_pref, "") << encoding_name(encoding);
+        EXPECT_EQ(Module1::plus_pref, "1,4mm,3mm,13mm,.35mm,0,0") << encoding_name(encoding);
+        EXPECT_EQ(Module1::square_pref, "1,3mm,3mm,12mm,2mm,2,1") << encoding_name(encoding);
+        EXPECT_TRUE(answers.log->messages.isEmpty()) << encoding_name(encoding);
     }
 }
 
