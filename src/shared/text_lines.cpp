@@ -52,8 +52,8 @@ bool starts_with_utf16_mark(const QByteArray& bytes) {
     return bytes.startsWith(QByteArrayLiteral("\xFF\xFE")) || bytes.startsWith(QByteArrayLiteral("\xFE\xFF"));
 }
 
-// The decoder takes the byte order from the mark and drops it. Half a surrogate pair stands for
-// no character and no UTF-8 file can hold it: it is left out.
+// The decoder takes the byte order from the mark and drops it. Half a surrogate pair, or a last
+// byte without its pair, stands for no character and no UTF-8 file can hold it: it is left out.
 QString from_utf16(const QByteArray& bytes) {
     QStringDecoder decoder(QStringConverter::Utf16);
     const QString decoded = decoder.decode(bytes);
@@ -75,7 +75,8 @@ QString from_utf16(const QByteArray& bytes) {
 
 QString text_of_file_bytes(const QByteArray& bytes) {
     if (starts_with_utf16_mark(bytes)) return from_utf16(bytes);
-    QStringDecoder utf8(QStringConverter::Utf8);  // drops a leading mark
+    // Stateless, so that a sequence cut short at the end is no UTF-8 either; a leading mark is dropped.
+    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
     const QString text = utf8.decode(bytes);
     return utf8.hasError() ? from_windows_1252(bytes) : text;
 }
