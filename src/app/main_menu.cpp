@@ -171,7 +171,7 @@ void main_menu::Event_Open() {
                              .arg(QDir::toNativeSeparators(Module1::start_pdf_folder.filePath()), start_document));
     Module1::openwindows.clear();
     Module1::scan_defaults();
-    if (start_document.isEmpty()) warm_up_engine();
+    warm_up_engine(start_document.isEmpty());
     read_preferences_file();
     select_unit_row();
     do_variant();
@@ -199,9 +199,11 @@ void main_menu::locate_settings_files(const QString& settings_folder) {
 }
 
 // The engine is made here, before the launcher is shown, so that no module can reach it before
-// it exists; the start document stays open for import on it, as the warm-up left it.
-void main_menu::warm_up_engine() {
-    Module1::engine().open_import_file(Module1::start_pdf_folder.filesystemFilePath(), 0, std::string());
+// it exists, whatever became of the start document; a usable one stays open for import on it, as
+// the warm-up left it.
+void main_menu::warm_up_engine(bool start_document_usable) {
+    pdf_engine& engine = Module1::engine();
+    if (start_document_usable) engine.open_import_file(Module1::start_pdf_folder.filesystemFilePath(), 0, std::string());
 }
 
 void main_menu::read_preferences_file() {
@@ -236,7 +238,7 @@ void main_menu::do_variant() {
 
 void main_menu::read_fonts() {
     Module1::fonts.clear();
-    for (const std::string& family : Module1::pdfo->list_font_families())
+    for (const std::string& family : Module1::engine().list_font_families())
         Module1::fonts << QString::fromStdString(family);
     Module1::default_font = default_font(Module1::fonts);
     Module1::font_types = {QStringLiteral("Normal"), QStringLiteral("Bold"), QStringLiteral("Italic"),

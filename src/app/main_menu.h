@@ -57,7 +57,7 @@ private:
     void Event_Open();
     bool make_settings_folders();
     void locate_settings_files(const QString& settings_folder);
-    void warm_up_engine();
+    void warm_up_engine(bool start_document_usable);
     void read_preferences_file();
     void select_unit_row();
     void read_fonts();

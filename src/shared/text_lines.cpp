@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <QStringDecoder>
 #include <filesystem>
 #include <system_error>
 
@@ -31,7 +32,54 @@ QString not_a_regular_file(const std::filesystem::file_status& status) {
     return {};
 }
 
+// Windows-1252 is Latin-1 but for 0x80-0x9F. Its five unassigned bytes there are read as the
+// C1 controls of the same code, as Windows reads them: no byte is lost or replaced.
+constexpr char16_t windows_1252_80_to_9f[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+QString from_windows_1252(const QByteArray& bytes) {
+    QString text(bytes.size(), Qt::Uninitialized);
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(bytes[i]);
+        text[i] = byte >= 0x80 && byte <= 0x9F ? QChar(windows_1252_80_to_9f[byte - 0x80]) : QChar(byte);
+    }
+    return text;
+}
+
+bool starts_with_utf16_mark(const QByteArray& bytes) {
+    return bytes.startsWith(QByteArrayLiteral("\xFF\xFE")) || bytes.startsWith(QByteArrayLiteral("\xFE\xFF"));
+}
+
+// The decoder takes the byte order from the mark and drops it. Half a surrogate pair, or a last
+// byte without its pair, stands for no character and no UTF-8 file can hold it: it is left out.
+QString from_utf16(const QByteArray& bytes) {
+    QStringDecoder decoder(QStringConverter::Utf16);
+    const QString decoded = decoder.decode(bytes);
+    QString text;
+    text.reserve(decoded.size());
+    for (qsizetype i = 0; i < decoded.size(); ++i) {
+        const QChar c = decoded[i];
+        if (c.isHighSurrogate() && i + 1 < decoded.size() && decoded[i + 1].isLowSurrogate()) {
+            text += c;
+            text += decoded[++i];
+        } else if (!c.isSurrogate()) {
+            text += c;
+        }
+    }
+    return text;
+}
+
 }  // namespace
+
+QString text_of_file_bytes(const QByteArray& bytes) {
+    if (starts_with_utf16_mark(bytes)) return from_utf16(bytes);
+    // Stateless, so that a sequence cut short at the end is no UTF-8 either; a leading mark is dropped.
+    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    const QString text = utf8.decode(bytes);
+    return utf8.hasError() ? from_windows_1252(bytes) : text;
+}
 
 QString replace_text_file(const QString& path, const QString& text) {
     return write_bytes_replacing(path, text.toUtf8());
@@ -45,7 +93,7 @@ text_file_read read_text_file(const QString& path) {
         if (const QString refusal = not_a_regular_file(target); !refusal.isEmpty()) return {{}, refusal};
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return {{}, file.errorString()};
-    return {QString::fromUtf8(file.readAll()), {}};
+    return {text_of_file_bytes(file.readAll()), {}};
 }
 
 QString not_a_settings_file(const QString& path) {

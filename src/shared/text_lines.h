@@ -8,8 +8,14 @@
 // the old file. Empty on success, else the system's reason.
 QString replace_text_file(const QString& path, const QString& text);
 
-// The whole text of a file, or the system's reason why it cannot be read; anything but a regular
-// file (a link is followed) is refused without being opened.
+// The text of a settings or import file as its editor wrote it, whatever machine that was:
+// UTF-16 of either byte order when the file begins with its byte-order mark, UTF-8 when the bytes
+// are UTF-8 (with or without its mark), Windows-1252 ("ANSI") otherwise. Every byte stands for a
+// character, so nothing turns into a replacement character and no byte of UTF-16 into a NUL.
+QString text_of_file_bytes(const QByteArray& bytes);
+
+// The whole text of a file (read as text_of_file_bytes does), or the system's reason why it
+// cannot be read; anything but a regular file (a link is followed) is refused without being opened.
 struct text_file_read {
     QString text;
     QString error;  // empty when read

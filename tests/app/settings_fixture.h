@@ -21,6 +21,8 @@ protected:
         Module1::cnc_pref.clear();
         Module1::plus_pref.clear();
         Module1::square_pref.clear();
+        Module1::fonts.clear();
+        Module1::pdfo.reset();  // a new run has no engine until its start makes one
     }
 
     QString settings_folder() const { return data_home.filePath(QStringLiteral("Vintrel ZADUV")); }

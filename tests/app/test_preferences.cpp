@@ -5,6 +5,7 @@
 #include <QDir>
 
 #include "app/main_menu.h"
+#include "common/file_encodings.h"
 #include "common/unreadable_entries.h"
 #include "settings_fixture.h"
 
@@ -142,5 +143,26 @@ TEST_F(preferences_file, an_unreadable_file_is_reported_and_never_written_over) 
         if (kind == unreadable_entry::link_to_a_file)
             EXPECT_EQ(read_file(settings_file("pref.txt.target")), "ignore_bookmarks~1|pref_unit~in|view_imposed~1\n");
         QFile::remove(settings_file("pref.txt.target"));
+    }
+}
+
+// "pref.txt" saved by another machine's editor, in any of its encodings: the flags and the unit
+// are read as written, and the save at close keeps them (in UTF-8).
+TEST_F(preferences_file, is_read_in_the_encoding_it_was_saved_in_and_saved_back_whole) {
+    for (const file_encoding encoding : every_file_encoding) {
+        const char* label = encoding_name(encoding);
+        write_settings_file("pref.txt", encoded("ignore_bookmarks~1|pref_unit~in|view_imposed~1\r\n", encoding));
+        answers.log->questions.clear();
+        answers.log->answers = {true};
+        {
+            main_menu launcher;
+            EXPECT_TRUE(launcher.ignore_bookmarks()->isChecked()) << label;
+            EXPECT_TRUE(Module1::view_imposed) << label;
+            EXPECT_EQ(launcher.unit_menu()->currentText(), "in") << label;
+            launcher.unit_menu()->setCurrentIndex(2);
+            EXPECT_TRUE(launcher.close()) << label;
+        }
+        EXPECT_TRUE(answers.log->messages.isEmpty()) << label;
+        EXPECT_EQ(read_file(settings_file("pref.txt")), "ignore_bookmarks~1|pref_unit~cm|view_imposed~1\n") << label;
     }
 }

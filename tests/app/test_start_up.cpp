@@ -6,6 +6,8 @@
 
 #include "app/main_menu.h"
 #include "app/start_up.h"
+#include "common/file_encodings.h"
+#include "common/file_size_limit.h"
 #include "common/unreadable_entries.h"
 #include "settings_fixture.h"
 
@@ -169,6 +171,21 @@ TEST_F(start_up, reads_the_four_lines_of_the_mark_preferences) {
     }
 }
 
+// "opa_pref.txt" saved by another machine's editor, in any of its encodings.
+TEST_F(start_up, reads_the_mark_preferences_in_the_encoding_they_were_saved_in) {
+    for (const file_encoding encoding : every_file_encoding) {
+        write_settings_file("opa_pref.txt", encoded("1,4.00mm,3.00mm,12.50mm,2.00mm,1,2\r\n\r\n"
+                                                    "1,4mm,3mm,13mm,.35mm,0,0\r\n1,3mm,3mm,12mm,2mm,2,1\r\n",
+                                                    encoding));
+        main_menu launcher;
+        EXPECT_EQ(Module1::opa_pref, "1,4.00mm,3.00mm,12.50mm,2.00mm,1,2") << encoding_name(encoding);
+        EXPECT_EQ(Module1::cnc_pref, "") << encoding_name(encoding);
+        EXPECT_EQ(Module1::plus_pref, "1,4mm,3mm,13mm,.35mm,0,0") << encoding_name(encoding);
+        EXPECT_EQ(Module1::square_pref, "1,3mm,3mm,12mm,2mm,2,1") << encoding_name(encoding);
+        EXPECT_TRUE(answers.log->messages.isEmpty()) << encoding_name(encoding);
+    }
+}
+
 TEST_F(start_up, without_mark_preferences_keeps_what_it_had) {
     Module1::opa_pref = "kept";
     Module1::cnc_pref = "also kept";
@@ -192,6 +209,21 @@ TEST_F(start_up, unreadable_mark_preferences_are_reported) {
     }
 }
 
+namespace {
+
+// What a start that could not use its start document still gives: the engine, the fonts listed
+// from it, and the reason said once.
+void expect_a_working_start(const main_menu& launcher, const QStringList& messages, const char* why) {
+    EXPECT_FALSE(launcher.start_failed()) << why;
+    ASSERT_EQ(messages.size(), 1) << why;
+    EXPECT_TRUE(messages[0].startsWith("Unable to use the start document ")) << why;
+    EXPECT_NE(Module1::pdfo, nullptr) << why;
+    EXPECT_FALSE(Module1::fonts.isEmpty()) << why;
+    EXPECT_TRUE(Module1::fonts.contains(Module1::default_font)) << why;
+}
+
+}  // namespace
+
 // A start document that is a link (dangling or not), a FIFO or a folder is left as it is: never
 // opened, never replaced by a file; the start goes on and says so.
 TEST_F(start_up, a_start_document_that_is_no_file_of_its_own_is_left_alone) {
@@ -200,14 +232,30 @@ TEST_F(start_up, a_start_document_that_is_no_file_of_its_own_is_left_alone) {
         ASSERT_TRUE(make_unreadable_entry(settings_file("start_pdfo.pdf"), kind, expected_start_document()))
             << entry_name(kind);
         answers.log->messages.clear();
+        Module1::pdfo.reset();
+        Module1::fonts.clear();
         {
             main_menu launcher;
-            EXPECT_FALSE(launcher.start_failed()) << entry_name(kind);
-            ASSERT_EQ(answers.log->messages.size(), 1) << entry_name(kind);
-            EXPECT_TRUE(answers.log->messages[0].startsWith("Unable to use the start document ")) << entry_name(kind);
+            expect_a_working_start(launcher, answers.log->messages, entry_name(kind));
         }
         const QFileInfo entry(settings_file("start_pdfo.pdf"));
         EXPECT_FALSE(entry.isFile() && !entry.isSymLink()) << entry_name(kind) << ": replaced by a file";
         QFile::remove(settings_file("start_pdfo.pdf.target"));
     }
+}
+
+// A first start on a full disk cannot write the start document: the program starts all the same,
+// and the next start with room writes it.
+TEST_F(start_up, a_start_document_that_cannot_be_written_still_starts_the_program) {
+    {
+        file_size_limit full_disk;
+        full_disk.set(0);
+        main_menu launcher;
+        expect_a_working_start(launcher, answers.log->messages, "a full disk");
+    }
+    EXPECT_FALSE(QFileInfo::exists(settings_file("start_pdfo.pdf")));
+    answers.log->messages.clear();
+    main_menu launcher;
+    EXPECT_TRUE(answers.log->messages.isEmpty());
+    EXPECT_EQ(read_file(settings_file("start_pdfo.pdf")), expected_start_document());
 }

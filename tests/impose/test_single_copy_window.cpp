@@ -13,6 +13,7 @@
 
 #include "common/close_window.h"
 #include "common/drag_events.h"
+#include "common/file_encodings.h"
 #include "common/jpeg_fixtures.h"
 #include "common/modal_driver.h"
 #include "common/named_controls.h"
@@ -633,6 +634,53 @@ TEST_F(single_copy_window, the_stored_description_reads_every_line_end_and_no_ot
             EXPECT_EQ(pdf_test::read_file(dir.filePath("plate_desc.txt.target").toStdString()), "Other job\n9\n");
         QFile::remove(dir.filePath("plate_desc.txt.target"));
     }
+}
+
+// "plate_desc.txt" saved by another machine's editor: "Load Desc." shows what it holds, and
+// "Save Desc." writes it back in UTF-8 with nothing lost.
+TEST_F(single_copy_window, the_stored_description_is_read_in_the_encoding_it_was_saved_in) {
+    Module1::plate_desc_folder = QFileInfo(dir.filePath("plate_desc.txt"));
+    open();
+    for (const file_encoding encoding : every_file_encoding) {
+        const char* label = encoding_name(encoding);
+        write_bytes(dir.filePath("plate_desc.txt"),
+                    encoded(QStringLiteral("Auftrag M\u00FCller\r\n12\r\nPlatte Gr\u00F6\u00DFe\r\n36\r\n"), encoding));
+        QTest::mouseClick(window->control<QPushButton>("PushButton7"), Qt::LeftButton);
+        EXPECT_EQ(text("job_desc"), QStringLiteral("Auftrag M\u00FCller")) << label;
+        EXPECT_EQ(text("job_desc_size"), "12") << label;
+        EXPECT_EQ(text("plate_desc"), QStringLiteral("Platte Gr\u00F6\u00DFe")) << label;
+        EXPECT_EQ(text("plate_desc_size"), "36") << label;
+        field("job_desc")->end(false);
+        QTest::keyClicks(field("job_desc"), " 2");
+        QTest::mouseClick(window->control<QPushButton>("PushButton6"), Qt::LeftButton);
+        EXPECT_EQ(pdf_test::read_file(dir.filePath("plate_desc.txt").toStdString()),
+                  "Auftrag M\xC3\xBCller 2\n12\nPlatte Gr\xC3\xB6\xC3\x9F" "e\n36\n")
+            << label;
+    }
+    EXPECT_TRUE(answers.log->messages.isEmpty()) << answers.log->messages.join("|").toStdString();
+}
+
+// "defaults.txt" saved by another machine's editor: the sets keep their names and sizes.
+TEST_F(single_copy_window, the_preset_file_is_read_in_the_encoding_it_was_saved_in) {
+    const QString previous_location = Module1::defaults_folder.filePath();
+    Module1::defaults_folder = QFileInfo(dir.filePath("defaults.txt"));
+    for (const file_encoding encoding : every_file_encoding) {
+        const char* label = encoding_name(encoding);
+        write_bytes(dir.filePath("defaults.txt"),
+                    encoded(QStringLiteral("Gr\u00F6\u00DFe A:kind:sheet\r\nGr\u00F6\u00DFe A:sh_wd:320\r\n"
+                                           "Gr\u00F6\u00DFe A:sh_ht:450\r\n"),
+                            encoding));
+        Module1::scan_defaults();
+        open();
+        ASSERT_EQ(popup("set_names")->count(), 2) << label;
+        EXPECT_EQ(popup("set_names")->itemText(1), QStringLiteral("Gr\u00F6\u00DFe A")) << label;
+        popup("set_names")->setCurrentIndex(1);
+        EXPECT_EQ(text("sh_wd"), "320.00") << label;
+        EXPECT_EQ(text("sh_ht"), "450.00") << label;
+        close_and_flush(window);
+    }
+    Module1::defaults_folder = QFileInfo(previous_location);
+    EXPECT_TRUE(answers.log->messages.isEmpty()) << answers.log->messages.join("|").toStdString();
 }
 
 TEST_F(single_copy_window, keeps_the_description_in_the_settings_folder) {

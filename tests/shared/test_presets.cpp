@@ -160,8 +160,9 @@ TEST_F(presets_file, damaged_lines_are_skipped_and_reported_without_splitting_a_
          {"A4", "SRA3"}, {"A4:kind:sheet\rA4:sh_ht:297", "SRA3:kind:sheet\rSRA3:sh_wd:320\rSRA3:sh_ht:450"}, {}, true},
         {"a line without its key", "SRA3:kind:sheet\nSRA3 sh_wd 320\nSRA3:sh_ht:450\n",
          {"SRA3"}, {"SRA3:kind:sheet\rSRA3:sh_ht:450"}, {}, true},
-        {"invalid UTF-8 in a name", "SRA3:kind:sheet\nSR\xff" "A3:sh_wd:1\nSRA3:sh_ht:450\n",
-         {"SRA3"}, {"SRA3:kind:sheet\rSRA3:sh_ht:450"}, {}, true},
+        // No UTF-8, so the file is read as Windows-1252: the letter makes a name of its own.
+        {"a Windows-1252 letter in a name", "SRA3:kind:sheet\nSR\xff" "A3:sh_wd:1\nSRA3:sh_ht:450\n",
+         {"SRA3"}, {"SRA3:kind:sheet"}, {QStringLiteral("SR\u00FFA3"), "SRA3"}, false},
         {"4 KB of random bytes after a set", QByteArray("SRA3:kind:sheet\n") + random_bytes,
          {"SRA3"}, {"SRA3:kind:sheet"}, {}, true},
         {"a tab inside a value is text", "P:pl_wd:\t745\n", {}, {}, {"P"}, false},

@@ -88,6 +88,43 @@ TEST(replace_settings_file, keeps_what_the_last_reading_could_not_load) {
     EXPECT_EQ(pdf_test::read_file(path.toStdString()), "other\n");
 }
 
+// Settings files come from editors on other machines: each encoding is read as it was written,
+// and no byte turns into a replacement character or a NUL.
+struct encoding_case {
+    const char* name;
+    QByteArray bytes;
+    std::u16string_view text;
+};
+
+const encoding_case encoding_cases[] = {
+    {"UTF-8", "co_name~M\xC3\xBCller", u"co_name~M\u00FCller"},
+    {"UTF-8 with its mark", "\xEF\xBB\xBF" "co_name~M\xC3\xBCller", u"co_name~M\u00FCller"},
+    {"UTF-16 little endian", QByteArray("\xFF\xFE" "M\0\xFC\0" "\xAC\x20" "\x3D\xD8\x00\xDE", 12), u"M\u00FC\u20AC\U0001F600"},
+    {"UTF-16 big endian", QByteArray("\xFE\xFF" "\0M\0\xFC" "\x20\xAC", 8), u"M\u00FC\u20AC"},
+    {"UTF-16 with half a surrogate pair", QByteArray("\xFF\xFE" "a\0" "\x00\xD8" "b\0", 8), u"ab"},
+    {"UTF-16 with an odd last byte", QByteArray("\xFF\xFE" "a\0" "b", 5), u"a"},
+    {"Windows-1252", "substrate~Gl\xE4nzend^Matt", u"substrate~Gl\u00E4nzend^Matt"},
+    {"Windows-1252 from 0x80 to 0x9F", "\x80\x85\x8A\x91\x92\x93\x94\x96\x97\x99\x9F",
+     u"\u20AC\u2026\u0160\u2018\u2019\u201C\u201D\u2013\u2014\u2122\u0178"},
+    {"Windows-1252 bytes it leaves unassigned", "\x81\x8D\x8F\x90\x9D", u"\u0081\u008D\u008F\u0090\u009D"},
+    {"Windows-1252 that starts like UTF-8", "F\xC3te \xEA", u"F\u00C3te \u00EA"},
+    {"Windows-1252 ending in what starts a UTF-8 letter", "Gl\xC3", u"Gl\u00C3"},
+};
+
+TEST(read_text_file, reads_each_encoding_as_its_editor_wrote_it) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("zaduv_format.txt");
+    for (const encoding_case& c : encoding_cases) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(c.bytes);
+        file.close();
+        const QString expected = QString::fromUtf16(c.text.data(), c.text.size());
+        EXPECT_EQ(read_text_file(path).text, expected) << c.name;
+        EXPECT_EQ(read_settings_file(path).text, expected) << c.name;
+    }
+}
+
 TEST(skipped_lines_message, names_each_line_once) {
     EXPECT_EQ(skipped_lines_message("/s/defaults.txt", {}), "");
     EXPECT_EQ(skipped_lines_message("/s/defaults.txt", {4}), "Line 4 of /s/defaults.txt could not be read and was skipped.");

@@ -12,6 +12,7 @@
 
 #include "common/close_window.h"
 #include "common/comma_locale.h"
+#include "common/file_encodings.h"
 #include "common/pdf_test_support.h"
 #include "common/qt_print.h"
 #include "common/recording_answerer.h"
@@ -1157,5 +1158,87 @@ TEST_F(album_settings, an_import_from_anything_but_a_file_is_refused_and_changes
 
 INSTANTIATE_TEST_SUITE_P(files, album_import, ::testing::ValuesIn(import_cases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// ---- files from other machines -------------------------------------------------------------
+
+QByteArray raw_bytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void store_bytes(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+// What a save may never write: a replacement character or a NUL.
+void expect_no_damage(const QByteArray& saved) {
+    EXPECT_FALSE(saved.contains("\xEF\xBF\xBD")) << saved.toStdString();
+    EXPECT_FALSE(saved.contains('\0')) << saved.toStdString();
+}
+
+class album_settings_encoding : public album_settings, public ::testing::WithParamInterface<file_encoding> {};
+
+// "zaduv_format.txt" saved by another machine's editor: the window shows what it holds, and
+// "Save" writes it back in UTF-8 with nothing lost.
+TEST_P(album_settings_encoding, the_defaults_file_is_read_as_written_and_saved_back_whole) {
+    store_bytes(defaults_file(), encoded(QStringLiteral("co_name~M\u00FCller Fotob\u00FCcher\r\n"
+                                                        "substrate~Gl\u00E4nzend^Matt\r\n"
+                                                        "F\u00EAte*type_format\r\n"
+                                                        "F\u00EAte*sh_wd*210.00mm\r\n"),
+                                         GetParam()));
+    reopen();
+    EXPECT_TRUE(answers.log->messages.isEmpty()) << answers.log->messages.join("|").toStdString();
+    EXPECT_EQ(window->co_name()->text(), QStringLiteral("M\u00FCller Fotob\u00FCcher"));
+    EXPECT_EQ(names_in_list(window->substrate_list()), QStringList({QStringLiteral("Gl\u00E4nzend"), "Matt"}));
+    ASSERT_EQ(window->set_names()->count(), 2);
+    EXPECT_EQ(window->set_names()->itemText(1), QStringLiteral("F\u00EAte"));
+    window->set_names()->setCurrentIndex(1);
+    EXPECT_EQ(field("sh_wd")->text(), "210.00");
+
+    window->co_name()->end(false);
+    QTest::keyClicks(window->co_name(), " GmbH");
+    QTest::mouseClick(window->save_button(), Qt::LeftButton);
+    const QByteArray saved = raw_bytes(defaults_file());
+    EXPECT_TRUE(saved.startsWith("co_name~M\xC3\xBCller Fotob\xC3\xBC" "cher GmbH\n")) << saved.toStdString();
+    EXPECT_TRUE(saved.contains("\nsubstrate~Gl\xC3\xA4nzend^Matt\n")) << saved.toStdString();
+    EXPECT_TRUE(saved.endsWith("\nF\xC3\xAAte*type_format\rF\xC3\xAAte*sh_wd*210.00mm\n")) << saved.toStdString();
+    expect_no_damage(saved);
+}
+
+// An exported defaults file opened and saved again in another encoding imports as exported.
+TEST_P(album_settings_encoding, an_export_saved_in_another_encoding_imports_as_exported) {
+    fill_defaults();
+    window->co_name()->setText(QStringLiteral("M\u00FCller Fotob\u00FCcher"));
+    window->substrate_list()->setRowCount(0);
+    add_row(window->substrate_list(), QStringLiteral("Gl\u00E4nzend"));
+    add_row(window->substrate_list(), "Matt");
+    Module1::zaduv_format_val = {QStringLiteral("F\u00EAte*type_format")};
+    const QString exported = folder() + "/album.txt";
+    choose_in_dialog(exported);
+    QTest::mouseClick(window->export_button(), Qt::LeftButton);
+    const QByteArray utf8 = raw_bytes(exported);
+    ASSERT_TRUE(utf8.startsWith("co_name~M\xC3\xBCller Fotob\xC3\xBC" "cher\n")) << utf8.toStdString();
+    store_bytes(exported, encoded(QString::fromUtf8(utf8), GetParam()));
+
+    window->co_name()->setText("Other");
+    window->substrate_list()->setRowCount(0);
+    Module1::zaduv_format_val.clear();
+    Module1::zaduv_format_name.clear();
+    QTest::mouseClick(window->import_button(), Qt::LeftButton);
+    EXPECT_TRUE(answers.log->messages.isEmpty()) << answers.log->messages.join("|").toStdString();
+    EXPECT_EQ(window->co_name()->text(), QStringLiteral("M\u00FCller Fotob\u00FCcher"));
+    EXPECT_EQ(window->data.paper, QStringList({QStringLiteral("Gl\u00E4nzend"), "Matt"}));
+    EXPECT_EQ(Module1::zaduv_format_name, QStringList({QStringLiteral("F\u00EAte")}));
+    QTest::mouseClick(window->save_button(), Qt::LeftButton);
+    const QByteArray saved = raw_bytes(defaults_file());
+    EXPECT_TRUE(saved.startsWith("co_name~M\xC3\xBCller Fotob\xC3\xBC" "cher\n")) << saved.toStdString();
+    EXPECT_TRUE(saved.contains("\nsubstrate~Gl\xC3\xA4nzend^Matt\n")) << saved.toStdString();
+    expect_no_damage(saved);
+}
+
+INSTANTIATE_TEST_SUITE_P(encodings, album_settings_encoding, ::testing::ValuesIn(every_file_encoding),
+                         [](const auto& info) { return std::string(encoding_name(info.param)); });
 
 }  // namespace
