@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include "shared/module1.h"
+#include "shared/stored_values.h"
 #include "shared/text_lines.h"
 
 namespace {
@@ -42,6 +43,9 @@ description_read load_description(const QString& path) {
     if (!read.found) return {};
     if (!read.error.isEmpty()) return {std::nullopt, read.error};
     const QStringList lines = Module1::split_line(read.text);
+    for (qsizetype i = 0; i < 4; ++i)
+        if (holds_unreadable_text(lines.value(i)))
+            return {std::nullopt, QStringLiteral("line %1 holds characters that are no text.").arg(i + 1)};
     return {stored_description{unescaped(lines.value(0)), unescaped(lines.value(1)), unescaped(lines.value(2)),
                                unescaped(lines.value(3))},
             {}};

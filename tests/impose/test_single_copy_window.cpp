@@ -660,6 +660,31 @@ TEST_F(single_copy_window, the_stored_description_is_read_in_the_encoding_it_was
     EXPECT_TRUE(answers.log->messages.isEmpty()) << answers.log->messages.join("|").toStdString();
 }
 
+// A stored description holding bytes that are no text (a NUL, a control character, UTF-16 saved
+// without its byte-order mark) is refused whole: nothing of it reaches the fields.
+TEST_F(single_copy_window, a_stored_description_holding_no_text_is_refused_whole) {
+    Module1::plate_desc_folder = QFileInfo(dir.filePath("plate_desc.txt"));
+    const QByteArray stored[] = {
+        QByteArray("Job\0one\n12\nPlate\n36\n", 19),
+        QByteArray("Job\n12\nPlate\x01\n36\n"),
+        QByteArray("J\0o\0b\0\n\0" "1\0" "2\0\n\0", 16),
+    };
+    open();
+    for (const QByteArray& bytes : stored) {
+        SCOPED_TRACE(bytes.toHex().toStdString());
+        field("job_desc")->setText("Kept");
+        field("plate_desc")->setText("Kept plate");
+        write_bytes(dir.filePath("plate_desc.txt"), bytes);
+        answers.log->messages.clear();
+        QTest::mouseClick(window->control<QPushButton>("PushButton7"), Qt::LeftButton);
+        EXPECT_EQ(text("job_desc"), "Kept");
+        EXPECT_EQ(text("plate_desc"), "Kept plate");
+        ASSERT_EQ(answers.log->messages.size(), 1);
+        EXPECT_TRUE(answers.log->messages[0].startsWith("Unable to read the stored description "));
+        EXPECT_TRUE(answers.log->messages[0].contains("no text")) << answers.log->messages[0].toStdString();
+    }
+}
+
 // "defaults.txt" saved by another machine's editor: the sets keep their names and sizes.
 TEST_F(single_copy_window, the_preset_file_is_read_in_the_encoding_it_was_saved_in) {
     const QString previous_location = Module1::defaults_folder.filePath();
