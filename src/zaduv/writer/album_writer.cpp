@@ -496,7 +496,7 @@ void album_writer::state::decorate_page(const cell_plan& cell) {
             decorations->write_desc(0, 0, side, deco);
             const QString marker = s.m_default.value(cell.img_no);
             if (is_marker(marker, "Defaultf") || is_marker(marker, "Defaultb"))
-                decorations->write_default(0, 0, QStringLiteral("e"), marker.right(1).toLower(), deco);
+                decorations->write_default(0, 0, side, marker.right(1).toLower(), deco);
         });
     }
     if (s.m_cut_marks && has_content) {
