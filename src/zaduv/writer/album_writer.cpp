@@ -320,16 +320,17 @@ QStringList album_writer::state::group_faces(qsizetype g, const album_sheet_geom
 }
 
 // Per-face output names a face after the first picture on it. A face without a picture is
-// written only as a side of a two-sided sheet whose other side holds one, and named after that
-// side, so the two sides of a sheet stay together; otherwise it has nothing to print.
+// written only as a side of a two-sided sheet whose other side holds one; both sides of such a
+// sheet are then named after its picture side and marked front and back, so they stay together
+// and in order; a face with no picture on either side has nothing to print.
 std::optional<QString> album_writer::state::face_output_name(int ip, const std::vector<face_plan>& plan,
                                                              bool double_sided) const {
-    if (std::optional<QString> name = named_after_picture(plan[static_cast<std::size_t>(ip)])) return name;
+    std::optional<QString> own = named_after_picture(plan[static_cast<std::size_t>(ip)]);
     const std::size_t other = static_cast<std::size_t>(ip ^ 1);
-    if (!double_sided || other >= plan.size()) return std::nullopt;
+    if (!double_sided || other >= plan.size()) return own;
     const std::optional<QString> other_name = named_after_picture(plan[other]);
-    if (!other_name) return std::nullopt;
-    return other_name->chopped(4) + (ip % 2 == 1 ? QStringLiteral("_back.pdf") : QStringLiteral("_front.pdf"));
+    if (own.has_value() == other_name.has_value()) return own;
+    return sheet_side_file_name(own ? *own : *other_name, ip % 2 == 0);
 }
 
 // Each face's file name, none for a face with nothing to print. A name given again must bring the
