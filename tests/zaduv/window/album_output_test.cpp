@@ -347,6 +347,8 @@ TEST_F(album_output, each_substrate_file_holds_its_own_pages_without_an_album_si
     };
     EXPECT_EQ(pictures_by_sheet("Wedding_Gloss.pdf"), QList<int>({1, 2}));
     EXPECT_EQ(pictures_by_sheet("Wedding_Silk.pdf"), QList<int>({3, 4}));
+    // The end message speaks of both files, as it does with an album size.
+    EXPECT_EQ(answers.log->messages, QStringList{"2 PDFs created for Wedding."});
 }
 
 // ---- sheets that cannot be printed --------------------------------------------------------------
