@@ -32,8 +32,8 @@ std::vector<std::vector<word_box>> words_by_page(const QString& pdf) {
     for (const QString& page : html.split("<page ").mid(1)) {
         std::vector<word_box>& words = pages.emplace_back();
         for (const QRegularExpressionMatch& m : word.globalMatch(page))
-            words.push_back({m.captured(5), m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3).toDouble(),
-                             m.captured(4).toDouble()});
+            words.push_back({m.captured(5), m.captured(1).toDouble(), m.captured(2).toDouble(),
+                             m.captured(3).toDouble(), m.captured(4).toDouble()});
     }
     return pages;
 }
@@ -46,7 +46,8 @@ struct picture_edges {
 };
 
 picture_edges blue_picture_on(const QString& pdf, int page) {
-    const pdf_test::pixel_box box = pdf_test::box_of(pdf_test::render_page(pdf.toStdString(), page, render_dpi), is_blue);
+    const pdf_test::image rendered = pdf_test::render_page(pdf.toStdString(), page, render_dpi);
+    const pdf_test::pixel_box box = pdf_test::box_of(rendered, is_blue);
     const double pt = 72.0 / render_dpi;
     return {box.left * pt, box.top * pt, (box.right + 1) * pt, (box.bottom + 1) * pt};
 }

@@ -233,7 +233,8 @@ TEST_F(album_output, a_duplex_side_without_a_picture_is_named_after_its_other_si
     EXPECT_EQ(answers.log->messages, QStringList{"4 PDFs created."});
     const QStringList sheet_order = {"p1_1_front.pdf", "p1_2_back.pdf", "p2_1_front.pdf", "p2_2_back.pdf"};
     QStringList by_bytes = pdfs();
-    std::sort(by_bytes.begin(), by_bytes.end(), [](const QString& a, const QString& b) { return a.toUtf8() < b.toUtf8(); });
+    std::sort(by_bytes.begin(), by_bytes.end(),
+              [](const QString& a, const QString& b) { return a.toUtf8() < b.toUtf8(); });
     EXPECT_EQ(by_bytes, sheet_order);
     QCollator natural;
     natural.setNumericMode(true);
