@@ -13,4 +13,11 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    // When the window shows another keyword in place of the one a letter put in (the album's
+    // "All" shown as "Others"), the rest of the word typed on goes in unseen while the field
+    // still shows `shown_`, so that typing a keyword never leaves a mix of the two.
+    QString rest_of_keyword_;
+    QString shown_;
 };

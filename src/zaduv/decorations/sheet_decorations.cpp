@@ -378,11 +378,11 @@ void sheet_decorations::write_default_text(double x, double y, const QString& al
     if (block.isEmpty()) return;
     const double ascent = engine_.get_ascent();
     const double depth = std::abs(engine_.get_descent());
-    const double y0 = bottom ? points(state.dm) + y + mm_points(10) : points(state.ps_h) + y - points(state.tdm) - mm_points(10);
+    const area page = album_page_area(x, y, side, state);
+    const double y0 = bottom ? page.bottom + mm_points(10) : page.top - mm_points(10);
     const QStringList lines = block.split(QLatin1Char('|'));
     // The block grows upwards from its base line: the first line is the highest.
     double cy = (lines.size() - 1) * size + y0;
-    const bool odd = same_text(side, "o");
     std::vector<block_line> laid;
     for (const QString& line : lines) {
         const QString marker = line.left(4);
@@ -394,15 +394,13 @@ void sheet_decorations::write_default_text(double x, double y, const QString& al
         }
         block_line text_line{.text = expand(line, state)};
         const double width = engine_.get_text_width(text_line.text.actual_string.toStdString());
-        const double cx[] = {odd ? points(state.bm) + x + mm_points(2) : x + mm_points(2),
-                             points(state.ps_w / 2) + x - width / 2,
-                             odd ? points(state.ps_w) + x - mm_points(2) - width
-                                 : points(state.ps_w) + x - points(state.bm) - mm_points(2) - width};
+        const double cx[] = {page.left + mm_points(2), points(state.ps_w / 2) + x - width / 2,
+                             page.right - mm_points(2) - width};
         text_line.box = {cx[index], cy - depth, cx[index] + width, cy + ascent};
         laid.push_back(text_line);
         cy -= size;
     }
-    clear_code_grounds(laid, points(state.dm) + y);
+    clear_code_grounds(laid, page.bottom);
     for (const block_line& line : laid) {
         if (line.code) {
             draw_symbol(*line.code);
@@ -412,6 +410,20 @@ void sheet_decorations::write_default_text(double x, double y, const QString& al
         block_font();
         draw_runs_upright(line.text.string_parts, line.box.left, line.box.bottom + depth);
     }
+}
+
+// The album page inside the cell at (x, y): the binding margin lies beside an "o" page's left
+// edge and an "e" page's right edge in a horizontal album, above an "o" page and below an "e"
+// page in a vertical one; the description strips lie below and above the page in a horizontal
+// album, left and right of it in a vertical one.
+sheet_decorations::area sheet_decorations::album_page_area(double x, double y, const QString& side,
+                                                           const decoration_state& state) const {
+    const bool odd = same_text(side, "o");
+    const double pw = points(state.ps_w), ph = points(state.ps_h), b = points(state.bm);
+    const double dm = points(state.dm), tdm = points(state.tdm);
+    if (same_text(settings_.m_hor_ver, "Hor"))
+        return {odd ? x + b : x, y + dm, odd ? x + pw : x + pw - b, y + ph - tdm};
+    return {x + dm, odd ? y : y + b, x + pw - tdm, odd ? y + ph - b : y + ph};
 }
 
 // The lines of a block stay off the white ground of its codes, which holds their quiet zones:

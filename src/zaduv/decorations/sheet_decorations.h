@@ -130,8 +130,8 @@ public:
     void write_desc_text_ver(double x, double y, const QString& align, const QString& side, const QString& place,
                              const decoration_state& state);
 
-    // Default-page text blocks; kind "f" for the front text, anything else for the back text;
-    // position "b" bottom or "t" top.
+    // Default-page text blocks on the album page of side "o" or "e"; kind "f" for the front text,
+    // anything else for the back text; position "b" bottom or "t" top.
     void write_default(double x, double y, const QString& side, const QString& kind, const decoration_state& state);
     void write_default_text(double x, double y, const QString& align, const QString& side, const QString& kind,
                             const QString& position, const decoration_state& state);
@@ -173,6 +173,7 @@ private:
         double left, bottom, right, top;
         bool meets(const area& o) const { return left < o.right && o.left < right && bottom < o.top && o.bottom < top; }
     };
+    area album_page_area(double x, double y, const QString& side, const decoration_state& state) const;
     // A code encoded and placed: its box, the text zone under a Code 128 and the light margins
     // that its white ground reaches beyond them.
     struct encoded_symbol {

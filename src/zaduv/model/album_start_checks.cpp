@@ -1,6 +1,7 @@
 #include "zaduv/model/album_start_checks.h"
 
 #include "shared/file_name_check.h"
+#include "shared/page_selection.h"
 
 namespace {
 
@@ -30,5 +31,8 @@ QString album_start_refusal(const album_start_input& input) {
     if (input.duplex && input.separate_substrate && !sides_share_substrates(input))
         return "Two sides have different substrates.";
     if (input.sheet_width.isEmpty() != input.sheet_height.isEmpty()) return "Invalid Sheet Size";
+    if (input.prints_selection && selected_pages(input.selection_pages, static_cast<int>(input.total_pages)).empty())
+        return "Select Pages names no page of the album. Please type page numbers from 1 to " +
+               QString::number(input.total_pages) + ", All or Others.";
     return group_name_problem(input);
 }

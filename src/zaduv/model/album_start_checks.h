@@ -14,6 +14,12 @@ struct album_start_input {
     // pages are saved under, and what they are ("The substrate", "The lamination").
     QStringList group_names;
     QString group_kind;
+    // The job prints the pages "Select Pages" names (not when it is saved by substrate or
+    // lamination, nor when every album page gets a sheet of its own): the field's expansion
+    // and the album's page count.
+    bool prints_selection = false;
+    QString selection_pages;
+    qint64 total_pages = 0;
 };
 
 // The message of the first check that fails; empty when the job may start.

@@ -91,6 +91,9 @@ void image_pdf::PushButton1_Action() {
     const int row = int(data.crow);
     data.crow = -1;
     list->removeRow(row);
+    // The row that moves up into the place is not the one "x" acts on next: none is shown chosen.
+    list->setCurrentItem(nullptr);
+    list->clearSelection();
     if (row < Module1::files.size()) Module1::files.removeAt(row);
     show_pages();
 }

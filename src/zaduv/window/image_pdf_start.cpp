@@ -23,6 +23,14 @@ namespace {
 // Any cell of a marked row shows the mark.
 constexpr int warning_column = width_column;
 
+// The job prints what "Select Pages" names unless it is saved by substrate or lamination, or
+// gives every album page a sheet of its own for want of an album size.
+bool prints_page_selection(const image_pdf& window) {
+    if (window.separate_substrate()->isChecked() || window.separate_lamination()->isChecked()) return false;
+    const bool sized_by_pictures = window.alb_wd()->text().isEmpty() && window.alb_ht()->text().isEmpty();
+    return !sized_by_pictures || (window.repeat_pages()->isChecked() && window.horizontal_album());
+}
+
 album_start_input start_input(const image_pdf& window) {
     return {.image_rows = window.file_list()->rowCount(),
             .first_split = cell_text(window.file_list(), 0, split_column),
@@ -34,7 +42,10 @@ album_start_input start_input(const image_pdf& window) {
             .duplex = window.duplex()->isChecked(),
             .separate_substrate = window.separate_substrate()->isChecked(),
             .group_names = named_groups_with_pages(group_input_of(window)),
-            .group_kind = window.separate_substrate()->isChecked() ? "The substrate" : "The lamination"};
+            .group_kind = window.separate_substrate()->isChecked() ? "The substrate" : "The lamination",
+            .prints_selection = prints_page_selection(window),
+            .selection_pages = window.select_pages()->pages(window.data.pages.total_pages),
+            .total_pages = window.data.pages.total_pages};
 }
 
 // The image intake marks a row out of proportion or of low resolution by making it bold.

@@ -153,6 +153,8 @@ void drop_images(image_pdf& window) {
     window.data.pages.total_pages = 0;
     window.total()->setText(QStringLiteral("0"));
     window.data.pdf_pages_saved.clear();
+    // The next album goes where its own pictures are, never into the last intake's folder.
+    window.data.default_folder.clear();
 }
 
 qsizetype stored_template(const QString& name) {

@@ -100,13 +100,13 @@ QString files_message(const album_writer_result& result, const album_end_setting
     const qsizetype written = result.files_written.size();
     if (written == 0) return "No PDF created.";
     if (!job.combine_jpegs) return QString::number(written) + " PDFs created.";
+    const bool separated = job.separate_substrate || job.separate_lamination;
+    // Each group's file: one message naming a single file would hide the others.
+    if (separated && written > 1) return QString::number(written) + " PDFs created for " + job.zaduv + ".";
     const qsizetype printed = printed_pages(result.pdf_pages);
     if (printed == job.total_pages || (job.alb_wd.isEmpty() && job.alb_ht.isEmpty()))
         return whole_album_message(result, job.total_pages, job.total_pages);
-    if (job.separate_substrate || job.separate_lamination) {
-        const QString count = written > 1 ? QString::number(written) + " PDFs" : QString("1 PDF");
-        return count + " created for " + job.zaduv + ".";
-    }
+    if (separated) return "1 PDF created for " + job.zaduv + ".";
     return whole_album_message(result, job.total_pages, printed);
 }
 

@@ -29,4 +29,9 @@ QString face_file_name(const QString& image_file, qint64 parts, qint64 part) {
     return base + QLatin1Char('_') + QString::number(part) + QLatin1String(".pdf");
 }
 
+QString sheet_side_file_name(const QString& picture_side_name, bool front) {
+    const QString base = picture_side_name.chopped(QLatin1String(".pdf").size());
+    return base + (front ? QLatin1String("_1_front.pdf") : QLatin1String("_2_back.pdf"));
+}
+
 QString split_page_file_name(int page_no) { return QStringLiteral("Page_%1.jpg").arg(page_no); }

@@ -17,5 +17,10 @@ QString group_file_name(const QString& zaduv, const QString& group_name, bool se
 // is split, + ".pdf".
 QString face_file_name(const QString& image_file, qint64 parts, qint64 part);
 
+// Per-face output, a two-sided sheet with one side without a picture: each side takes the name of
+// the picture side's file, "_1_front" or "_2_back" added, so that the front comes before the back
+// in plain byte order and in a file manager's natural order alike.
+QString sheet_side_file_name(const QString& picture_side_name, bool front);
+
 // "Page_" + album page + ".jpg".
 QString split_page_file_name(int page_no);

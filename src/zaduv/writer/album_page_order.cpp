@@ -35,12 +35,13 @@ void leave_out_printed(QStringList& pages, const QStringList& printed) {
 }
 
 QString record_printed(const QStringList& pages, QStringList& printed) {
-    QSet<QString> known(printed.begin(), printed.end());
+    const QSet<QString> printed_before(printed.begin(), printed.end());
+    QSet<QString> known = printed_before;
     QStringList again;
     for (const QString& page : pages) {
-        if (known.contains(page)) {
-            again << page;
-        } else {
+        if (printed_before.contains(page)) {
+            if (!again.contains(page)) again << page;
+        } else if (!known.contains(page)) {
             printed << page;
             known.insert(page);
         }

@@ -13,8 +13,9 @@ QStringList group_page_list(const QString& comma_list, qint64 total_pages);
 // "Others": the first entry equal to each page of the memory is left out.
 void leave_out_printed(QStringList& pages, const QStringList& printed);
 
-// Records the pages in the memory (each page once) and returns the pages it held already,
-// joined by "," (empty when none): the printed-pages question lists them.
+// Records the pages in the memory (each page once) and returns the pages it held already, each
+// once, joined by "," (empty when none): the printed-pages question lists them. A page chosen
+// twice in `pages` is not one printed before.
 QString record_printed(const QStringList& pages, QStringList& printed);
 
 // The question asked about pages printed before.

@@ -115,6 +115,8 @@ struct album_writer::state {
     void finish_face(int ip, const face_plan& face);
     void with_cmyk(const std::function<void()>& draw);
     void place_picture(const QString& file, const QRectF& box);
+    image_preparation_options picture_options() const;
+    bool insert_picture(const prepared_image& picture, const QRectF& box);
     job_stop engine_stop(const QString& what) const;
     void end_job();
     void fail(const QString& message);
@@ -260,14 +262,8 @@ void album_writer::state::write_group(qsizetype g) {
     if (cancelled()) return;
     const std::vector<std::optional<QString>> file_names =
         s.m_combine_jpegs ? std::vector<std::optional<QString>>{} : face_file_names(plan, double_sided);
-    image_preparation_options options;
-    options.orientation = &orientation;
-    options.unit = in.unit;
-    options.extend_image = s.m_extend_image;
-    options.quality = static_cast<int>(s.m_max_quality);
-    options.max_res = static_cast<int>(s.m_max_res);
     // A decoded 24-megapixel picture with its copy is about 200 MB.
-    image_prefetch pictures(requests, options, image_prefetch::workers_for(requests.size(), 200LL << 20));
+    image_prefetch pictures(requests, picture_options(), image_prefetch::workers_for(requests.size(), 200LL << 20));
 
     deco.pdf_pages_count = static_cast<int>(result.pdf_pages.size());
     deco.ipage_count = static_cast<int>(faces.size());
@@ -324,16 +320,17 @@ QStringList album_writer::state::group_faces(qsizetype g, const album_sheet_geom
 }
 
 // Per-face output names a face after the first picture on it. A face without a picture is
-// written only as a side of a two-sided sheet whose other side holds one, and named after that
-// side, so the two sides of a sheet stay together; otherwise it has nothing to print.
+// written only as a side of a two-sided sheet whose other side holds one; both sides of such a
+// sheet are then named after its picture side and marked front and back, so they stay together
+// and in order; a face with no picture on either side has nothing to print.
 std::optional<QString> album_writer::state::face_output_name(int ip, const std::vector<face_plan>& plan,
                                                              bool double_sided) const {
-    if (std::optional<QString> name = named_after_picture(plan[static_cast<std::size_t>(ip)])) return name;
+    std::optional<QString> own = named_after_picture(plan[static_cast<std::size_t>(ip)]);
     const std::size_t other = static_cast<std::size_t>(ip ^ 1);
-    if (!double_sided || other >= plan.size()) return std::nullopt;
+    if (!double_sided || other >= plan.size()) return own;
     const std::optional<QString> other_name = named_after_picture(plan[other]);
-    if (!other_name) return std::nullopt;
-    return other_name->chopped(4) + (ip % 2 == 1 ? QStringLiteral("_back.pdf") : QStringLiteral("_front.pdf"));
+    if (own.has_value() == other_name.has_value()) return own;
+    return sheet_side_file_name(own ? *own : *other_name, ip % 2 == 0);
 }
 
 // Each face's file name, none for a face with nothing to print. A name given again must bring the
@@ -424,10 +421,33 @@ void album_writer::state::paint_background(int ip, double w, double h) {
     });
 }
 
-// A sheet or page picture named in the page information, stretched over `box`.
+// A sheet or page picture named in the page information, stretched over `box`: turned upright
+// as the camera shows it and held to the job's resolution, as the album's own pictures are.
 void album_writer::state::place_picture(const QString& file, const QRectF& box) {
-    if (!engine.insert_image_file(std::filesystem::path(file.toStdString()), box.x(), box.y(), box.width(), box.height()))
-        throw engine_stop(QStringLiteral("Unable to read ") + file);
+    image_request request;
+    request.file = file;
+    request.placed_pt = box.size();
+    prepared_image picture = std::move(prepare_images({request}, picture_options()).front());
+    if (!picture.problem.isEmpty()) throw job_stop{picture.problem};
+    if (!insert_picture(picture, box)) throw engine_stop(QStringLiteral("Unable to read ") + file);
+}
+
+image_preparation_options album_writer::state::picture_options() const {
+    image_preparation_options options;
+    options.orientation = &orientation;
+    options.unit = in.unit;
+    options.extend_image = s.m_extend_image;
+    options.quality = static_cast<int>(s.m_max_quality);
+    options.max_res = static_cast<int>(s.m_max_res);
+    return options;
+}
+
+bool album_writer::state::insert_picture(const prepared_image& picture, const QRectF& r) {
+    if (picture.flate) return engine.insert_flate_image(r.x(), r.y(), r.width(), r.height(), *picture.flate);
+    if (picture.file.isEmpty())
+        return engine.insert_image_from_buffer(r.x(), r.y(), r.width(), r.height(), picture.bytes, 1);
+    return engine.insert_image_file(std::filesystem::path(picture.file.toStdString()), r.x(), r.y(), r.width(),
+                                    r.height());
 }
 
 // What failed, with the engine's reason below it.
@@ -453,13 +473,7 @@ void album_writer::state::draw_cell(const cell_plan& cell, const face_plan& face
         deco.c_file = QFileInfo(in.files[cell.img_no]).fileName();
         deco.r_page = deco.ip + 1;
         fill_page(cell);
-        const QRectF& r = cell.layout.image;
-        const bool placed = picture.flate ? engine.insert_flate_image(r.x(), r.y(), r.width(), r.height(), *picture.flate)
-                            : picture.file.isEmpty()
-                                ? engine.insert_image_from_buffer(r.x(), r.y(), r.width(), r.height(), picture.bytes, 1)
-                                : engine.insert_image_file(std::filesystem::path(picture.file.toStdString()), r.x(), r.y(),
-                                                           r.width(), r.height());
-        if (!placed)
+        if (!insert_picture(picture, cell.layout.image))
             throw engine_stop(QStringLiteral("Unable to place ") + in.files[cell.img_no]);
     }
     if (cell.in_album) decorate_page(cell);
@@ -483,7 +497,7 @@ void album_writer::state::decorate_page(const cell_plan& cell) {
             decorations->write_desc(0, 0, side, deco);
             const QString marker = s.m_default.value(cell.img_no);
             if (is_marker(marker, "Defaultf") || is_marker(marker, "Defaultb"))
-                decorations->write_default(0, 0, QStringLiteral("e"), marker.right(1).toLower(), deco);
+                decorations->write_default(0, 0, side, marker.right(1).toLower(), deco);
         });
     }
     if (s.m_cut_marks && has_content) {

@@ -6,8 +6,11 @@
 #include "album_window_job.h"
 
 #include <QDir>
+#include <QHeaderView>
 #include <cmath>
 
+#include "table_clicks.h"
+#include "zaduv/model/album_pages.h"
 #include "zaduv/window/list_cells.h"
 
 namespace {
@@ -66,6 +69,25 @@ protected:
         window->alb_ht()->setText(Module1::two_decimal_text(upright.height() * 25.4 / ppi));
     }
     QStringList column(int c) const { return column_texts(window->file_list(), c); }
+    // Every row's width typed down to a tenth of the album page in edit mode, as a user types it;
+    // the height follows in proportion.
+    void shrink_every_row() {
+        const QString width = Module1::two_decimal_text(Module1::val(window->alb_wd()->text()) / 10);
+        QTest::mouseClick(window->edit_button(), Qt::LeftButton);
+        for (int row = 0; row < window->file_list()->rowCount(); ++row) {
+            click_row(row, 1);
+            QTableWidget* list = window->file_list();
+            auto* editor = qobject_cast<QLineEdit*>(list->indexWidget(list->model()->index(row, 1)));
+            ASSERT_NE(editor, nullptr);
+            editor->selectAll();
+            QTest::keyClicks(editor, width);
+
+            QTest::keyClick(editor, Qt::Key_Return);
+            QCoreApplication::processEvents();
+            ASSERT_EQ(cell_text(window->file_list(), row, 1), width);
+        }
+        QTest::mouseClick(window->edit_button(), Qt::LeftButton);
+    }
     void expect_every_page_upright(const QString& pdf, int pages, QSize upright) {
         ASSERT_EQ(pdf_test::page_sizes(pdf.toStdString()).size(), std::size_t(pages)) << pdf.toStdString();
         EXPECT_TRUE(pdf_test::qpdf_check_clean(pdf.toStdString()));
@@ -206,5 +228,62 @@ TEST_F(camera_orientation, split_pictures_and_their_saved_pages_are_cut_from_the
         }
     }
 }
+
+// A picture chosen in PAGE INFO for a page's sheet ("Sheet Col") or its fill ("Fill Col") is
+// stretched over the sheet or the album page upright as the camera shows it, in horizontal and
+// vertical albums. The album pages are each a sheet of their own, of the upright picture's
+// shape; each page's own picture, a green one typed down to a tenth of the page, is drawn at
+// that size in the middle, over the fill ("None" under the sheet pictures).
+struct background_case { const char* direction; const char* what; int column; };
+
+class background_orientation : public camera_orientation,
+                               public ::testing::WithParamInterface<background_case> {};
+
+TEST_P(background_orientation, every_orientation_prints_upright) {
+    const background_case& c = GetParam();
+    const QSize upright{120, 80};
+    window->check_size()->setChecked(false);
+    window->hor_ver()->setCurrentText(c.direction);
+    album_size_of(upright);
+    QStringList pages;
+    for (int k = 1; k <= 8; ++k) pages << solid_picture(QString("page %1.jpg").arg(k), "lime", 12, 8, ppi);
+    pick_files(pages);
+    shrink_every_row();
+    if (c.column == sheet_colour_column) {
+        window->fill_color_picker()->setCurrentText("None");
+        QHeaderView* header = window->var_list()->horizontalHeader();
+        show_tab_of(window->TabPanel1(), window->var_list());
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                          QPoint(header->sectionViewportPosition(fill_colour_column) + 5, header->height() / 2));
+        ASSERT_EQ(column_texts(window->var_list(), fill_colour_column), QStringList(8, "None"));
+    }
+    const QStringList backgrounds = turned_pictures(upright);
+    const auto saved_open_file = album_file_dialogs::open_file;
+    window->fill_color_picker()->setCurrentText("Jpeg");
+    for (int row = 0; row < 8; ++row) {
+        const QString background = backgrounds[row];
+        album_file_dialogs::open_file = [background](QWidget*, const QString&, const QString&) { return background; };
+        QTest::mouseClick(window->bg_name(), Qt::LeftButton);
+        click_table_cell(window->TabPanel1(), window->var_list(), row, c.column);
+    }
+    album_file_dialogs::open_file = saved_open_file;
+    QStringList chosen;
+    for (const QString& background : backgrounds) chosen << QFileInfo(background).fileName();
+    ASSERT_EQ(column_texts(window->var_list(), c.column), chosen);
+    answers.log->messages.clear();
+    name_album("Wedding");
+    ASSERT_TRUE(run_job()) << messages().toStdString();
+    EXPECT_EQ(messages(), "PDF Wedding_All.pdf created with 8 pages.");
+    expect_every_page_upright(path("Wedding_All.pdf"), 8, upright);
+}
+
+INSTANTIATE_TEST_SUITE_P(sheet_and_fill, background_orientation,
+                         ::testing::Values(background_case{"Hor", "sheet", sheet_colour_column},
+                                           background_case{"Hor", "fill", fill_colour_column},
+                                           background_case{"Ver", "sheet", sheet_colour_column},
+                                           background_case{"Ver", "fill", fill_colour_column}),
+                         [](const ::testing::TestParamInfo<background_case>& info) {
+                             return std::string(info.param.direction) + "_" + info.param.what;
+                         });
 
 }  // namespace

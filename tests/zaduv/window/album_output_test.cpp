@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QCollator>
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
@@ -217,16 +218,29 @@ TEST_F(album_output, per_face_output_prints_every_picture_once) {
     }
 }
 
-// A sheet side without a picture goes out with its other side, named after it.
+// A sheet side without a picture goes out with its other side: both are named after the picture
+// side and marked front and back, so that a list sorted by name, byte by byte or as a file
+// manager sorts it, holds each sheet's front before its back. Here the first sheet's front and
+// the last sheet's back are blank.
 TEST_F(album_output, a_duplex_side_without_a_picture_is_named_after_its_other_side) {
     take_in(2, "Blank+Blank");
     tick(window->combine_jpegs(), false);
     lay_out("1", "1", true);
     run_job();
     const std::map<QString, QList<int>> expected = {
-        {"p1.pdf", {1}}, {"p1_front.pdf", {}}, {"p2.pdf", {2}}, {"p2_back.pdf", {}}};
+        {"p1_1_front.pdf", {}}, {"p1_2_back.pdf", {1}}, {"p2_1_front.pdf", {2}}, {"p2_2_back.pdf", {}}};
     EXPECT_EQ(printed(), expected);
     EXPECT_EQ(answers.log->messages, QStringList{"4 PDFs created."});
+    const QStringList sheet_order = {"p1_1_front.pdf", "p1_2_back.pdf", "p2_1_front.pdf", "p2_2_back.pdf"};
+    QStringList by_bytes = pdfs();
+    std::sort(by_bytes.begin(), by_bytes.end(),
+              [](const QString& a, const QString& b) { return a.toUtf8() < b.toUtf8(); });
+    EXPECT_EQ(by_bytes, sheet_order);
+    QCollator natural;
+    natural.setNumericMode(true);
+    QStringList as_file_managers_sort = pdfs();
+    std::sort(as_file_managers_sort.begin(), as_file_managers_sort.end(), natural);
+    EXPECT_EQ(as_file_managers_sort, sheet_order);
 }
 
 // A page chosen twice is one file written twice: the message counts it once.
@@ -334,6 +348,8 @@ TEST_F(album_output, each_substrate_file_holds_its_own_pages_without_an_album_si
     };
     EXPECT_EQ(pictures_by_sheet("Wedding_Gloss.pdf"), QList<int>({1, 2}));
     EXPECT_EQ(pictures_by_sheet("Wedding_Silk.pdf"), QList<int>({3, 4}));
+    // The end message speaks of both files, as it does with an album size.
+    EXPECT_EQ(answers.log->messages, QStringList{"2 PDFs created for Wedding."});
 }
 
 // ---- sheets that cannot be printed --------------------------------------------------------------

@@ -70,6 +70,21 @@ TEST_F(album_row_removal, a_second_x_without_a_click_removes_nothing) {
     EXPECT_EQ(printed(), QStringList({"red", "blue", "yellow"}));
 }
 
+// The row that moves up into the removed row's place is not shown chosen: "x" acts on none until
+// a row is clicked.
+TEST_F(album_row_removal, after_x_no_row_is_shown_chosen) {
+    pick_five();
+    for (const int row : {1, 3, 0}) {
+        SCOPED_TRACE(row);
+        click_row(row);
+        ASSERT_FALSE(window->file_list()->selectedItems().isEmpty());
+        press_x();
+        EXPECT_EQ(window->file_list()->selectedItems(), QList<QTableWidgetItem*>());
+        EXPECT_EQ(window->file_list()->currentRow(), -1);
+    }
+    EXPECT_EQ(names(), QStringList({"blue.jpg", "yellow.jpg"}));
+}
+
 // The arrow keys move the list's selection, not the row "x" acts on: that is the row clicked.
 TEST_F(album_row_removal, arrow_keys_leave_the_clicked_row_the_one_removed) {
     pick_five();

@@ -139,4 +139,113 @@ TEST_F(album_window_choices, a_name_too_long_for_a_file_shows_the_reason) {
     EXPECT_EQ(pdfs_in(folder()), QStringList());
 }
 
+// A page named twice in the selection was not printed before: only the pages of earlier jobs
+// are named in the question.
+TEST_F(album_window_choices, only_pages_of_earlier_jobs_are_named_as_printed) {
+    window->alb_wd()->setText("101.60");
+    window->alb_ht()->setText("50.80");
+    pick_files(six_pictures());
+    window->PushButton9()->click();   // "Clear Saved"
+    type_selection("2,3,2,4");
+    name_album("Wedding");
+    ASSERT_TRUE(run_job()) << messages().toStdString();
+    EXPECT_EQ(answers.log->questions.filter("printed"), QStringList());
+    EXPECT_EQ(page_colours(path("Wedding_2_3_2_4.pdf")), QStringList({"lime", "blue", "lime", "yellow"}));
+
+    type_selection("1,2,1");
+    name_album("Wedding");
+    ASSERT_TRUE(run_job()) << messages().toStdString();
+    EXPECT_EQ(answers.log->questions.filter("printed"), QStringList{"2 already printed. Continue with the Job ?"});
+    EXPECT_EQ(page_colours(path("Wedding_1_2_1.pdf")), QStringList({"red", "lime", "red"}));
+}
+
+// "NEW" starts an album of its own: blank pages added then have no folder to go to, and the job
+// says so instead of writing into the previous album's folder.
+TEST_F(album_window_choices, new_leaves_no_output_folder_behind) {
+    pick_files(six_pictures());
+    QTest::mouseClick(window->PushButton5(), Qt::LeftButton);   // "NEW"
+    ASSERT_EQ(window->file_list()->rowCount(), 0);
+    window->alb_wd()->setText("100");
+    window->alb_ht()->setText("50");
+    // Two blank pages: "NEW" may leave the album two-sided.
+    QTest::mouseClick(window->PushButton17(), Qt::LeftButton);   // "+Blank"
+    QTest::mouseClick(window->PushButton17(), Qt::LeftButton);
+    ASSERT_EQ(window->file_list()->rowCount(), 2);
+    answers.log->messages.clear();
+    name_album("Wedding");
+    ASSERT_TRUE(run_job()) << messages().toStdString();
+    EXPECT_EQ(messages(), "No folder to write the PDF into. Please select a Destination Folder.");
+    EXPECT_EQ(pdfs_in(folder()), QStringList());
+}
+
+// After a job that printed part of the album, "All" typed into "Select Pages" is shown as
+// "Others", the pages not printed yet; "Others" typed stays itself; before any job "All" stays.
+TEST_F(album_window_choices, a_keyword_typed_gives_that_keyword_or_others) {
+    window->alb_wd()->setText("101.60");
+    window->alb_ht()->setText("50.80");
+    pick_files(six_pictures());
+    window->PushButton9()->click();   // "Clear Saved"
+    const auto typed = [this](const QString& keys) {
+        QLineEdit* field = window->select_pages();
+        QTest::mouseClick(field, Qt::LeftButton);
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(field, keys);
+        return field->text();
+    };
+    EXPECT_EQ(typed("All"), "All");
+    EXPECT_EQ(typed("Others"), "Others");
+    EXPECT_EQ(typed("1-3"), "1-3");
+    name_album("Wedding");
+    ASSERT_TRUE(run_job()) << messages().toStdString();
+    EXPECT_EQ(typed("All"), "Others");
+    EXPECT_EQ(typed("all"), "Others");
+    EXPECT_EQ(typed("Others"), "Others");
+    EXPECT_EQ(typed("a5"), "5") << "a key after the keyword replaces it";
+    typed("All");
+    answers.log->messages.clear();
+    name_album("Wedding");
+    ASSERT_TRUE(run_job()) << messages().toStdString();
+    EXPECT_EQ(messages(), "PDF Wedding_Others.pdf created with 3 of 6 pages.");
+    EXPECT_EQ(page_colours(path("Wedding_Others.pdf")), QStringList({"yellow", "magenta", "cyan"}));
+}
+
+// Whether the album-name dialog opened; it is closed at once, as "Cancel" closes it.
+class name_dialog_watch : public QObject {
+public:
+    name_dialog_watch() { qApp->installEventFilter(this); }
+    ~name_dialog_watch() override { qApp->removeEventFilter(this); }
+    bool shown = false;
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override {
+        if (event->type() == QEvent::Show && object->objectName() == "get_zaduv_name") {
+            shown = true;
+            QMetaObject::invokeMethod(object, "reject", Qt::QueuedConnection);
+        }
+        return false;
+    }
+};
+
+// A selection that names no page of the album is refused before the album is named.
+TEST_F(album_window_choices, a_selection_naming_no_page_is_refused_before_the_name_is_asked) {
+    window->alb_wd()->setText("101.60");
+    window->alb_ht()->setText("50.80");
+    pick_files(six_pictures());
+    window->combine_jpegs()->setChecked(true);
+    for (const char* selection : {"9", "0", "7-9", "x"}) {
+        SCOPED_TRACE(selection);
+        type_selection(selection);
+        answers.log->messages.clear();
+        answers.log->questions.clear();
+        const name_dialog_watch name_dialog;
+        EXPECT_FALSE(run_job());
+        EXPECT_FALSE(name_dialog.shown);
+        EXPECT_EQ(answers.log->questions, QStringList());
+        EXPECT_EQ(messages(),
+                  "Select Pages names no page of the album. Please type page numbers from 1 to 6, All or Others.");
+        EXPECT_TRUE(window->action_button()->isEnabled());
+    }
+    EXPECT_EQ(pdfs_in(folder()), QStringList());
+}
+
 }  // namespace

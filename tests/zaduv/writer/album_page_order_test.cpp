@@ -116,10 +116,12 @@ TEST(printed_pages, others_leaves_out_what_was_printed) {
     EXPECT_EQ(twice, QStringList({"3", "2"}));
 }
 
-TEST(printed_pages, a_page_typed_twice_is_reported_in_the_first_job) {
+TEST(printed_pages, a_page_typed_twice_is_no_page_printed_before) {
     QStringList memory;
-    EXPECT_EQ(record_printed({"1", "2", "2"}, memory), "2");
+    EXPECT_EQ(record_printed({"1", "2", "2"}, memory), "");
     EXPECT_EQ(memory, QStringList({"1", "2"}));
+    EXPECT_EQ(record_printed({"3", "1", "3", "1"}, memory), "1");
+    EXPECT_EQ(memory, QStringList({"1", "2", "3"}));
 }
 
 TEST(face_pages, reads_every_field_in_placement_order) {
