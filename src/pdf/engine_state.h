@@ -138,6 +138,9 @@ struct import_file {
     std::map<int, QPDFObjectHandle> page_forms;
     // qpdf's warnings taken from `pdf` so far: qpdf hands each one out only once.
     std::vector<std::string> warnings;
+    // The appearances a form asks viewers to make (NeedAppearances) are made in `pdf`, once,
+    // before its first page becomes a template.
+    bool asked_appearances_made = false;
 };
 
 // Settings of inserted images; they persist on the object.

@@ -78,7 +78,7 @@ int pdf_engine::open_import_file(const std::filesystem::path& file, int /*passwo
         pdf->setSuppressWarnings(true);  // kept for get_in_warnings, never printed
         pdf->processFile(file.string().c_str(), password.c_str());
         auto handle = d_->next_import_handle++;
-        d_->imports.emplace(handle, import_file{pdf, file, {}, {}, {}});
+        d_->imports.emplace(handle, import_file{pdf, file, {}, {}, {}, false});
         d_->current_import = handle;
         return handle;
     });

@@ -1,5 +1,7 @@
 // Templates: input pages as form XObjects, turned and placed on the open page.
 #include <qpdf/Constants.h>
+#include <qpdf/QPDFAcroFormDocumentHelper.hh>
+#include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
 
 #include <algorithm>
@@ -104,6 +106,39 @@ QPDFObjectHandle with_printed_annotations(QPDF& file, QPDFObjectHandle page, QPD
     return form;
 }
 
+// qpdf writes a field's value into the appearance it made while the stream is read, and only the
+// first time: each made appearance is read once here and kept as a stream of its own, so that
+// every output document the page goes into shows the value.
+void keep_made_appearances(QPDF& pdf) {
+    for (auto& page : QPDFPageDocumentHelper(pdf).getAllPages())
+        for (auto& annotation : page.getAnnotations()) {
+            auto appearances = annotation.getAppearanceDictionary();
+            auto normal = appearances.isDictionary() ? appearances.getKey("/N") : QPDFObjectHandle::newNull();
+            if (!normal.isStream() || !normal.isDataModified()) continue;
+            auto data = normal.getStreamData();
+            auto kept = pdf.newStream(std::string(reinterpret_cast<const char*>(data->getBuffer()), data->getSize()));
+            for (const auto& [key, value] : normal.getDict().ditems())
+                if (key != "/Length" && key != "/Filter" && key != "/DecodeParms") kept.getDict().replaceKey(key, value);
+            appearances.replaceKey("/N", kept);
+        }
+}
+
+// A form that asks viewers to make its fields' appearances may have filled fields with none of
+// their own, which would print empty; qpdf makes them (text and choice fields; a check box gets
+// the state its value names) in the file as read into memory, never in the file itself.
+void make_asked_appearances(import_file& file) {
+    if (file.asked_appearances_made) return;
+    file.asked_appearances_made = true;
+    try {
+        QPDFAcroFormDocumentHelper forms(*file.pdf);
+        if (!forms.getNeedAppearances()) return;
+        forms.generateAppearancesIfNeeded();
+        keep_made_appearances(*file.pdf);
+    } catch (const std::exception&) {
+        // A form qpdf cannot make appearances for keeps those it has; its pages are still sound.
+    }
+}
+
 // The visible area of a page as a form in the output document, made once per page and document:
 // every cell that shows the page shares the one copy of its content.
 template_entry page_form(pdf_engine::impl& d, int page) {
@@ -115,6 +150,7 @@ template_entry page_form(pdf_engine::impl& d, int page) {
     auto box = visible_box(source_page);
     auto& form = file.page_forms[page];
     if (!form.isInitialized()) {
+        make_asked_appearances(file);
         auto content = QPDFPageObjectHelper(source_page).getFormXObjectForPage(false);
         content.getDict().replaceKey("/BBox", box_array(box));
         form = with_printed_annotations(*file.pdf, source_page, content, box);

@@ -110,6 +110,28 @@ void write_filled_form(const std::filesystem::path& file) {
     writer.write();
 }
 
+// One page with a filled text field "Made Here" that has no appearance of its own, in a form that
+// asks viewers to make the appearances of its fields.
+void write_form_asking_for_appearances(const std::filesystem::path& file) {
+    QPDF pdf;
+    pdf.emptyPDF();
+    auto page = pdf.makeIndirectObject(oh::parse("<< /Type /Page /Resources << >> /MediaBox [0 0 240 200] >>"));
+    page.replaceKey("/Contents", pdf.newStream(""));
+    pdf.addPage(page, false);
+    page = pdf.getAllPages().front();
+    auto field = pdf.makeIndirectObject(oh::parse("<< /Type /Annot /Subtype /Widget /FT /Tx /T (made) /V (Made Here)"
+                                                  " /F 4 /Rect [20 120 160 150] /DA (/Helv 12 Tf 0 g) >>"));
+    field.replaceKey("/P", page);
+    page.replaceKey("/Annots", oh::newArray({field}));
+    auto acroform = oh::parse("<< /NeedAppearances true /DA (/Helv 12 Tf 0 g) /DR << /Font << /Helv << /Type /Font"
+                              " /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >> >> >> >>");
+    acroform.replaceKey("/Fields", oh::newArray({field}));
+    pdf.getRoot().replaceKey("/AcroForm", pdf.makeIndirectObject(acroform));
+    QPDFWriter writer(pdf, file.string().c_str());
+    writer.setStaticID(true);
+    writer.write();
+}
+
 // The boxes page 1 of a file has, by key ("/TrimBox" -> "10 10 226 186"), as `qpdf --json` reads them.
 std::map<std::string, std::string> first_page_boxes(const std::filesystem::path& file) {
     int exit_code = 0;
@@ -229,6 +251,41 @@ TEST_F(combine_printed_pages, the_placed_page_keeps_the_base_pages_boxes) {
     };
     EXPECT_EQ(first_page_boxes(output), expected);
     EXPECT_EQ(pdf_test::page_sizes(output), (std::vector<std::pair<double, double>>{{shown_width_pt, shown_height_pt}}));
+}
+
+// A form filler that leaves the drawing of its fields to the viewer writes no appearance: the
+// field's value is drawn all the same, on every page made from it (a join page goes into every
+// output).
+TEST_F(combine_printed_pages, a_field_left_for_the_viewer_to_draw_prints_with_its_value) {
+    struct Case {
+        const char* box;
+        std::vector<const char*> files;
+        std::vector<const char*> outputs;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"place", {"asking.pdf", "overlay.pdf"}, {"asking_Placed.pdf"}, "Placed PDF named asking_Placed.pdf created."},
+        {"left_side",
+         {"first.pdf", "second.pdf", "asking.pdf"},
+         {"first_Join_left.pdf", "second_Join_left.pdf"},
+         "Joined PDF named second_Join_left.pdf created."},
+    };
+    write_form_asking_for_appearances(path("asking.pdf"));
+    // Pages as high as the join page, so that all of it lies on the joined page.
+    for (const char* name : {"first.pdf", "second.pdf"}) pdf_test::write_fixture(path(name), {pdf_test::sized_page(300, 300)});
+    for (const auto& c : cases) {
+        answers.log->messages.clear();
+        std::vector<std::filesystem::path> files;
+        for (const char* name : c.files) files.push_back(path(name));
+        run_by_hand(files, c.box);
+        ASSERT_EQ(answers.log->messages, QStringList{c.message}) << c.box;
+        for (const char* name : c.outputs) {
+            EXPECT_TRUE(pdf_test::qpdf_check_clean(path(name))) << name;
+            EXPECT_NE(pdf_test::run("pdftotext " + pdf_test::quoted(path(name)) + " -").find("Made Here"),
+                      std::string::npos)
+                << name;
+        }
+    }
 }
 
 }  // namespace
