@@ -72,7 +72,8 @@ public:
     int import_pdf_file(int dest_page, double scale_x, double scale_y);
     int import_pdf_page(int page, double scale_x, double scale_y);       // new page number, -1 failure
 
-    // Templates: pages of the current import file drawn as form XObjects.
+    // Templates: pages of the current import file drawn as form XObjects, as the page prints: with
+    // the appearance of every annotation marked for print and not hidden (a filled form, flattened).
     int import_page(int page);  // template handle, -1 failure
     double get_templ_width(int templ);
     double get_templ_height(int templ);

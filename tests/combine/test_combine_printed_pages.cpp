@@ -28,9 +28,8 @@ namespace {
 
 using oh = QPDFObjectHandle;
 
-// The form page as stored: its media box and the visible area inside it.
+// The form page as stored: the corner of the visible area inside its media box.
 constexpr double visible_left_pt = 2, visible_top_pt = 198;
-constexpr double shown_width_pt = 236, shown_height_pt = 196;
 
 // Points of the form page (as stored) whose colour tells what was drawn.
 struct spot {
@@ -67,18 +66,19 @@ oh annotation(QPDF& pdf, const std::string& dict, oh normal_appearance) {
 }
 
 // One page, media box 240 x 200 with a crop box 2 points in and its bleed, trim and art boxes,
-// no content of its own, and on it:
+// turned by `rotate` degrees, no content of its own, and on it:
 // - a text field showing "Hello Shop";
 // - a ticked check box whose "Yes" appearance is a blue square drawn in a box twice the size of
 //   the field (so it must be fitted to the field), its "Off" appearance a red one;
 // - a green square annotation marked for print but hidden, and one not marked for print.
-void write_filled_form(const std::filesystem::path& file) {
+void write_filled_form(const std::filesystem::path& file, int rotate = 0) {
     QPDF pdf;
     pdf.emptyPDF();
     auto page = pdf.makeIndirectObject(oh::parse("<< /Type /Page /Resources << >> /MediaBox [0 0 240 200]"
                                                  " /CropBox [2 2 238 198] /BleedBox [3 3 237 197]"
                                                  " /TrimBox [12 12 228 188] /ArtBox [20 20 220 180] >>"));
     page.replaceKey("/Contents", pdf.newStream(""));
+    page.replaceKey("/Rotate", oh::newInteger(rotate));
     pdf.addPage(page, false);
     page = pdf.getAllPages().front();
 
@@ -181,7 +181,8 @@ protected:
         send_drag(window->findChild<QTreeWidget*>("file_list")->viewport(), urls, true);
         auto* option = window->findChild<QCheckBox*>(box);
         ASSERT_NE(option, nullptr) << box;
-        QTest::mouseClick(option, Qt::LeftButton, {}, QPoint(8, option->height() / 2));
+        // "Place last PDF at" stays ticked after a run; the other boxes are cleared.
+        if (!option->isChecked()) QTest::mouseClick(option, Qt::LeftButton, {}, QPoint(8, option->height() / 2));
         ASSERT_TRUE(option->isChecked()) << box;
         auto* button = window->findChild<QPushButton*>("action_button");
         QSignalSpy idle(window->runner(), &job_runner::idle);
@@ -213,6 +214,7 @@ const operation_case operations[] = {
 };
 
 TEST_F(combine_printed_pages, a_filled_form_prints_on_the_new_page_and_what_does_not_print_stays_off) {
+    const auto form_as_written = pdf_test::read_file(form);
     for (const auto& c : operations) {
         answers.log->messages.clear();
         std::vector<std::filesystem::path> files{form};
@@ -234,23 +236,35 @@ TEST_F(combine_printed_pages, a_filled_form_prints_on_the_new_page_and_what_does
         EXPECT_TRUE(is_white(at(screen_only_mark))) << c.box << ": an annotation that does not print is not drawn";
     }
     // The form file itself is read, never changed: its fields are still there to fill.
-    EXPECT_NE(pdf_test::run("qpdf --json --json-key=acroform " + pdf_test::quoted(form)).find("Hello Shop"),
-              std::string::npos);
+    EXPECT_EQ(pdf_test::read_file(form), form_as_written);
 }
 
 TEST_F(combine_printed_pages, the_placed_page_keeps_the_base_pages_boxes) {
-    run_by_hand({form, path("overlay.pdf")}, "place");
-    ASSERT_EQ(answers.log->messages, QStringList{"Placed PDF named form_Placed.pdf created."});
-    const auto output = path("form_Placed.pdf");
-    EXPECT_TRUE(pdf_test::qpdf_check_clean(output));
-    // The new page shows the crop box from its corner: every box moves with it, 2 points down and left.
-    const std::map<std::string, std::string> expected{
-        {"/MediaBox", "0.00 0.00 236.00 196.00"}, {"/CropBox", "0.00 0.00 236.00 196.00"},
-        {"/BleedBox", "1.00 1.00 235.00 195.00"}, {"/TrimBox", "10.00 10.00 226.00 186.00"},
-        {"/ArtBox", "18.00 18.00 218.00 178.00"},
+    struct Case {
+        int rotate;
+        std::map<std::string, std::string> boxes;
     };
-    EXPECT_EQ(first_page_boxes(output), expected);
-    EXPECT_EQ(pdf_test::page_sizes(output), (std::vector<std::pair<double, double>>{{shown_width_pt, shown_height_pt}}));
+    const Case cases[] = {
+        // The new page shows the crop box from its corner: every box moves with it, 2 points down and left.
+        {0,
+         {{"/MediaBox", "0.00 0.00 236.00 196.00"}, {"/CropBox", "0.00 0.00 236.00 196.00"},
+          {"/BleedBox", "1.00 1.00 235.00 195.00"}, {"/TrimBox", "10.00 10.00 226.00 186.00"},
+          {"/ArtBox", "18.00 18.00 218.00 178.00"}}},
+        // A page turned a quarter lies upright on the new page, and its boxes turn with it.
+        {90,
+         {{"/MediaBox", "0.00 0.00 196.00 236.00"}, {"/CropBox", "0.00 0.00 196.00 236.00"},
+          {"/BleedBox", "1.00 1.00 195.00 235.00"}, {"/TrimBox", "10.00 10.00 186.00 226.00"},
+          {"/ArtBox", "18.00 18.00 178.00 218.00"}}},
+    };
+    for (const auto& c : cases) {
+        answers.log->messages.clear();
+        write_filled_form(form, c.rotate);
+        run_by_hand({form, path("overlay.pdf")}, "place");
+        ASSERT_EQ(answers.log->messages, QStringList{"Placed PDF named form_Placed.pdf created."}) << c.rotate;
+        const auto output = path("form_Placed.pdf");
+        EXPECT_TRUE(pdf_test::qpdf_check_clean(output)) << c.rotate;
+        EXPECT_EQ(first_page_boxes(output), c.boxes) << c.rotate;
+    }
 }
 
 // A form filler that leaves the drawing of its fields to the viewer writes no appearance: the
