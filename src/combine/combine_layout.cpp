@@ -152,15 +152,33 @@ struct placed_page {
     int number = 0;  // imported last; 0 none
     int handle = -1;
     laid_size size;
+    laid_size natural;  // the template's own laid size, which `size` stretches
 };
 
 // Takes the page again only when it is not the one imported last.
 bool take_page(combine_frame& frame, int handle, int page, placed_page& taken) {
     if (!frame.select(handle)) return false;
     if (page == taken.number) return true;
-    int templ = frame.engine.import_page(page);
-    if (!frame.check(templ >= 0)) return false;
-    taken = {page, templ, visible_size(frame.engine, page)};
+    auto laid = import_laid(frame, page);
+    if (!laid) return false;
+    taken = {page, laid->handle, visible_size(frame.engine, page), laid->size};
+    return true;
+}
+
+// The base page's art, bleed, crop and trim boxes, on the page that shows it from its corner, so
+// that a later imposition or a RIP finds the trim and the bleed where they were.
+bool keep_page_boxes(combine_frame& frame, const placed_page& base) {
+    constexpr int art_box = 0, trim_box = 3;
+    if (base.natural.width <= 0 || base.natural.height <= 0) return true;
+    const double across = base.size.width / base.natural.width, up = base.size.height / base.natural.height;
+    for (int boundary = art_box; boundary <= trim_box; ++boundary) {
+        auto box = frame.engine.get_templ_bbox(base.handle, boundary);
+        if (!box) continue;
+        const pdf_rect shown{std::max(0.0, box->left * across), std::max(0.0, box->bottom * up),
+                             std::min(base.size.width, box->right * across), std::min(base.size.height, box->top * up)};
+        if (shown.right <= shown.left || shown.top <= shown.bottom) continue;  // wholly outside the page
+        if (!frame.check(frame.engine.set_bbox(boundary, shown))) return false;
+    }
     return true;
 }
 
@@ -185,7 +203,7 @@ bool place_on_base(combine_frame& frame, const place_options& options, int base_
                                   options.align_x, scaled.width);
         double y = aligned_corner(anchor_position(static_cast<int>(options.y.measured), options.y.pt, base.size.height),
                                   options.align_y, scaled.height);
-        if (!new_page(frame, base.size.width, base.size.height)) return false;
+        if (!new_page(frame, base.size.width, base.size.height) || !keep_page_boxes(frame, base)) return false;
         auto draw_base = [&] { return place(frame, base.handle, 0, 0, base.size); };
         auto draw_overlay = [&] { return !chosen || place(frame, overlay.handle, x, y, scaled); };
         if (!(options.background ? draw_overlay() && draw_base() : draw_base() && draw_overlay())) return false;

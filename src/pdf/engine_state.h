@@ -35,6 +35,7 @@
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFObjectHandle.hh>
 
+#include <array>
 #include <cstdint>
 #include <exception>
 #include <filesystem>
@@ -83,6 +84,8 @@ struct template_entry {
     QPDFObjectHandle form;  // form XObject in the output document
     pdf_rect box;           // the visible area in form space
     int rotate = 0;         // clockwise turn a viewer would apply (the page's /Rotate)
+    // The page's boxes in form space, by the engine's boundary numbers; empty where it has none.
+    std::array<std::optional<pdf_rect>, 5> page_boxes;
 };
 
 // A page that import_pdf_file or import_pdf_page copied whole into the output.
@@ -135,6 +138,9 @@ struct import_file {
     std::map<int, QPDFObjectHandle> page_forms;
     // qpdf's warnings taken from `pdf` so far: qpdf hands each one out only once.
     std::vector<std::string> warnings;
+    // The appearances a form asks viewers to make (NeedAppearances) are made in `pdf`, once,
+    // before its first page becomes a template.
+    bool asked_appearances_made = false;
 };
 
 // Settings of inserted images; they persist on the object.

@@ -16,6 +16,8 @@ double height(const pdf_rect& r) { return r.top - r.bottom; }
 
 }  // namespace
 
+const char* const page_box_keys[5] = {"/ArtBox", "/BleedBox", "/CropBox", "/TrimBox", "/MediaBox"};
+
 std::optional<pdf_rect> page_box(QPDFObjectHandle page, const char* key) {
     auto box = QPDFPageObjectHelper(page).getAttribute(key, false);
     if (!box.isRectangle()) return std::nullopt;

@@ -6,6 +6,9 @@
 
 #include "pdf/pdf_engine.h"
 
+// The keys of the engine's page boundaries, by number: 0 art, 1 bleed, 2 crop, 3 trim, 4 media.
+extern const char* const page_box_keys[5];
+
 // The box under `key` ("/MediaBox", "/CropBox", ...), inherited where PDF lets it be, normalised so
 // that left <= right and bottom <= top; empty when the page has none.
 std::optional<pdf_rect> page_box(QPDFObjectHandle page, const char* key);

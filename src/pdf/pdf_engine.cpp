@@ -13,6 +13,7 @@
 
 #include "pdf/engine_state.h"
 #include "pdf/image_embed.h"
+#include "pdf/page_boxes.h"
 #include "pdf/pdf_file_output.h"
 #include "pdf/replace_file.h"
 
@@ -218,6 +219,20 @@ bool pdf_engine::set_page_width(double w_pt) {
 
 bool pdf_engine::set_page_height(double h_pt) {
     return d_->guarded(false, [&] { return set_media_side(*d_, 3, h_pt); });
+}
+
+bool pdf_engine::set_bbox(int boundary, const pdf_rect& box) {
+    return d_->guarded(false, [&] {
+        auto& page = d_->require_page();
+        if (boundary < 0 || boundary > 4) throw std::out_of_range("no such page boundary");
+        if (!(box.right > box.left && box.top > box.bottom)) throw std::invalid_argument("page box without area");
+        page.page.replaceKey(page_box_keys[boundary],
+                             QPDFObjectHandle::newArray({QPDFObjectHandle::newReal(box.left, 4, true),
+                                                         QPDFObjectHandle::newReal(box.bottom, 4, true),
+                                                         QPDFObjectHandle::newReal(box.right, 4, true),
+                                                         QPDFObjectHandle::newReal(box.top, 4, true)}));
+        return true;
+    });
 }
 
 bool pdf_engine::delete_page(int page) {

@@ -42,6 +42,7 @@ public:
     bool append();  // a new A4 page at the end; it stays the drawing page until the next page or close
     bool set_page_width(double w_pt);
     bool set_page_height(double h_pt);
+    bool set_bbox(int boundary, const pdf_rect& box);  // of the open page; boundaries as get_in_bbox
     bool delete_page(int page);  // 1-based
     // Writes through a temporary file in the target folder. `written`, when given, hears how much
     // of the document is in the file, 0 to 100, as the write goes on; it runs inside the engine
@@ -71,10 +72,14 @@ public:
     int import_pdf_file(int dest_page, double scale_x, double scale_y);
     int import_pdf_page(int page, double scale_x, double scale_y);       // new page number, -1 failure
 
-    // Templates: pages of the current import file drawn as form XObjects.
+    // Templates: pages of the current import file drawn as form XObjects, as the page prints: with
+    // the appearance of every annotation marked for print and not hidden (a filled form, flattened).
     int import_page(int page);  // template handle, -1 failure
     double get_templ_width(int templ);
     double get_templ_height(int templ);
+    // The box of the template's page (boundaries as get_in_bbox) where it lies when the template
+    // is placed at its natural size at 0, 0; nothing when the page has no such box.
+    std::optional<pdf_rect> get_templ_bbox(int templ, int boundary);
     int rotate_template(int templ, double angle, bool rotate_coords);  // turned clockwise; new handle
     // Lower-left corner at (x, y), stretched to w x h; 0 and 0 natural size, one 0 keeps the
     // aspect ratio, -1 natural size mirrored, negative mirrors.

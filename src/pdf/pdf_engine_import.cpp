@@ -8,8 +8,6 @@
 
 namespace {
 
-const char* const box_keys[] = {"/ArtBox", "/BleedBox", "/CropBox", "/TrimBox", "/MediaBox"};
-
 // The link annotations of `copied` beside those of `page` it was copied from; qpdf copies a
 // page's annotations in their order.
 void keep_links(output_document& document, const import_file& file, QPDFObjectHandle page, QPDFObjectHandle copied) {
@@ -81,7 +79,7 @@ int pdf_engine::open_import_file(const std::filesystem::path& file, int /*passwo
         pdf->setSuppressWarnings(true);  // kept for get_in_warnings, never printed
         pdf->processFile(file.string().c_str(), password.c_str());
         auto handle = d_->next_import_handle++;
-        d_->imports.emplace(handle, import_file{pdf, file, {}, {}, {}});
+        d_->imports.emplace(handle, import_file{pdf, file, {}, {}, {}, false});
         d_->current_import = handle;
         return handle;
     });
@@ -123,7 +121,7 @@ int pdf_engine::get_in_page_count() {
 std::optional<pdf_rect> pdf_engine::get_in_bbox(int page, int boundary) {
     return d_->guarded(std::optional<pdf_rect>{}, [&] {
         if (boundary < 0 || boundary > 4) throw std::out_of_range("no such page boundary");
-        return page_box(d_->current_input_page(page), box_keys[boundary]);
+        return page_box(d_->current_input_page(page), page_box_keys[boundary]);
     });
 }
 

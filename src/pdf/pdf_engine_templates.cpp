@@ -1,7 +1,13 @@
 // Templates: input pages as form XObjects, turned and placed on the open page.
+#include <qpdf/Constants.h>
+#include <qpdf/QPDFAcroFormDocumentHelper.hh>
+#include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <iterator>
 
 #include "pdf/engine_state.h"
 #include "pdf/page_boxes.h"
@@ -33,6 +39,22 @@ pdf_matrix upright(const pdf_rect& box, int degrees) {
     return clockwise_into_place(degrees, width(box), height(box)).then_after({1, 0, 0, 1, -box.left, -box.bottom});
 }
 
+pdf_rect mapped(const pdf_matrix& m, const pdf_rect& r) {
+    auto x = [&](double px, double py) { return m.a * px + m.c * py + m.e; };
+    auto y = [&](double px, double py) { return m.b * px + m.d * py + m.f; };
+    const double xs[] = {x(r.left, r.bottom), x(r.right, r.bottom), x(r.left, r.top), x(r.right, r.top)};
+    const double ys[] = {y(r.left, r.bottom), y(r.right, r.bottom), y(r.left, r.top), y(r.right, r.top)};
+    return {*std::min_element(std::begin(xs), std::end(xs)), *std::min_element(std::begin(ys), std::end(ys)),
+            *std::max_element(std::begin(xs), std::end(xs)), *std::max_element(std::begin(ys), std::end(ys))};
+}
+
+std::array<std::optional<pdf_rect>, 5> mapped(const pdf_matrix& m, const std::array<std::optional<pdf_rect>, 5>& boxes) {
+    std::array<std::optional<pdf_rect>, 5> result;
+    for (std::size_t i = 0; i < boxes.size(); ++i)
+        if (boxes[i]) result[i] = mapped(m, *boxes[i]);
+    return result;
+}
+
 int quarter_turns_in_degrees(double angle) {
     auto rounded = std::llround(angle);
     if (std::abs(angle - static_cast<double>(rounded)) > 1e-9 || rounded % 90 != 0)
@@ -49,6 +71,74 @@ QPDFObjectHandle box_array(const pdf_rect& r) {
     return QPDFObjectHandle::newArray(QPDFObjectHandle::Rectangle(r.left, r.bottom, r.right, r.top));
 }
 
+// A form that draws `content` and then, each at its place, the normal appearance of every
+// annotation of `page` that prints (print flag set, neither hidden nor invisible): a filled form
+// prints as it does on its own page, flattened. Nothing of the page itself is changed (qpdf only
+// marks an appearance stream as a form, which it must be to be drawn by name).
+QPDFObjectHandle with_printed_annotations(QPDF& file, QPDFObjectHandle page, QPDFObjectHandle content,
+                                          const pdf_rect& box) {
+    auto xobjects = QPDFObjectHandle::newDictionary();
+    std::string drawn;
+    int number = 0;
+    for (auto& annotation : QPDFPageObjectHelper(page).getAnnotations()) {
+        auto appearance = annotation.getAppearanceStream("/N");  // for a check box, its /AS state
+        if (!appearance.isStream()) continue;
+        auto name = "/A" + std::to_string(number + 1);
+        auto placed = annotation.getPageContentForAppearance(name, page_rotation(page), an_print,
+                                                             an_invisible | an_hidden);
+        if (placed.empty()) continue;
+        xobjects.replaceKey(name, appearance);
+        drawn += placed;
+        ++number;
+    }
+    if (drawn.empty()) return content;
+    // The page's content runs as a form of its own, so whatever state it leaves behind does not
+    // reach the appearances.
+    xobjects.replaceKey("/Page", content);
+    auto form = file.newStream("/Page Do\n" + drawn);
+    auto dict = form.getDict();
+    dict.replaceKey("/Type", QPDFObjectHandle::newName("/XObject"));
+    dict.replaceKey("/Subtype", QPDFObjectHandle::newName("/Form"));
+    dict.replaceKey("/BBox", box_array(box));
+    auto resources = QPDFObjectHandle::newDictionary();
+    resources.replaceKey("/XObject", xobjects);
+    dict.replaceKey("/Resources", resources);
+    return form;
+}
+
+// qpdf writes a field's value into the appearance it made while the stream is read, and only the
+// first time: each made appearance is read once here and kept as a stream of its own, so that
+// every output document the page goes into shows the value.
+void keep_made_appearances(QPDF& pdf) {
+    for (auto& page : QPDFPageDocumentHelper(pdf).getAllPages())
+        for (auto& annotation : page.getAnnotations()) {
+            auto appearances = annotation.getAppearanceDictionary();
+            auto normal = appearances.isDictionary() ? appearances.getKey("/N") : QPDFObjectHandle::newNull();
+            if (!normal.isStream() || !normal.isDataModified()) continue;
+            auto data = normal.getStreamData();
+            auto kept = pdf.newStream(std::string(reinterpret_cast<const char*>(data->getBuffer()), data->getSize()));
+            for (const auto& [key, value] : normal.getDict().ditems())
+                if (key != "/Length" && key != "/Filter" && key != "/DecodeParms") kept.getDict().replaceKey(key, value);
+            appearances.replaceKey("/N", kept);
+        }
+}
+
+// A form that asks viewers to make its fields' appearances may have filled fields with none of
+// their own, which would print empty; qpdf makes them (text and choice fields; a check box gets
+// the state its value names) in the file as read into memory, never in the file itself.
+void make_asked_appearances(import_file& file) {
+    if (file.asked_appearances_made) return;
+    file.asked_appearances_made = true;
+    try {
+        QPDFAcroFormDocumentHelper forms(*file.pdf);
+        if (!forms.getNeedAppearances()) return;
+        forms.generateAppearancesIfNeeded();
+        keep_made_appearances(*file.pdf);
+    } catch (const std::exception&) {
+        // A form qpdf cannot make appearances for keeps those it has; its pages are still sound.
+    }
+}
+
 // The visible area of a page as a form in the output document, made once per page and document:
 // every cell that shows the page shares the one copy of its content.
 template_entry page_form(pdf_engine::impl& d, int page) {
@@ -60,11 +150,14 @@ template_entry page_form(pdf_engine::impl& d, int page) {
     auto box = visible_box(source_page);
     auto& form = file.page_forms[page];
     if (!form.isInitialized()) {
-        form = QPDFPageObjectHelper(source_page).getFormXObjectForPage(false);
-        form.getDict().replaceKey("/BBox", box_array(box));
+        make_asked_appearances(file);
+        auto content = QPDFPageObjectHelper(source_page).getFormXObjectForPage(false);
+        content.getDict().replaceKey("/BBox", box_array(box));
+        form = with_printed_annotations(*file.pdf, source_page, content, box);
     }
     d.copying_from(file.pdf);
-    template_entry entry{document.pdf->copyForeignObject(form), box, page_rotation(source_page)};
+    template_entry entry{document.pdf->copyForeignObject(form), box, page_rotation(source_page), {}};
+    for (std::size_t i = 0; i < entry.page_boxes.size(); ++i) entry.page_boxes[i] = page_box(source_page, page_box_keys[i]);
     document.page_forms.emplace(key, entry);
     return entry;
 }
@@ -116,13 +209,24 @@ double pdf_engine::get_templ_height(int templ) {
     return d_->guarded(0.0, [&] { return height(template_at(d_->require_document(), templ).box); });
 }
 
+std::optional<pdf_rect> pdf_engine::get_templ_bbox(int templ, int boundary) {
+    return d_->guarded(std::optional<pdf_rect>{}, [&]() -> std::optional<pdf_rect> {
+        if (boundary < 0 || boundary > 4) throw std::out_of_range("no such page boundary");
+        const auto& entry = template_at(d_->require_document(), templ);
+        const auto& box = entry.page_boxes[boundary];
+        if (!box) return std::nullopt;
+        return mapped(upright(entry.box, entry.rotate), *box);
+    });
+}
+
 int pdf_engine::rotate_template(int templ, double angle, bool) {
     return d_->guarded(-1, [&] {
         auto& document = d_->require_document();
         auto degrees = quarter_turns_in_degrees(angle);
         auto entry = template_at(document, templ);
         auto form = turned_form(document, entry, degrees);
-        document.templates.push_back({form, turned_area(entry.box, degrees), 0});
+        document.templates.push_back(
+            {form, turned_area(entry.box, degrees), 0, mapped(upright(entry.box, degrees), entry.page_boxes)});
         return static_cast<int>(document.templates.size()) - 1;
     });
 }
