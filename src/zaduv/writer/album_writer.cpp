@@ -40,7 +40,26 @@ QString comma_form(const QString& group) {
     return QLatin1Char(',') + group.trimmed().replace(QLatin1Char(' '), QLatin1Char(',')) + QLatin1Char(',');
 }
 
+QString parent_folder_of(const album_job_settings& in) {
+    return in.output_folder.isEmpty() ? in.default_folder : in.output_folder;
+}
+
 }  // namespace
+
+std::optional<QString> album_job_refusal(const album_job_settings& in) {
+    const horizontal_album horizontal;
+    const vertical_album vertical;
+    const bool is_vertical = is_vertical_job(in.snapshot.m_hor_ver);
+    const album_orientation& orientation = is_vertical ? static_cast<const album_orientation&>(vertical) : horizontal;
+    const bool one_page_per_sheet_when_repeating =
+        (is_vertical ? vertical_policy() : horizontal_policy()).one_page_per_sheet_when_repeating;
+    if (std::optional<QString> problem = sheet_problem(in.snapshot, orientation, one_page_per_sheet_when_repeating, in.unit))
+        return problem;
+    // An album of blank pages has no picture's folder to go to; the working folder is no choice.
+    if (parent_folder_of(in).isEmpty())
+        return QStringLiteral("No folder to write the PDF into. Please select a Destination Folder.");
+    return std::nullopt;
+}
 
 struct album_writer::state {
     const album_job_settings& in;
@@ -92,7 +111,6 @@ struct album_writer::state {
     }
 
     void run();
-    void check_sheets() const;
     void check_names() const;
     void check_face_names() const;
     QString output_path(const QString& file_name) const;
@@ -122,12 +140,9 @@ struct album_writer::state {
 };
 
 void album_writer::state::run() {
-    check_sheets();
+    if (const std::optional<QString> problem = album_job_refusal(in)) throw job_stop{*problem};
     check_names();
-    parent_folder = in.output_folder.isEmpty() ? in.default_folder : in.output_folder;
-    // An album of blank pages has no picture's folder to go to; the working folder is no choice.
-    if (parent_folder.isEmpty())
-        throw job_stop{QStringLiteral("No folder to write the PDF into. Please select a Destination Folder.")};
+    parent_folder = parent_folder_of(in);
     // Every question comes before anything is deleted or written.
     plan_pages();
     prepare_split_folder();
@@ -138,12 +153,6 @@ void album_writer::state::run() {
         if (cancelled()) break;
     }
     end_job();
-}
-
-void album_writer::state::check_sheets() const {
-    const std::optional<QString> problem =
-        sheet_problem(s, orientation, policy.one_page_per_sheet_when_repeating, in.unit);
-    if (problem) throw job_stop{*problem};
 }
 
 void album_writer::state::check_names() const {
