@@ -44,16 +44,25 @@ QString parent_folder_of(const album_job_settings& in) {
     return in.output_folder.isEmpty() ? in.default_folder : in.output_folder;
 }
 
+// The writer's strategy and policy for a job's "Hor"/"Ver".
+struct job_axis {
+    explicit job_axis(const QString& hor_ver) : is_vertical(is_vertical_job(hor_ver)) {}
+    const album_orientation& orientation() const {
+        return is_vertical ? static_cast<const album_orientation&>(vertical) : horizontal;
+    }
+    album_writer_policy policy() const { return is_vertical ? vertical_policy() : horizontal_policy(); }
+
+    const horizontal_album horizontal;
+    const vertical_album vertical;
+    const bool is_vertical;
+};
+
 }  // namespace
 
 std::optional<QString> album_job_refusal(const album_job_settings& in) {
-    const horizontal_album horizontal;
-    const vertical_album vertical;
-    const bool is_vertical = is_vertical_job(in.snapshot.m_hor_ver);
-    const album_orientation& orientation = is_vertical ? static_cast<const album_orientation&>(vertical) : horizontal;
-    const bool one_page_per_sheet_when_repeating =
-        (is_vertical ? vertical_policy() : horizontal_policy()).one_page_per_sheet_when_repeating;
-    if (std::optional<QString> problem = sheet_problem(in.snapshot, orientation, one_page_per_sheet_when_repeating, in.unit))
+    const job_axis axis(in.snapshot.m_hor_ver);
+    if (std::optional<QString> problem =
+            sheet_problem(in.snapshot, axis.orientation(), axis.policy().one_page_per_sheet_when_repeating, in.unit))
         return problem;
     // An album of blank pages has no picture's folder to go to; the working folder is no choice.
     if (parent_folder_of(in).isEmpty())
@@ -568,11 +577,8 @@ album_writer::album_writer(const album_job_settings& settings, pdf_engine& engin
 album_writer::~album_writer() = default;
 
 album_writer_result album_writer::run() {
-    const horizontal_album horizontal;
-    const vertical_album vertical;
-    const bool is_vertical = is_vertical_job(settings_.snapshot.m_hor_ver);
-    state st(settings_, engine_, callbacks_, is_vertical ? static_cast<const album_orientation&>(vertical) : horizontal,
-             is_vertical ? vertical_policy() : horizontal_policy());
+    const job_axis axis(settings_.snapshot.m_hor_ver);
+    state st(settings_, engine_, callbacks_, axis.orientation(), axis.policy());
     try {
         st.run();
     } catch (const job_stop& stop) {
