@@ -35,6 +35,8 @@ printed_size printed_size_of(const jpeg_picture& picture, const QString& unit);
 image_row_cells image_row(const QFileInfo& file, const jpeg_picture& picture, const QString& unit,
                           const QString& split);
 inline constexpr int vertical_resolution_role = Qt::UserRole;
+// Kept on a row's width cell while its sizes are ones typed into the row since it was measured.
+inline constexpr int hand_sized_role = Qt::UserRole + 2;
 // A row with no image: an album page of the size the intake recorded, at 72 dpi, unsplit.
 image_row_cells blank_row(double cor_wd, double cor_ht);
 // The blank row put after `row_above`: a size the intake never recorded (0) is the row above's.

@@ -1,14 +1,18 @@
 #include "zaduv/window/album_job_from_window.h"
 
 #include <QDir>
+#include <algorithm>
 
 #include "shared/module1.h"
 #include "shared/whole_value.h"
+#include "zaduv/model/album_cell_placement.h"
 #include "zaduv/model/album_list_edits.h"
 #include "zaduv/model/album_pages.h"
+#include "zaduv/model/album_picture_fit.h"
 #include "zaduv/model/page_info_edits.h"
 #include "zaduv/window/image_pdf.h"
 #include "zaduv/window/list_cells.h"
+#include "zaduv/writer/album_writer.h"
 
 namespace {
 
@@ -172,4 +176,41 @@ album_job_settings job_settings_of(const image_pdf& window) {
     settings.printed_pages = window.printed_pages_for_job();
     settings.default_font = Module1::default_font;
     return settings;
+}
+
+namespace {
+
+// The rows that draw a picture, each with the fills of the pages it gives.
+QVector<drawn_picture_row> drawn_rows(const image_pdf& window) {
+    const QTableWidget* list = window.file_list();
+    const album_page_model& pages = window.data.pages;
+    QVector<drawn_picture_row> rows;
+    for (int row = 0; row < list->rowCount(); ++row) {
+        if (cell_text(list, row, path_column).isEmpty()) continue;
+        rows << drawn_picture_row{.row = row,
+                                  .name = cell_text(list, row, name_column),
+                                  .width = Module1::val(cell_text(list, row, width_column)),
+                                  .height = Module1::val(cell_text(list, row, height_column)),
+                                  .picture_width = Module1::val(cell_text(list, row, initial_width_column)),
+                                  .picture_height = Module1::val(cell_text(list, row, initial_height_column)),
+                                  .parts = static_cast<int>(whole_value(cell_text(list, row, split_column)))};
+    }
+    for (qint64 page = 1; page <= pages.total_pages && page < pages.pgi.size(); ++page) {
+        const auto drawn = std::find_if(rows.begin(), rows.end(), [&](const drawn_picture_row& r) { return r.row == pages.pgi[page]; });
+        if (drawn == rows.end()) continue;
+        drawn->page_fills << page_fill_value(cell_text(window.var_list(), int(page - 1), fill_colour_column),
+                                             window.fill_color_picker()->cname, window.fill_color_picker()->cvalue);
+    }
+    return rows;
+}
+
+}  // namespace
+
+QString job_refusal_of(const image_pdf& window) {
+    if (const std::optional<QString> problem = album_job_refusal(job_settings_of(window))) return *problem;
+    const drawn_album_page page{.width = number(window.alb_wd()),
+                                .height = number(window.alb_ht()),
+                                .horizontal = window.horizontal_album(),
+                                .unit = Module1::pref_unit};
+    return picture_drawing_refusal(drawn_rows(window), page, window.data.opf);
 }

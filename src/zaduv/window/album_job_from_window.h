@@ -17,3 +17,8 @@ album_group_input group_input_of(const image_pdf& window);
 // the album name from Module1::user_input ("name~order~customer"), the folders, the marks, the
 // fill colours and the printed-pages memory.
 album_job_settings job_settings_of(const image_pdf& window);
+
+// Why the job the window holds cannot be written, found before anything is asked: the writer's
+// own refusals, then a picture that would be drawn beyond its album page, or out of its
+// proportion without the user having been told. Empty when the job may go on.
+QString job_refusal_of(const image_pdf& window);

@@ -285,6 +285,9 @@ public:
     // Image intake: the dialogs replace the list's rows, a drop appends to them.
     enum class intake_mode { replace, append };
     void take_in_images(const QStringList& paths, intake_mode mode);
+    // A new album size or "Hor"/"Ver" after the intake: with "Check Sizes", every row measured
+    // again for it as the intake measures, after one question for sizes typed into rows.
+    void measure_rows_again();
 
     // Handlers.
     void PushButton4_Action();
@@ -387,4 +390,7 @@ private:
     std::shared_ptr<album_job_run> job_;      // while a job runs
     QList<QPointer<QWidget>> locked_for_job_;  // the inputs the running job disabled
     QString edited_cell_text_;  // the image-list cell's text when its editor opened
+    // The album size texts and direction the rows were last measured for; empty before an intake.
+    QStringList measured_area() const;
+    QStringList measured_for_;
 };

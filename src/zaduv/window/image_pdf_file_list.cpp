@@ -148,6 +148,8 @@ void image_pdf::file_list_CellTextChange(QTableWidgetItem* cell) {
     QTableWidget* list = file_list();
     const int row = cell->row();
     if (cell->font().bold()) set_row_style(list, row, false, std::nullopt);
+    if (cell->column() == width_column || cell->column() == height_column || cell->column() == res_column)
+        if (QTableWidgetItem* width = list->item(row, width_column)) width->setData(hand_sized_role, true);
     if (cell->column() != split_column) return;
     // A keystroke that leaves the row's page count as it was keeps the PAGE INFO table as it is.
     if (std::max(0, whole_value(cell->text())) == numbered_pages(list, row)) return;

@@ -5,6 +5,7 @@
 #include "shared/module1.h"
 #include "zaduv/model/album_intake.h"
 #include "zaduv/model/album_list_edits.h"
+#include "zaduv/model/album_pages.h"
 #include "zaduv/model/album_size_check.h"
 #include "zaduv/window/album_file_dialogs.h"
 #include "zaduv/window/file_drop_filter.h"
@@ -113,9 +114,9 @@ album_area area_of(const image_pdf& window) {
             .min_res = Module1::val(window.min_res()->text())};
 }
 
-QVector<size_check_row> size_rows(const QTableWidget* list) {
+QVector<size_check_row> size_rows(const QTableWidget* list, const QVector<int>& measured) {
     QVector<size_check_row> rows;
-    for (int row = 0; row < list->rowCount(); ++row) {
+    for (const int row : measured) {
         const double initial_x = Module1::val(cell_text(list, row, initial_res_column));
         const QTableWidgetItem* initial_res = list->item(row, initial_res_column);
         const QVariant initial_y = initial_res ? initial_res->data(vertical_resolution_role) : QVariant();
@@ -130,21 +131,82 @@ QVector<size_check_row> size_rows(const QTableWidget* list) {
     return rows;
 }
 
-std::optional<int> check_list_sizes(image_pdf& window) {
+// The size check on the `measured` rows; the first row it flagged, if any.
+std::optional<int> check_list_sizes(image_pdf& window, const QVector<int>& measured) {
     QTableWidget* list = window.file_list();
-    QVector<size_check_row> rows = size_rows(list);
+    QVector<size_check_row> rows = size_rows(list, measured);
     const size_check_result result = check_sizes(rows, area_of(window));
     window.data.opf = result.opf;
-    for (int row = 0; row < rows.size(); ++row) {
-        set_cell(list, row, width_column, rows[row].width);
-        set_cell(list, row, height_column, rows[row].height);
-        set_cell(list, row, res_column, rows[row].res);
-        set_cell(list, row, split_column, rows[row].split);
-        if (rows[row].flagged) set_row_style(list, row, true, std::nullopt);
+    for (int index = 0; index < rows.size(); ++index) {
+        const int row = measured[index];
+        set_cell(list, row, width_column, rows[index].width);
+        set_cell(list, row, height_column, rows[index].height);
+        set_cell(list, row, res_column, rows[index].res);
+        set_cell(list, row, split_column, rows[index].split);
+        if (rows[index].flagged) set_row_style(list, row, true, std::nullopt);
     }
     if (!result.proportion_message.isEmpty()) Module1::message(result.proportion_message);
     if (!result.resolution_message.isEmpty()) Module1::message(result.resolution_message);
-    return result.first_flagged;
+    if (!result.first_flagged) return std::nullopt;
+    return measured[*result.first_flagged];
+}
+
+QVector<int> every_row(const QTableWidget* list) {
+    QVector<int> rows;
+    for (int row = 0; row < list->rowCount(); ++row) rows << row;
+    return rows;
+}
+
+bool holds_pictures(const QTableWidget* list) {
+    for (int row = 0; row < list->rowCount(); ++row)
+        if (!cell_text(list, row, path_column).isEmpty()) return true;
+    return false;
+}
+
+bool hand_sized(const QTableWidget* list, int row) {
+    const QTableWidgetItem* width = list->item(row, width_column);
+    return width && width->data(hand_sized_role).toBool();
+}
+
+QString replace_typed_sizes_question(const QVector<int>& typed) {
+    const QString rows = typed.size() == 1 ? "row " + QString::number(typed.front() + 1)
+                                           : QString::number(typed.size()) + " rows";
+    return "The sizes typed into " + rows + " do not follow the new album size. Measure them again ?";
+}
+
+// Every row, but those whose typed sizes the user keeps: one question for all of them.
+QVector<int> rows_to_measure_again(const QTableWidget* list) {
+    QVector<int> measured, typed;
+    for (int row = 0; row < list->rowCount(); ++row) (hand_sized(list, row) ? typed : measured) << row;
+    if (typed.isEmpty() || Module1::confirm(replace_typed_sizes_question(typed))) return every_row(list);
+    return measured;
+}
+
+// A picture row starts again from its sizes as taken in, a blank row from the new album page,
+// neither flagged any more: the size check then measures it as the intake does.
+void restart_row(image_pdf& window, int row) {
+    QTableWidget* list = window.file_list();
+    if (cell_text(list, row, path_column).isEmpty()) {
+        const image_row_cells blank = blank_row(window.data.cor_wd, window.data.cor_ht);
+        for (const int column : {width_column, height_column, res_column, initial_width_column, initial_height_column,
+                                 initial_res_column})
+            set_cell(list, row, column, blank[column]);
+    } else {
+        for (const int column : {width_column, height_column, res_column})
+            set_cell(list, row, column, cell_text(list, row, column + initial_width_column - width_column));
+    }
+    set_row_style(list, row, false, std::nullopt);
+    list->item(row, width_column)->setData(hand_sized_role, QVariant());
+}
+
+// A page numbered before its row was reported keeps its fill; one still stretched is filled
+// "White" around its picture, as the intake gives a reported row's pages.
+void fill_reported_pages(image_pdf& window) {
+    QTableWidget* pages = window.var_list();
+    for (int page = 0; page < pages->rowCount(); ++page)
+        if (window.data.opf.contains(cell_text(pages, page, page_name_column)) &&
+            cell_text(pages, page, fill_colour_column).isEmpty())
+            set_cell(pages, page, fill_colour_column, "White");
 }
 
 QStringList images_in_folder(const QString& folder) {
@@ -172,13 +234,37 @@ void image_pdf::take_in_images(const QStringList& paths, intake_mode mode) {
     add_images(*this, state, paths, first);
     add_extra_page(*this, state, false);
     const std::optional<int> flagged =
-        check_size()->isChecked() && list->rowCount() > 0 ? check_list_sizes(*this) : std::nullopt;
+        check_size()->isChecked() && list->rowCount() > 0 ? check_list_sizes(*this, every_row(list)) : std::nullopt;
+    measured_for_ = measured_area();
     if (list->rowCount() > 0) list->selectRow(flagged.value_or(0));
     if (state.last_added >= 0) data.crow = state.last_added;
     if (name_sort()->isChecked()) list->sortItems(name_column);
     show_pages();
     if (state.split == "2") guess_split_direction();
     rebuild_files();
+}
+
+QStringList image_pdf::measured_area() const { return {alb_wd()->text(), alb_ht()->text(), hor_ver()->currentText()}; }
+
+// Rows typed by hand keep their sizes when the user says so; their report, if any, stands.
+void image_pdf::measure_rows_again() {
+    QTableWidget* list = file_list();
+    if (measured_for_.isEmpty() || measured_for_ == measured_area() || !check_size()->isChecked() ||
+        !holds_pictures(list))
+        return;
+    measured_for_ = measured_area();
+    const QVector<int> measured = rows_to_measure_again(list);
+    QStringList kept_reports;
+    for (int row = 0; row < list->rowCount(); ++row)
+        if (!measured.contains(row) && data.opf.contains(cell_text(list, row, name_column)))
+            kept_reports << cell_text(list, row, name_column);
+    set_album_area(*this, split_jpeg()->isChecked() ? "2" : "1");
+    for (const int row : measured) restart_row(*this, row);
+    check_list_sizes(*this, measured);
+    for (const QString& name : kept_reports)
+        if (!data.opf.contains(name)) data.opf << name;
+    show_pages();
+    fill_reported_pages(*this);
 }
 
 void image_pdf::PushButton4_Action() {
@@ -202,6 +288,10 @@ void image_pdf::file_list_DropObject(const QStringList& paths) { take_in_images(
 void image_pdf::attach_intake_handlers() {
     connect(PushButton4(), &QPushButton::clicked, this, [this] { PushButton4_Action(); });
     connect(PushButton19(), &QPushButton::clicked, this, [this] { PushButton19_Action(); });
+    // The rows follow a new album page or direction as soon as the user has chosen it.
+    for (QLineEdit* size : {alb_wd(), alb_ht()})
+        connect(size, &QLineEdit::editingFinished, this, [this] { measure_rows_again(); });
+    connect(hor_ver(), &QComboBox::activated, this, [this] { measure_rows_again(); });
     file_list()->setAcceptDrops(true);
     file_drop_filter::watch(file_list()->viewport(), QString(), [this](const QStringList& paths) { file_list_DropObject(paths); });
 }

@@ -109,7 +109,8 @@ std::optional<QString> filled_in_form(const QString& text, const QString& title)
 }  // namespace
 
 bool image_pdf::action_button_Action() {
-    const QString refusal = album_start_refusal(start_input(*this));
+    QString refusal = album_start_refusal(start_input(*this));
+    if (refusal.isEmpty()) refusal = job_refusal_of(*this);
     if (!refusal.isEmpty()) {
         Module1::message(refusal);
         return false;

@@ -40,7 +40,35 @@ QString comma_form(const QString& group) {
     return QLatin1Char(',') + group.trimmed().replace(QLatin1Char(' '), QLatin1Char(',')) + QLatin1Char(',');
 }
 
+QString parent_folder_of(const album_job_settings& in) {
+    return in.output_folder.isEmpty() ? in.default_folder : in.output_folder;
+}
+
+// The writer's strategy and policy for a job's "Hor"/"Ver".
+struct job_axis {
+    explicit job_axis(const QString& hor_ver) : is_vertical(is_vertical_job(hor_ver)) {}
+    const album_orientation& orientation() const {
+        return is_vertical ? static_cast<const album_orientation&>(vertical) : horizontal;
+    }
+    album_writer_policy policy() const { return is_vertical ? vertical_policy() : horizontal_policy(); }
+
+    const horizontal_album horizontal;
+    const vertical_album vertical;
+    const bool is_vertical;
+};
+
 }  // namespace
+
+std::optional<QString> album_job_refusal(const album_job_settings& in) {
+    const job_axis axis(in.snapshot.m_hor_ver);
+    if (std::optional<QString> problem =
+            sheet_problem(in.snapshot, axis.orientation(), axis.policy().one_page_per_sheet_when_repeating, in.unit))
+        return problem;
+    // An album of blank pages has no picture's folder to go to; the working folder is no choice.
+    if (parent_folder_of(in).isEmpty())
+        return QStringLiteral("No folder to write the PDF into. Please select a Destination Folder.");
+    return std::nullopt;
+}
 
 struct album_writer::state {
     const album_job_settings& in;
@@ -92,7 +120,6 @@ struct album_writer::state {
     }
 
     void run();
-    void check_sheets() const;
     void check_names() const;
     void check_face_names() const;
     QString output_path(const QString& file_name) const;
@@ -124,12 +151,9 @@ struct album_writer::state {
 };
 
 void album_writer::state::run() {
-    check_sheets();
+    if (const std::optional<QString> problem = album_job_refusal(in)) throw job_stop{*problem};
     check_names();
-    parent_folder = in.output_folder.isEmpty() ? in.default_folder : in.output_folder;
-    // An album of blank pages has no picture's folder to go to; the working folder is no choice.
-    if (parent_folder.isEmpty())
-        throw job_stop{QStringLiteral("No folder to write the PDF into. Please select a Destination Folder.")};
+    parent_folder = parent_folder_of(in);
     // Every question comes before anything is deleted or written.
     plan_pages();
     prepare_split_folder();
@@ -140,12 +164,6 @@ void album_writer::state::run() {
         if (cancelled()) break;
     }
     end_job();
-}
-
-void album_writer::state::check_sheets() const {
-    const std::optional<QString> problem =
-        sheet_problem(s, orientation, policy.one_page_per_sheet_when_repeating, in.unit);
-    if (problem) throw job_stop{*problem};
 }
 
 void album_writer::state::check_names() const {
@@ -573,11 +591,8 @@ album_writer::album_writer(const album_job_settings& settings, pdf_engine& engin
 album_writer::~album_writer() = default;
 
 album_writer_result album_writer::run() {
-    const horizontal_album horizontal;
-    const vertical_album vertical;
-    const bool is_vertical = is_vertical_job(settings_.snapshot.m_hor_ver);
-    state st(settings_, engine_, callbacks_, is_vertical ? static_cast<const album_orientation&>(vertical) : horizontal,
-             is_vertical ? vertical_policy() : horizontal_policy());
+    const job_axis axis(settings_.snapshot.m_hor_ver);
+    state st(settings_, engine_, callbacks_, axis.orientation(), axis.policy());
     try {
         st.run();
     } catch (const job_stop& stop) {

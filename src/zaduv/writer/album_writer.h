@@ -41,6 +41,11 @@ struct album_writer_result {
     QString print_copy_problem; // why the print-folder copy failed; empty when done or not asked
 };
 
+// Why the job cannot be written, found from its settings alone, so that the window refuses it
+// before it asks anything: sheets that cannot be printed, or no folder to write into. nullopt
+// when nothing stands in the way.
+std::optional<QString> album_job_refusal(const album_job_settings& settings);
+
 class album_writer {
 public:
     // The settings are copied; the engine is used for one document at a time and left without one.

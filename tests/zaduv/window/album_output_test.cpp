@@ -22,6 +22,8 @@
 #include <vector>
 
 #include "album_window_fixture.h"
+#include "description_editor_typing.h"
+#include "shown_dialogs.h"
 #include "common/jpeg_fixtures.h"
 #include "common/modal_driver.h"
 #include "common/qt_print.h"
@@ -352,7 +354,7 @@ TEST_F(album_output, each_substrate_file_holds_its_own_pages_without_an_album_si
     EXPECT_EQ(answers.log->messages, QStringList{"2 PDFs created for Wedding."});
 }
 
-// ---- sheets that cannot be printed --------------------------------------------------------------
+// ---- jobs that cannot be printed, refused before anything is asked ------------------------------
 
 struct refused_case {
     const char* name;
@@ -363,7 +365,10 @@ struct refused_case {
     const char* message;
 };
 
-TEST_F(album_output, sheets_that_cannot_be_printed_are_refused_before_anything_is_written) {
+// Pictures taken in with "Check Sizes" print at 122 ppi on album pages of 100 x 50 mm, below the
+// minimum of 150, so every row carries a warning; the album is named in its dialog and its
+// description asks for a variable: a start that got as far as its questions would show them.
+TEST_F(album_output, sheets_that_cannot_be_printed_are_refused_before_anything_is_asked) {
     const refused_case cases[] = {
         {"sheet beyond 200 in", "100", "50", "99999", "99999",
          "The sheet width 99999.00 mm is larger than a PDF page can be (200 in, 5080 mm)."},
@@ -371,21 +376,41 @@ TEST_F(album_output, sheets_that_cannot_be_printed_are_refused_before_anything_i
          "The sheet height 5080.50 mm is larger than a PDF page can be (200 in, 5080 mm)."},
         {"album page of 0", "0", "0", "320", "450",
          "The album page width 0.00 mm cannot be placed on a sheet: it must be larger than 0."},
+        // The description's margin is part of the page's cell.
         {"album page wider than the sheet", "1500", "1000", "320", "450",
-         "The album page with its margins, 1500.00 x 1000.00 mm, does not fit on the sheet, 320.00 x 450.00 mm."},
+         "The album page with its margins, 1500.00 x 1006.00 mm, does not fit on the sheet, 320.00 x 450.00 mm."},
     };
-    take_in(3);
+    type(window->alb_wd(), "100");
+    type(window->alb_ht(), "50");
+    tick(window->check_size(), true);
+    tick(window->split_jpeg(), false);
+    QStringList paths;
+    for (int k = 1; k <= 3; ++k) {
+        paths << folder() + QString("/p%1.jpg").arg(k);
+        write_file(paths.back(), plain_jpeg({450 + 30 * k, 225 + 15 * k}, 300));
+    }
+    album_file_dialogs::open_files = [paths](QWidget*, const QString&, const QString&, const QString&) { return paths; };
+    QTest::mouseClick(window->PushButton4(), Qt::LeftButton);
+    ASSERT_EQ(window->file_list()->rowCount(), 3);
+    ASSERT_TRUE(window->file_list()->item(0, 1)->font().bold()) << "a row with a warning";
+    type_in_description_editor(window->PushButton20(), {"{Client}"});
+    ASSERT_TRUE(window->desc()->text().contains("{Client}"));
+    tick(window->combine_jpegs(), true);
     for (const refused_case& c : cases) {
         SCOPED_TRACE(c.name);
-        answers.log->messages.clear();
         type(window->alb_wd(), c.alb_wd);
         type(window->alb_ht(), c.alb_ht);
         type(window->sh_wd(), c.sh_wd);
         type(window->sh_ht(), c.sh_ht);
         type(window->rows(), "1");
         type(window->columns(), "1");
-        name_album("Wedding");
-        run_job();
+        answers.log->messages.clear();
+        answers.log->questions.clear();
+        const shown_dialogs dialogs;
+        QTest::mouseClick(window->action_button(), Qt::LeftButton);
+        EXPECT_FALSE(runner()->busy());
+        EXPECT_EQ(answers.log->questions, QStringList());
+        EXPECT_EQ(dialogs.names, QStringList());
         EXPECT_EQ(answers.log->messages, QStringList{c.message});
         EXPECT_TRUE(pdfs().isEmpty());
         EXPECT_TRUE(window->data.pdf_pages_saved.isEmpty());
@@ -402,8 +427,11 @@ TEST_F(album_output, a_picture_larger_than_a_pdf_page_is_refused_without_an_albu
     write_file(large, exif_resolution_jpeg({240, 120}, 1));
     window->take_in_images({small, large}, image_pdf::intake_mode::replace);
     ASSERT_TRUE(window->alb_wd()->text().isEmpty());
-    name_album("Wedding");
-    run_job();
+    tick(window->combine_jpegs(), true);
+    const shown_dialogs dialogs;
+    QTest::mouseClick(window->action_button(), Qt::LeftButton);
+    EXPECT_FALSE(runner()->busy());
+    EXPECT_EQ(dialogs.names, QStringList());
     EXPECT_EQ(answers.log->messages.last(), "The sheet width 6096.00 mm is larger than a PDF page can be (200 in, 5080 mm).");
     EXPECT_TRUE(pdfs().isEmpty());
 }

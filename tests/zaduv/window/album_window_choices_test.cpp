@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 
+#include "shown_dialogs.h"
 #include "zaduv/window/list_cells.h"
 
 namespace {
@@ -70,7 +71,8 @@ TEST_F(album_window_choices, the_folder_dialog_opens_again_in_the_chosen_folder)
 }
 
 // A folder without pictures starts a list of its own: blank pages added to it have no folder to
-// go to, and the job says so instead of writing into the previous album's folder.
+// go to, and the start says so, before it asks anything, instead of writing into the previous
+// album's folder.
 TEST_F(album_window_choices, a_folder_without_pictures_leaves_no_output_folder_behind) {
     const QString album = path("album");
     const QString empty = path("empty");
@@ -90,12 +92,13 @@ TEST_F(album_window_choices, a_folder_without_pictures_leaves_no_output_folder_b
     QTest::mouseClick(window->PushButton17(), Qt::LeftButton);   // "+Blank"
     ASSERT_EQ(window->file_list()->rowCount(), 1);
     answers.log->messages.clear();
-    name_album("Wedding");
-    ASSERT_TRUE(run_job());
+    window->combine_jpegs()->setChecked(true);
+    const shown_dialogs dialogs;
+    ASSERT_FALSE(run_job());
     EXPECT_EQ(messages(), "No folder to write the PDF into. Please select a Destination Folder.");
+    EXPECT_EQ(dialogs.names, QStringList());
     EXPECT_EQ(pdfs_in(album), QStringList());
     EXPECT_EQ(pdfs_in(empty), QStringList());
-    EXPECT_EQ(window->data.handover.job_status, "ERROR");
 }
 
 // "Reset sizes to original ?" puts back the horizontal resolution the picture was taken in with;

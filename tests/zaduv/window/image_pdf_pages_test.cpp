@@ -182,7 +182,8 @@ TEST_F(album_list_edits, the_action_button_shows_the_first_refusal_and_keeps_the
     window->sh_ht()->setText("200");
     window->rows()->setText("");
     window->columns()->setText("");
-    EXPECT_TRUE(window->action_button_Action());
+    window->data.default_folder = folder();   // where an intake of the pictures would write
+    EXPECT_TRUE(window->action_button_Action()) << answers.log->messages.join(" | ").toStdString();
     EXPECT_FALSE(window->data.custom_layout);
 }
 

@@ -52,6 +52,8 @@ protected:
             for (int column = 0; column < cells.size(); ++column) set_cell(list, row, column, cells[column]);
             Module1::files << QFileInfo("/photos/" + name);
         }
+        // The album goes where an intake would send it; without a folder it is refused at once.
+        window->data.default_folder = folder();
         window->show_pages();
     }
     void add_pages(int count) {
@@ -93,11 +95,13 @@ protected:
     }
     job_runner* runner() const { return window->findChild<job_runner*>(); }
     // Pictures of 600 x 300 pixels at 150 ppi taken in as the file dialog does, for album pages
-    // of 100 x 50 mm.
+    // of 100 x 50 mm, a picture a page. The album size given to an empty list ticks "Check
+    // Sizes" and "Split Images": both are cleared after it, so that no picture is split unmeasured.
     void take_in_pictures(int count) {
-        window->check_size()->setChecked(false);
         window->alb_wd()->setText("100");
         window->alb_ht()->setText("50");
+        window->check_size()->setChecked(false);
+        window->split_jpeg()->setChecked(false);
         QStringList paths;
         for (int k = 1; k <= count; ++k) {
             paths << folder() + QString("/p%1.jpg").arg(k);

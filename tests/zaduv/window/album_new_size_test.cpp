@@ -1,0 +1,257 @@
+// The album's image rows follow a new album size or "Hor"/"Ver" chosen after the intake, and a
+// job whose pictures would still print beyond their album page, or out of proportion without a
+// warning, is refused before anything is asked. Driven through the window as a user does; where
+// each picture lies is read back from the PDF with `mutool trace`.
+#include "album_window_job.h"
+
+#include <QComboBox>
+#include <QRegularExpression>
+#include <vector>
+
+#include "description_editor_typing.h"
+#include "shown_dialogs.h"
+#include "table_clicks.h"
+#include "zaduv/model/album_pages.h"
+#include "zaduv/model/album_intake.h"
+#include "zaduv/window/list_cells.h"
+
+namespace {
+
+// Where a PDF's page draws a picture, in points: its placement rectangle and the page's size.
+struct placed_picture {
+    double x = 0, y = 0, width = 0, height = 0;
+    double page_width = 0, page_height = 0;
+};
+
+std::vector<placed_picture> placed_pictures(const QString& pdf) {
+    const std::string trace = pdf_test::run("mutool trace " + pdf_test::quoted(pdf.toStdString()) + " 2>/dev/null");
+    const std::vector<std::pair<double, double>> sizes = pdf_test::page_sizes(pdf.toStdString());
+    static const QRegularExpression page_or_image(
+        R"re(<page\b|<fill_image\b[^>]*\btransform="(\S+) (\S+) (\S+) (\S+) (\S+) (\S+)")re");
+    std::vector<placed_picture> pictures;
+    int page = -1;
+    for (const QRegularExpressionMatch& m : page_or_image.globalMatch(QString::fromStdString(trace))) {
+        if (m.captured(1).isEmpty()) {
+            ++page;
+            continue;
+        }
+        const auto [page_width, page_height] = sizes.at(std::size_t(page));
+        // mutool reports device space, whose y runs down from the page's top.
+        const double height = m.captured(4).toDouble();
+        pictures.push_back({m.captured(5).toDouble(), page_height - m.captured(6).toDouble() - height,
+                            m.captured(1).toDouble(), height, page_width, page_height});
+    }
+    return pictures;
+}
+
+::testing::AssertionResult on_its_page(const placed_picture& p) {
+    const double slack = 0.1;
+    if (p.x >= -slack && p.y >= -slack && p.x + p.width <= p.page_width + slack && p.y + p.height <= p.page_height + slack)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << p.width << " x " << p.height << " at " << p.x << ", " << p.y << " on a page of "
+                                         << p.page_width << " x " << p.page_height;
+}
+
+constexpr double points_per_mm = 72 / 25.4;
+
+class album_new_size : public album_window_job {
+protected:
+    // A field's text selected and typed over, then Return.
+    void type(QLineEdit* field, const QString& text) {
+        QTest::mouseClick(field, Qt::LeftButton);
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(field, text);
+        QTest::keyClick(field, Qt::Key_Return);
+        ASSERT_EQ(field->text(), text) << field->objectName().toStdString();
+    }
+    // A check box set with the space bar.
+    void tick(QCheckBox* box, bool on) {
+        box->setFocus();
+        if (box->isChecked() != on) QTest::keyClick(box, Qt::Key_Space);
+        ASSERT_EQ(box->isChecked(), on) << box->objectName().toStdString();
+    }
+    // "Hor" or "Ver" chosen with the arrow keys on the pop-up.
+    void choose_direction(const QString& direction) {
+        QComboBox* hor_ver = window->hor_ver();
+        hor_ver->setFocus();
+        QTest::keyClick(hor_ver, direction == "Ver" ? Qt::Key_Down : Qt::Key_Up);
+        ASSERT_EQ(hor_ver->currentText(), direction);
+    }
+    // Album pages of `width` x `height` mm, rows checked against them and split as asked.
+    void album_page(const QString& width, const QString& height, bool split) {
+        type(window->alb_wd(), width);
+        type(window->alb_ht(), height);
+        tick(window->check_size(), true);
+        tick(window->split_jpeg(), split);
+    }
+    // Photos of 3:2, 300 x 200 pixels at 30 ppi: 254.00 x 169.33 mm.
+    QStringList landscape_photos() { return {solid_picture("red.jpg", "red", 300, 200), solid_picture("blue.jpg", "blue", 300, 200)}; }
+    // A photo of 2:3, 200 x 300 pixels at 30 ppi: 169.33 x 254.00 mm.
+    QStringList portrait_photo() { return {solid_picture("lime.jpg", "lime", 200, 300)}; }
+    QStringList sizes(int row) const { return row_texts(window->file_list(), row).mid(width_column, 4); }
+    QStringList column(int column) const { return column_texts(window->file_list(), column); }
+    void clear_log() {
+        answers.log->messages.clear();
+        answers.log->questions.clear();
+    }
+    void type_remark(int page_row, const QString& text) {
+        click_table_cell(window->TabPanel1(), window->var_list(), page_row, remarks_column);
+        QTableWidget* table = window->var_list();
+        QWidget* editor = table->indexWidget(table->model()->index(page_row, remarks_column));
+        ASSERT_NE(editor, nullptr);
+        QTest::keyClicks(editor, text);
+        QTest::keyClick(editor, Qt::Key_Return);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return cell_text(table, page_row, remarks_column) == text; }));
+        show_tab_of(window->TabPanel1(), window->file_list());
+    }
+    // A row's width typed into its cell in edit mode, then Return.
+    void type_row_width(int row, const QString& width) {
+        if (!window->edit_mode()) QTest::mouseClick(window->edit_button(), Qt::LeftButton);
+        click_row(row, width_column);
+        auto* editor = window->file_list()->findChild<QLineEdit*>();
+        ASSERT_NE(editor, nullptr);
+        editor->selectAll();
+        QTest::keyClicks(editor, width);
+        QTest::keyClick(editor, Qt::Key_Return);
+        // The list takes the editor's text once the key has been handled.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return cell_text(window->file_list(), row, width_column) == width; }));
+    }
+};
+
+// Taken in under "Hor" with split pictures, landscape photos fill two facing pages of 150 x 200
+// mm. Under "Ver" they fill one page each, half its height, as if taken in under "Ver": the
+// album prints them so, every picture whole on its page and in its proportion.
+TEST_F(album_new_size, ver_chosen_after_the_intake_prints_as_an_intake_under_ver) {
+    choose_direction("Hor");
+    album_page("150", "200", true);
+    window->blanks()->setFocus();
+    for (int step = 0; step < 3; ++step) QTest::keyClick(window->blanks(), Qt::Key_Down);
+    ASSERT_EQ(window->blanks()->currentText(), "Blank+Blank");
+    pick_files(landscape_photos());
+    ASSERT_EQ(column(name_column), QStringList({"", "red.jpg", "blue.jpg", ""}));
+    ASSERT_EQ(sizes(1), QStringList({"300.00", "200.00", "25", "2"}));
+    tick(window->all_pages(), false);
+    type_remark(1, "foil");   // red.jpg's first part
+    type_remark(5, "back");   // the blank page after the pictures
+    clear_log();
+
+    choose_direction("Ver");
+    EXPECT_EQ(column(name_column), QStringList({"", "red.jpg", "blue.jpg", ""})) << "the rows stay in their order";
+    EXPECT_EQ(sizes(0), QStringList({"150.00", "200.00", "72", "1"}));
+    EXPECT_EQ(sizes(1), QStringList({"150.00", "100.00", "51", "1"}));
+    EXPECT_EQ(sizes(2), QStringList({"150.00", "100.00", "51", "1"}));
+    EXPECT_EQ(window->total()->text(), "4");
+    EXPECT_EQ(column_texts(window->var_list(), remarks_column), QStringList({"", "foil", "", "back"}));
+    EXPECT_EQ(column_texts(window->var_list(), fill_colour_column), QStringList({"", "White", "White", ""}))
+        << "the pictures lie on white where they leave the page";
+    EXPECT_TRUE(messages().startsWith("WARNING : red.jpg not in Proportion.\rWARNING : blue.jpg not in Proportion."))
+        << messages().toStdString();
+    EXPECT_EQ(answers.log->questions, QStringList());
+    name_album("Changed");
+    ASSERT_TRUE(run_job()) << messages().toStdString();
+    const std::vector<placed_picture> changed = placed_pictures(path("Changed_All.pdf"));
+
+    pick_files(landscape_photos());
+    name_album("Direct");
+    ASSERT_TRUE(run_job()) << messages().toStdString();
+    const std::vector<placed_picture> direct = placed_pictures(path("Direct_All.pdf"));
+
+    ASSERT_EQ(changed.size(), 2u);
+    ASSERT_EQ(direct.size(), 2u);
+    for (std::size_t k = 0; k < changed.size(); ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_TRUE(on_its_page(changed[k]));
+        EXPECT_NEAR(changed[k].width, 150 * points_per_mm, 0.1);
+        EXPECT_NEAR(changed[k].height, 100 * points_per_mm, 0.1);
+        EXPECT_NEAR(changed[k].x, direct[k].x, 0.01);
+        EXPECT_NEAR(changed[k].y, direct[k].y, 0.01);
+        EXPECT_NEAR(changed[k].width, direct[k].width, 0.01);
+        EXPECT_NEAR(changed[k].height, direct[k].height, 0.01);
+    }
+}
+
+// Taken in for album pages of 300 x 200 mm, the photos fill them; a width of 200 typed after
+// the intake fits them to 200 mm across, reported not in proportion, and they print so.
+TEST_F(album_new_size, a_width_typed_after_the_intake_prints_every_picture_on_its_page) {
+    choose_direction("Hor");
+    album_page("300", "200", false);
+    pick_files(landscape_photos());
+    ASSERT_EQ(sizes(0), QStringList({"300.00", "200.00", "25", "1"}));
+    clear_log();
+
+    type(window->alb_wd(), "200");
+    EXPECT_EQ(sizes(0), QStringList({"200.00", "133.33", "38", "1"}));
+    EXPECT_EQ(sizes(1), QStringList({"200.00", "133.33", "38", "1"}));
+    EXPECT_TRUE(messages().startsWith("WARNING : red.jpg not in Proportion.")) << messages().toStdString();
+    name_album("Wedding");
+    ASSERT_TRUE(run_job()) << messages().toStdString();
+    const std::vector<placed_picture> pictures = placed_pictures(path("Wedding_All.pdf"));
+    ASSERT_EQ(pictures.size(), 2u);
+    for (const placed_picture& picture : pictures) {
+        EXPECT_TRUE(on_its_page(picture));
+        EXPECT_NEAR(picture.width, 200 * points_per_mm, 0.1);
+        EXPECT_NEAR(picture.height, 133.33 * points_per_mm, 0.1);
+    }
+}
+
+// Sizes typed into a row since the intake are measured again only when the one question about
+// them is answered Yes; the other rows follow the new size either way.
+TEST_F(album_new_size, sizes_typed_into_a_row_are_replaced_only_after_one_question) {
+    const QStringList measured = {"200.00", "133.33", "38", "1"};
+    for (const bool answer : {false, true}) {
+        SCOPED_TRACE(answer);
+        choose_direction("Hor");
+        album_page("300", "200", false);
+        pick_files(landscape_photos());
+        type_row_width(0, "150");
+        const QStringList typed = sizes(0);
+        clear_log();
+        answers.log->answers = {answer};
+        type(window->alb_wd(), "200");
+        EXPECT_EQ(answers.log->questions,
+                  QStringList{"The sizes typed into row 1 do not follow the new album size. Measure them again ?"});
+        EXPECT_EQ(sizes(0), answer ? measured : typed);
+        EXPECT_EQ(sizes(1), measured);
+    }
+}
+
+// Whatever the rows hold, a picture is never printed beyond its album page, nor out of its
+// proportion unannounced: the job is refused, naming the row, before any question or dialog.
+TEST_F(album_new_size, a_picture_that_would_not_print_whole_and_in_proportion_is_refused_first) {
+    struct Case {
+        const char* name;
+        const char* album_height;  // of album pages 150 mm wide
+        bool check_sizes;
+        bool portrait;  // a portrait photo, else two landscape ones
+        QString typed_width;  // typed into the first row after the intake; empty: none
+        QString refusal;
+    };
+    const Case cases[] = {
+        {"taken in without Check Sizes", "200", false, false, "",
+         "Row 1, red.jpg, would be printed out of its proportion on its album page of 150.00 x 200.00 mm without a "
+         "warning. Please check its sizes, or take the pictures in with \"Check Sizes\"."},
+        // Not in proportion with the page, the picture is printed at its listed size, on white.
+        {"a size typed beyond the page", "100", true, true, "300",
+         "Row 1, lime.jpg, would be printed 300.00 x 448.24 mm, beyond its album page of 150.00 x 100.00 mm. Please "
+         "check its sizes."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        choose_direction("Hor");
+        album_page("150", c.album_height, false);
+        tick(window->check_size(), c.check_sizes);
+        pick_files(c.portrait ? portrait_photo() : landscape_photos());
+        if (!c.typed_width.isEmpty()) type_row_width(0, c.typed_width);
+        type_in_description_editor(window->PushButton20(), {"{Client}"});
+        tick(window->combine_jpegs(), true);
+        clear_log();
+        const shown_dialogs dialogs;
+        EXPECT_FALSE(run_job());
+        EXPECT_EQ(answers.log->questions, QStringList());
+        EXPECT_EQ(dialogs.names, QStringList());
+        EXPECT_EQ(answers.log->messages, QStringList{c.refusal});
+        EXPECT_TRUE(QDir(folder()).entryList({"*.pdf"}).isEmpty());
+    }
+}
+
+}  // namespace
