@@ -193,7 +193,8 @@ QVector<drawn_picture_row> drawn_rows(const image_pdf& window) {
                                   .height = Module1::val(cell_text(list, row, height_column)),
                                   .picture_width = Module1::val(cell_text(list, row, initial_width_column)),
                                   .picture_height = Module1::val(cell_text(list, row, initial_height_column)),
-                                  .parts = static_cast<int>(whole_value(cell_text(list, row, split_column)))};
+                                  .parts = static_cast<int>(whole_value(cell_text(list, row, split_column))),
+                                  .page_fills = {}};
     }
     for (qint64 page = 1; page <= pages.total_pages && page < pages.pgi.size(); ++page) {
         const auto drawn = std::find_if(rows.begin(), rows.end(), [&](const drawn_picture_row& r) { return r.row == pages.pgi[page]; });

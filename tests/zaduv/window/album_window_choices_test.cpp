@@ -163,7 +163,7 @@ TEST_F(album_window_choices, only_pages_of_earlier_jobs_are_named_as_printed) {
 }
 
 // "NEW" starts an album of its own: blank pages added then have no folder to go to, and the job
-// says so instead of writing into the previous album's folder.
+// is refused, before anything is asked, instead of writing into the previous album's folder.
 TEST_F(album_window_choices, new_leaves_no_output_folder_behind) {
     pick_files(six_pictures());
     QTest::mouseClick(window->PushButton5(), Qt::LeftButton);   // "NEW"
@@ -175,9 +175,10 @@ TEST_F(album_window_choices, new_leaves_no_output_folder_behind) {
     QTest::mouseClick(window->PushButton17(), Qt::LeftButton);
     ASSERT_EQ(window->file_list()->rowCount(), 2);
     answers.log->messages.clear();
-    name_album("Wedding");
-    ASSERT_TRUE(run_job()) << messages().toStdString();
+    const shown_dialogs dialogs;
+    ASSERT_FALSE(run_job());
     EXPECT_EQ(messages(), "No folder to write the PDF into. Please select a Destination Folder.");
+    EXPECT_EQ(dialogs.names, QStringList());
     EXPECT_EQ(pdfs_in(folder()), QStringList());
 }
 
