@@ -28,6 +28,15 @@ protected:
         window->select_pages()->clear();
         QTest::keyClicks(window->select_pages(), typed);
     }
+    // Keys typed into "Select Pages" as a user types them, over the whole text selected; what
+    // the field then shows.
+    QString typed_over_selection(const QString& keys) {
+        QLineEdit* field = window->select_pages();
+        QTest::mouseClick(field, Qt::LeftButton);
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(field, keys);
+        return field->text();
+    }
     QStringList pdfs_in(const QString& folder) const { return QDir(folder).entryList({"*.pdf"}, QDir::Files); }
 };
 
@@ -189,23 +198,16 @@ TEST_F(album_window_choices, a_keyword_typed_gives_that_keyword_or_others) {
     window->alb_ht()->setText("50.80");
     pick_files(six_pictures());
     window->PushButton9()->click();   // "Clear Saved"
-    const auto typed = [this](const QString& keys) {
-        QLineEdit* field = window->select_pages();
-        QTest::mouseClick(field, Qt::LeftButton);
-        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(field, keys);
-        return field->text();
-    };
-    EXPECT_EQ(typed("All"), "All");
-    EXPECT_EQ(typed("Others"), "Others");
-    EXPECT_EQ(typed("1-3"), "1-3");
+    EXPECT_EQ(typed_over_selection("All"), "All");
+    EXPECT_EQ(typed_over_selection("Others"), "Others");
+    EXPECT_EQ(typed_over_selection("1-3"), "1-3");
     name_album("Wedding");
     ASSERT_TRUE(run_job()) << messages().toStdString();
-    EXPECT_EQ(typed("All"), "Others");
-    EXPECT_EQ(typed("all"), "Others");
-    EXPECT_EQ(typed("Others"), "Others");
-    EXPECT_EQ(typed("a5"), "5") << "a key after the keyword replaces it";
-    typed("All");
+    EXPECT_EQ(typed_over_selection("All"), "Others");
+    EXPECT_EQ(typed_over_selection("all"), "Others");
+    EXPECT_EQ(typed_over_selection("Others"), "Others");
+    EXPECT_EQ(typed_over_selection("a5"), "5") << "a key after the keyword replaces it";
+    typed_over_selection("All");
     answers.log->messages.clear();
     name_album("Wedding");
     ASSERT_TRUE(run_job()) << messages().toStdString();
@@ -250,6 +252,31 @@ TEST_F(album_window_choices, a_selection_naming_no_page_is_refused_before_the_na
         EXPECT_TRUE(window->action_button()->isEnabled());
     }
     EXPECT_EQ(pdfs_in(folder()), QStringList());
+}
+
+// "Others" once every page is printed names no page: the job is refused before the album is
+// named, saying why, and writes nothing.
+TEST_F(album_window_choices, others_after_every_page_is_printed_is_refused_saying_so) {
+    window->alb_wd()->setText("101.60");
+    window->alb_ht()->setText("50.80");
+    pick_files(six_pictures());
+    window->PushButton9()->click();   // "Clear Saved"
+    ASSERT_EQ(typed_over_selection("All"), "All");
+    name_album("Wedding");
+    ASSERT_TRUE(run_job()) << messages().toStdString();
+    ASSERT_EQ(pdfs_in(folder()), QStringList{"Wedding_All.pdf"});
+    ASSERT_EQ(typed_over_selection("Others"), "Others");
+    answers.log->messages.clear();
+    answers.log->questions.clear();
+    const name_dialog_watch name_dialog;
+    EXPECT_FALSE(run_job());
+    EXPECT_FALSE(name_dialog.shown);
+    EXPECT_EQ(answers.log->questions, QStringList());
+    EXPECT_EQ(messages(),
+              "Others names no page: every page of the album is printed already. Please type page numbers from 1 to 6 "
+              "or All.");
+    EXPECT_TRUE(window->action_button()->isEnabled());
+    EXPECT_EQ(pdfs_in(folder()), QStringList{"Wedding_All.pdf"});
 }
 
 }  // namespace
