@@ -9,12 +9,15 @@
 //      descriptions and a default page with codes; against the same pictures turned and resampled by
 //      `gm convert`, eight at a time, and their bytes copied into one file. The job's phases
 //      (preparing pictures, writing sheets, finishing the file) are timed inside it.
+//  (d) the job of (a) at 300 ppi, once more with one picture held turned (EXIF orientation 6) as
+//      the sheet picture of every face: it is turned once for the job, not once per face.
 // Each run is a child process, so its peak resident memory is its own; it is printed for every
 // page count given (10 and 40 by default) and must not grow with the count. The short runs of
 // (a) are each the fastest of three.
 //
 //   album_writer_bench [pages ...]          (a), (b) and (c)
 //   album_writer_bench --camera [pages]     (c) alone, 40 pictures by default
+//   album_writer_bench --sheet [pages]      (d) alone, 40 pictures by default
 #include <Magick++.h>
 #include <QCoreApplication>
 #include <QDir>
@@ -30,6 +33,7 @@
 #include <vector>
 
 #include "pdf/magick_start.h"
+#include "common/jpeg_fixtures.h"
 #include "pdf/pdf_engine.h"
 #include "zaduv/writer/album_job_fixture.h"
 #include "zaduv/writer/album_writer.h"
@@ -113,11 +117,16 @@ QStringList pictures_in(const QString& folder, int count) {
     return files;
 }
 
-// The job in this process: pictures listed at `ppi` (300: the album's resolution).
-int run_job(const QString& folder, int count, int ppi) {
+// The job in this process: pictures listed at `ppi` (300: the album's resolution); with a sheet
+// picture named for every face when one is given.
+int run_job(const QString& folder, int count, int ppi, const QString& sheet_picture = {}) {
     const double w_mm = width_px * 25.4 / ppi;
     const double h_mm = height_px * 25.4 / ppi;
     album_job_settings settings = picture_album(pictures_in(folder, count), w_mm, h_mm, ppi, 1, folder);
+    if (!sheet_picture.isEmpty()) {
+        settings.snapshot.m_v5.fill(QFileInfo(sheet_picture).fileName());
+        settings.snapshot.m_v8 = QStringList(settings.snapshot.m_v5.size(), sheet_picture);
+    }
     settings.output_folder = QDir(folder).filePath("out");
     QDir().mkpath(settings.output_folder);
     pdf_engine engine;
@@ -356,10 +365,37 @@ void compare_camera_photos(const QString& self, int count) {
 
 }  // namespace
 
+// (d): the job of (a) against the same job under one turned sheet picture on every face.
+void compare_sheet_picture(const QString& self, int pages) {
+    QTemporaryDir dir;
+    const QString folder = dir.path();
+    run_child({self, "--make", folder, QString::number(pages)});
+    QFile first(pictures_in(folder, 1).front());
+    first.open(QIODevice::ReadOnly);
+    const QString turned = QDir(folder).filePath("turned sheet.jpg");
+    QFile sheet(turned);
+    sheet.open(QIODevice::WriteOnly);
+    sheet.write(with_orientation(first.readAll(), 6));
+    sheet.close();
+    const QString n = QString::number(pages);
+    const measured plain = best_of(3, {self, "--job", folder, n, "300"});
+    const measured with_sheet = best_of(3, {self, "--job", folder, n, "300", turned});
+    print("(d) album, pictures at 300 ppi", pages, plain);
+    print("(d) the same under a turned sheet picture", pages, with_sheet);
+    // One turn of the picture for the whole job: the extra time must not grow with the faces.
+    std::printf("(d) extra for the sheet picture: %.2f s, %.3f s per face\n", with_sheet.seconds - plain.seconds,
+                (with_sheet.seconds - plain.seconds) / pages);
+}
+
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.value(1) == "--job") return run_job(args.value(2), args.value(3).toInt(), args.value(4).toInt());
+    if (args.value(1) == "--job")
+        return run_job(args.value(2), args.value(3).toInt(), args.value(4).toInt(), args.value(5));
+    if (args.value(1) == "--sheet") {
+        compare_sheet_picture(app.applicationFilePath(), args.size() > 2 ? args.value(2).toInt() : 40);
+        return 0;
+    }
     if (args.value(1) == "--copy") return copy_bytes(args.value(2), args.value(3).toInt());
     if (args.value(1) == "--make") return make_pictures(args.value(2), args.value(3).toInt()).size() > 0 ? 0 : 1;
     if (args.value(1) == "--make-camera") return make_camera_pictures(args.value(2), args.value(3).toInt());
@@ -405,5 +441,6 @@ int main(int argc, char** argv) {
                     resampled.seconds / (gm.seconds + pass.seconds));
     }
     compare_camera_photos(self, most);
+    compare_sheet_picture(self, most);
     return 0;
 }

@@ -15,11 +15,13 @@ struct album_start_input {
     QStringList group_names;
     QString group_kind;
     // The job prints the pages "Select Pages" names (not when it is saved by substrate or
-    // lamination, nor when every album page gets a sheet of its own): the field's expansion
-    // and the album's page count.
+    // lamination, nor when every album page gets a sheet of its own): the field's text, its
+    // expansion, the album's page count and the pages earlier jobs printed, which "Others" leaves out.
     bool prints_selection = false;
+    QString selection;
     QString selection_pages;
     qint64 total_pages = 0;
+    QStringList printed_pages;
 };
 
 // The message of the first check that fails; empty when the job may start.

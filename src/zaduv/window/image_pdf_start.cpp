@@ -44,8 +44,10 @@ album_start_input start_input(const image_pdf& window) {
             .group_names = named_groups_with_pages(group_input_of(window)),
             .group_kind = window.separate_substrate()->isChecked() ? "The substrate" : "The lamination",
             .prints_selection = prints_page_selection(window),
+            .selection = window.select_pages()->text(),
             .selection_pages = window.select_pages()->pages(window.data.pages.total_pages),
-            .total_pages = window.data.pages.total_pages};
+            .total_pages = window.data.pages.total_pages,
+            .printed_pages = window.data.pdf_pages_saved};
 }
 
 // The image intake marks a row out of proportion or of low resolution by making it bold.

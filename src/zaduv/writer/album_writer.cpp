@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <deque>
 #include <filesystem>
 #include <map>
 #include <tuple>
@@ -93,6 +94,14 @@ struct album_writer::state {
     bool records_pages = false;  // the group prints a page selection, which the memory records
 
     bool document_open = false;
+    // Sheet and fill pictures made lately, newest last: one picture is often named for many pages,
+    // and turning or scaling it again for each would cost a whole decode per page.
+    struct made_sheet_picture {
+        QString file;
+        QSizeF placed_pt;
+        prepared_image picture;
+    };
+    std::deque<made_sheet_picture> sheet_pictures;
 
     state(const album_job_settings& settings, pdf_engine& e, const album_writer_callbacks& c,
           const album_orientation& o, album_writer_policy p)
@@ -142,6 +151,7 @@ struct album_writer::state {
     void finish_face(int ip, const face_plan& face);
     void with_cmyk(const std::function<void()>& draw);
     void place_picture(const QString& file, const QRectF& box);
+    const prepared_image& sheet_picture(const QString& file, QSizeF placed_pt);
     image_preparation_options picture_options() const;
     bool insert_picture(const prepared_image& picture, const QRectF& box);
     job_stop engine_stop(const QString& what) const;
@@ -442,12 +452,22 @@ void album_writer::state::paint_background(int ip, double w, double h) {
 // A sheet or page picture named in the page information, stretched over `box`: turned upright
 // as the camera shows it and held to the job's resolution, as the album's own pictures are.
 void album_writer::state::place_picture(const QString& file, const QRectF& box) {
+    if (!insert_picture(sheet_picture(file, box.size()), box))
+        throw engine_stop(QStringLiteral("Unable to read ") + file);
+}
+
+const prepared_image& album_writer::state::sheet_picture(const QString& file, QSizeF placed_pt) {
+    for (const made_sheet_picture& made : sheet_pictures)
+        if (made.file == file && made.placed_pt == placed_pt) return made.picture;
     image_request request;
     request.file = file;
-    request.placed_pt = box.size();
+    request.placed_pt = placed_pt;
     prepared_image picture = std::move(prepare_images({request}, picture_options()).front());
     if (!picture.problem.isEmpty()) throw job_stop{picture.problem};
-    if (!insert_picture(picture, box)) throw engine_stop(QStringLiteral("Unable to read ") + file);
+    // A few kept: a sheet picture and a fill picture, each perhaps one for left and one for right pages.
+    constexpr std::size_t kept = 4;
+    if (sheet_pictures.size() == kept) sheet_pictures.pop_front();
+    return sheet_pictures.emplace_back(made_sheet_picture{file, placed_pt, std::move(picture)}).picture;
 }
 
 image_preparation_options album_writer::state::picture_options() const {

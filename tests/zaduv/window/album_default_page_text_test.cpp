@@ -1,7 +1,7 @@
 // The texts of the default front and back pages in a two-sided album with a binding margin: on a
-// right-hand page (binding at its left) and on a left-hand page alike, the left block starts and
-// the right block ends 2 mm inside the page's picture, and the blocks stand 10 mm above its
-// lower edge, clear of the binding. Read back with pdftotext -bbox against the picture's edges
+// right-hand page (binding at its left, or above it in a vertical album) and on a left-hand page
+// alike, the left block starts and the right block ends 2 mm inside the page's picture, and the
+// blocks stand 10 mm above its lower edge, or 10 mm below its upper edge, clear of the binding. Read back with pdftotext -bbox against the picture's edges
 // in a pdftoppm render.
 #include "album_window_job.h"
 
@@ -52,7 +52,14 @@ picture_edges blue_picture_on(const QString& pdf, int page) {
     return {box.left * pt, box.top * pt, (box.right + 1) * pt, (box.bottom + 1) * pt};
 }
 
-class default_page_text : public album_window_job, public ::testing::WithParamInterface<const char*> {
+struct album_case {
+    const char* direction;
+    const char* location;  // "Desc. Location": where the blocks go
+};
+
+void PrintTo(const album_case& c, std::ostream* os) { *os << c.direction << ", " << c.location; }
+
+class default_page_text : public album_window_job, public ::testing::WithParamInterface<album_case> {
 protected:
     // Four pictures, each an album page of 101.6 x 50.8 mm: a blue front cover, two red pages and a
     // blue back cover, the covers marked default front and back pages in edit mode.
@@ -73,12 +80,18 @@ protected:
 };
 
 TEST_P(default_page_text, blocks_stay_inside_the_picture_on_both_sides_of_the_binding) {
-    window->hor_ver()->setCurrentText(GetParam());
+    const album_case& album = GetParam();
+    const bool at_bottom = QString(album.location) == "At Bottom";
+    window->hor_ver()->setCurrentText(album.direction);
     take_in_covers_and_pages();
     window->duplex()->setChecked(true);
     window->bind_margin()->setText("5");
-    type_in_description_editor(window->olap_label3(), {"FRONTLEFT", "", "FRONTRIGHT"});
-    type_in_description_editor(window->olap_label4(), {"BACKLEFT", "", "BACKRIGHT"});
+    window->desc_loc()->setCurrentText(album.location);
+    ASSERT_EQ(window->desc_loc()->currentText(), album.location);
+    // Parts 1 to 3 are the blocks at the bottom, parts 4 to 6 those at the top.
+    const QStringList before = at_bottom ? QStringList() : QStringList{"", "", ""};
+    type_in_description_editor(window->olap_label3(), before + QStringList{"FRONTLEFT", "", "FRONTRIGHT"});
+    type_in_description_editor(window->olap_label4(), before + QStringList{"BACKLEFT", "", "BACKRIGHT"});
     answers.log->messages.clear();
     name_album("Wedding");
     ASSERT_TRUE(run_job()) << messages().toStdString();
@@ -100,14 +113,23 @@ TEST_P(default_page_text, blocks_stay_inside_the_picture_on_both_sides_of_the_bi
         ASSERT_EQ(right.text, c.right);
         EXPECT_NEAR(left.x_min, picture.left + 2 * mm_pt, 1.0);
         EXPECT_NEAR(right.x_max, picture.right - 2 * mm_pt, 1.0);
+        // The base line, counted down from the page's top as pdftotext counts; the box's lower edge
+        // lies a descent below it.
+        const double base_line = at_bottom ? picture.bottom - 10 * mm_pt : picture.top + 10 * mm_pt;
         for (const word_box& w : {left, right}) {
             EXPECT_GT(w.y_min, picture.top) << w.text.toStdString();
-            EXPECT_LT(w.y_max, picture.bottom - 10 * mm_pt + 4) << w.text.toStdString();
-            EXPECT_GT(w.y_max, picture.bottom - 10 * mm_pt - 2) << w.text.toStdString();
+            EXPECT_LT(w.y_max, base_line + 4) << w.text.toStdString();
+            EXPECT_GT(w.y_max, base_line - 2) << w.text.toStdString();
         }
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(albums, default_page_text, ::testing::Values("Hor", "Ver"));
+INSTANTIATE_TEST_SUITE_P(albums, default_page_text,
+                         ::testing::Values(album_case{"Hor", "At Bottom"}, album_case{"Hor", "At Top"},
+                                           album_case{"Ver", "At Bottom"}, album_case{"Ver", "At Top"}),
+                         [](const ::testing::TestParamInfo<album_case>& info) {
+                             return std::string(info.param.direction) + "_" +
+                                    QString(info.param.location).remove(' ').toStdString();
+                         });
 
 }  // namespace

@@ -28,6 +28,33 @@ protected:
         window->select_pages()->clear();
         QTest::keyClicks(window->select_pages(), typed);
     }
+    // Keys typed into "Select Pages" as a user types them, over the whole text selected; what
+    // the field then shows.
+    QString typed_over_selection(const QString& keys) {
+        QLineEdit* field = window->select_pages();
+        QTest::mouseClick(field, Qt::LeftButton);
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(field, keys);
+        return field->text();
+    }
+    // Six pictures of one colour each, taken in as album pages of their own size: pages are laid
+    // out by the selection, not one to a sheet.
+    void take_in_six_pages() {
+        window->alb_wd()->setText("101.60");
+        window->alb_ht()->setText("50.80");
+        pick_files(six_pictures());
+    }
+    // The action button pressed: the job is refused with `message` before any question or dialog.
+    void expect_refused_before_anything_is_asked(const QString& message) {
+        answers.log->messages.clear();
+        answers.log->questions.clear();
+        const shown_dialogs dialogs;
+        EXPECT_FALSE(run_job());
+        EXPECT_EQ(dialogs.names, QStringList());
+        EXPECT_EQ(answers.log->questions, QStringList());
+        EXPECT_EQ(messages(), message);
+        EXPECT_TRUE(window->action_button()->isEnabled());
+    }
     QStringList pdfs_in(const QString& folder) const { return QDir(folder).entryList({"*.pdf"}, QDir::Files); }
 };
 
@@ -39,10 +66,7 @@ TEST_F(album_window_choices, a_range_typed_with_a_colon_prints_its_pages) {
         {"3:5", "Wedding_3 to 5.pdf", {"blue", "yellow", "magenta"}},
         {"1,4:6", "Wedding_1_4 to 6.pdf", {"red", "yellow", "magenta", "cyan"}},
     };
-    // An album size of the pictures' own: pages are laid out by the selection, not one to a sheet.
-    window->alb_wd()->setText("101.60");
-    window->alb_ht()->setText("50.80");
-    pick_files(six_pictures());
+    take_in_six_pages();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
         window->PushButton9()->click();   // "Clear Saved"
@@ -145,9 +169,7 @@ TEST_F(album_window_choices, a_name_too_long_for_a_file_shows_the_reason) {
 // A page named twice in the selection was not printed before: only the pages of earlier jobs
 // are named in the question.
 TEST_F(album_window_choices, only_pages_of_earlier_jobs_are_named_as_printed) {
-    window->alb_wd()->setText("101.60");
-    window->alb_ht()->setText("50.80");
-    pick_files(six_pictures());
+    take_in_six_pages();
     window->PushButton9()->click();   // "Clear Saved"
     type_selection("2,3,2,4");
     name_album("Wedding");
@@ -185,27 +207,18 @@ TEST_F(album_window_choices, new_leaves_no_output_folder_behind) {
 // After a job that printed part of the album, "All" typed into "Select Pages" is shown as
 // "Others", the pages not printed yet; "Others" typed stays itself; before any job "All" stays.
 TEST_F(album_window_choices, a_keyword_typed_gives_that_keyword_or_others) {
-    window->alb_wd()->setText("101.60");
-    window->alb_ht()->setText("50.80");
-    pick_files(six_pictures());
+    take_in_six_pages();
     window->PushButton9()->click();   // "Clear Saved"
-    const auto typed = [this](const QString& keys) {
-        QLineEdit* field = window->select_pages();
-        QTest::mouseClick(field, Qt::LeftButton);
-        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(field, keys);
-        return field->text();
-    };
-    EXPECT_EQ(typed("All"), "All");
-    EXPECT_EQ(typed("Others"), "Others");
-    EXPECT_EQ(typed("1-3"), "1-3");
+    EXPECT_EQ(typed_over_selection("All"), "All");
+    EXPECT_EQ(typed_over_selection("Others"), "Others");
+    EXPECT_EQ(typed_over_selection("1-3"), "1-3");
     name_album("Wedding");
     ASSERT_TRUE(run_job()) << messages().toStdString();
-    EXPECT_EQ(typed("All"), "Others");
-    EXPECT_EQ(typed("all"), "Others");
-    EXPECT_EQ(typed("Others"), "Others");
-    EXPECT_EQ(typed("a5"), "5") << "a key after the keyword replaces it";
-    typed("All");
+    EXPECT_EQ(typed_over_selection("All"), "Others");
+    EXPECT_EQ(typed_over_selection("all"), "Others");
+    EXPECT_EQ(typed_over_selection("Others"), "Others");
+    EXPECT_EQ(typed_over_selection("a5"), "5") << "a key after the keyword replaces it";
+    typed_over_selection("All");
     answers.log->messages.clear();
     name_album("Wedding");
     ASSERT_TRUE(run_job()) << messages().toStdString();
@@ -213,43 +226,32 @@ TEST_F(album_window_choices, a_keyword_typed_gives_that_keyword_or_others) {
     EXPECT_EQ(page_colours(path("Wedding_Others.pdf")), QStringList({"yellow", "magenta", "cyan"}));
 }
 
-// Whether the album-name dialog opened; it is closed at once, as "Cancel" closes it.
-class name_dialog_watch : public QObject {
-public:
-    name_dialog_watch() { qApp->installEventFilter(this); }
-    ~name_dialog_watch() override { qApp->removeEventFilter(this); }
-    bool shown = false;
-
-protected:
-    bool eventFilter(QObject* object, QEvent* event) override {
-        if (event->type() == QEvent::Show && object->objectName() == "get_zaduv_name") {
-            shown = true;
-            QMetaObject::invokeMethod(object, "reject", Qt::QueuedConnection);
-        }
-        return false;
-    }
-};
-
 // A selection that names no page of the album is refused before the album is named.
 TEST_F(album_window_choices, a_selection_naming_no_page_is_refused_before_the_name_is_asked) {
-    window->alb_wd()->setText("101.60");
-    window->alb_ht()->setText("50.80");
-    pick_files(six_pictures());
+    take_in_six_pages();
     window->combine_jpegs()->setChecked(true);
     for (const char* selection : {"9", "0", "7-9", "x"}) {
         SCOPED_TRACE(selection);
         type_selection(selection);
-        answers.log->messages.clear();
-        answers.log->questions.clear();
-        const name_dialog_watch name_dialog;
-        EXPECT_FALSE(run_job());
-        EXPECT_FALSE(name_dialog.shown);
-        EXPECT_EQ(answers.log->questions, QStringList());
-        EXPECT_EQ(messages(),
-                  "Select Pages names no page of the album. Please type page numbers from 1 to 6, All or Others.");
-        EXPECT_TRUE(window->action_button()->isEnabled());
+        expect_refused_before_anything_is_asked(
+            "Select Pages names no page of the album. Please type page numbers from 1 to 6, All or Others.");
     }
     EXPECT_EQ(pdfs_in(folder()), QStringList());
+}
+
+// "Others" once every page is printed names no page: the job is refused before the album is
+// named, saying why, and writes nothing.
+TEST_F(album_window_choices, others_after_every_page_is_printed_is_refused_saying_so) {
+    take_in_six_pages();
+    window->PushButton9()->click();   // "Clear Saved"
+    ASSERT_EQ(typed_over_selection("All"), "All");
+    name_album("Wedding");
+    ASSERT_TRUE(run_job()) << messages().toStdString();
+    ASSERT_EQ(pdfs_in(folder()), QStringList{"Wedding_All.pdf"});
+    ASSERT_EQ(typed_over_selection("Others"), "Others");
+    expect_refused_before_anything_is_asked(
+        "Others names no page: every page of the album is printed already. Please type page numbers from 1 to 6 or All.");
+    EXPECT_EQ(pdfs_in(folder()), QStringList{"Wedding_All.pdf"});
 }
 
 }  // namespace
