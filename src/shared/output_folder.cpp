@@ -1,10 +1,12 @@
 #include "shared/output_folder.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <filesystem>
 #include <system_error>
 
+#include "pdf/replace_file.h"
 #include "shared/module1.h"
 
 namespace {
@@ -53,10 +55,25 @@ output_folder prepare_output_folder(const QFileInfo& folder) {
     return replace_output_folder(folder);
 }
 
+namespace {
+
+constexpr char earlier_suffix[] = "-earlier";
+
+// Beside the folder, so that putting it in place is a rename on the same disk. A folder's name
+// that just fits the file system gets a hidden name cut to fit, with room for the earlier
+// folder's name made from it.
+QString staging_template(const QFileInfo& folder) {
+    const QString random = QStringLiteral("-XXXXXX");
+    const std::string name = QFile::encodeName(folder.fileName()).toStdString();
+    const std::string fitted = name_leaving_room(name, 1 + random.size() + sizeof earlier_suffix - 1);
+    return folder.absolutePath() + "/." + QFile::decodeName(QByteArray::fromStdString(fitted)) + random;
+}
+
+}  // namespace
+
 staged_output_folder::staged_output_folder(const QFileInfo& folder)
     : folder_(folder.absoluteFilePath()), earlier_(is_there(folder_)) {
-    // Beside the folder, so that putting it in place is a rename on the same disk.
-    staging_ = std::make_unique<QTemporaryDir>(folder_.absolutePath() + "/." + folder_.fileName() + "-XXXXXX");
+    staging_ = std::make_unique<QTemporaryDir>(staging_template(folder_));
     if (!staging_->isValid())
         problem_ = failure(QStringLiteral("Unable to create"), QDir::toNativeSeparators(folder_.absoluteFilePath()),
                            staging_->errorString());
@@ -71,7 +88,7 @@ std::optional<QString> staged_output_folder::put_in_place() {
     const std::filesystem::path target = folder_.filesystemAbsoluteFilePath();
     const std::filesystem::path staged = QFileInfo(staging_->path()).filesystemAbsoluteFilePath();
     std::filesystem::path aside = staged;
-    aside += "-earlier";  // as unique as the staging folder's own name
+    aside += earlier_suffix;  // as unique as the staging folder's own name
     std::error_code error;
     if (is_there(folder_)) {
         std::filesystem::rename(target, aside, error);
@@ -85,8 +102,11 @@ std::optional<QString> staged_output_folder::put_in_place() {
     }
     staging_->setAutoRemove(false);
     // The new files are in place; what the system refuses to delete of the earlier folder stays
-    // under its hidden name rather than undoing a complete run.
+    // under its hidden name rather than undoing a complete run, and the user is told where.
     std::filesystem::remove_all(aside, error);
+    if (error)
+        leftover_ = failure(QStringLiteral("Unable to delete"), QDir::toNativeSeparators(QFile::decodeName(aside.c_str())),
+                            QString::fromStdString(error.message()));
     return std::nullopt;
 }
 

@@ -53,12 +53,16 @@ public:
     // The new files become the folder and the earlier one is deleted. On failure the reason, with
     // the folder as it was.
     std::optional<QString> put_in_place();
+    // Empty unless the earlier folder, moved aside by put_in_place(), could not be deleted whole:
+    // then "Unable to delete <where it lies>" and the reason.
+    const QString& leftover() const { return leftover_; }
 
 private:
     QFileInfo folder_;
     bool earlier_ = false;
     std::unique_ptr<QTemporaryDir> staging_;
     QString problem_;
+    QString leftover_;
 };
 
 // The first of `files` that lies anywhere inside `folder` (links followed where the paths exist),
