@@ -567,6 +567,23 @@ TEST_F(pdf_jpeg_window, an_earlier_folder_that_cannot_be_deleted_is_named) {
     EXPECT_FALSE(lines[2].isEmpty());
 }
 
+// The new "JPEGS from" folder is made as any new folder is made there, the first time and in
+// place of an earlier one, so that whoever shares the folder can open the JPEGs.
+TEST_F(pdf_jpeg_window, the_new_folder_is_made_as_any_other_folder) {
+    ASSERT_NO_FATAL_FAILURE(show_window());
+    const QFileInfo doc = pdf("doc.pdf", 2);
+    ASSERT_TRUE(QDir(dir.path()).mkdir("made by hand"));
+    const auto mode = [](const QString& folder) {
+        struct stat status {};
+        return stat(QFile::encodeName(folder).constData(), &status) == 0 ? status.st_mode & 07777 : 0u;
+    };
+    for (int run = 0; run < 2; ++run) {
+        drop({doc});
+        ASSERT_EQ(entries_in(dir.filePath("JPEGS from doc")), (QStringList{"doc_1.jpg", "doc_2.jpg"}));
+        EXPECT_EQ(mode(dir.filePath("JPEGS from doc")), mode(dir.filePath("made by hand"))) << run;
+    }
+}
+
 // A PDF whose "JPEGS from" folder's name just fits the file system, in bytes, converts into it,
 // the first time and over an earlier run, with nothing left beside it.
 TEST_F(pdf_jpeg_window, a_folder_name_that_just_fits_takes_the_new_jpegs) {
