@@ -513,27 +513,31 @@ TEST_F(pdf_jpeg_window, closing_while_new_jpegs_are_written_keeps_the_earlier_on
     EXPECT_EQ(entries_in(dir.path()), (QStringList{"JPEGS from doc", "doc.pdf"}));
 }
 
+// Sets or clears the immutable flag, which stops even root from changing, moving or deleting
+// an entry; false where the file system or the user cannot.
+bool set_immutable(const QString& path, bool on) {
+    const int fd = open(QFile::encodeName(path).constData(), O_RDONLY);
+    if (fd < 0) return false;
+    int flags = 0;
+    bool set = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    if (set) {
+        flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+        set = ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+    close(fd);
+    return set;
+}
+
 // A file the system refuses to delete: immutable for root, whom no permission stops, and in a
 // folder without write permission for anyone else. False where neither can be made.
 bool make_undeletable(const QString& file) {
     if (geteuid() != 0) return chmod(QFile::encodeName(QFileInfo(file).absolutePath()).constData(), 0555) == 0;
-    const int fd = open(QFile::encodeName(file).constData(), O_RDONLY);
-    int flags = 0;
-    const bool set = fd >= 0 && ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0 &&
-                     (flags |= FS_IMMUTABLE_FL, ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0);
-    if (fd >= 0) close(fd);
-    return set;
+    return set_immutable(file, true);
 }
 
 void make_deletable(const QString& file) {
     chmod(QFile::encodeName(QFileInfo(file).absolutePath()).constData(), 0755);
-    const int fd = open(QFile::encodeName(file).constData(), O_RDONLY);
-    int flags = 0;
-    if (fd >= 0 && ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0 && (flags & FS_IMMUTABLE_FL)) {
-        flags &= ~FS_IMMUTABLE_FL;
-        ioctl(fd, FS_IOC_SETFLAGS, &flags);
-    }
-    if (fd >= 0) close(fd);
+    set_immutable(file, false);
 }
 
 // The new JPEGs take the earlier folder's place even when the system refuses to delete some of
@@ -547,7 +551,7 @@ TEST_F(pdf_jpeg_window, an_earlier_folder_that_cannot_be_deleted_is_named) {
     QFile(locked).open(QIODevice::WriteOnly);
     // Wherever the job leaves it, so that the test's folder can go.
     const auto unlock = qScopeGuard([this] {
-        QDirIterator found(dir.path(), {"locked.txt"}, QDir::Files, QDirIterator::Subdirectories);
+        QDirIterator found(dir.path(), {"locked.txt"}, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
         while (found.hasNext()) make_deletable(found.next());
     });
     if (!make_undeletable(locked)) GTEST_SKIP() << "no file here can be made undeletable";
@@ -565,6 +569,57 @@ TEST_F(pdf_jpeg_window, an_earlier_folder_that_cannot_be_deleted_is_named) {
     EXPECT_EQ(lines[0], "PDF converted to JPEGS");
     EXPECT_EQ(lines[1], "Unable to delete " + QDir::toNativeSeparators(leftover));
     EXPECT_FALSE(lines[2].isEmpty());
+}
+
+// A page that cannot be drawn (twenty thousand pixels wide at 400 dpi is more than a JPEG holds)
+// leaves the earlier folder as it was and names the page; with no earlier folder the pages drawn
+// stay, as in any other folder.
+TEST_F(pdf_jpeg_window, a_page_that_cannot_be_drawn_keeps_the_earlier_jpegs) {
+    ASSERT_NO_FATAL_FAILURE(show_window());
+    std::vector<pdf_test::fixture_page> pages = uniform_pages(2, 72, 72);
+    pages.push_back(uniform_pages(1, 14400, 72).front());
+    write_fixture(dir.filePath("doc.pdf").toStdString(), pages);
+    const QFileInfo doc(dir.filePath("doc.pdf"));
+    const QString folder = dir.filePath("JPEGS from doc");
+    const QMap<QString, QByteArray> earlier = earlier_run(doc);
+    ASSERT_EQ(earlier.size(), 4);
+    ASSERT_NO_FATAL_FAILURE(type_resolution("400"));
+    drop({doc});
+    EXPECT_EQ(contents_of(folder), earlier);
+    EXPECT_EQ(entries_in(dir.path()), (QStringList{"JPEGS from doc", "doc.pdf"}));
+    EXPECT_EQ(answers.log->messages, QStringList{"doc.pdf : Page 3 Error\nThe earlier JPEG files in " +
+                                                 native("JPEGS from doc") + " were kept."});
+
+    QDir(folder).removeRecursively();
+    answers.log->messages.clear();
+    drop({doc});
+    EXPECT_EQ(entries_in(folder), (QStringList{"doc_1.jpg", "doc_2.jpg"}));
+    EXPECT_EQ(identify(folder + "/doc_2.jpg"), "400 400 RGB");
+    EXPECT_EQ(answers.log->messages, QStringList{"doc.pdf : Page 3 Error"});
+}
+
+// When the system refuses to move the earlier folder aside, the new files cannot take its place:
+// it stays as it was, the new files go, and the message says why and that the earlier ones were
+// kept. Only root can make a folder that no one may move.
+TEST_F(pdf_jpeg_window, an_earlier_folder_that_cannot_be_moved_is_kept) {
+    ASSERT_NO_FATAL_FAILURE(show_window());
+    if (geteuid() != 0) GTEST_SKIP() << "only root can make a folder that no one may move";
+    const QFileInfo doc = pdf("doc.pdf", 2);
+    const QString folder = dir.filePath("JPEGS from doc");
+    const QMap<QString, QByteArray> earlier = earlier_run(doc);
+    const auto unlock = qScopeGuard([&] { set_immutable(folder, false); });
+    if (!set_immutable(folder, true)) GTEST_SKIP() << "no folder here can be made immutable";
+    ASSERT_NO_FATAL_FAILURE(type_resolution("20"));
+    drop({doc});
+    set_immutable(folder, false);
+    EXPECT_EQ(contents_of(folder), earlier);
+    EXPECT_EQ(entries_in(dir.path()), (QStringList{"JPEGS from doc", "doc.pdf"}));
+    ASSERT_EQ(answers.log->messages.size(), 1);
+    const QStringList lines = answers.log->messages.first().split('\n');
+    ASSERT_EQ(lines.size(), 3) << lines.join(" | ").toStdString();
+    EXPECT_EQ(lines[0], "Unable to replace " + native("JPEGS from doc"));
+    EXPECT_FALSE(lines[1].isEmpty());
+    EXPECT_EQ(lines[2], "The earlier JPEG files in " + native("JPEGS from doc") + " were kept.");
 }
 
 // The new "JPEGS from" folder is made as any new folder is made there, the first time and in
