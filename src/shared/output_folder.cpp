@@ -87,11 +87,14 @@ staged_output_folder::staged_output_folder(const QFileInfo& folder)
     std::error_code error;
     for (int attempt = 0; attempt < 100 && path_.isEmpty() && !error; ++attempt) {
         const QString candidate = stem + random_ending();
-        if (std::filesystem::create_directory(QFileInfo(candidate).filesystemAbsoluteFilePath(), error)) path_ = candidate;
+        if (std::filesystem::create_directory(QFileInfo(candidate).filesystemAbsoluteFilePath(), error))
+            path_ = candidate;
     }
-    if (path_.isEmpty())
+    if (path_.isEmpty()) {
+        const std::error_code reason = error ? error : std::make_error_code(std::errc::file_exists);
         problem_ = failure(QStringLiteral("Unable to create"), QDir::toNativeSeparators(folder_.absoluteFilePath()),
-                           QString::fromStdString(error ? error.message() : std::make_error_code(std::errc::file_exists).message()));
+                           QString::fromStdString(reason.message()));
+    }
 }
 
 staged_output_folder::~staged_output_folder() {
@@ -120,7 +123,8 @@ std::optional<QString> staged_output_folder::put_in_place() {
     // under its hidden name rather than undoing a complete run, and the user is told where.
     std::filesystem::remove_all(aside, error);
     if (error)
-        leftover_ = failure(QStringLiteral("Unable to delete"), QDir::toNativeSeparators(QFile::decodeName(aside.c_str())),
+        leftover_ = failure(QStringLiteral("Unable to delete"),
+                            QDir::toNativeSeparators(QFile::decodeName(aside.c_str())),
                             QString::fromStdString(error.message()));
     return std::nullopt;
 }

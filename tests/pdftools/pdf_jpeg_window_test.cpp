@@ -660,7 +660,8 @@ TEST_F(pdf_jpeg_window, a_folder_name_that_just_fits_takes_the_new_jpegs) {
             answers.log->questions.clear();
             drop({doc});
             EXPECT_EQ(answers.log->messages, QStringList{"PDF converted to JPEGS"}) << c.letter << run;
-            EXPECT_EQ(answers.log->questions, run == 0 ? QStringList() : QStringList{"Over write " + native(folder) + " ?"});
+            const QStringList asked = run == 0 ? QStringList() : QStringList{"Over write " + native(folder) + " ?"};
+            EXPECT_EQ(answers.log->questions, asked);
             EXPECT_EQ(entries_in(dir.filePath(folder)), (QStringList{base + "_1.jpg", base + "_2.jpg"}));
             EXPECT_EQ(identify(dir.filePath(folder) + "/" + base + "_2.jpg"), "10 10 RGB");
             EXPECT_EQ(entries_in(dir.path()), (QStringList{folder, base + ".pdf"}));
