@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <climits>
@@ -11,26 +12,24 @@
 namespace {
 
 // Hidden, and unique to this process and this write, so a reader of the folder never takes it for
-// output and files written at once never share one. A target whose name just fits the file system
-// gets a temporary name cut to fit as well, at a character's boundary; one too long for it keeps
-// its whole name, so the first open fails.
+// output and files written at once never share one.
 std::filesystem::path temporary_beside(const std::filesystem::path& target) {
     static std::atomic<unsigned long long> writes{0};
     const std::string suffix = "." + std::to_string(::getpid()) + "." + std::to_string(++writes) + ".part";
-    std::string name = target.filename().string();
-    const std::size_t room = NAME_MAX - 1 - suffix.size();
-    if (name.size() > room && name.size() <= NAME_MAX) {
-        std::size_t cut = room;
-        while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;
-        name.resize(cut);
-    }
-    return target.parent_path() / ("." + name + suffix);
+    return target.parent_path() / ("." + name_leaving_room(target.filename().string(), 1 + suffix.size()) + suffix);
 }
 
 // The system's reason, "File name too long" or "No space left on device", as the user is shown it.
 [[noreturn]] void throw_system_reason(int error) { throw std::system_error(error, std::generic_category()); }
 
 }  // namespace
+
+std::string name_leaving_room(const std::string& name, std::size_t added) {
+    if (name.size() > NAME_MAX || added >= NAME_MAX) return name;
+    std::size_t cut = std::min(name.size(), static_cast<std::size_t>(NAME_MAX) - added);
+    while (cut > 0 && cut < name.size() && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;
+    return name.substr(0, cut);
+}
 
 void write_replacing(const std::filesystem::path& target, const std::function<void(std::FILE*)>& write) {
     const std::filesystem::path temporary = temporary_beside(target);

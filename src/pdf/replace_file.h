@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <string>
 
 // `write` fills the file, which is open for update (it may seek back over what it wrote), and
 // throws on failure. Throws std::system_error with the system's reason alone ("File name too
@@ -12,3 +13,8 @@
 // over the target: the caller names the target, since the temporary file is nothing the user
 // knows of. The temporary file is gone then.
 void write_replacing(const std::filesystem::path& target, const std::function<void(std::FILE*)>& write);
+
+// The name cut at a character's boundary so that `added` more bytes still fit the file system's
+// limit, for a hidden temporary name made from it; a name too long for the file system already
+// is kept whole, so that making the entry fails for the system's reason.
+std::string name_leaving_room(const std::string& name, std::size_t added);

@@ -232,6 +232,7 @@ void pdf_jpeg_job::settle_folder(pdf_jpeg_file_result& result) {
     const bool complete = ran_to_end && (result.failed_pages.isEmpty() || !staging->replaces_earlier());
     if (complete) {
         const std::optional<QString> problem = staging->put_in_place();
+        result.leftover = staging->leftover();
         if (!problem) return;
         result.outcome = pdf_outcome::folder_failed;
         result.problem = *problem;
@@ -259,7 +260,7 @@ QString closing_message(const pdf_jpeg_result& result) {
     if (result.cancelled) return {};
     QStringList paragraphs{outcome_message(result)};
     for (const pdf_jpeg_file_result& file : result.files)
-        paragraphs << repair_note(file.pdf.fileName(), file.repair_warnings);
+        paragraphs << file.leftover << repair_note(file.pdf.fileName(), file.repair_warnings);
     paragraphs.removeAll(QString());
     return paragraphs.join('\n');
 }

@@ -46,6 +46,9 @@ struct pdf_jpeg_file_result {
     // The "JPEGS from" folder of an earlier run was left as it was, since this run did not
     // write every selected page.
     bool earlier_kept = false;
+    // What is left of the earlier "JPEGS from" folder once the new one took its place, when the
+    // system refused to delete it: "Unable to delete <where it lies>" and the reason.
+    QString leftover;
     QString reason;   // why the engine could not read an unreadable PDF
     std::vector<std::string> repair_warnings;  // qpdf's, when it repaired the PDF on reading
 };
@@ -108,7 +111,8 @@ private:
 
 // The one message that closes a job: a line for each problem (an unreadable PDF's reason on
 // the line under it) and, for several PDFs, how many converted; else "PDF converted to JPEGS"
-// when the last PDF converted all its selected pages. Under it what qpdf repaired in each PDF.
+// when the last PDF converted all its selected pages. Under it, for each PDF, an earlier folder
+// left undeleted and what qpdf repaired.
 // Empty when the job was cancelled, or when the last PDF was skipped at the folder question
 // (the user has just answered) and nothing was repaired.
 QString closing_message(const pdf_jpeg_result& result);

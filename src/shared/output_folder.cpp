@@ -1,10 +1,12 @@
 #include "shared/output_folder.h"
 
 #include <QDir>
-#include <QTemporaryDir>
+#include <QFile>
+#include <QRandomGenerator>
 #include <filesystem>
 #include <system_error>
 
+#include "pdf/replace_file.h"
 #include "shared/module1.h"
 
 namespace {
@@ -53,25 +55,58 @@ output_folder prepare_output_folder(const QFileInfo& folder) {
     return replace_output_folder(folder);
 }
 
-staged_output_folder::staged_output_folder(const QFileInfo& folder)
-    : folder_(folder.absoluteFilePath()), earlier_(is_there(folder_)) {
-    // Beside the folder, so that putting it in place is a rename on the same disk.
-    staging_ = std::make_unique<QTemporaryDir>(folder_.absolutePath() + "/." + folder_.fileName() + "-XXXXXX");
-    if (!staging_->isValid())
-        problem_ = failure(QStringLiteral("Unable to create"), QDir::toNativeSeparators(folder_.absoluteFilePath()),
-                           staging_->errorString());
+namespace {
+
+constexpr char earlier_suffix[] = "-earlier";
+
+constexpr int random_letters = 6;
+
+// Beside the folder, so that putting it in place is a rename on the same disk. A folder's name
+// that just fits the file system gets a hidden name cut to fit, with room for the random letters
+// and for the earlier folder's name made from it.
+QString staging_stem(const QFileInfo& folder) {
+    const std::string name = QFile::encodeName(folder.fileName()).toStdString();
+    const std::string fitted = name_leaving_room(name, 1 + 1 + random_letters + sizeof earlier_suffix - 1);
+    return folder.absolutePath() + "/." + QFile::decodeName(QByteArray::fromStdString(fitted)) + '-';
 }
 
-staged_output_folder::~staged_output_folder() = default;
+QString random_ending() {
+    static const QString letters = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789");
+    QString ending;
+    for (int i = 0; i < random_letters; ++i) ending += letters.at(QRandomGenerator::global()->bounded(letters.size()));
+    return ending;
+}
 
-QString staged_output_folder::path() const { return staging_->path(); }
+}  // namespace
+
+// Made by mkdir as any new folder is, not private to this user as QTemporaryDir makes it: the
+// folder it becomes is the user's to share.
+staged_output_folder::staged_output_folder(const QFileInfo& folder)
+    : folder_(folder.absoluteFilePath()), earlier_(is_there(folder_)) {
+    const QString stem = staging_stem(folder_);
+    std::error_code error;
+    for (int attempt = 0; attempt < 100 && path_.isEmpty() && !error; ++attempt) {
+        const QString candidate = stem + random_ending();
+        if (std::filesystem::create_directory(QFileInfo(candidate).filesystemAbsoluteFilePath(), error))
+            path_ = candidate;
+    }
+    if (path_.isEmpty()) {
+        const std::error_code reason = error ? error : std::make_error_code(std::errc::file_exists);
+        problem_ = failure(QStringLiteral("Unable to create"), QDir::toNativeSeparators(folder_.absoluteFilePath()),
+                           QString::fromStdString(reason.message()));
+    }
+}
+
+staged_output_folder::~staged_output_folder() {
+    if (!path_.isEmpty() && !placed_) QDir(path_).removeRecursively();
+}
 
 std::optional<QString> staged_output_folder::put_in_place() {
     const QString shown = QDir::toNativeSeparators(folder_.absoluteFilePath());
     const std::filesystem::path target = folder_.filesystemAbsoluteFilePath();
-    const std::filesystem::path staged = QFileInfo(staging_->path()).filesystemAbsoluteFilePath();
+    const std::filesystem::path staged = QFileInfo(path_).filesystemAbsoluteFilePath();
     std::filesystem::path aside = staged;
-    aside += "-earlier";  // as unique as the staging folder's own name
+    aside += earlier_suffix;  // as unique as the staging folder's own name
     std::error_code error;
     if (is_there(folder_)) {
         std::filesystem::rename(target, aside, error);
@@ -83,10 +118,14 @@ std::optional<QString> staged_output_folder::put_in_place() {
         if (std::filesystem::exists(std::filesystem::symlink_status(aside, back))) std::filesystem::rename(aside, target, back);
         return failure(QStringLiteral("Unable to replace"), shown, QString::fromStdString(error.message()));
     }
-    staging_->setAutoRemove(false);
+    placed_ = true;
     // The new files are in place; what the system refuses to delete of the earlier folder stays
-    // under its hidden name rather than undoing a complete run.
+    // under its hidden name rather than undoing a complete run, and the user is told where.
     std::filesystem::remove_all(aside, error);
+    if (error)
+        leftover_ = failure(QStringLiteral("Unable to delete"),
+                            QDir::toNativeSeparators(QFile::decodeName(aside.c_str())),
+                            QString::fromStdString(error.message()));
     return std::nullopt;
 }
 

@@ -7,10 +7,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
-#include <memory>
 #include <optional>
-
-class QTemporaryDir;
 
 enum class folder_outcome {
     ready,   // the folder exists and is empty
@@ -47,18 +44,23 @@ public:
     // Empty once the hidden folder is made; else "Unable to create <folder>" and the reason.
     const QString& problem() const { return problem_; }
     // Where the new files are written.
-    QString path() const;
+    const QString& path() const { return path_; }
     // The folder (or anything of its name) was there when the new files were begun.
     bool replaces_earlier() const { return earlier_; }
     // The new files become the folder and the earlier one is deleted. On failure the reason, with
     // the folder as it was.
     std::optional<QString> put_in_place();
+    // Empty unless the earlier folder, moved aside by put_in_place(), could not be deleted whole:
+    // then "Unable to delete <where it lies>" and the reason.
+    const QString& leftover() const { return leftover_; }
 
 private:
     QFileInfo folder_;
     bool earlier_ = false;
-    std::unique_ptr<QTemporaryDir> staging_;
+    QString path_;
+    bool placed_ = false;
     QString problem_;
+    QString leftover_;
 };
 
 // The first of `files` that lies anywhere inside `folder` (links followed where the paths exist),

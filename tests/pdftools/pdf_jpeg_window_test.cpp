@@ -4,6 +4,7 @@
 #include <QMessageBox>
 #include <QSignalSpy>
 #include <QDir>
+#include <QDirIterator>
 #include <QDropEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -11,10 +12,17 @@
 #include <QMimeData>
 #include <QProgressBar>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
+#include <climits>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include "common/close_window.h"
@@ -480,27 +488,187 @@ TEST_F(pdf_jpeg_window, earlier_jpegs_stay_until_every_new_one_is_written) {
 }
 
 // Closing the window while the new JPEGs are written stops the job: the earlier folder stays as
-// it was and nothing of the new run is left. The disk takes no large page, so the run cannot
-// complete before the close however quickly it draws.
+// it was and nothing of the new run is left. The window is closed at the second page, once the
+// new files are seen being written beside the earlier ones; the run has 298 pages of twenty
+// inches more to draw at 150 dpi, seconds of work, so nothing but the close ends it there.
 TEST_F(pdf_jpeg_window, closing_while_new_jpegs_are_written_keeps_the_earlier_ones) {
     ASSERT_NO_FATAL_FAILURE(show_window());
-    write_fixture(dir.filePath("doc.pdf").toStdString(), small_then_large_pages());
+    write_fixture(dir.filePath("doc.pdf").toStdString(), uniform_pages(300, 1440, 1440));
     const QFileInfo doc(dir.filePath("doc.pdf"));
     const QMap<QString, QByteArray> earlier = earlier_run(doc);
-    ASSERT_NO_FATAL_FAILURE(type_resolution("20"));
-    QObject::connect(window->progress(), &QProgressBar::valueChanged, window, [this](int page) {
-        if (page >= 1) window->close();
+    ASSERT_EQ(earlier.size(), 301);
+    ASSERT_NO_FATAL_FAILURE(type_resolution("150"));
+    bool written_beside = false;
+    QObject::connect(window->progress(), &QProgressBar::valueChanged, window, [&](int page) {
+        if (page != 2) return;
+        written_beside = !QDir(dir.path()).entryList({".JPEGS from doc-*"}, QDir::Dirs | QDir::Hidden).isEmpty();
+        window->close();
     });
     QSignalSpy destroyed(window, &QObject::destroyed);
-    {
-        file_size_limit disk;
-        disk.set(halfway_full_disk);
-        send_drag(window->action_button(), {QUrl::fromLocalFile(doc.absoluteFilePath())}, true);
-        ASSERT_TRUE(destroyed.wait(60000));
-    }
+    send_drag(window->action_button(), {QUrl::fromLocalFile(doc.absoluteFilePath())}, true);
+    ASSERT_TRUE(destroyed.wait(60000));
+    EXPECT_TRUE(written_beside);
+    EXPECT_EQ(answers.log->questions, QStringList{"Over write " + native("JPEGS from doc") + " ?"});
     EXPECT_EQ(contents_of(dir.filePath("JPEGS from doc")), earlier);
-    EXPECT_EQ(entries_in(dir.path()),
-              (QStringList{"JPEGS from doc", "doc.pdf"}));
+    EXPECT_EQ(entries_in(dir.path()), (QStringList{"JPEGS from doc", "doc.pdf"}));
+}
+
+// Sets or clears the immutable flag, which stops even root from changing, moving or deleting
+// an entry; false where the file system or the user cannot.
+bool set_immutable(const QString& path, bool on) {
+    const int fd = open(QFile::encodeName(path).constData(), O_RDONLY);
+    if (fd < 0) return false;
+    int flags = 0;
+    bool set = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    if (set) {
+        flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+        set = ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+    close(fd);
+    return set;
+}
+
+// A file the system refuses to delete: immutable for root, whom no permission stops, and in a
+// folder without write permission for anyone else. False where neither can be made.
+bool make_undeletable(const QString& file) {
+    if (geteuid() != 0) return chmod(QFile::encodeName(QFileInfo(file).absolutePath()).constData(), 0555) == 0;
+    return set_immutable(file, true);
+}
+
+void make_deletable(const QString& file) {
+    chmod(QFile::encodeName(QFileInfo(file).absolutePath()).constData(), 0755);
+    set_immutable(file, false);
+}
+
+// The new JPEGs take the earlier folder's place even when the system refuses to delete some of
+// the earlier folder: the closing message names the hidden folder that is left and why.
+TEST_F(pdf_jpeg_window, an_earlier_folder_that_cannot_be_deleted_is_named) {
+    ASSERT_NO_FATAL_FAILURE(show_window());
+    const QFileInfo doc = pdf("doc.pdf", 2);
+    drop({doc});
+    const QString locked = dir.filePath("JPEGS from doc/proofs/locked.txt");
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(locked).absolutePath()));
+    QFile(locked).open(QIODevice::WriteOnly);
+    // Wherever the job leaves it, so that the test's folder can go.
+    const auto unlock = qScopeGuard([this] {
+        QDirIterator found(dir.path(), {"locked.txt"}, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (found.hasNext()) make_deletable(found.next());
+    });
+    if (!make_undeletable(locked)) GTEST_SKIP() << "no file here can be made undeletable";
+    answers.log->messages.clear();
+    ASSERT_NO_FATAL_FAILURE(type_resolution("20"));
+    drop({doc});
+    QStringList left = QDir(dir.path()).entryList({".JPEGS from doc-*-earlier"}, QDir::Dirs | QDir::Hidden);
+    ASSERT_EQ(left.size(), 1);
+    const QString leftover = dir.filePath(left.first());
+    EXPECT_EQ(entries_in(dir.filePath("JPEGS from doc")), (QStringList{"doc_1.jpg", "doc_2.jpg"}));
+    EXPECT_EQ(identify(dir.filePath("JPEGS from doc/doc_2.jpg")), "20 20 RGB");
+    ASSERT_EQ(answers.log->messages.size(), 1);
+    const QStringList lines = answers.log->messages.first().split('\n');
+    ASSERT_EQ(lines.size(), 3) << lines.join(" | ").toStdString();
+    EXPECT_EQ(lines[0], "PDF converted to JPEGS");
+    EXPECT_EQ(lines[1], "Unable to delete " + QDir::toNativeSeparators(leftover));
+    EXPECT_FALSE(lines[2].isEmpty());
+}
+
+// A page that cannot be drawn (twenty thousand pixels wide at 400 dpi is more than a JPEG holds)
+// leaves the earlier folder as it was and names the page; with no earlier folder the pages drawn
+// stay, as in any other folder.
+TEST_F(pdf_jpeg_window, a_page_that_cannot_be_drawn_keeps_the_earlier_jpegs) {
+    ASSERT_NO_FATAL_FAILURE(show_window());
+    std::vector<pdf_test::fixture_page> pages = uniform_pages(2, 72, 72);
+    pages.push_back(uniform_pages(1, 14400, 72).front());
+    write_fixture(dir.filePath("doc.pdf").toStdString(), pages);
+    const QFileInfo doc(dir.filePath("doc.pdf"));
+    const QString folder = dir.filePath("JPEGS from doc");
+    const QMap<QString, QByteArray> earlier = earlier_run(doc);
+    ASSERT_EQ(earlier.size(), 4);
+    ASSERT_NO_FATAL_FAILURE(type_resolution("400"));
+    drop({doc});
+    EXPECT_EQ(contents_of(folder), earlier);
+    EXPECT_EQ(entries_in(dir.path()), (QStringList{"JPEGS from doc", "doc.pdf"}));
+    EXPECT_EQ(answers.log->messages, QStringList{"doc.pdf : Page 3 Error\nThe earlier JPEG files in " +
+                                                 native("JPEGS from doc") + " were kept."});
+
+    QDir(folder).removeRecursively();
+    answers.log->messages.clear();
+    drop({doc});
+    EXPECT_EQ(entries_in(folder), (QStringList{"doc_1.jpg", "doc_2.jpg"}));
+    EXPECT_EQ(identify(folder + "/doc_2.jpg"), "400 400 RGB");
+    EXPECT_EQ(answers.log->messages, QStringList{"doc.pdf : Page 3 Error"});
+}
+
+// When the system refuses to move the earlier folder aside, the new files cannot take its place:
+// it stays as it was, the new files go, and the message says why and that the earlier ones were
+// kept. Only root can make a folder that no one may move.
+TEST_F(pdf_jpeg_window, an_earlier_folder_that_cannot_be_moved_is_kept) {
+    ASSERT_NO_FATAL_FAILURE(show_window());
+    if (geteuid() != 0) GTEST_SKIP() << "only root can make a folder that no one may move";
+    const QFileInfo doc = pdf("doc.pdf", 2);
+    const QString folder = dir.filePath("JPEGS from doc");
+    const QMap<QString, QByteArray> earlier = earlier_run(doc);
+    const auto unlock = qScopeGuard([&] { set_immutable(folder, false); });
+    if (!set_immutable(folder, true)) GTEST_SKIP() << "no folder here can be made immutable";
+    ASSERT_NO_FATAL_FAILURE(type_resolution("20"));
+    drop({doc});
+    set_immutable(folder, false);
+    EXPECT_EQ(contents_of(folder), earlier);
+    EXPECT_EQ(entries_in(dir.path()), (QStringList{"JPEGS from doc", "doc.pdf"}));
+    ASSERT_EQ(answers.log->messages.size(), 1);
+    const QStringList lines = answers.log->messages.first().split('\n');
+    ASSERT_EQ(lines.size(), 3) << lines.join(" | ").toStdString();
+    EXPECT_EQ(lines[0], "Unable to replace " + native("JPEGS from doc"));
+    EXPECT_FALSE(lines[1].isEmpty());
+    EXPECT_EQ(lines[2], "The earlier JPEG files in " + native("JPEGS from doc") + " were kept.");
+}
+
+// The new "JPEGS from" folder is made as any new folder is made there, the first time and in
+// place of an earlier one, so that whoever shares the folder can open the JPEGs.
+TEST_F(pdf_jpeg_window, the_new_folder_is_made_as_any_other_folder) {
+    ASSERT_NO_FATAL_FAILURE(show_window());
+    const QFileInfo doc = pdf("doc.pdf", 2);
+    ASSERT_TRUE(QDir(dir.path()).mkdir("made by hand"));
+    const auto mode = [](const QString& folder) {
+        struct stat status {};
+        return stat(QFile::encodeName(folder).constData(), &status) == 0 ? status.st_mode & 07777 : 0u;
+    };
+    for (int run = 0; run < 2; ++run) {
+        drop({doc});
+        ASSERT_EQ(entries_in(dir.filePath("JPEGS from doc")), (QStringList{"doc_1.jpg", "doc_2.jpg"}));
+        EXPECT_EQ(mode(dir.filePath("JPEGS from doc")), mode(dir.filePath("made by hand"))) << run;
+    }
+}
+
+// A PDF whose "JPEGS from" folder's name just fits the file system, in bytes, converts into it,
+// the first time and over an earlier run, with nothing left beside it.
+TEST_F(pdf_jpeg_window, a_folder_name_that_just_fits_takes_the_new_jpegs) {
+    ASSERT_NO_FATAL_FAILURE(show_window());
+    const QString prefix = "JPEGS from ";
+    struct Case { const char* letter; int bytes; };
+    const Case cases[] = {
+        {"b", 1},              // one byte a letter
+        {"\u00e9", 2},         // a letter of two bytes, so a cut name must stop between letters
+    };
+    for (const Case& c : cases) {
+        const QString base = QString::fromUtf8(c.letter).repeated((NAME_MAX - prefix.size()) / c.bytes);
+        const QString folder = prefix + base;
+        ASSERT_GE(QFile::encodeName(folder).size(), NAME_MAX - 1);
+        write_fixture(dir.filePath(base + ".pdf").toStdString(), uniform_pages(2, 72, 72));
+        const QFileInfo doc(dir.filePath(base + ".pdf"));
+        for (int run = 0; run < 2; ++run) {
+            answers.log->messages.clear();
+            answers.log->questions.clear();
+            drop({doc});
+            EXPECT_EQ(answers.log->messages, QStringList{"PDF converted to JPEGS"}) << c.letter << run;
+            const QStringList asked = run == 0 ? QStringList() : QStringList{"Over write " + native(folder) + " ?"};
+            EXPECT_EQ(answers.log->questions, asked);
+            EXPECT_EQ(entries_in(dir.filePath(folder)), (QStringList{base + "_1.jpg", base + "_2.jpg"}));
+            EXPECT_EQ(identify(dir.filePath(folder) + "/" + base + "_2.jpg"), "10 10 RGB");
+            EXPECT_EQ(entries_in(dir.path()), (QStringList{folder, base + ".pdf"}));
+        }
+        QDir(dir.filePath(folder)).removeRecursively();
+        QFile::remove(doc.absoluteFilePath());
+    }
 }
 
 // A file that is no PDF, a picture or an empty file named .pdf, is named as such; a damaged PDF
