@@ -288,8 +288,9 @@ void image_pdf::file_list_DropObject(const QStringList& paths) { take_in_images(
 void image_pdf::attach_intake_handlers() {
     connect(PushButton4(), &QPushButton::clicked, this, [this] { PushButton4_Action(); });
     connect(PushButton19(), &QPushButton::clicked, this, [this] { PushButton19_Action(); });
-    // The rows follow a new album page or direction as soon as the user has chosen it.
-    for (QLineEdit* size : {alb_wd(), alb_ht()})
+    // The rows follow a new album page or direction as soon as the user has chosen it; a number
+    // of sheets to fit into changes the album page with every key, and is chosen once entered.
+    for (QLineEdit* size : {alb_wd(), alb_ht(), fit_page()})
         connect(size, &QLineEdit::editingFinished, this, [this] { measure_rows_again(); });
     connect(hor_ver(), &QComboBox::activated, this, [this] { measure_rows_again(); });
     file_list()->setAcceptDrops(true);
