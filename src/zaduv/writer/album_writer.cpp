@@ -57,10 +57,7 @@ struct job_axis {
     const bool is_vertical;
 };
 
-}  // namespace
-
-std::optional<QString> album_job_refusal(const album_job_settings& in) {
-    const job_axis axis(in.snapshot.m_hor_ver);
+std::optional<QString> sheet_or_folder_refusal(const album_job_settings& in, const job_axis& axis) {
     if (std::optional<QString> problem =
             sheet_problem(in.snapshot, axis.orientation(), axis.policy().one_page_per_sheet_when_repeating, in.unit))
         return problem;
@@ -69,6 +66,8 @@ std::optional<QString> album_job_refusal(const album_job_settings& in) {
         return QStringLiteral("No folder to write the PDF into. Please select a Destination Folder.");
     return std::nullopt;
 }
+
+}  // namespace
 
 struct album_writer::state {
     const album_job_settings& in;
@@ -125,6 +124,14 @@ struct album_writer::state {
     QString output_path(const QString& file_name) const;
     void plan_pages();
     void prepare_split_folder();
+    struct group_layout {
+        album_sheet_geometry geometry;
+        bool double_sided = false;
+        QStringList faces;  // in output order; empty: the group has no sheet
+    };
+    group_layout lay_out_group(qsizetype g);
+    std::vector<face_plan> plan_group_faces(const group_layout& layout, std::vector<image_request>& requests) const;
+    void check_face_file_names();
     void write_group(qsizetype g);
     QStringList group_faces(qsizetype g, const album_sheet_geometry& geometry, bool double_sided);
     std::optional<QString> face_output_name(int ip, const std::vector<face_plan>& plan, bool double_sided) const;
@@ -258,8 +265,7 @@ void album_writer::state::end_document(const QString& path) {
     completed.add(path, std::exchange(document_pages, {}));
 }
 
-void album_writer::state::write_group(qsizetype g) {
-    const QString name = group_name(g);
+album_writer::state::group_layout album_writer::state::lay_out_group(qsizetype g) {
     if (separated()) s.m_select_pages = comma_form(in.psel[g]);
     if (sized_by_pictures()) {
         // Every group's sheets take their own pictures' sizes, not those the last group ended with.
@@ -267,16 +273,60 @@ void album_writer::state::write_group(qsizetype g) {
         std::tie(s.m_alb_wd, s.m_alb_ht, s.m_sh_wd, s.m_sh_ht, s.m_rows, s.m_columns) =
             std::tie(job.m_alb_wd, job.m_alb_ht, job.m_sh_wd, job.m_sh_ht, job.m_rows, job.m_columns);
     }
-    const album_sheet_geometry geometry = compute_sheet_geometry(s, orientation, policy.one_page_per_sheet_when_repeating);
+    group_layout layout;
+    layout.geometry = compute_sheet_geometry(s, orientation, policy.one_page_per_sheet_when_repeating);
+    layout.double_sided = double_sided_order(s.m_duplex, s.m_one_side, group_name(g));
+    layout.faces = group_faces(g, layout.geometry, layout.double_sided);
+    return layout;
+}
+
+std::vector<face_plan> album_writer::state::plan_group_faces(const group_layout& layout,
+                                                             std::vector<image_request>& requests) const {
+    return face_planner{in, s, orientation, split_folder, callbacks.cancelled}.plan_faces(layout.faces, layout.geometry,
+                                                                                          requests);
+}
+
+// Per-face output names every face of every group as the job will, so that two faces with
+// different pages under one name refuse the job before it asks anything or writes a file.
+void album_writer::state::check_face_file_names() {
+    plan_pages();
+    for (qsizetype g = 0; g < in.psel.size(); ++g) {
+        if (!group_has_pages(g)) continue;
+        const group_layout layout = lay_out_group(g);
+        if (layout.faces.isEmpty()) continue;
+        std::vector<image_request> requests;
+        face_file_names(plan_group_faces(layout, requests), layout.double_sided);
+    }
+}
+
+std::optional<QString> album_job_refusal(const album_job_settings& in) {
+    const job_axis axis(in.snapshot.m_hor_ver);
+    if (std::optional<QString> problem = sheet_or_folder_refusal(in, axis)) return problem;
+    if (in.snapshot.m_combine_jpegs) return std::nullopt;
+    // The faces are laid out as the job lays them out, every question answered Yes; nothing is
+    // drawn, so the engine never holds a document.
+    pdf_engine idle;
+    const album_writer_callbacks answering_yes{.question = [](const QString&) { return true; }};
+    album_writer::state rehearsal(in, idle, answering_yes, axis.orientation(), axis.policy());
+    try {
+        rehearsal.check_face_file_names();
+    } catch (const job_stop& stop) {
+        return stop.message;
+    }
+    return std::nullopt;
+}
+
+void album_writer::state::write_group(qsizetype g) {
+    const QString name = group_name(g);
+    const group_layout layout = lay_out_group(g);
+    const QStringList& faces = layout.faces;
+    const bool double_sided = layout.double_sided;
     if (policy.sheet_number_per_group) deco.r_page = 0;
-    const bool double_sided = double_sided_order(s.m_duplex, s.m_one_side, name);
-    const QStringList faces = group_faces(g, geometry, double_sided);
     if (faces.isEmpty()) return;  // no sheet: nothing named, nothing written
     if (policy.asks_variables_per_group && records_pages) ask_variables();
 
     std::vector<image_request> requests;
-    const std::vector<face_plan> plan =
-        face_planner{in, s, orientation, split_folder, callbacks.cancelled}.plan_faces(faces, geometry, requests);
+    const std::vector<face_plan> plan = plan_group_faces(layout, requests);
     if (cancelled()) return;
     const std::vector<std::optional<QString>> file_names =
         s.m_combine_jpegs ? std::vector<std::optional<QString>>{} : face_file_names(plan, double_sided);

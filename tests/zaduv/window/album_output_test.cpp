@@ -106,13 +106,23 @@ protected:
             window->blanks()->setCurrentText(extra_pages);
             ASSERT_EQ(window->blanks()->currentText(), extra_pages);
         }
+        window->take_in_images(pictures(count), image_pdf::intake_mode::replace);
+        ASSERT_EQ(window->file_list()->rowCount(), count + (extra_pages.isEmpty() ? 0 : 2));
+    }
+    // Pictures 1..count written into the scratch folder.
+    QStringList pictures(int count) const {
         QStringList paths;
         for (int k = 1; k <= count; ++k) {
             paths << folder() + QString("/p%1.jpg").arg(k);
             write_file(paths.back(), plain_jpeg({450 + 30 * k, 225 + 15 * k}, 300));
         }
-        window->take_in_images(paths, image_pdf::intake_mode::replace);
-        ASSERT_EQ(window->file_list()->rowCount(), count + (extra_pages.isEmpty() ? 0 : 2));
+        return paths;
+    }
+    // Pictures 1..count chosen in the "Select IMAGE files" dialog.
+    void pick_pictures(int count) {
+        album_file_dialogs::open_files = [paths = pictures(count)](QWidget*, const QString&, const QString&,
+                                                                   const QString&) { return paths; };
+        QTest::mouseClick(window->PushButton4(), Qt::LeftButton);
     }
     void lay_out(const QString& rows, const QString& columns, bool duplex) {
         type(window->sh_wd(), "320");
@@ -257,16 +267,32 @@ TEST_F(album_output, a_page_chosen_twice_is_counted_as_one_file) {
 }
 
 // Two faces that begin with the same picture but hold different pages would go to one file, the
-// second replacing the first: the job is refused before anything is written, no picture lost.
-TEST_F(album_output, two_different_faces_named_alike_are_refused_before_anything_is_written) {
-    take_in(3);
+// second replacing the first. That is known from the page selection and the pictures' names
+// alone: the job is refused before the variables form of its description or any question, and
+// writes nothing, no picture lost.
+TEST_F(album_output, two_different_faces_named_alike_are_refused_before_anything_is_asked) {
+    type(window->alb_wd(), "100");
+    type(window->alb_ht(), "50");
+    tick(window->check_size(), false);
+    tick(window->split_jpeg(), false);
+    pick_pictures(3);
+    ASSERT_EQ(window->file_list()->rowCount(), 3);
     tick(window->combine_jpegs(), false);
     lay_out("1", "2", false);
     choose_pages("1,2,1,3");
-    run_job();
+    type_in_description_editor(window->PushButton20(), {"{Client}"});
+    ASSERT_TRUE(window->desc()->text().contains("{Client}"));
+    answers.log->messages.clear();
+    answers.log->questions.clear();
+    const shown_dialogs dialogs;
+    QTest::mouseClick(window->action_button(), Qt::LeftButton);
+    EXPECT_FALSE(runner()->busy());
+    EXPECT_EQ(answers.log->questions, QStringList());
+    EXPECT_EQ(dialogs.names, QStringList());
+    EXPECT_EQ(answers.log->messages,
+              QStringList{"Two sheet faces with different pages would both be saved as p1.pdf. Please rename the "
+                          "pictures or change the page selection."});
     EXPECT_EQ(pdfs(), QStringList());
-    ASSERT_EQ(answers.log->messages.size(), 1);
-    EXPECT_TRUE(answers.log->messages.front().contains("p1.pdf")) << qPrintable(answers.log->messages.front());
 }
 
 // ---- the printed-pages memory -------------------------------------------------------------------
@@ -384,13 +410,7 @@ TEST_F(album_output, sheets_that_cannot_be_printed_are_refused_before_anything_i
     type(window->alb_ht(), "50");
     tick(window->check_size(), true);
     tick(window->split_jpeg(), false);
-    QStringList paths;
-    for (int k = 1; k <= 3; ++k) {
-        paths << folder() + QString("/p%1.jpg").arg(k);
-        write_file(paths.back(), plain_jpeg({450 + 30 * k, 225 + 15 * k}, 300));
-    }
-    album_file_dialogs::open_files = [paths](QWidget*, const QString&, const QString&, const QString&) { return paths; };
-    QTest::mouseClick(window->PushButton4(), Qt::LeftButton);
+    pick_pictures(3);
     ASSERT_EQ(window->file_list()->rowCount(), 3);
     ASSERT_TRUE(window->file_list()->item(0, 1)->font().bold()) << "a row with a warning";
     type_in_description_editor(window->PushButton20(), {"{Client}"});
