@@ -222,8 +222,10 @@ void image_pdf::take_in_images(const QStringList& paths, intake_mode mode) {
     QTableWidget* list = file_list();
     if (mode == intake_mode::replace) {
         list->setRowCount(0);
-        // A new album goes where its own first picture is, never into the previous album's folder.
+        // A new album goes where its own first picture is, never into the previous album's folder,
+        // and none of its pictures counts as reported for what the last album's size check said.
         data.default_folder.clear();
+        data.opf.clear();
     }
     intake_state state{.split = split_jpeg()->isChecked() ? "2" : "1"};
     data.pages.total_pages = 0;

@@ -251,6 +251,27 @@ TEST_F(album_new_size, sizes_typed_into_a_row_are_replaced_only_after_one_questi
     }
 }
 
+// A new intake keeps nothing of the last one's reports: the same photos taken in again without
+// "Check Sizes" are listed and judged as in a new window, none of them counted as reported not in
+// proportion, so their pages are not given the white fill of a report never shown for them.
+TEST_F(album_new_size, pictures_taken_in_again_keep_nothing_of_the_last_intakes_reports) {
+    choose_direction("Ver");
+    album_page("150", "200", false);
+    pick_files(landscape_photos());
+    ASSERT_EQ(column_texts(window->var_list(), fill_colour_column), QStringList({"White", "White"}));
+    tick(window->check_size(), false);
+    pick_files(landscape_photos());
+    EXPECT_EQ(sizes(0), QStringList({"254.00", "169.33", "30", "1"}));
+    EXPECT_EQ(column_texts(window->var_list(), fill_colour_column), QStringList({"", ""}));
+    clear_log();
+    const shown_dialogs dialogs;
+    EXPECT_FALSE(run_job());
+    EXPECT_EQ(dialogs.names, QStringList());
+    EXPECT_EQ(answers.log->messages,
+              QStringList{"Row 1, red.jpg, would be printed out of its proportion on its album page of 150.00 x 200.00 "
+                          "mm without a warning. Please check its sizes, or take the pictures in with \"Check Sizes\"."});
+}
+
 // Whatever the rows hold, a picture is never printed beyond its album page, nor out of its
 // proportion unannounced: the job is refused, naming the row, before any question or dialog.
 TEST_F(album_new_size, a_picture_that_would_not_print_whole_and_in_proportion_is_refused_first) {
