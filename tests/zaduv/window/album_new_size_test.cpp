@@ -104,6 +104,14 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor([&] { return cell_text(table, page_row, remarks_column) == text; }));
         show_tab_of(window->TabPanel1(), window->file_list());
     }
+    // The album printed as `name`: where its pictures lie, each checked to lie whole on its sheet.
+    std::vector<placed_picture> print_album(const QString& name) {
+        name_album(name);
+        EXPECT_TRUE(run_job()) << messages().toStdString();
+        const std::vector<placed_picture> pictures = placed_pictures(path(name + "_All.pdf"));
+        for (const placed_picture& picture : pictures) EXPECT_TRUE(on_its_page(picture));
+        return pictures;
+    }
     // A row's width typed into its cell in edit mode, then Return.
     void type_row_width(int row, const QString& width) {
         if (!window->edit_mode()) QTest::mouseClick(window->edit_button(), Qt::LeftButton);
@@ -147,20 +155,15 @@ TEST_F(album_new_size, ver_chosen_after_the_intake_prints_as_an_intake_under_ver
     EXPECT_TRUE(messages().startsWith("WARNING : red.jpg not in Proportion.\rWARNING : blue.jpg not in Proportion."))
         << messages().toStdString();
     EXPECT_EQ(answers.log->questions, QStringList());
-    name_album("Changed");
-    ASSERT_TRUE(run_job()) << messages().toStdString();
-    const std::vector<placed_picture> changed = placed_pictures(path("Changed_All.pdf"));
+    const std::vector<placed_picture> changed = print_album("Changed");
 
     pick_files(landscape_photos());
-    name_album("Direct");
-    ASSERT_TRUE(run_job()) << messages().toStdString();
-    const std::vector<placed_picture> direct = placed_pictures(path("Direct_All.pdf"));
+    const std::vector<placed_picture> direct = print_album("Direct");
 
     ASSERT_EQ(changed.size(), 2u);
     ASSERT_EQ(direct.size(), 2u);
     for (std::size_t k = 0; k < changed.size(); ++k) {
         SCOPED_TRACE(k);
-        EXPECT_TRUE(on_its_page(changed[k]));
         EXPECT_NEAR(changed[k].width, 150 * points_per_mm, 0.1);
         EXPECT_NEAR(changed[k].height, 100 * points_per_mm, 0.1);
         EXPECT_NEAR(changed[k].x, direct[k].x, 0.01);
@@ -189,12 +192,9 @@ TEST_F(album_new_size, a_width_typed_after_the_intake_prints_every_picture_on_it
         EXPECT_EQ(sizes(0), QStringList({"200.00", "133.33", "38", "1"}));
         EXPECT_EQ(sizes(1), QStringList({"200.00", "133.33", "38", "1"}));
         EXPECT_TRUE(messages().startsWith("WARNING : red.jpg not in Proportion.")) << messages().toStdString();
-        name_album("Wedding");
-        ASSERT_TRUE(run_job()) << messages().toStdString();
-        const std::vector<placed_picture> pictures = placed_pictures(path("Wedding_All.pdf"));
+        const std::vector<placed_picture> pictures = print_album("Wedding");
         ASSERT_EQ(pictures.size(), 2u);
         for (const placed_picture& picture : pictures) {
-            EXPECT_TRUE(on_its_page(picture));
             EXPECT_NEAR(picture.width, 200 * points_per_mm, 0.1);
             EXPECT_NEAR(picture.height, 133.33 * points_per_mm, 0.1);
         }
@@ -219,12 +219,9 @@ TEST_F(album_new_size, rows_fitted_into_sheets_are_measured_for_the_fitted_pages
     EXPECT_EQ(sizes(0).mid(0, 2), QStringList({Module1::two_decimal_text(album_width),
                                                 Module1::two_decimal_text(album_width * 200 / 300)}));
     EXPECT_TRUE(messages().startsWith("WARNING : red.jpg not in Proportion.")) << messages().toStdString();
-    name_album("Fitted");
-    ASSERT_TRUE(run_job()) << messages().toStdString();
-    const std::vector<placed_picture> pictures = placed_pictures(path("Fitted_All.pdf"));
+    const std::vector<placed_picture> pictures = print_album("Fitted");
     ASSERT_EQ(pictures.size(), 2u);
     for (const placed_picture& picture : pictures) {
-        EXPECT_TRUE(on_its_page(picture));
         EXPECT_NEAR(picture.width, album_width * points_per_mm, 0.1);
         EXPECT_NEAR(picture.width / picture.height, 1.5, 0.01) << "the photo keeps its proportion";
     }

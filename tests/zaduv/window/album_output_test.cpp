@@ -124,6 +124,32 @@ protected:
                                                                    const QString&) { return paths; };
         QTest::mouseClick(window->PushButton4(), Qt::LeftButton);
     }
+    // Pictures 1..3 chosen for album pages of 100 x 50 mm, under a description that asks for a
+    // variable: a job that got as far as its questions would show its form.
+    void take_in_asking_for_a_variable(bool check_sizes) {
+        type(window->alb_wd(), "100");
+        type(window->alb_ht(), "50");
+        tick(window->check_size(), check_sizes);
+        tick(window->split_jpeg(), false);
+        pick_pictures(3);
+        ASSERT_EQ(window->file_list()->rowCount(), 3);
+        type_in_description_editor(window->PushButton20(), {"{Client}"});
+        ASSERT_TRUE(window->desc()->text().contains("{Client}"));
+    }
+    // The action button pressed: the job is refused with `message` alone, before any question or
+    // dialog, and nothing is written or recorded.
+    void expect_refused_at_once(const QString& message) {
+        answers.log->messages.clear();
+        answers.log->questions.clear();
+        const shown_dialogs dialogs;
+        QTest::mouseClick(window->action_button(), Qt::LeftButton);
+        EXPECT_FALSE(runner()->busy());
+        EXPECT_EQ(answers.log->questions, QStringList());
+        EXPECT_EQ(dialogs.names, QStringList());
+        EXPECT_EQ(answers.log->messages, QStringList{message});
+        EXPECT_EQ(pdfs(), QStringList());
+        EXPECT_TRUE(window->data.pdf_pages_saved.isEmpty());
+    }
     void lay_out(const QString& rows, const QString& columns, bool duplex) {
         type(window->sh_wd(), "320");
         type(window->sh_ht(), "450");
@@ -271,28 +297,12 @@ TEST_F(album_output, a_page_chosen_twice_is_counted_as_one_file) {
 // alone: the job is refused before the variables form of its description or any question, and
 // writes nothing, no picture lost.
 TEST_F(album_output, two_different_faces_named_alike_are_refused_before_anything_is_asked) {
-    type(window->alb_wd(), "100");
-    type(window->alb_ht(), "50");
-    tick(window->check_size(), false);
-    tick(window->split_jpeg(), false);
-    pick_pictures(3);
-    ASSERT_EQ(window->file_list()->rowCount(), 3);
+    take_in_asking_for_a_variable(false);
     tick(window->combine_jpegs(), false);
     lay_out("1", "2", false);
     choose_pages("1,2,1,3");
-    type_in_description_editor(window->PushButton20(), {"{Client}"});
-    ASSERT_TRUE(window->desc()->text().contains("{Client}"));
-    answers.log->messages.clear();
-    answers.log->questions.clear();
-    const shown_dialogs dialogs;
-    QTest::mouseClick(window->action_button(), Qt::LeftButton);
-    EXPECT_FALSE(runner()->busy());
-    EXPECT_EQ(answers.log->questions, QStringList());
-    EXPECT_EQ(dialogs.names, QStringList());
-    EXPECT_EQ(answers.log->messages,
-              QStringList{"Two sheet faces with different pages would both be saved as p1.pdf. Please rename the "
-                          "pictures or change the page selection."});
-    EXPECT_EQ(pdfs(), QStringList());
+    expect_refused_at_once("Two sheet faces with different pages would both be saved as p1.pdf. Please rename the "
+                           "pictures or change the page selection.");
 }
 
 // ---- the printed-pages memory -------------------------------------------------------------------
@@ -406,15 +416,8 @@ TEST_F(album_output, sheets_that_cannot_be_printed_are_refused_before_anything_i
         {"album page wider than the sheet", "1500", "1000", "320", "450",
          "The album page with its margins, 1500.00 x 1006.00 mm, does not fit on the sheet, 320.00 x 450.00 mm."},
     };
-    type(window->alb_wd(), "100");
-    type(window->alb_ht(), "50");
-    tick(window->check_size(), true);
-    tick(window->split_jpeg(), false);
-    pick_pictures(3);
-    ASSERT_EQ(window->file_list()->rowCount(), 3);
+    take_in_asking_for_a_variable(true);
     ASSERT_TRUE(window->file_list()->item(0, 1)->font().bold()) << "a row with a warning";
-    type_in_description_editor(window->PushButton20(), {"{Client}"});
-    ASSERT_TRUE(window->desc()->text().contains("{Client}"));
     tick(window->combine_jpegs(), true);
     for (const refused_case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -424,16 +427,7 @@ TEST_F(album_output, sheets_that_cannot_be_printed_are_refused_before_anything_i
         type(window->sh_ht(), c.sh_ht);
         type(window->rows(), "1");
         type(window->columns(), "1");
-        answers.log->messages.clear();
-        answers.log->questions.clear();
-        const shown_dialogs dialogs;
-        QTest::mouseClick(window->action_button(), Qt::LeftButton);
-        EXPECT_FALSE(runner()->busy());
-        EXPECT_EQ(answers.log->questions, QStringList());
-        EXPECT_EQ(dialogs.names, QStringList());
-        EXPECT_EQ(answers.log->messages, QStringList{c.message});
-        EXPECT_TRUE(pdfs().isEmpty());
-        EXPECT_TRUE(window->data.pdf_pages_saved.isEmpty());
+        expect_refused_at_once(c.message);
     }
 }
 
