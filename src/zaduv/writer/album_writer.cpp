@@ -119,7 +119,8 @@ struct album_writer::state {
     }
 
     void run();
-    void check_names() const;
+    void check_album_name() const;
+    void check_file_names() const;
     void check_face_names() const;
     QString output_path(const QString& file_name) const;
     void plan_pages();
@@ -131,7 +132,7 @@ struct album_writer::state {
     };
     group_layout lay_out_group(qsizetype g);
     std::vector<face_plan> plan_group_faces(const group_layout& layout, std::vector<image_request>& requests) const;
-    void check_face_file_names();
+    void check_before_asking();
     void write_group(qsizetype g);
     QStringList group_faces(qsizetype g, const album_sheet_geometry& geometry, bool double_sided);
     std::optional<QString> face_output_name(int ip, const std::vector<face_plan>& plan, bool double_sided) const;
@@ -159,7 +160,7 @@ struct album_writer::state {
 
 void album_writer::state::run() {
     if (const std::optional<QString> problem = album_job_refusal(in)) throw job_stop{*problem};
-    check_names();
+    check_album_name();
     parent_folder = parent_folder_of(in);
     // Every question comes before anything is deleted or written.
     plan_pages();
@@ -173,9 +174,13 @@ void album_writer::state::run() {
     end_job();
 }
 
-void album_writer::state::check_names() const {
+void album_writer::state::check_album_name() const {
     if (const QString problem = file_name_problem(in.zaduv, QStringLiteral("The album name")); !problem.isEmpty())
         throw job_stop{problem};
+}
+
+// The names the files take from the pictures and from the substrate or lamination groups.
+void album_writer::state::check_file_names() const {
     if (!s.m_combine_jpegs) check_face_names();
     if (!separated()) return;
     const QString what = s.m_separate_substrate ? QStringLiteral("The substrate") : QStringLiteral("The lamination");
@@ -286,9 +291,12 @@ std::vector<face_plan> album_writer::state::plan_group_faces(const group_layout&
                                                                                           requests);
 }
 
-// Per-face output names every face of every group as the job will, so that two faces with
-// different pages under one name refuse the job before it asks anything or writes a file.
-void album_writer::state::check_face_file_names() {
+// Whatever refuses the job without its answers, so that it is refused before anything is asked:
+// the names its files take from the pictures and groups and, per-face output naming every face
+// of every group as the job will, two faces with different pages under one name.
+void album_writer::state::check_before_asking() {
+    check_file_names();
+    if (s.m_combine_jpegs) return;
     plan_pages();
     for (qsizetype g = 0; g < in.psel.size(); ++g) {
         if (!group_has_pages(g)) continue;
@@ -302,14 +310,14 @@ void album_writer::state::check_face_file_names() {
 std::optional<QString> album_job_refusal(const album_job_settings& in) {
     const job_axis axis(in.snapshot.m_hor_ver);
     if (std::optional<QString> problem = sheet_or_folder_refusal(in, axis)) return problem;
-    if (in.snapshot.m_combine_jpegs) return std::nullopt;
-    // The faces are laid out as the job lays them out, every question answered Yes; nothing is
-    // drawn, so the engine never holds a document.
+    // The job is rehearsed as it will run, every question answered Yes; nothing is drawn, so the
+    // engine never holds a document.
     pdf_engine idle;
-    const album_writer_callbacks answering_yes{.question = [](const QString&) { return true; }};
+    album_writer_callbacks answering_yes;
+    answering_yes.question = [](const QString&) { return true; };
     album_writer::state rehearsal(in, idle, answering_yes, axis.orientation(), axis.policy());
     try {
-        rehearsal.check_face_file_names();
+        rehearsal.check_before_asking();
     } catch (const job_stop& stop) {
         return stop.message;
     }

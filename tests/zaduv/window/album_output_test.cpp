@@ -118,21 +118,22 @@ protected:
         }
         return paths;
     }
-    // Pictures 1..count chosen in the "Select IMAGE files" dialog.
-    void pick_pictures(int count) {
-        album_file_dialogs::open_files = [paths = pictures(count)](QWidget*, const QString&, const QString&,
-                                                                   const QString&) { return paths; };
+    // The pictures chosen in the "Select IMAGE files" dialog.
+    void pick(const QStringList& paths) {
+        album_file_dialogs::open_files = [paths](QWidget*, const QString&, const QString&, const QString&) {
+            return paths;
+        };
         QTest::mouseClick(window->PushButton4(), Qt::LeftButton);
     }
-    // Pictures 1..3 chosen for album pages of 100 x 50 mm, under a description that asks for a
+    // The pictures chosen for album pages of 100 x 50 mm, under a description that asks for a
     // variable: a job that got as far as its questions would show its form.
-    void take_in_asking_for_a_variable(bool check_sizes) {
+    void take_in_asking_for_a_variable(bool check_sizes, const QStringList& paths) {
         type(window->alb_wd(), "100");
         type(window->alb_ht(), "50");
         tick(window->check_size(), check_sizes);
         tick(window->split_jpeg(), false);
-        pick_pictures(3);
-        ASSERT_EQ(window->file_list()->rowCount(), 3);
+        pick(paths);
+        ASSERT_EQ(window->file_list()->rowCount(), paths.size());
         type_in_description_editor(window->PushButton20(), {"{Client}"});
         ASSERT_TRUE(window->desc()->text().contains("{Client}"));
     }
@@ -204,13 +205,13 @@ protected:
         run_job();
         EXPECT_EQ(pictures_in(output("Wedding_Others.pdf")), expected) << answers.log->messages.join(" | ").toStdString();
     }
-    // Saved by substrate: pages 1-2 on "Gloss", 3-4 on "Silk".
-    void save_by_substrate() {
+    // Saved by substrate: pages 1-2 on "Gloss", 3-4 on "Silk" or the substrate named.
+    void save_by_substrate(const QString& second = "Silk") {
         window->substrate_list()->setRowCount(2);
         set_cell(window->substrate_list(), 0, 0, "Gloss");
-        set_cell(window->substrate_list(), 1, 0, "Silk");
-        window->data.paper = {"Gloss", "Silk"};
-        for (int row = 0; row < 4; ++row) set_cell(window->var_list(), row, 2, row < 2 ? "Gloss" : "Silk");
+        set_cell(window->substrate_list(), 1, 0, second);
+        window->data.paper = {"Gloss", second};
+        for (int row = 0; row < 4; ++row) set_cell(window->var_list(), row, 2, row < 2 ? "Gloss" : second);
         tick(window->separate_substrate(), true);
     }
 };
@@ -293,16 +294,42 @@ TEST_F(album_output, a_page_chosen_twice_is_counted_as_one_file) {
 }
 
 // Two faces that begin with the same picture but hold different pages would go to one file, the
-// second replacing the first. That is known from the page selection and the pictures' names
-// alone: the job is refused before the variables form of its description or any question, and
-// writes nothing, no picture lost.
-TEST_F(album_output, two_different_faces_named_alike_are_refused_before_anything_is_asked) {
-    take_in_asking_for_a_variable(false);
-    tick(window->combine_jpegs(), false);
-    lay_out("1", "2", false);
-    choose_pages("1,2,1,3");
-    expect_refused_at_once("Two sheet faces with different pages would both be saved as p1.pdf. Please rename the "
-                           "pictures or change the page selection.");
+// second replacing the first; a name no file may take would stop the job halfway. Both are
+// known from the page selection and the names of the pictures and substrates alone: the job is
+// refused before the variables form of its description or any question, and writes nothing.
+TEST_F(album_output, jobs_refused_for_their_file_names_ask_nothing) {
+    struct Case {
+        const char* name;
+        QString renamed_picture;  // picture 3 taken in under this name; empty: as written
+        const char* pages;
+        bool per_face;
+        QString substrate;  // of pages 3 and 4, the job saved by substrate; empty: not so saved
+        QString refusal;
+    };
+    const Case cases[] = {
+        {"two faces with different pages under one name", "", "1,2,1,3", true, "",
+         "Two sheet faces with different pages would both be saved as p1.pdf. Please rename the pictures or change "
+         "the page selection."},
+        {"a face named after a picture with a colon", "p3:x.jpg", "All", true, "",
+         "The file name \"p3:x.pdf\" may not contain \"/\", \"\\\", \":\" or control characters."},
+        {"a substrate with a slash", "", "All", false, "Matt 300g/m2",
+         "The substrate \"Matt 300g/m2\" may not contain \"/\", \"\\\", \":\" or control characters."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QStringList paths = pictures(4);
+        if (!c.renamed_picture.isEmpty()) {
+            paths[2] = folder() + "/" + c.renamed_picture;
+            ASSERT_TRUE(QFile::rename(folder() + "/p3.jpg", paths[2]));
+        }
+        take_in_asking_for_a_variable(false, paths);
+        tick(window->combine_jpegs(), !c.per_face);
+        lay_out("1", "2", false);
+        choose_pages(c.pages);
+        if (!c.substrate.isEmpty()) save_by_substrate(c.substrate);
+        expect_refused_at_once(c.refusal);
+        if (!c.renamed_picture.isEmpty()) QFile::remove(paths[2]);
+    }
 }
 
 // ---- the printed-pages memory -------------------------------------------------------------------
@@ -416,7 +443,7 @@ TEST_F(album_output, sheets_that_cannot_be_printed_are_refused_before_anything_i
         {"album page wider than the sheet", "1500", "1000", "320", "450",
          "The album page with its margins, 1500.00 x 1006.00 mm, does not fit on the sheet, 320.00 x 450.00 mm."},
     };
-    take_in_asking_for_a_variable(true);
+    take_in_asking_for_a_variable(true, pictures(3));
     ASSERT_TRUE(window->file_list()->item(0, 1)->font().bold()) << "a row with a warning";
     tick(window->combine_jpegs(), true);
     for (const refused_case& c : cases) {
