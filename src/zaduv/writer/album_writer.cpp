@@ -80,7 +80,7 @@ struct album_writer::state {
 
     album_job_snapshot s;  // the working copy: the geometry fills in sizes later groups start from
     album_writer_result result;
-    QString parent_folder;
+    const QString parent_folder;
     QString split_folder;                      // empty: no split-page files
     std::vector<std::optional<QStringList>> planned_pages;  // per group; nullopt: one page per sheet
     QStringList document_pages;  // the selected pages the open document holds
@@ -96,7 +96,8 @@ struct album_writer::state {
     state(const album_job_settings& settings, pdf_engine& e, const album_writer_callbacks& c,
           const album_orientation& o, album_writer_policy p)
         : in(settings), engine(e), callbacks(c), orientation(o), policy(std::move(p)),
-          decoration_job(decoration_settings_for(settings)), s(settings.snapshot) {
+          decoration_job(decoration_settings_for(settings)), s(settings.snapshot),
+          parent_folder(parent_folder_of(settings)) {
         deco.zaduv = in.zaduv;
         deco.order = in.order;
         deco.customer = in.customer;
@@ -124,6 +125,8 @@ struct album_writer::state {
     void check_face_names() const;
     QString output_path(const QString& file_name) const;
     void plan_pages();
+    QString split_folder_path() const { return output_path(QStringLiteral("Split_Jpegs")); }
+    void check_split_folder() const;
     void prepare_split_folder();
     struct group_layout {
         album_sheet_geometry geometry;
@@ -161,7 +164,6 @@ struct album_writer::state {
 void album_writer::state::run() {
     if (const std::optional<QString> problem = album_job_refusal(in)) throw job_stop{*problem};
     check_album_name();
-    parent_folder = parent_folder_of(in);
     // Every question comes before anything is deleted or written.
     plan_pages();
     prepare_split_folder();
@@ -228,14 +230,19 @@ void album_writer::state::plan_pages() {
     }
 }
 
-// Asked through the job's question, like every other question of the job.
-void album_writer::state::prepare_split_folder() {
+// The split pages of an earlier job may be this album's pictures.
+void album_writer::state::check_split_folder() const {
     if (!s.m_save_split) return;
-    const QString folder = output_path(QStringLiteral("Split_Jpegs"));
-    // The split pages of an earlier job may be this album's pictures.
+    const QString folder = split_folder_path();
     if (const std::optional<QString> input = file_inside(folder, in.files + s.m_v7 + s.m_v8))
         throw job_stop{QStringLiteral("%1 cannot be replaced by the split pages: it holds %2, a picture of this album.")
                            .arg(folder, QDir::toNativeSeparators(*input))};
+}
+
+// Asked through the job's question, like every other question of the job.
+void album_writer::state::prepare_split_folder() {
+    if (!s.m_save_split) return;
+    const QString folder = split_folder_path();
     const std::optional<QString> question = output_folder_question(QFileInfo(folder));
     if (question && !ask(*question)) throw job_stop{policy.split_folder_refused};
     const output_folder prepared = replace_output_folder(QFileInfo(folder));
@@ -292,10 +299,12 @@ std::vector<face_plan> album_writer::state::plan_group_faces(const group_layout&
 }
 
 // Whatever refuses the job without its answers, so that it is refused before anything is asked:
-// the names its files take from the pictures and groups and, per-face output naming every face
-// of every group as the job will, two faces with different pages under one name.
+// the names its files take from the pictures and groups, split pages that would replace its
+// pictures and, per-face output naming every face of every group as the job will, two faces with
+// different pages under one name.
 void album_writer::state::check_before_asking() {
     check_file_names();
+    check_split_folder();
     if (s.m_combine_jpegs) return;
     plan_pages();
     for (qsizetype g = 0; g < in.psel.size(); ++g) {

@@ -332,6 +332,28 @@ TEST_F(album_output, jobs_refused_for_their_file_names_ask_nothing) {
     }
 }
 
+// The split pages would replace the folder holding the album's own pictures: the job is refused
+// before anything is asked.
+TEST_F(album_output, split_pages_that_would_replace_the_pictures_are_refused_before_anything_is_asked) {
+    const QString split = folder() + "/Split_Jpegs";
+    ASSERT_TRUE(QDir(folder()).mkdir("Split_Jpegs"));
+    QStringList paths = pictures(2);
+    for (QString& path : paths) {
+        const QString moved = split + "/" + QFileInfo(path).fileName();
+        ASSERT_TRUE(QFile::rename(path, moved));
+        path = moved;
+    }
+    take_in_asking_for_a_variable(false, paths);
+    album_file_dialogs::folder = [this](QWidget*, const QString&, const QString&) { return folder(); };
+    click(window->output(2));
+    QTest::mouseClick(window->output_folder_name(), Qt::LeftButton);
+    ASSERT_EQ(window->output_folder_name()->text(), QDir::toNativeSeparators(folder()));
+    tick(window->save_split(), true);
+    expect_refused_at_once(QDir::toNativeSeparators(split) + " cannot be replaced by the split pages: it holds " +
+                           QDir::toNativeSeparators(paths.first()) + ", a picture of this album.");
+    EXPECT_EQ(QDir(split).entryList(QDir::Files), QStringList({"p1.jpg", "p2.jpg"}));
+}
+
 // ---- the printed-pages memory -------------------------------------------------------------------
 
 TEST_F(album_output, no_to_a_later_groups_question_records_nothing) {
