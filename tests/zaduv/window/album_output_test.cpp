@@ -19,6 +19,7 @@
 #include <QImage>
 #include <cmath>
 #include <map>
+#include <utility>
 #include <vector>
 
 #include "album_window_fixture.h"
@@ -300,27 +301,31 @@ TEST_F(album_output, a_page_chosen_twice_is_counted_as_one_file) {
 TEST_F(album_output, jobs_refused_for_their_file_names_ask_nothing) {
     struct Case {
         const char* name;
-        QString renamed_picture;  // picture 3 taken in under this name; empty: as written
+        int renamed = 0;          // the picture, from 1, taken in under another name; 0: none
+        QString renamed_picture;
         const char* pages;
         bool per_face;
         QString substrate;  // of pages 3 and 4, the job saved by substrate; empty: not so saved
         QString refusal;
     };
     const Case cases[] = {
-        {"two faces with different pages under one name", "", "1,2,1,3", true, "",
+        {"two faces with different pages under one name", 0, "", "1,2,1,3", true, "",
          "Two sheet faces with different pages would both be saved as p1.pdf. Please rename the pictures or change "
          "the page selection."},
-        {"a face named after a picture with a colon", "p3:x.jpg", "All", true, "",
+        // A job saved face by face is named after its first picture.
+        {"an album named after a picture with a colon", 1, "Smith:wedding.jpg", "All", true, "",
+         "The album name \"Smith:wedding\" may not contain \"/\", \"\\\", \":\" or control characters."},
+        {"a face named after a picture with a colon", 3, "p3:x.jpg", "All", true, "",
          "The file name \"p3:x.pdf\" may not contain \"/\", \"\\\", \":\" or control characters."},
-        {"a substrate with a slash", "", "All", false, "Matt 300g/m2",
+        {"a substrate with a slash", 0, "", "All", false, "Matt 300g/m2",
          "The substrate \"Matt 300g/m2\" may not contain \"/\", \"\\\", \":\" or control characters."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QStringList paths = pictures(4);
-        if (!c.renamed_picture.isEmpty()) {
-            paths[2] = folder() + "/" + c.renamed_picture;
-            ASSERT_TRUE(QFile::rename(folder() + "/p3.jpg", paths[2]));
+        if (c.renamed > 0) {
+            const QString written = std::exchange(paths[c.renamed - 1], folder() + "/" + c.renamed_picture);
+            ASSERT_TRUE(QFile::rename(written, paths[c.renamed - 1]));
         }
         take_in_asking_for_a_variable(false, paths);
         tick(window->combine_jpegs(), !c.per_face);
@@ -328,7 +333,7 @@ TEST_F(album_output, jobs_refused_for_their_file_names_ask_nothing) {
         choose_pages(c.pages);
         if (!c.substrate.isEmpty()) save_by_substrate(c.substrate);
         expect_refused_at_once(c.refusal);
-        if (!c.renamed_picture.isEmpty()) QFile::remove(paths[2]);
+        if (c.renamed > 0) QFile::remove(paths[c.renamed - 1]);
     }
 }
 
