@@ -82,8 +82,6 @@ bool proceed_with_unlisted_pages(const image_pdf& window) {
     return question.isEmpty() || Module1::confirm(question);
 }
 
-// "name~order~customer" in Module1::user_input, from the album-name dialog with "Combine
-// Images", else from the first image; false when there is no name the files may carry.
 // A job saved face by face is named after its first picture at the start, before anything is
 // asked, so that a name no file may take refuses it at once.
 QString name_after_first_picture(const image_pdf& window) {
@@ -92,6 +90,8 @@ QString name_after_first_picture(const image_pdf& window) {
     return file_name_problem(Module1::user_input, "The album name");
 }
 
+// "name~order~customer" in Module1::user_input from the album-name dialog with "Combine Images";
+// false when the dialog gave none. A job saved face by face was named at the start.
 bool name_the_album(const image_pdf& window) {
     if (!window.combine_jpegs()->isChecked()) return true;
     Module1::user_input.clear();
