@@ -222,8 +222,10 @@ void image_pdf::take_in_images(const QStringList& paths, intake_mode mode) {
     QTableWidget* list = file_list();
     if (mode == intake_mode::replace) {
         list->setRowCount(0);
-        // A new album goes where its own first picture is, never into the previous album's folder.
+        // A new album goes where its own first picture is, never into the previous album's folder,
+        // and none of its pictures counts as reported for what the last album's size check said.
         data.default_folder.clear();
+        data.opf.clear();
     }
     intake_state state{.split = split_jpeg()->isChecked() ? "2" : "1"};
     data.pages.total_pages = 0;
@@ -288,8 +290,9 @@ void image_pdf::file_list_DropObject(const QStringList& paths) { take_in_images(
 void image_pdf::attach_intake_handlers() {
     connect(PushButton4(), &QPushButton::clicked, this, [this] { PushButton4_Action(); });
     connect(PushButton19(), &QPushButton::clicked, this, [this] { PushButton19_Action(); });
-    // The rows follow a new album page or direction as soon as the user has chosen it.
-    for (QLineEdit* size : {alb_wd(), alb_ht()})
+    // The rows follow a new album page or direction as soon as the user has chosen it; a number
+    // of sheets to fit into changes the album page with every key, and is chosen once entered.
+    for (QLineEdit* size : {alb_wd(), alb_ht(), fit_page()})
         connect(size, &QLineEdit::editingFinished, this, [this] { measure_rows_again(); });
     connect(hor_ver(), &QComboBox::activated, this, [this] { measure_rows_again(); });
     file_list()->setAcceptDrops(true);

@@ -84,19 +84,21 @@ bool proceed_with_unlisted_pages(const image_pdf& window) {
     return question.isEmpty() || Module1::confirm(question);
 }
 
-// "name~order~customer" in Module1::user_input, from the album-name dialog with "Combine
-// Images", else from the first image; false when there is no name the files may carry.
-bool name_the_album(const image_pdf& window) {
-    if (window.combine_jpegs()->isChecked()) {
-        Module1::user_input.clear();
-        get_zaduv_name::instance()->exec();
-        return !Module1::user_input.isEmpty();
-    }
+// A job saved face by face is named after its first picture at the start, before anything is
+// asked, so that a name no file may take refuses it at once.
+QString name_after_first_picture(const image_pdf& window) {
+    if (window.combine_jpegs()->isChecked()) return {};
     Module1::user_input = first_image_album_name(Module1::files);
-    const QString problem = file_name_problem(Module1::user_input, "The album name");
-    if (problem.isEmpty()) return true;
-    Module1::message(problem);
-    return false;
+    return file_name_problem(Module1::user_input, "The album name");
+}
+
+// "name~order~customer" in Module1::user_input from the album-name dialog with "Combine Images";
+// false when the dialog gave none. A job saved face by face was named at the start.
+bool name_the_album(const image_pdf& window) {
+    if (!window.combine_jpegs()->isChecked()) return true;
+    Module1::user_input.clear();
+    get_zaduv_name::instance()->exec();
+    return !Module1::user_input.isEmpty();
 }
 
 // The user variables of a description text filled in the variables form; a cancelled form
@@ -112,6 +114,7 @@ std::optional<QString> filled_in_form(const QString& text, const QString& title)
 
 bool image_pdf::action_button_Action() {
     QString refusal = album_start_refusal(start_input(*this));
+    if (refusal.isEmpty()) refusal = name_after_first_picture(*this);
     if (refusal.isEmpty()) refusal = job_refusal_of(*this);
     if (!refusal.isEmpty()) {
         Module1::message(refusal);

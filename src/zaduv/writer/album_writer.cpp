@@ -58,10 +58,7 @@ struct job_axis {
     const bool is_vertical;
 };
 
-}  // namespace
-
-std::optional<QString> album_job_refusal(const album_job_settings& in) {
-    const job_axis axis(in.snapshot.m_hor_ver);
+std::optional<QString> sheet_or_folder_refusal(const album_job_settings& in, const job_axis& axis) {
     if (std::optional<QString> problem =
             sheet_problem(in.snapshot, axis.orientation(), axis.policy().one_page_per_sheet_when_repeating, in.unit))
         return problem;
@@ -70,6 +67,8 @@ std::optional<QString> album_job_refusal(const album_job_settings& in) {
         return QStringLiteral("No folder to write the PDF into. Please select a Destination Folder.");
     return std::nullopt;
 }
+
+}  // namespace
 
 struct album_writer::state {
     const album_job_settings& in;
@@ -82,7 +81,7 @@ struct album_writer::state {
 
     album_job_snapshot s;  // the working copy: the geometry fills in sizes later groups start from
     album_writer_result result;
-    QString parent_folder;
+    const QString parent_folder;
     QString split_folder;                      // empty: no split-page files
     std::vector<std::optional<QStringList>> planned_pages;  // per group; nullopt: one page per sheet
     QStringList document_pages;  // the selected pages the open document holds
@@ -106,7 +105,8 @@ struct album_writer::state {
     state(const album_job_settings& settings, pdf_engine& e, const album_writer_callbacks& c,
           const album_orientation& o, album_writer_policy p)
         : in(settings), engine(e), callbacks(c), orientation(o), policy(std::move(p)),
-          decoration_job(decoration_settings_for(settings)), s(settings.snapshot) {
+          decoration_job(decoration_settings_for(settings)), s(settings.snapshot),
+          parent_folder(parent_folder_of(settings)) {
         deco.zaduv = in.zaduv;
         deco.order = in.order;
         deco.customer = in.customer;
@@ -129,11 +129,22 @@ struct album_writer::state {
     }
 
     void run();
-    void check_names() const;
+    void check_album_name() const;
+    void check_file_names() const;
     void check_face_names() const;
     QString output_path(const QString& file_name) const;
     void plan_pages();
+    QString split_folder_path() const { return output_path(QStringLiteral("Split_Jpegs")); }
+    void check_split_folder() const;
     void prepare_split_folder();
+    struct group_layout {
+        album_sheet_geometry geometry;
+        bool double_sided = false;
+        QStringList faces;  // in output order; empty: the group has no sheet
+    };
+    group_layout lay_out_group(qsizetype g);
+    std::vector<face_plan> plan_group_faces(const group_layout& layout, std::vector<image_request>& requests) const;
+    void check_before_asking();
     void write_group(qsizetype g);
     QStringList group_faces(qsizetype g, const album_sheet_geometry& geometry, bool double_sided);
     std::optional<QString> face_output_name(int ip, const std::vector<face_plan>& plan, bool double_sided) const;
@@ -162,8 +173,7 @@ struct album_writer::state {
 
 void album_writer::state::run() {
     if (const std::optional<QString> problem = album_job_refusal(in)) throw job_stop{*problem};
-    check_names();
-    parent_folder = parent_folder_of(in);
+    check_album_name();
     // Every question comes before anything is deleted or written.
     plan_pages();
     prepare_split_folder();
@@ -176,9 +186,13 @@ void album_writer::state::run() {
     end_job();
 }
 
-void album_writer::state::check_names() const {
+void album_writer::state::check_album_name() const {
     if (const QString problem = file_name_problem(in.zaduv, QStringLiteral("The album name")); !problem.isEmpty())
         throw job_stop{problem};
+}
+
+// The names the files take from the pictures and from the substrate or lamination groups.
+void album_writer::state::check_file_names() const {
     if (!s.m_combine_jpegs) check_face_names();
     if (!separated()) return;
     const QString what = s.m_separate_substrate ? QStringLiteral("The substrate") : QStringLiteral("The lamination");
@@ -226,14 +240,19 @@ void album_writer::state::plan_pages() {
     }
 }
 
-// Asked through the job's question, like every other question of the job.
-void album_writer::state::prepare_split_folder() {
+// The split pages of an earlier job may be this album's pictures.
+void album_writer::state::check_split_folder() const {
     if (!s.m_save_split) return;
-    const QString folder = output_path(QStringLiteral("Split_Jpegs"));
-    // The split pages of an earlier job may be this album's pictures.
+    const QString folder = split_folder_path();
     if (const std::optional<QString> input = file_inside(folder, in.files + s.m_v7 + s.m_v8))
         throw job_stop{QStringLiteral("%1 cannot be replaced by the split pages: it holds %2, a picture of this album.")
                            .arg(folder, QDir::toNativeSeparators(*input))};
+}
+
+// Asked through the job's question, like every other question of the job.
+void album_writer::state::prepare_split_folder() {
+    if (!s.m_save_split) return;
+    const QString folder = split_folder_path();
     const std::optional<QString> question = output_folder_question(QFileInfo(folder));
     if (question && !ask(*question)) throw job_stop{policy.split_folder_refused};
     const output_folder prepared = replace_output_folder(QFileInfo(folder));
@@ -268,8 +287,7 @@ void album_writer::state::end_document(const QString& path) {
     completed.add(path, std::exchange(document_pages, {}));
 }
 
-void album_writer::state::write_group(qsizetype g) {
-    const QString name = group_name(g);
+album_writer::state::group_layout album_writer::state::lay_out_group(qsizetype g) {
     if (separated()) s.m_select_pages = comma_form(in.psel[g]);
     if (sized_by_pictures()) {
         // Every group's sheets take their own pictures' sizes, not those the last group ended with.
@@ -277,16 +295,65 @@ void album_writer::state::write_group(qsizetype g) {
         std::tie(s.m_alb_wd, s.m_alb_ht, s.m_sh_wd, s.m_sh_ht, s.m_rows, s.m_columns) =
             std::tie(job.m_alb_wd, job.m_alb_ht, job.m_sh_wd, job.m_sh_ht, job.m_rows, job.m_columns);
     }
-    const album_sheet_geometry geometry = compute_sheet_geometry(s, orientation, policy.one_page_per_sheet_when_repeating);
+    group_layout layout;
+    layout.geometry = compute_sheet_geometry(s, orientation, policy.one_page_per_sheet_when_repeating);
+    layout.double_sided = double_sided_order(s.m_duplex, s.m_one_side, group_name(g));
+    layout.faces = group_faces(g, layout.geometry, layout.double_sided);
+    return layout;
+}
+
+std::vector<face_plan> album_writer::state::plan_group_faces(const group_layout& layout,
+                                                             std::vector<image_request>& requests) const {
+    return face_planner{in, s, orientation, split_folder, callbacks.cancelled}.plan_faces(layout.faces, layout.geometry,
+                                                                                          requests);
+}
+
+// Whatever refuses the job without its answers, so that it is refused before anything is asked:
+// the names its files take from the pictures and groups, split pages that would replace its
+// pictures and, per-face output naming every face of every group as the job will, two faces with
+// different pages under one name.
+void album_writer::state::check_before_asking() {
+    check_file_names();
+    check_split_folder();
+    if (s.m_combine_jpegs) return;
+    plan_pages();
+    for (qsizetype g = 0; g < in.psel.size(); ++g) {
+        if (!group_has_pages(g)) continue;
+        const group_layout layout = lay_out_group(g);
+        if (layout.faces.isEmpty()) continue;
+        std::vector<image_request> requests;
+        face_file_names(plan_group_faces(layout, requests), layout.double_sided);
+    }
+}
+
+std::optional<QString> album_job_refusal(const album_job_settings& in) {
+    const job_axis axis(in.snapshot.m_hor_ver);
+    if (std::optional<QString> problem = sheet_or_folder_refusal(in, axis)) return problem;
+    // The job is rehearsed as it will run, every question answered Yes; nothing is drawn, so the
+    // engine never holds a document.
+    pdf_engine idle;
+    album_writer_callbacks answering_yes;
+    answering_yes.question = [](const QString&) { return true; };
+    album_writer::state rehearsal(in, idle, answering_yes, axis.orientation(), axis.policy());
+    try {
+        rehearsal.check_before_asking();
+    } catch (const job_stop& stop) {
+        return stop.message;
+    }
+    return std::nullopt;
+}
+
+void album_writer::state::write_group(qsizetype g) {
+    const QString name = group_name(g);
+    const group_layout layout = lay_out_group(g);
+    const QStringList& faces = layout.faces;
+    const bool double_sided = layout.double_sided;
     if (policy.sheet_number_per_group) deco.r_page = 0;
-    const bool double_sided = double_sided_order(s.m_duplex, s.m_one_side, name);
-    const QStringList faces = group_faces(g, geometry, double_sided);
     if (faces.isEmpty()) return;  // no sheet: nothing named, nothing written
     if (policy.asks_variables_per_group && records_pages) ask_variables();
 
     std::vector<image_request> requests;
-    const std::vector<face_plan> plan =
-        face_planner{in, s, orientation, split_folder, callbacks.cancelled}.plan_faces(faces, geometry, requests);
+    const std::vector<face_plan> plan = plan_group_faces(layout, requests);
     if (cancelled()) return;
     const std::vector<std::optional<QString>> file_names =
         s.m_combine_jpegs ? std::vector<std::optional<QString>>{} : face_file_names(plan, double_sided);

@@ -56,12 +56,12 @@ constexpr double points_per_mm = 72 / 25.4;
 
 class album_new_size : public album_window_job {
 protected:
-    // A field's text selected and typed over, then Return.
-    void type(QLineEdit* field, const QString& text) {
+    // A field's text selected and typed over, then Return or Tab.
+    void type(QLineEdit* field, const QString& text, Qt::Key end = Qt::Key_Return) {
         QTest::mouseClick(field, Qt::LeftButton);
         QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(field, text);
-        QTest::keyClick(field, Qt::Key_Return);
+        QTest::keyClick(field, end);
         ASSERT_EQ(field->text(), text) << field->objectName().toStdString();
     }
     // A check box set with the space bar.
@@ -103,6 +103,14 @@ protected:
         QTest::keyClick(editor, Qt::Key_Return);
         ASSERT_TRUE(QTest::qWaitFor([&] { return cell_text(table, page_row, remarks_column) == text; }));
         show_tab_of(window->TabPanel1(), window->file_list());
+    }
+    // The album printed as `name`: where its pictures lie, each checked to lie whole on its sheet.
+    std::vector<placed_picture> print_album(const QString& name) {
+        name_album(name);
+        EXPECT_TRUE(run_job()) << messages().toStdString();
+        const std::vector<placed_picture> pictures = placed_pictures(path(name + "_All.pdf"));
+        for (const placed_picture& picture : pictures) EXPECT_TRUE(on_its_page(picture));
+        return pictures;
     }
     // A row's width typed into its cell in edit mode, then Return.
     void type_row_width(int row, const QString& width) {
@@ -147,20 +155,15 @@ TEST_F(album_new_size, ver_chosen_after_the_intake_prints_as_an_intake_under_ver
     EXPECT_TRUE(messages().startsWith("WARNING : red.jpg not in Proportion.\rWARNING : blue.jpg not in Proportion."))
         << messages().toStdString();
     EXPECT_EQ(answers.log->questions, QStringList());
-    name_album("Changed");
-    ASSERT_TRUE(run_job()) << messages().toStdString();
-    const std::vector<placed_picture> changed = placed_pictures(path("Changed_All.pdf"));
+    const std::vector<placed_picture> changed = print_album("Changed");
 
     pick_files(landscape_photos());
-    name_album("Direct");
-    ASSERT_TRUE(run_job()) << messages().toStdString();
-    const std::vector<placed_picture> direct = placed_pictures(path("Direct_All.pdf"));
+    const std::vector<placed_picture> direct = print_album("Direct");
 
     ASSERT_EQ(changed.size(), 2u);
     ASSERT_EQ(direct.size(), 2u);
     for (std::size_t k = 0; k < changed.size(); ++k) {
         SCOPED_TRACE(k);
-        EXPECT_TRUE(on_its_page(changed[k]));
         EXPECT_NEAR(changed[k].width, 150 * points_per_mm, 0.1);
         EXPECT_NEAR(changed[k].height, 100 * points_per_mm, 0.1);
         EXPECT_NEAR(changed[k].x, direct[k].x, 0.01);
@@ -173,24 +176,54 @@ TEST_F(album_new_size, ver_chosen_after_the_intake_prints_as_an_intake_under_ver
 // Taken in for album pages of 300 x 200 mm, the photos fill them; a width of 200 typed after
 // the intake fits them to 200 mm across, reported not in proportion, and they print so.
 TEST_F(album_new_size, a_width_typed_after_the_intake_prints_every_picture_on_its_page) {
-    choose_direction("Hor");
-    album_page("300", "200", false);
+    for (const Qt::Key end : {Qt::Key_Return, Qt::Key_Tab}) {
+        SCOPED_TRACE(end == Qt::Key_Tab ? "Tab" : "Return");
+        // Tab moves the focus only in the active window.
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.data()));
+        QFile::remove(path("Wedding_All.pdf"));
+        choose_direction("Hor");
+        album_page("300", "200", false);
+        pick_files(landscape_photos());
+        ASSERT_EQ(sizes(0), QStringList({"300.00", "200.00", "25", "1"}));
+        clear_log();
+
+        type(window->alb_wd(), "200", end);
+        EXPECT_EQ(sizes(0), QStringList({"200.00", "133.33", "38", "1"}));
+        EXPECT_EQ(sizes(1), QStringList({"200.00", "133.33", "38", "1"}));
+        EXPECT_TRUE(messages().startsWith("WARNING : red.jpg not in Proportion.")) << messages().toStdString();
+        const std::vector<placed_picture> pictures = print_album("Wedding");
+        ASSERT_EQ(pictures.size(), 2u);
+        for (const placed_picture& picture : pictures) {
+            EXPECT_NEAR(picture.width, 200 * points_per_mm, 0.1);
+            EXPECT_NEAR(picture.height, 133.33 * points_per_mm, 0.1);
+        }
+    }
+}
+
+// Fitted into a number of sheets, the album pages shrink as the number is typed; once it is
+// entered the rows are measured for the new pages as the intake would measure them, so a photo
+// fitted across a taller page keeps its proportion instead of being stretched over the page.
+TEST_F(album_new_size, rows_fitted_into_sheets_are_measured_for_the_fitted_pages) {
+    choose_direction("Ver");
+    album_page("150", "200", false);
+    type(window->sh_wd(), "320");
+    type(window->sh_ht(), "450");
     pick_files(landscape_photos());
-    ASSERT_EQ(sizes(0), QStringList({"300.00", "200.00", "25", "1"}));
+    ASSERT_EQ(sizes(0), QStringList({"150.00", "100.00", "51", "1"}));
     clear_log();
 
-    type(window->alb_wd(), "200");
-    EXPECT_EQ(sizes(0), QStringList({"200.00", "133.33", "38", "1"}));
-    EXPECT_EQ(sizes(1), QStringList({"200.00", "133.33", "38", "1"}));
+    type(window->fit_page(), "1");
+    const double album_width = Module1::val(window->alb_wd()->text());
+    ASSERT_LT(album_width, 150);
+    EXPECT_EQ(sizes(0).mid(0, 2), QStringList({Module1::two_decimal_text(album_width),
+                                                Module1::two_decimal_text(album_width * 200 / 300)}));
     EXPECT_TRUE(messages().startsWith("WARNING : red.jpg not in Proportion.")) << messages().toStdString();
-    name_album("Wedding");
-    ASSERT_TRUE(run_job()) << messages().toStdString();
-    const std::vector<placed_picture> pictures = placed_pictures(path("Wedding_All.pdf"));
+    const std::vector<placed_picture> pictures = print_album("Fitted");
     ASSERT_EQ(pictures.size(), 2u);
     for (const placed_picture& picture : pictures) {
-        EXPECT_TRUE(on_its_page(picture));
-        EXPECT_NEAR(picture.width, 200 * points_per_mm, 0.1);
-        EXPECT_NEAR(picture.height, 133.33 * points_per_mm, 0.1);
+        EXPECT_NEAR(picture.width, album_width * points_per_mm, 0.1);
+        EXPECT_NEAR(picture.width / picture.height, 1.5, 0.01) << "the photo keeps its proportion";
     }
 }
 
@@ -213,6 +246,27 @@ TEST_F(album_new_size, sizes_typed_into_a_row_are_replaced_only_after_one_questi
         EXPECT_EQ(sizes(0), answer ? measured : typed);
         EXPECT_EQ(sizes(1), measured);
     }
+}
+
+// A new intake keeps nothing of the last one's reports: the same photos taken in again without
+// "Check Sizes" are listed and judged as in a new window, none of them counted as reported not in
+// proportion, so their pages are not given the white fill of a report never shown for them.
+TEST_F(album_new_size, pictures_taken_in_again_keep_nothing_of_the_last_intakes_reports) {
+    choose_direction("Ver");
+    album_page("150", "200", false);
+    pick_files(landscape_photos());
+    ASSERT_EQ(column_texts(window->var_list(), fill_colour_column), QStringList({"White", "White"}));
+    tick(window->check_size(), false);
+    pick_files(landscape_photos());
+    EXPECT_EQ(sizes(0), QStringList({"254.00", "169.33", "30", "1"}));
+    EXPECT_EQ(column_texts(window->var_list(), fill_colour_column), QStringList({"", ""}));
+    clear_log();
+    const shown_dialogs dialogs;
+    EXPECT_FALSE(run_job());
+    EXPECT_EQ(dialogs.names, QStringList());
+    EXPECT_EQ(answers.log->messages,
+              QStringList{"Row 1, red.jpg, would be printed out of its proportion on its album page of 150.00 x 200.00 "
+                          "mm without a warning. Please check its sizes, or take the pictures in with \"Check Sizes\"."});
 }
 
 // Whatever the rows hold, a picture is never printed beyond its album page, nor out of its

@@ -19,6 +19,7 @@
 #include <QImage>
 #include <cmath>
 #include <map>
+#include <utility>
 #include <vector>
 
 #include "album_window_fixture.h"
@@ -106,13 +107,50 @@ protected:
             window->blanks()->setCurrentText(extra_pages);
             ASSERT_EQ(window->blanks()->currentText(), extra_pages);
         }
+        window->take_in_images(pictures(count), image_pdf::intake_mode::replace);
+        ASSERT_EQ(window->file_list()->rowCount(), count + (extra_pages.isEmpty() ? 0 : 2));
+    }
+    // Pictures 1..count written into the scratch folder.
+    QStringList pictures(int count) const {
         QStringList paths;
         for (int k = 1; k <= count; ++k) {
             paths << folder() + QString("/p%1.jpg").arg(k);
             write_file(paths.back(), plain_jpeg({450 + 30 * k, 225 + 15 * k}, 300));
         }
-        window->take_in_images(paths, image_pdf::intake_mode::replace);
-        ASSERT_EQ(window->file_list()->rowCount(), count + (extra_pages.isEmpty() ? 0 : 2));
+        return paths;
+    }
+    // The pictures chosen in the "Select IMAGE files" dialog.
+    void pick(const QStringList& paths) {
+        album_file_dialogs::open_files = [paths](QWidget*, const QString&, const QString&, const QString&) {
+            return paths;
+        };
+        QTest::mouseClick(window->PushButton4(), Qt::LeftButton);
+    }
+    // The pictures chosen for album pages of 100 x 50 mm, under a description that asks for a
+    // variable: a job that got as far as its questions would show its form.
+    void take_in_asking_for_a_variable(bool check_sizes, const QStringList& paths) {
+        type(window->alb_wd(), "100");
+        type(window->alb_ht(), "50");
+        tick(window->check_size(), check_sizes);
+        tick(window->split_jpeg(), false);
+        pick(paths);
+        ASSERT_EQ(window->file_list()->rowCount(), paths.size());
+        type_in_description_editor(window->PushButton20(), {"{Client}"});
+        ASSERT_TRUE(window->desc()->text().contains("{Client}"));
+    }
+    // The action button pressed: the job is refused with `message` alone, before any question or
+    // dialog, and nothing is written or recorded.
+    void expect_refused_at_once(const QString& message) {
+        answers.log->messages.clear();
+        answers.log->questions.clear();
+        const shown_dialogs dialogs;
+        QTest::mouseClick(window->action_button(), Qt::LeftButton);
+        EXPECT_FALSE(runner()->busy());
+        EXPECT_EQ(answers.log->questions, QStringList());
+        EXPECT_EQ(dialogs.names, QStringList());
+        EXPECT_EQ(answers.log->messages, QStringList{message});
+        EXPECT_EQ(pdfs(), QStringList());
+        EXPECT_TRUE(window->data.pdf_pages_saved.isEmpty());
     }
     void lay_out(const QString& rows, const QString& columns, bool duplex) {
         type(window->sh_wd(), "320");
@@ -168,13 +206,13 @@ protected:
         run_job();
         EXPECT_EQ(pictures_in(output("Wedding_Others.pdf")), expected) << answers.log->messages.join(" | ").toStdString();
     }
-    // Saved by substrate: pages 1-2 on "Gloss", 3-4 on "Silk".
-    void save_by_substrate() {
+    // Saved by substrate: pages 1-2 on "Gloss", 3-4 on "Silk" or the substrate named.
+    void save_by_substrate(const QString& second = "Silk") {
         window->substrate_list()->setRowCount(2);
         set_cell(window->substrate_list(), 0, 0, "Gloss");
-        set_cell(window->substrate_list(), 1, 0, "Silk");
-        window->data.paper = {"Gloss", "Silk"};
-        for (int row = 0; row < 4; ++row) set_cell(window->var_list(), row, 2, row < 2 ? "Gloss" : "Silk");
+        set_cell(window->substrate_list(), 1, 0, second);
+        window->data.paper = {"Gloss", second};
+        for (int row = 0; row < 4; ++row) set_cell(window->var_list(), row, 2, row < 2 ? "Gloss" : second);
         tick(window->separate_substrate(), true);
     }
 };
@@ -257,16 +295,68 @@ TEST_F(album_output, a_page_chosen_twice_is_counted_as_one_file) {
 }
 
 // Two faces that begin with the same picture but hold different pages would go to one file, the
-// second replacing the first: the job is refused before anything is written, no picture lost.
-TEST_F(album_output, two_different_faces_named_alike_are_refused_before_anything_is_written) {
-    take_in(3);
-    tick(window->combine_jpegs(), false);
-    lay_out("1", "2", false);
-    choose_pages("1,2,1,3");
-    run_job();
-    EXPECT_EQ(pdfs(), QStringList());
-    ASSERT_EQ(answers.log->messages.size(), 1);
-    EXPECT_TRUE(answers.log->messages.front().contains("p1.pdf")) << qPrintable(answers.log->messages.front());
+// second replacing the first; a name no file may take would stop the job halfway. Both are
+// known from the page selection and the names of the pictures and substrates alone: the job is
+// refused before the variables form of its description or any question, and writes nothing.
+TEST_F(album_output, jobs_refused_for_their_file_names_ask_nothing) {
+    struct Case {
+        const char* name;
+        int renamed = 0;          // the picture, from 1, taken in under another name; 0: none
+        QString renamed_picture;
+        const char* pages;
+        bool per_face;
+        QString substrate;  // of pages 3 and 4, the job saved by substrate; empty: not so saved
+        QString refusal;
+    };
+    const Case cases[] = {
+        {"two faces with different pages under one name", 0, "", "1,2,1,3", true, "",
+         "Two sheet faces with different pages would both be saved as p1.pdf. Please rename the pictures or change "
+         "the page selection."},
+        // A job saved face by face is named after its first picture.
+        {"an album named after a picture with a colon", 1, "Smith:wedding.jpg", "All", true, "",
+         "The album name \"Smith:wedding\" may not contain \"/\", \"\\\", \":\" or control characters."},
+        {"a face named after a picture with a colon", 3, "p3:x.jpg", "All", true, "",
+         "The file name \"p3:x.pdf\" may not contain \"/\", \"\\\", \":\" or control characters."},
+        {"a substrate with a slash", 0, "", "All", false, "Matt 300g/m2",
+         "The substrate \"Matt 300g/m2\" may not contain \"/\", \"\\\", \":\" or control characters."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QStringList paths = pictures(4);
+        if (c.renamed > 0) {
+            const QString written = std::exchange(paths[c.renamed - 1], folder() + "/" + c.renamed_picture);
+            ASSERT_TRUE(QFile::rename(written, paths[c.renamed - 1]));
+        }
+        take_in_asking_for_a_variable(false, paths);
+        tick(window->combine_jpegs(), !c.per_face);
+        lay_out("1", "2", false);
+        choose_pages(c.pages);
+        if (!c.substrate.isEmpty()) save_by_substrate(c.substrate);
+        expect_refused_at_once(c.refusal);
+        if (c.renamed > 0) QFile::remove(paths[c.renamed - 1]);
+    }
+}
+
+// The split pages would replace the folder holding the album's own pictures: the job is refused
+// before anything is asked.
+TEST_F(album_output, split_pages_that_would_replace_the_pictures_are_refused_before_anything_is_asked) {
+    const QString split = folder() + "/Split_Jpegs";
+    ASSERT_TRUE(QDir(folder()).mkdir("Split_Jpegs"));
+    QStringList paths = pictures(2);
+    for (QString& path : paths) {
+        const QString moved = split + "/" + QFileInfo(path).fileName();
+        ASSERT_TRUE(QFile::rename(path, moved));
+        path = moved;
+    }
+    take_in_asking_for_a_variable(false, paths);
+    album_file_dialogs::folder = [this](QWidget*, const QString&, const QString&) { return folder(); };
+    click(window->output(2));
+    QTest::mouseClick(window->output_folder_name(), Qt::LeftButton);
+    ASSERT_EQ(window->output_folder_name()->text(), QDir::toNativeSeparators(folder()));
+    tick(window->save_split(), true);
+    expect_refused_at_once(QDir::toNativeSeparators(split) + " cannot be replaced by the split pages: it holds " +
+                           QDir::toNativeSeparators(paths.first()) + ", a picture of this album.");
+    EXPECT_EQ(QDir(split).entryList(QDir::Files), QStringList({"p1.jpg", "p2.jpg"}));
 }
 
 // ---- the printed-pages memory -------------------------------------------------------------------
@@ -380,21 +470,8 @@ TEST_F(album_output, sheets_that_cannot_be_printed_are_refused_before_anything_i
         {"album page wider than the sheet", "1500", "1000", "320", "450",
          "The album page with its margins, 1500.00 x 1006.00 mm, does not fit on the sheet, 320.00 x 450.00 mm."},
     };
-    type(window->alb_wd(), "100");
-    type(window->alb_ht(), "50");
-    tick(window->check_size(), true);
-    tick(window->split_jpeg(), false);
-    QStringList paths;
-    for (int k = 1; k <= 3; ++k) {
-        paths << folder() + QString("/p%1.jpg").arg(k);
-        write_file(paths.back(), plain_jpeg({450 + 30 * k, 225 + 15 * k}, 300));
-    }
-    album_file_dialogs::open_files = [paths](QWidget*, const QString&, const QString&, const QString&) { return paths; };
-    QTest::mouseClick(window->PushButton4(), Qt::LeftButton);
-    ASSERT_EQ(window->file_list()->rowCount(), 3);
+    take_in_asking_for_a_variable(true, pictures(3));
     ASSERT_TRUE(window->file_list()->item(0, 1)->font().bold()) << "a row with a warning";
-    type_in_description_editor(window->PushButton20(), {"{Client}"});
-    ASSERT_TRUE(window->desc()->text().contains("{Client}"));
     tick(window->combine_jpegs(), true);
     for (const refused_case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -404,16 +481,7 @@ TEST_F(album_output, sheets_that_cannot_be_printed_are_refused_before_anything_i
         type(window->sh_ht(), c.sh_ht);
         type(window->rows(), "1");
         type(window->columns(), "1");
-        answers.log->messages.clear();
-        answers.log->questions.clear();
-        const shown_dialogs dialogs;
-        QTest::mouseClick(window->action_button(), Qt::LeftButton);
-        EXPECT_FALSE(runner()->busy());
-        EXPECT_EQ(answers.log->questions, QStringList());
-        EXPECT_EQ(dialogs.names, QStringList());
-        EXPECT_EQ(answers.log->messages, QStringList{c.message});
-        EXPECT_TRUE(pdfs().isEmpty());
-        EXPECT_TRUE(window->data.pdf_pages_saved.isEmpty());
+        expect_refused_at_once(c.message);
     }
 }
 
