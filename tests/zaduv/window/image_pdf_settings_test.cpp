@@ -582,6 +582,10 @@ TEST_F(album_settings, mark_settings_lines_written_by_hand_or_damaged) {
          "1,4.00mm,3.00mm,12.50mm,2.00mm,0,0"},
         {"no separators", "15.00mm4.00mm11.00mm1.50mm12", {"4.00", "3.00", "12.50", "2.00", "0", "0"}, true,
          "1,4.00mm,3.00mm,12.50mm,2.00mm,0,0"},
+        {"a decimal comma in a size", "1,5,00mm,4.00mm,11.00mm,1.50mm,1,2", {"4.00", "3.00", "12.50", "2.00", "0", "0"},
+         true, "1,4.00mm,3.00mm,12.50mm,2.00mm,0,0"},
+        {"eight fields", "1,5.00mm,4.00mm,11.00mm,1.50mm,1,2,9", {"4.00", "3.00", "12.50", "2.00", "0", "0"}, true,
+         "1,4.00mm,3.00mm,12.50mm,2.00mm,0,0"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
