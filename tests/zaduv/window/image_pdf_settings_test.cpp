@@ -1245,4 +1245,30 @@ TEST_P(album_settings_encoding, an_export_saved_in_another_encoding_imports_as_e
 INSTANTIATE_TEST_SUITE_P(encodings, album_settings_encoding, ::testing::ValuesIn(every_file_encoding),
                          [](const auto& info) { return std::string(encoding_name(info.param)); });
 
+// An imported file's lines holding a NUL, another control character or U+FFFD are skipped and
+// named; the rest is imported and "Save" writes nothing of them.
+TEST_F(album_settings, imported_lines_holding_no_text_are_skipped_reported_and_never_saved) {
+    window->co_name()->setText("Kept");
+    const QString path = folder() + "/import.txt";
+    const char lines[] = "co_name~Studio\0 Nord\ndp_textf~Front\nsubstrate~Gloss^M\xEF\xBF\xBD" "tt\n"
+                         "lamination~Soft\nDesc~\x1b[2J\nWedding*type_format\nWedding*rows*2\x7f\n";
+    store_bytes(path, QByteArray(lines, sizeof lines - 1));
+    choose_in_dialog(path);
+    QTest::mouseClick(window->import_button(), Qt::LeftButton);
+    EXPECT_EQ(answers.log->messages,
+              QStringList({QStringLiteral("Lines 1, 3, 5, 7 of %1 could not be read and were skipped.").arg(path)}));
+    EXPECT_EQ(window->co_name()->text(), "Kept");
+    EXPECT_EQ(window->dp_textf()->text(), "Front");
+    EXPECT_EQ(window->data.lamination, QStringList({"Soft"}));
+    EXPECT_EQ(Module1::zaduv_format_val, QStringList({"Wedding*type_format"}));
+    QTest::mouseClick(window->save_button(), Qt::LeftButton);
+    const QByteArray saved = raw_bytes(defaults_file());
+    EXPECT_TRUE(saved.startsWith("co_name~Kept\n")) << saved.toStdString();
+    EXPECT_TRUE(saved.contains("\ndp_textf~Front\n")) << saved.toStdString();
+    EXPECT_TRUE(saved.endsWith("\nWedding*type_format\n")) << saved.toStdString();
+    expect_no_damage(saved);
+    EXPECT_FALSE(saved.contains('\x1b')) << saved.toStdString();
+    EXPECT_FALSE(saved.contains('\x7f')) << saved.toStdString();
+}
+
 }  // namespace
