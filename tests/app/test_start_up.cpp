@@ -8,6 +8,7 @@
 #include "app/start_up.h"
 #include "common/file_encodings.h"
 #include "common/file_size_limit.h"
+#include "common/read_only_folder.h"
 #include "common/unreadable_entries.h"
 #include "settings_fixture.h"
 
@@ -277,4 +278,17 @@ TEST_F(start_up, a_start_document_that_cannot_be_written_still_starts_the_progra
     main_menu launcher;
     EXPECT_TRUE(answers.log->messages.isEmpty());
     EXPECT_EQ(read_file(settings_file("start_pdfo.pdf")), expected_start_document());
+}
+
+// A settings folder that nothing can be made in (read-only medium or rights), without a start
+// document: the program starts all the same, and says so once.
+TEST_F(start_up, a_read_only_settings_folder_without_a_start_document_still_starts_the_program) {
+    QDir().mkpath(settings_file("default_jpegs"));
+    write_settings_file("pref.txt", "ignore_bookmarks~0|pref_unit~cm|view_imposed~0\n");
+    read_only_folder read_only(settings_folder());
+    if (!read_only.holds()) GTEST_SKIP() << "this file system lets this process write into any folder";
+    main_menu launcher;
+    expect_a_working_start(launcher, answers.log->messages, "a read-only settings folder");
+    EXPECT_EQ(Module1::pref_unit, "cm");
+    EXPECT_FALSE(QFileInfo::exists(settings_file("start_pdfo.pdf")));
 }
