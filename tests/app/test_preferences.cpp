@@ -89,9 +89,9 @@ TEST_F(preferences_file, is_saved_at_close_when_the_unit_changed_and_the_user_ag
 }
 
 // A unit the program cannot convert would empty every length and the next save would store them
-// empty: it is refused once, with a message, and "mm" stands in for it.
-// The message names the unit as stored, a control character by its code, so that nothing of a
-// damaged file reaches the message box as it is.
+// empty: it is refused once, with a message, and "mm" stands in for it. The message names the unit
+// as stored, a control character by its code, so that nothing of a damaged file reaches the
+// message box as it is.
 TEST_F(preferences_file, an_unknown_unit_is_refused_once_and_millimetres_used) {
     struct Case { QByteArray content; const char* named; };
     const Case cases[] = {
