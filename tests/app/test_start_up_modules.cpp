@@ -1,10 +1,8 @@
 // The program as its user starts it, every module registered: whatever stands in place of the
 // start document, each module opens from the launcher and works on what the start read.
-#include <QApplication>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
-#include <QTimer>
 
 #include "app/main_menu.h"
 #include "combine/combine.h"
@@ -12,43 +10,13 @@
 #include "impose/single_copy.h"
 #include "jpegtools/jpegtools_windows.h"
 #include "pdftools/pdftools_windows.h"
+#include "launcher_driver.h"
 #include "settings_fixture.h"
 #include "shared/module_windows.h"
 #include "zaduv/window/image_pdf.h"
 #include "zaduv/window/zaduv_windows.h"
 
 namespace {
-
-struct launcher_button {
-    int index;
-    const char* module;
-    const char* title;
-};
-
-const launcher_button launcher_buttons[] = {
-    {130, "image_pdf", "IMAGE to PDF"}, {129, "single_copy", "Impose Single Copy"},
-    {106, "combine", "Combine PDF"},    {131, "pdf_jpeg", "Duplicate Page"},
-    {115, "pdf_info", "PDF Information"}, {133, "jpeg_jpeg", "JPEG to JPEG"},
-};
-
-QWidget* open_window_named(const QString& name) {
-    for (QWidget* window : QApplication::topLevelWidgets())
-        if (window->objectName() == name && window->isVisible()) return window;
-    return nullptr;
-}
-
-// Clicks the launcher's button of the module, runs `use` on its window once it is up (inside the
-// launcher's modal wait) and closes it as the user would; a window that never comes up is given
-// as null.
-void use_module(main_menu& launcher, const launcher_button& button, const std::function<void(QWidget*)>& use) {
-    QTimer::singleShot(0, [&] {
-        QWidget* window = open_window_named(button.module);
-        use(window);
-        if (window) window->close();
-    });
-    QTest::mouseClick(launcher.menu_member(button.index), Qt::LeftButton);
-    QCoreApplication::processEvents();
-}
 
 void click_tab(QTabWidget* tabs, const QString& caption) {
     for (int i = 0; i < tabs->count(); ++i)
@@ -86,7 +54,7 @@ TEST_F(start_up_modules, every_module_opens_whatever_stands_in_place_of_the_star
         EXPECT_TRUE(answers.log->messages[0].startsWith("Unable to use the start document "));
         for (const launcher_button& button : launcher_buttons) {
             bool opened = false;
-            use_module(launcher, button, [&](QWidget* window) {
+            press_and_close(launcher.menu_member(button.index), button.module, [&](QWidget* window) {
                 ASSERT_NE(window, nullptr) << button.module;
                 opened = true;
                 EXPECT_EQ(window->windowTitle(), button.title);
@@ -113,7 +81,7 @@ TEST_F(start_up_modules, damaged_mark_preference_lines_reach_no_field_and_no_sav
     main_menu launcher;
     EXPECT_EQ(answers.log->messages.size(), 1);
     EXPECT_TRUE(answers.log->messages.value(0).startsWith("Lines 1, 4 of ")) << answers.log->messages.value(0).toStdString();
-    use_module(launcher, launcher_buttons[0], [&](QWidget* opened) {
+    press_and_close(launcher.menu_member(launcher_buttons[0].index), "image_pdf", [&](QWidget* opened) {
         auto* window = dynamic_cast<image_pdf*>(opened);
         ASSERT_NE(window, nullptr);
         click_tab(window->TabPanel1(), "REGISTRATION MARKS");
