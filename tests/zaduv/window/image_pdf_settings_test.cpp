@@ -1235,15 +1235,33 @@ TEST_P(album_settings_encoding, an_export_saved_in_another_encoding_imports_as_e
     EXPECT_EQ(window->co_name()->text(), QStringLiteral("M\u00FCller Fotob\u00FCcher"));
     EXPECT_EQ(window->data.paper, QStringList({QStringLiteral("Gl\u00E4nzend"), "Matt"}));
     EXPECT_EQ(Module1::zaduv_format_name, QStringList({QStringLiteral("F\u00EAte")}));
+    window->co_name()->end(false);
+    QTest::keyClicks(window->co_name(), " GmbH");
     QTest::mouseClick(window->save_button(), Qt::LeftButton);
     const QByteArray saved = raw_bytes(defaults_file());
-    EXPECT_TRUE(saved.startsWith("co_name~M\xC3\xBCller Fotob\xC3\xBC" "cher\n")) << saved.toStdString();
+    EXPECT_TRUE(saved.startsWith("co_name~M\xC3\xBCller Fotob\xC3\xBC" "cher GmbH\n")) << saved.toStdString();
     EXPECT_TRUE(saved.contains("\nsubstrate~Gl\xC3\xA4nzend^Matt\n")) << saved.toStdString();
     expect_no_damage(saved);
 }
 
 INSTANTIATE_TEST_SUITE_P(encodings, album_settings_encoding, ::testing::ValuesIn(every_file_encoding),
                          [](const auto& info) { return std::string(encoding_name(info.param)); });
+
+// A file saved in UTF-8 with its mark and added to in "ANSI" is read as Windows-1252 without the
+// mark: the first line keeps its key, and "Save" writes every letter back in UTF-8.
+TEST_F(album_settings, a_utf8_mark_before_windows_1252_text_is_no_part_of_the_first_line) {
+    store_bytes(defaults_file(), "\xEF\xBB\xBF" "co_name~M\xFCller Fotob\xFC" "cher\r\nF\xEAte*type_format\r\n");
+    reopen();
+    EXPECT_TRUE(answers.log->messages.isEmpty()) << answers.log->messages.join("|").toStdString();
+    EXPECT_EQ(window->co_name()->text(), QStringLiteral("M\u00FCller Fotob\u00FCcher"));
+    EXPECT_EQ(Module1::zaduv_format_name, QStringList({QStringLiteral("F\u00EAte")}));
+    window->co_name()->end(false);
+    QTest::keyClicks(window->co_name(), " GmbH");
+    QTest::mouseClick(window->save_button(), Qt::LeftButton);
+    const QByteArray saved = raw_bytes(defaults_file());
+    EXPECT_TRUE(saved.startsWith("co_name~M\xC3\xBCller Fotob\xC3\xBC" "cher GmbH\n")) << saved.toStdString();
+    EXPECT_TRUE(saved.endsWith("\nF\xC3\xAAte*type_format\n")) << saved.toStdString();
+}
 
 // An imported file's lines holding a NUL, another control character or U+FFFD are skipped and
 // named; the rest is imported and "Save" writes nothing of them.
