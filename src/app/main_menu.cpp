@@ -16,6 +16,7 @@
 #include "app/start_up.h"
 #include "shared/module1.h"
 #include "shared/module_windows.h"
+#include "shared/stored_values.h"
 #include "shared/text_lines.h"
 #include "widgets/menu_bar1.h"
 #include "widgets/place_control.h"
@@ -219,7 +220,7 @@ void main_menu::read_preferences_file() {
         Module1::message(QStringLiteral("Unable to read the preferences %1: %2").arg(QDir::toNativeSeparators(path), read.error));
     if (!read.refused_unit.isEmpty())
         Module1::message(QStringLiteral("The unit \"%1\" in %2 is not known; \"mm\" is used.")
-                             .arg(read.refused_unit, QDir::toNativeSeparators(path)));
+                             .arg(value_for_message(read.refused_unit), QDir::toNativeSeparators(path)));
     const preferences& prefs = read.prefs;
     ignore_bookmarks_->setChecked(prefs.ignore_bookmarks);
     Module1::view_imposed = prefs.view_imposed;
@@ -256,10 +257,19 @@ void main_menu::read_mark_preferences() {
     }
     QStringList lines = Module1::split_line(file.text);
     lines.resize(4);
+    // A damaged line leaves its style without stored sizes, so that neither its fields nor a save
+    // of another style carry the damage on.
+    QList<int> skipped;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (!holds_unreadable_text(lines[i])) continue;
+        lines[i].clear();
+        skipped << static_cast<int>(i + 1);
+    }
     Module1::opa_pref = lines[0];
     Module1::cnc_pref = lines[1];
     Module1::plus_pref = lines[2];
     Module1::square_pref = lines[3];
+    if (!skipped.isEmpty()) Module1::message(skipped_lines_message(path, skipped));
 }
 
 void main_menu::menu_Action(menu* member) {

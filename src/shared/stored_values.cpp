@@ -97,5 +97,15 @@ bool holds_unreadable_text(const QString& line) {
 
 QString value_for_message(const QString& value) {
     constexpr qsizetype shown = 40;
-    return value.size() <= shown ? value : value.left(shown) + QStringLiteral("...");
+    const QString start = value.size() <= shown ? value : value.left(shown) + QStringLiteral("...");
+    // A control character would cut or garble the message; its code tells the user what is there.
+    QString text;
+    for (const QChar c : start) {
+        if (holds_unreadable_text(QString(c)))
+            text += QStringLiteral("\\x") +
+                    QString::number(c.unicode(), 16).toUpper().rightJustified(c.unicode() > 0xFF ? 4 : 2, QLatin1Char('0'));
+        else
+            text += c;
+    }
+    return text;
 }

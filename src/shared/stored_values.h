@@ -39,5 +39,5 @@ bool is_text_size(const QString& text);
 bool holds_unreadable_text(const QString& line);
 
 // The start of a stored value as a message may show it: a damaged file may hold megabytes on
-// one line.
+// one line. A control character or U+FFFD is shown by its code ("\x00", "\xFFFD").
 QString value_for_message(const QString& value);

@@ -78,7 +78,10 @@ QString text_of_file_bytes(const QByteArray& bytes) {
     // Stateless, so that a sequence cut short at the end is no UTF-8 either; a leading mark is dropped.
     QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
     const QString text = utf8.decode(bytes);
-    return utf8.hasError() ? from_windows_1252(bytes) : text;
+    if (!utf8.hasError()) return text;
+    // A file begun in UTF-8 and added to in "ANSI": its mark is no text of the first line.
+    const QByteArray utf8_mark = QByteArrayLiteral("\xEF\xBB\xBF");
+    return from_windows_1252(bytes.startsWith(utf8_mark) ? bytes.sliced(utf8_mark.size()) : bytes);
 }
 
 QString replace_text_file(const QString& path, const QString& text) {

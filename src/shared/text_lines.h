@@ -10,7 +10,8 @@ QString replace_text_file(const QString& path, const QString& text);
 
 // The text of a settings or import file as its editor wrote it, whatever machine that was:
 // UTF-16 of either byte order when the file begins with its byte-order mark, UTF-8 when the bytes
-// are UTF-8 (with or without its mark), Windows-1252 ("ANSI") otherwise. Every byte stands for a
+// are UTF-8 (with or without its mark), Windows-1252 ("ANSI") otherwise, a UTF-8 mark before it
+// dropped (a file begun in UTF-8 and added to in "ANSI"). Every byte stands for a
 // character, so nothing turns into a replacement character and no byte of UTF-16 into a NUL.
 QString text_of_file_bytes(const QByteArray& bytes);
 

@@ -6,6 +6,7 @@
 
 #include "app/main_menu.h"
 #include "app/module_placeholder.h"
+#include "launcher_driver.h"
 #include "settings_fixture.h"
 #include "shared/module_windows.h"
 
@@ -13,25 +14,6 @@ namespace {
 
 const char* const unit_refused = "Please close all open windows before changing units.";
 const char* const open_windows_question = "There are Open Windows. Do you wish to close them and logout?";
-
-QWidget* open_window_named(const QString& name) {
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (window->objectName() == name && window->isVisible()) return window;
-    }
-    return nullptr;
-}
-
-// Runs the check once the pressed module's window is up (inside the launcher's modal wait),
-// then closes that window as the user would. A window that never comes up fails the check.
-void press_and_close(menu* button, const QString& module, const std::function<void(QWidget*)>& check) {
-    QTimer::singleShot(0, [module, check] {
-        QWidget* window = open_window_named(module);
-        check(window);
-        if (window) window->close();
-    });
-    button->click();
-    QCoreApplication::processEvents();  // a press that opened nothing still runs the check now
-}
 
 // Logs the order in which windows are asked to close.
 class close_log : public QObject {
@@ -93,14 +75,8 @@ TEST_F(launcher, refuses_a_unit_change_while_a_module_is_open) {
 }
 
 TEST_F(launcher, opens_each_module_modally_and_forgets_it_once_closed) {
-    struct Case { int index; const char* module; const char* title; };
-    const Case cases[] = {
-        {130, "image_pdf", "IMAGE to PDF"}, {129, "single_copy", "Impose Single Copy"},
-        {106, "combine", "Combine PDF"},    {131, "pdf_jpeg", "Duplicate Page"},
-        {115, "pdf_info", "PDF Information"}, {133, "jpeg_jpeg", "JPEG to JPEG"},
-    };
     main_menu window;
-    for (const Case& c : cases) {
+    for (const launcher_button& c : launcher_buttons) {
         QPointer<QWidget> opened;
         press_and_close(window.menu_member(c.index), c.module, [&](QWidget* module) {
             ASSERT_NE(module, nullptr) << c.module;

@@ -89,16 +89,21 @@ TEST_F(preferences_file, is_saved_at_close_when_the_unit_changed_and_the_user_ag
 }
 
 // A unit the program cannot convert would empty every length and the next save would store them
-// empty: it is refused once, with a message, and "mm" stands in for it.
+// empty: it is refused once, with a message, and "mm" stands in for it. The message names the unit
+// as stored, a control character by its code, so that nothing of a damaged file reaches the
+// message box as it is.
 TEST_F(preferences_file, an_unknown_unit_is_refused_once_and_millimetres_used) {
-    const QByteArray contents[] = {
-        "ignore_bookmarks~1|pref_unit~furlong|view_imposed~1\n",
-        "pref_unit~pt",
-        QByteArray("pref_unit~in\0|view_imposed~1", 28),  // a NUL byte after the unit
-        "pref_unit~\xff\xfe",                            // no UTF-8 text
-        "pref_unit~ \t",                                  // blanks only
+    struct Case { QByteArray content; const char* named; };
+    const Case cases[] = {
+        {"ignore_bookmarks~1|pref_unit~furlong|view_imposed~1\n", "\"furlong\""},
+        {"pref_unit~pt", "\"pt\""},
+        {QByteArray("pref_unit~in\0|view_imposed~1", 28), "\"in\\x00\""},  // a NUL byte after the unit
+        {"pref_unit~\xff\xfe", "\"\u00FF\u00FE\""},                        // no UTF-8 text: Windows-1252
+        {"pref_unit~in\xEF\xBF\xBD", "\"in\\xFFFD\""},                     // a replacement character
+        {"pref_unit~in\x7F", "\"in\\x7F\""},                                 // DEL
+        {"pref_unit~ \t", "\" \t\""},                                        // blanks only
     };
-    for (const QByteArray& content : contents) {
+    for (const auto& [content, named] : cases) {
         const std::string label = content.toHex().toStdString();
         write_settings_file("pref.txt", content);
         answers.log->messages.clear();
@@ -109,6 +114,8 @@ TEST_F(preferences_file, an_unknown_unit_is_refused_once_and_millimetres_used) {
             EXPECT_EQ(launcher.unit_menu()->currentText(), "mm") << label;
             ASSERT_EQ(answers.log->messages.size(), 1) << label;
             EXPECT_TRUE(answers.log->messages[0].contains("is not known; \"mm\" is used.")) << label;
+            EXPECT_TRUE(answers.log->messages[0].startsWith(QStringLiteral("The unit ") + QString::fromUtf8(named)))
+                << label << ": " << answers.log->messages[0].toStdString();
             EXPECT_TRUE(launcher.close()) << label;  // nothing changed: no question, no write
         }
         EXPECT_EQ(read_file(settings_file("pref.txt")), content) << label;

@@ -8,6 +8,7 @@
 #include "app/start_up.h"
 #include "common/file_encodings.h"
 #include "common/file_size_limit.h"
+#include "common/read_only_folder.h"
 #include "common/unreadable_entries.h"
 #include "settings_fixture.h"
 
@@ -186,6 +187,25 @@ TEST_F(start_up, reads_the_mark_preferences_in_the_encoding_they_were_saved_in) 
     }
 }
 
+// A line holding a control character or a replacement character is damaged: its style is left
+// without stored sizes (the built-in ones are shown, and a save of another style writes nothing
+// of it back), and the lines are named once.
+TEST_F(start_up, mark_preference_lines_holding_no_text_are_skipped_and_reported) {
+    const QByteArray circle = QByteArray("1,5.00mm,4.00mm,11.00mm,1.50mm,1,2\0", 35);  // seven fields, then a NUL
+    const QByteArray l_mark = "1,4mm,3mm,13mm,.35mm,2,1";
+    const QByteArray plus = "1,4mm,3mm,13mm,.35m\xEF\xBF\xBD,0,0";  // U+FFFD written as UTF-8
+    const QByteArray square = "1,3mm,3mm,12mm,2mm,2\x7F,1";            // DEL
+    write_settings_file("opa_pref.txt", circle + "\n" + l_mark + "\n" + plus + "\n" + square + "\n");
+    main_menu launcher;
+    EXPECT_EQ(Module1::opa_pref, "");
+    EXPECT_EQ(Module1::cnc_pref, QString::fromLatin1(l_mark));
+    EXPECT_EQ(Module1::plus_pref, "");
+    EXPECT_EQ(Module1::square_pref, "");
+    EXPECT_EQ(answers.log->messages,
+              QStringList({"Lines 1, 3, 4 of " + QDir::toNativeSeparators(settings_file("opa_pref.txt")) +
+                           " could not be read and were skipped."}));
+}
+
 TEST_F(start_up, without_mark_preferences_keeps_what_it_had) {
     Module1::opa_pref = "kept";
     Module1::cnc_pref = "also kept";
@@ -258,4 +278,17 @@ TEST_F(start_up, a_start_document_that_cannot_be_written_still_starts_the_progra
     main_menu launcher;
     EXPECT_TRUE(answers.log->messages.isEmpty());
     EXPECT_EQ(read_file(settings_file("start_pdfo.pdf")), expected_start_document());
+}
+
+// A settings folder that nothing can be made in (read-only medium or rights), without a start
+// document: the program starts all the same, and says so once.
+TEST_F(start_up, a_read_only_settings_folder_without_a_start_document_still_starts_the_program) {
+    QDir().mkpath(settings_file("default_jpegs"));
+    write_settings_file("pref.txt", "ignore_bookmarks~0|pref_unit~cm|view_imposed~0\n");
+    read_only_folder read_only(settings_folder());
+    if (!read_only.holds()) GTEST_SKIP() << "this file system lets this process write into any folder";
+    main_menu launcher;
+    expect_a_working_start(launcher, answers.log->messages, "a read-only settings folder");
+    EXPECT_EQ(Module1::pref_unit, "cm");
+    EXPECT_FALSE(QFileInfo::exists(settings_file("start_pdfo.pdf")));
 }

@@ -28,6 +28,12 @@
 
 namespace {
 
+void write_bytes(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
 class single_copy_window : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -94,6 +100,14 @@ protected:
         return QFileInfo(dir.filePath(name));
     }
     bool exists(const QString& name) const { return QFileInfo::exists(dir.filePath(name)); }
+    // "defaults.txt" holding bytes, read into the presets as the start reads it.
+    void read_preset_file(const QByteArray& bytes) {
+        const QFileInfo previous_location = Module1::defaults_folder;
+        Module1::defaults_folder = QFileInfo(dir.filePath("defaults.txt"));
+        write_bytes(dir.filePath("defaults.txt"), bytes);
+        Module1::scan_defaults();
+        Module1::defaults_folder = previous_location;
+    }
 
     QTemporaryDir dir;
     QPointer<single_copy> window;
@@ -105,12 +119,6 @@ protected:
 template <std::size_t n>
 QByteArray all_bytes(const char (&text)[n]) {
     return QByteArray(text, n - 1);
-}
-
-void write_bytes(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
 }
 
 // A control's state in a few words: ticks and texts, and "disabled" / "hidden" when so.
@@ -560,18 +568,13 @@ TEST_F(single_copy_window, the_job_label_edits_the_description_in_the_text_dialo
 
 // "defaults.txt" as a print shop's hand edits and a bad copy leave it, read as the start reads it.
 TEST_F(single_copy_window, a_damaged_preset_file_keeps_every_set_whole) {
-    const QString previous_location = Module1::defaults_folder.filePath();
-    Module1::defaults_folder = QFileInfo(dir.filePath("defaults.txt"));
-    write_bytes(dir.filePath("defaults.txt"),
-                            all_bytes("A4:kind:sheet\nA4:sh_ht:297\n"
-                                       "SRA3:kind:sheet\nSRA3:pref_unit:mm\nSRA3:sh_wd:320\n\x01\xfe\x80\x00\x7f\n"
-                                       "SRA3:sh_ht:450\n"
-                                       "B:kind:sheet\nB:sh_wd:100\n"
-                                       "A4:kind:sheet\nA4:sh_wd:210\n"
-                                       "BAD:kind:sheet\nBAD:sh_wd:1e308\nBAD:sh_ht:100000000000000000000\nBAD:prt_wd:30.00m\x00m\n"
-                                       "NEG:kind:sheet\nNEG:sh_wd:-300\nNEG:sh_ht:-450\nNEG:prt_wd:-310\nNEG:prt_ht:-460\n"));
-    Module1::scan_defaults();
-    Module1::defaults_folder = QFileInfo(previous_location);
+    read_preset_file(all_bytes("A4:kind:sheet\nA4:sh_ht:297\n"
+                               "SRA3:kind:sheet\nSRA3:pref_unit:mm\nSRA3:sh_wd:320\n\x01\xfe\x80\x00\x7f\n"
+                               "SRA3:sh_ht:450\n"
+                               "B:kind:sheet\nB:sh_wd:100\n"
+                               "A4:kind:sheet\nA4:sh_wd:210\n"
+                               "BAD:kind:sheet\nBAD:sh_wd:1e308\nBAD:sh_ht:100000000000000000000\nBAD:prt_wd:30.00m\x00m\n"
+                               "NEG:kind:sheet\nNEG:sh_wd:-300\nNEG:sh_ht:-450\nNEG:prt_wd:-310\nNEG:prt_ht:-460\n"));
     EXPECT_EQ(answers.log->messages.value(0),
               QStringLiteral("Lines 6, 15 of %1 could not be read and were skipped.").arg(dir.filePath("defaults.txt")));
     EXPECT_TRUE(Module1::default_plate_name.isEmpty()) << Module1::default_plate_name.join(',').toStdString();
@@ -687,15 +690,11 @@ TEST_F(single_copy_window, a_stored_description_holding_no_text_is_refused_whole
 
 // "defaults.txt" saved by another machine's editor: the sets keep their names and sizes.
 TEST_F(single_copy_window, the_preset_file_is_read_in_the_encoding_it_was_saved_in) {
-    const QString previous_location = Module1::defaults_folder.filePath();
-    Module1::defaults_folder = QFileInfo(dir.filePath("defaults.txt"));
     for (const file_encoding encoding : every_file_encoding) {
         const char* label = encoding_name(encoding);
-        write_bytes(dir.filePath("defaults.txt"),
-                    encoded(QStringLiteral("Gr\u00F6\u00DFe A:kind:sheet\r\nGr\u00F6\u00DFe A:sh_wd:320\r\n"
-                                           "Gr\u00F6\u00DFe A:sh_ht:450\r\n"),
-                            encoding));
-        Module1::scan_defaults();
+        read_preset_file(encoded(QStringLiteral("Gr\u00F6\u00DFe A:kind:sheet\r\nGr\u00F6\u00DFe A:sh_wd:320\r\n"
+                                                "Gr\u00F6\u00DFe A:sh_ht:450\r\n"),
+                                 encoding));
         open();
         ASSERT_EQ(popup("set_names")->count(), 2) << label;
         EXPECT_EQ(popup("set_names")->itemText(1), QStringLiteral("Gr\u00F6\u00DFe A")) << label;
@@ -704,7 +703,6 @@ TEST_F(single_copy_window, the_preset_file_is_read_in_the_encoding_it_was_saved_
         EXPECT_EQ(text("sh_ht"), "450.00") << label;
         close_and_flush(window);
     }
-    Module1::defaults_folder = QFileInfo(previous_location);
     EXPECT_TRUE(answers.log->messages.isEmpty()) << answers.log->messages.join("|").toStdString();
 }
 
@@ -733,15 +731,10 @@ TEST_F(single_copy_window, is_the_launchers_module_once_registered) {
 // "defaults.txt" written by hand, read as the start reads it: a number is taken as its field
 // takes it typed, with blanks and tabs around it or before its unit and a decimal comma.
 TEST_F(single_copy_window, preset_numbers_written_by_hand_are_read_as_typed) {
-    const QString previous_location = Module1::defaults_folder.filePath();
-    Module1::defaults_folder = QFileInfo(dir.filePath("defaults.txt"));
-    write_bytes(dir.filePath("defaults.txt"),
-                "A4:kind:sheet\nA4:pref_unit:mm\nA4:sh_wd:210\nA4:sh_ht:297\nA4:prt_wd:200\nA4:prt_ht:287\n"
-                "SRA3:kind:sheet\nSRA3:pref_unit:mm\nSRA3:sh_wd: 320\nSRA3:sh_ht:450 \nSRA3:prt_wd:310\t\n"
-                "SRA3:prt_ht:440,5\nSRA3:bleed_length:2 mm\n"
-                "Plate 4UP:pref_unit:mm\nPlate 4UP:pl_wd: 745\nPlate 4UP:pl_ht:605\nPlate 4UP:pl_o:0\nPlate 4UP:pl_g:10\n");
-    Module1::scan_defaults();
-    Module1::defaults_folder = QFileInfo(previous_location);
+    read_preset_file("A4:kind:sheet\nA4:pref_unit:mm\nA4:sh_wd:210\nA4:sh_ht:297\nA4:prt_wd:200\nA4:prt_ht:287\n"
+                     "SRA3:kind:sheet\nSRA3:pref_unit:mm\nSRA3:sh_wd: 320\nSRA3:sh_ht:450 \nSRA3:prt_wd:310\t\n"
+                     "SRA3:prt_ht:440,5\nSRA3:bleed_length:2 mm\n"
+                     "Plate 4UP:pref_unit:mm\nPlate 4UP:pl_wd: 745\nPlate 4UP:pl_ht:605\nPlate 4UP:pl_o:0\nPlate 4UP:pl_g:10\n");
     open();
     ASSERT_EQ(popup("set_names")->currentText(), "A4");
     popup("set_names")->setCurrentIndex(popup("set_names")->findText("SRA3"));
@@ -760,15 +753,10 @@ TEST_F(single_copy_window, preset_numbers_written_by_hand_are_read_as_typed) {
 // A sheet or plate preset holding a size that no field takes is applied not at all: the fields and
 // the plate keep the preset shown before, the pop-up goes back to it, and the size is named.
 TEST_F(single_copy_window, a_preset_with_a_size_that_cannot_be_used_is_never_applied_in_part) {
-    const QString previous_location = Module1::defaults_folder.filePath();
-    Module1::defaults_folder = QFileInfo(dir.filePath("defaults.txt"));
-    write_bytes(dir.filePath("defaults.txt"),
-                "A4:kind:sheet\nA4:sh_wd:210\nA4:sh_ht:297\nA4:prt_wd:200\nA4:prt_ht:287\n"
-                "SRA3:kind:sheet\nSRA3:pref_unit:mm\nSRA3:sh_wd:320\nSRA3:sh_ht:1e308\nSRA3:prt_wd:310\n"
-                "P1:pl_wd:520\nP1:pl_ht:360\n"
-                "P2:pref_unit:mm\nP2:pl_wd:745\nP2:pl_ht:inf\nP2:pl_o:3\n");
-    Module1::scan_defaults();
-    Module1::defaults_folder = QFileInfo(previous_location);
+    read_preset_file("A4:kind:sheet\nA4:sh_wd:210\nA4:sh_ht:297\nA4:prt_wd:200\nA4:prt_ht:287\n"
+                     "SRA3:kind:sheet\nSRA3:pref_unit:mm\nSRA3:sh_wd:320\nSRA3:sh_ht:1e308\nSRA3:prt_wd:310\n"
+                     "P1:pl_wd:520\nP1:pl_ht:360\n"
+                     "P2:pref_unit:mm\nP2:pl_wd:745\nP2:pl_ht:inf\nP2:pl_o:3\n");
     open();
     popup("plate_names")->setCurrentIndex(popup("plate_names")->findText("P1"));
     ASSERT_EQ(window->control<QLabel>("plate_label")->text(), "520.00x360.00");
@@ -791,11 +779,7 @@ TEST_F(single_copy_window, a_preset_with_a_size_that_cannot_be_used_is_never_app
 
 // With the first stored set refused at the opening, the window shows the built-in set, named.
 TEST_F(single_copy_window, a_first_preset_that_cannot_be_used_leaves_the_built_in_set_shown) {
-    const QString previous_location = Module1::defaults_folder.filePath();
-    Module1::defaults_folder = QFileInfo(dir.filePath("defaults.txt"));
-    write_bytes(dir.filePath("defaults.txt"), "BAD:kind:sheet\nBAD:sh_wd:100\nBAD:sh_ht:nan\n");
-    Module1::scan_defaults();
-    Module1::defaults_folder = QFileInfo(previous_location);
+    read_preset_file("BAD:kind:sheet\nBAD:sh_wd:100\nBAD:sh_ht:nan\n");
     open();
     EXPECT_EQ(popup("set_names")->currentText(), "Custom");
     EXPECT_EQ(text("sh_wd"), "320.00");

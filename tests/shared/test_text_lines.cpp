@@ -109,6 +109,7 @@ const encoding_case encoding_cases[] = {
     {"Windows-1252 bytes it leaves unassigned", "\x81\x8D\x8F\x90\x9D", u"\u0081\u008D\u008F\u0090\u009D"},
     {"Windows-1252 that starts like UTF-8", "F\xC3te \xEA", u"F\u00C3te \u00EA"},
     {"Windows-1252 ending in what starts a UTF-8 letter", "Gl\xC3", u"Gl\u00C3"},
+    {"Windows-1252 after a UTF-8 mark", "\xEF\xBB\xBF" "co_name~M\xFCller", u"co_name~M\u00FCller"},
 };
 
 TEST(read_text_file, reads_each_encoding_as_its_editor_wrote_it) {

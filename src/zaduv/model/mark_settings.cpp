@@ -44,7 +44,8 @@ mark_settings parse_mark_settings(const QString& stored) {
     constexpr qsizetype settings_fields = 7;
     const QStringList fields = stored.split(',');
     mark_settings settings;
-    if (fields.size() < settings_fields) {
+    // More fields than a save writes (a decimal comma typed in a size) shift every field after it.
+    if (fields.size() != settings_fields) {
         settings.refused.fill(true);
         settings.damaged = true;
         return settings;

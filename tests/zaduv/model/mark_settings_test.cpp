@@ -26,7 +26,7 @@ TEST(mark_settings, short_or_damaged_strings_read_safely) {
         {"", 0, 0, ""},
         {"1,4mm,3mm,12mm,2mm,7,-1", 0, 0, "2mm"},     // no such side choice
         {"1,4mm,3mm,12mm,2mm,2.9,1x", 2, 1, "2mm"},   // numbers at the start, truncated
-        {"1,4,5mm,3mm,12mm,2mm,0,0", 2, 0, "12mm"},   // a typed "," shifts the fields
+        {"1,4,5mm,3mm,12mm,2mm,0,0", 0, 0, ""},       // a typed "," would shift the fields: nothing used
         {"1,4mm,3mm,12mm,2mm,2147483648,-2147483649", 0, 0, "2mm"},  // beyond the whole numbers
         {"1,4mm,3mm,12mm,2mm,99999999999999999999999999999999999999,1e308", 0, 1, "2mm"},
     };

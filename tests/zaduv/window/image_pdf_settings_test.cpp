@@ -582,6 +582,10 @@ TEST_F(album_settings, mark_settings_lines_written_by_hand_or_damaged) {
          "1,4.00mm,3.00mm,12.50mm,2.00mm,0,0"},
         {"no separators", "15.00mm4.00mm11.00mm1.50mm12", {"4.00", "3.00", "12.50", "2.00", "0", "0"}, true,
          "1,4.00mm,3.00mm,12.50mm,2.00mm,0,0"},
+        {"a decimal comma in a size", "1,5,00mm,4.00mm,11.00mm,1.50mm,1,2", {"4.00", "3.00", "12.50", "2.00", "0", "0"},
+         true, "1,4.00mm,3.00mm,12.50mm,2.00mm,0,0"},
+        {"eight fields", "1,5.00mm,4.00mm,11.00mm,1.50mm,1,2,9", {"4.00", "3.00", "12.50", "2.00", "0", "0"}, true,
+         "1,4.00mm,3.00mm,12.50mm,2.00mm,0,0"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
@@ -1231,14 +1235,58 @@ TEST_P(album_settings_encoding, an_export_saved_in_another_encoding_imports_as_e
     EXPECT_EQ(window->co_name()->text(), QStringLiteral("M\u00FCller Fotob\u00FCcher"));
     EXPECT_EQ(window->data.paper, QStringList({QStringLiteral("Gl\u00E4nzend"), "Matt"}));
     EXPECT_EQ(Module1::zaduv_format_name, QStringList({QStringLiteral("F\u00EAte")}));
+    window->co_name()->end(false);
+    QTest::keyClicks(window->co_name(), " GmbH");
     QTest::mouseClick(window->save_button(), Qt::LeftButton);
     const QByteArray saved = raw_bytes(defaults_file());
-    EXPECT_TRUE(saved.startsWith("co_name~M\xC3\xBCller Fotob\xC3\xBC" "cher\n")) << saved.toStdString();
+    EXPECT_TRUE(saved.startsWith("co_name~M\xC3\xBCller Fotob\xC3\xBC" "cher GmbH\n")) << saved.toStdString();
     EXPECT_TRUE(saved.contains("\nsubstrate~Gl\xC3\xA4nzend^Matt\n")) << saved.toStdString();
     expect_no_damage(saved);
 }
 
 INSTANTIATE_TEST_SUITE_P(encodings, album_settings_encoding, ::testing::ValuesIn(every_file_encoding),
                          [](const auto& info) { return std::string(encoding_name(info.param)); });
+
+// A file saved in UTF-8 with its mark and added to in "ANSI" is read as Windows-1252 without the
+// mark: the first line keeps its key, and "Save" writes every letter back in UTF-8.
+TEST_F(album_settings, a_utf8_mark_before_windows_1252_text_is_no_part_of_the_first_line) {
+    store_bytes(defaults_file(), "\xEF\xBB\xBF" "co_name~M\xFCller Fotob\xFC" "cher\r\nF\xEAte*type_format\r\n");
+    reopen();
+    EXPECT_TRUE(answers.log->messages.isEmpty()) << answers.log->messages.join("|").toStdString();
+    EXPECT_EQ(window->co_name()->text(), QStringLiteral("M\u00FCller Fotob\u00FCcher"));
+    EXPECT_EQ(Module1::zaduv_format_name, QStringList({QStringLiteral("F\u00EAte")}));
+    window->co_name()->end(false);
+    QTest::keyClicks(window->co_name(), " GmbH");
+    QTest::mouseClick(window->save_button(), Qt::LeftButton);
+    const QByteArray saved = raw_bytes(defaults_file());
+    EXPECT_TRUE(saved.startsWith("co_name~M\xC3\xBCller Fotob\xC3\xBC" "cher GmbH\n")) << saved.toStdString();
+    EXPECT_TRUE(saved.endsWith("\nF\xC3\xAAte*type_format\n")) << saved.toStdString();
+}
+
+// An imported file's lines holding a NUL, another control character or U+FFFD are skipped and
+// named; the rest is imported and "Save" writes nothing of them.
+TEST_F(album_settings, imported_lines_holding_no_text_are_skipped_reported_and_never_saved) {
+    window->co_name()->setText("Kept");
+    const QString path = folder() + "/import.txt";
+    const char lines[] = "co_name~Studio\0 Nord\ndp_textf~Front\nsubstrate~Gloss^M\xEF\xBF\xBD" "tt\n"
+                         "lamination~Soft\nDesc~\x1b[2J\nWedding*type_format\nWedding*rows*2\x7f\n";
+    store_bytes(path, QByteArray(lines, sizeof lines - 1));
+    choose_in_dialog(path);
+    QTest::mouseClick(window->import_button(), Qt::LeftButton);
+    EXPECT_EQ(answers.log->messages,
+              QStringList({QStringLiteral("Lines 1, 3, 5, 7 of %1 could not be read and were skipped.").arg(path)}));
+    EXPECT_EQ(window->co_name()->text(), "Kept");
+    EXPECT_EQ(window->dp_textf()->text(), "Front");
+    EXPECT_EQ(window->data.lamination, QStringList({"Soft"}));
+    EXPECT_EQ(Module1::zaduv_format_val, QStringList({"Wedding*type_format"}));
+    QTest::mouseClick(window->save_button(), Qt::LeftButton);
+    const QByteArray saved = raw_bytes(defaults_file());
+    EXPECT_TRUE(saved.startsWith("co_name~Kept\n")) << saved.toStdString();
+    EXPECT_TRUE(saved.contains("\ndp_textf~Front\n")) << saved.toStdString();
+    EXPECT_TRUE(saved.endsWith("\nWedding*type_format\n")) << saved.toStdString();
+    expect_no_damage(saved);
+    EXPECT_FALSE(saved.contains('\x1b')) << saved.toStdString();
+    EXPECT_FALSE(saved.contains('\x7f')) << saved.toStdString();
+}
 
 }  // namespace

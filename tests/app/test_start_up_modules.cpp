@@ -1,0 +1,99 @@
+// The program as its user starts it, every module registered: whatever stands in place of the
+// start document, each module opens from the launcher and works on what the start read.
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+
+#include "app/main_menu.h"
+#include "combine/combine.h"
+#include "common/unreadable_entries.h"
+#include "impose/single_copy.h"
+#include "jpegtools/jpegtools_windows.h"
+#include "pdftools/pdftools_windows.h"
+#include "launcher_driver.h"
+#include "settings_fixture.h"
+#include "shared/module_windows.h"
+#include "zaduv/window/image_pdf.h"
+#include "zaduv/window/zaduv_windows.h"
+
+namespace {
+
+void click_tab(QTabWidget* tabs, const QString& caption) {
+    for (int i = 0; i < tabs->count(); ++i)
+        if (tabs->tabText(i) == caption)
+            QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(i).center());
+}
+
+class start_up_modules : public settings_fixture {
+protected:
+    start_up_modules() {
+        register_jpeg_jpeg_window();
+        register_pdftools_windows();
+        register_image_pdf_window();
+        register_single_copy_window();
+        register_combine_window();
+    }
+    ~start_up_modules() override {
+        for (const launcher_button& button : launcher_buttons) register_module_window(button.module, {});
+    }
+};
+
+}  // namespace
+
+// A start document that is a folder, a FIFO or a link: every module opens, and IMAGE to PDF offers
+// the fonts the start listed.
+TEST_F(start_up_modules, every_module_opens_whatever_stands_in_place_of_the_start_document) {
+    for (const unreadable_entry kind : every_unreadable_entry) {
+        SCOPED_TRACE(entry_name(kind));
+        QDir().mkpath(settings_folder());
+        ASSERT_TRUE(make_unreadable_entry(settings_file("start_pdfo.pdf"), kind, "%PDF-1.5\n%%EOF\n"));
+        answers.log->messages.clear();
+        Module1::pdfo.reset();
+        main_menu launcher;
+        ASSERT_EQ(answers.log->messages.size(), 1);
+        EXPECT_TRUE(answers.log->messages[0].startsWith("Unable to use the start document "));
+        for (const launcher_button& button : launcher_buttons) {
+            bool opened = false;
+            press_and_close(launcher.menu_member(button.index), button.module, [&](QWidget* window) {
+                ASSERT_NE(window, nullptr) << button.module;
+                opened = true;
+                EXPECT_EQ(window->windowTitle(), button.title);
+                if (auto* album = dynamic_cast<image_pdf*>(window)) {
+                    EXPECT_GT(album->font_name()->count(), 0);
+                    EXPECT_EQ(album->font_name()->count(), Module1::fonts.size());
+                }
+            });
+            EXPECT_TRUE(opened) << button.module;
+            EXPECT_TRUE(Module1::openwindows.isEmpty()) << button.module;
+        }
+        EXPECT_EQ(answers.log->messages.size(), 1) << answers.log->messages.join('\n').toStdString();
+        QFile::remove(settings_file("start_pdfo.pdf.target"));
+        QFile::remove(settings_file("start_pdfo.pdf"));
+        QDir(settings_file("start_pdfo.pdf")).removeRecursively();
+    }
+}
+
+// A mark preferences line holding a NUL or DEL never reaches a field or a file: CIRCLE shows its
+// built-in sizes, and saving it keeps the sound line and writes nothing of the damaged ones back.
+TEST_F(start_up_modules, damaged_mark_preference_lines_reach_no_field_and_no_save) {
+    const char content[] = "1,5.00mm,4.00mm,11.00mm,1.50mm,1,2\0\n\n1,4mm,3mm,13mm,.35mm,2,1\n1,3mm,3mm,12mm,2mm,2\x7f,1\n";
+    write_settings_file("opa_pref.txt", QByteArray(content, sizeof content - 1));
+    main_menu launcher;
+    EXPECT_EQ(answers.log->messages.size(), 1);
+    EXPECT_TRUE(answers.log->messages.value(0).startsWith("Lines 1, 4 of ")) << answers.log->messages.value(0).toStdString();
+    press_and_close(launcher.menu_member(launcher_buttons[0].index), "image_pdf", [&](QWidget* opened) {
+        auto* window = dynamic_cast<image_pdf*>(opened);
+        ASSERT_NE(window, nullptr);
+        click_tab(window->TabPanel1(), "REGISTRATION MARKS");
+        QTest::mouseClick(window->opa_cnc(1), Qt::LeftButton);
+        ASSERT_TRUE(window->opa_cnc(1)->isChecked());
+        EXPECT_EQ(QStringList({window->opa_dia()->text(), window->s_margin()->text(), window->t_margin()->text(),
+                               window->w_margin()->text()}),
+                  QStringList({"4.00", "3.00", "12.50", "2.00"}));
+        QTest::mouseClick(window->save_opa_button(), Qt::LeftButton);
+    });
+    EXPECT_EQ(read_file(settings_file("opa_pref.txt")),
+              "1,4.00mm,3.00mm,12.50mm,2.00mm,0,0\n\n1,4mm,3mm,13mm,.35mm,2,1\n\n");
+    EXPECT_EQ(answers.log->messages.size(), 2);
+    EXPECT_EQ(answers.log->messages.value(1), "REGISTRATION MARKS preferences saved.");
+}
