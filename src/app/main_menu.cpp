@@ -153,6 +153,7 @@ menu* main_menu::menu_member(int index) const {
 }
 
 void main_menu::Event_Open() {
+    take_file_size_limit_as_write_failure();
     Module1::copyright = maker_notice();
     Module1::actual_product_name = QStringLiteral("Vintrel ZADUV");
     Module1::build_type = QStringLiteral(" - 64 Bit");

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <csignal>
 
 #include "shared/copy_replacing.h"
 #include "shared/text_lines.h"
@@ -25,6 +26,8 @@ QString launcher_title(const QString& product_name, const app_version& version, 
 QString maker_notice() {
     return QStringLiteral("\u00A9 Vintrel ZADUV");
 }
+
+void take_file_size_limit_as_write_failure() { std::signal(SIGXFSZ, SIG_IGN); }
 
 QString settings_folder_path(const QString& product_name) {
     return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)).filePath(product_name);

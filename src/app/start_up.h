@@ -22,6 +22,11 @@ QString launcher_title(const QString& product_name, const app_version& version, 
 // The notice line of the launcher and of every module and help window.
 QString maker_notice();
 
+// A write beyond the file-size limit the system sets for the program (ulimit -f) then fails for
+// the reason "File too large", as on a full disk, instead of ending the program halfway through a
+// job with its temporary files left behind.
+void take_file_size_limit_as_write_failure();
+
 // The per-user application-data folder's child named after the product. The location stands
 // in for the platform's application-data folder: $XDG_DATA_HOME, else ~/.local/share.
 QString settings_folder_path(const QString& product_name);

@@ -153,6 +153,7 @@ bool pdf_jpeg_job::prepare_folder(pdf_jpeg_file_result& result, const std::vecto
     if (!staging->problem().isEmpty()) {
         result.outcome = pdf_outcome::folder_failed;
         result.problem = staging->problem();
+        result.earlier_kept = staging->replaces_earlier();
         return false;
     }
     staging_ = std::move(staging);
@@ -202,7 +203,7 @@ void pdf_jpeg_job::convert_pages(pdf_jpeg_file_result& result, const std::vector
             const QString name = jpeg_file_name(result.pdf, page, page_count);
             pdf_out_ = QFileInfo(folder, name);
             const QFileInfo jpeg(writing, name);
-            if (!replace_old_jpeg(jpeg, result)) return std::nullopt;
+            if (!remove_folder_in_the_way(jpeg, result)) return std::nullopt;
             return page_to_render{page, engine_path(jpeg)};
         }
         return std::nullopt;
@@ -242,10 +243,14 @@ void pdf_jpeg_job::settle_folder(pdf_jpeg_file_result& result) {
     result.earlier_kept = staging->replaces_earlier();
 }
 
-bool pdf_jpeg_job::replace_old_jpeg(const QFileInfo& jpeg, pdf_jpeg_file_result& result) {
+// An earlier JPEG stays until the renderer renames the complete new one over it, so a failed page
+// leaves it as it was; only a folder of that name, which no file can be renamed over, goes first.
+bool pdf_jpeg_job::remove_folder_in_the_way(const QFileInfo& jpeg, pdf_jpeg_file_result& result) {
     std::error_code error;
     const std::filesystem::path path = engine_path(jpeg);
-    if (!std::filesystem::exists(path, error) || std::filesystem::remove(path, error)) return true;
+    if (!std::filesystem::is_directory(std::filesystem::symlink_status(path, error)) ||
+        std::filesystem::remove(path, error))
+        return true;
     result.outcome = pdf_outcome::stopped;
     result.problem =
         "Unable to delete existing " + jpeg.fileName() + "\n" + "I/O Error Code : " + QString::number(error.value());

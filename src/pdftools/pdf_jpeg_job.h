@@ -30,7 +30,7 @@ enum class pdf_outcome {
     files_kept,     // the user kept the existing JPEG files the PDF's pages would replace
     unreadable,     // the engine could not open the PDF or it has no pages
     folder_failed,  // the output folder could not be replaced or created
-    stopped,        // a JPEG could not be written, or an existing one not deleted; pages before it stay written,
+    stopped,        // a JPEG could not be written, or a folder in its place not deleted; pages before it stay written,
                     // but not in a "JPEGS from" folder, whose new files all go
     cancelled,
 };
@@ -96,7 +96,7 @@ private:
     bool replace_files_of_others(pdf_jpeg_file_result& result, const std::vector<int>& pages, int page_count);
     void convert_pages(pdf_jpeg_file_result& result, const std::vector<int>& pages, int page_count);
     void settle_folder(pdf_jpeg_file_result& result);
-    bool replace_old_jpeg(const QFileInfo& jpeg, pdf_jpeg_file_result& result);
+    bool remove_folder_in_the_way(const QFileInfo& jpeg, pdf_jpeg_file_result& result);
     void report(pdf_jpeg_progress::step at, const QFileInfo& pdf, int page = 0, int page_count = 0);
 
     pdf_engine& engine_;

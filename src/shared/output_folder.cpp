@@ -92,8 +92,8 @@ staged_output_folder::staged_output_folder(const QFileInfo& folder)
     }
     if (path_.isEmpty()) {
         const std::error_code reason = error ? error : std::make_error_code(std::errc::file_exists);
-        problem_ = failure(QStringLiteral("Unable to create"), QDir::toNativeSeparators(folder_.absoluteFilePath()),
-                           QString::fromStdString(reason.message()));
+        problem_ = failure(earlier_ ? QStringLiteral("Unable to replace") : QStringLiteral("Unable to create"),
+                           QDir::toNativeSeparators(folder_.absoluteFilePath()), QString::fromStdString(reason.message()));
     }
 }
 

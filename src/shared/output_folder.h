@@ -41,7 +41,8 @@ public:
     staged_output_folder(const staged_output_folder&) = delete;
     staged_output_folder& operator=(const staged_output_folder&) = delete;
 
-    // Empty once the hidden folder is made; else "Unable to create <folder>" and the reason.
+    // Empty once the hidden folder is made; else "Unable to create <folder>", or "Unable to replace
+    // <folder>" when it is there, and the reason.
     const QString& problem() const { return problem_; }
     // Where the new files are written.
     const QString& path() const { return path_; }

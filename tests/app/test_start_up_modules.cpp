@@ -1,18 +1,30 @@
 // The program as its user starts it, every module registered: whatever stands in place of the
 // start document, each module opens from the launcher and works on what the start read.
+#include <QScopeGuard>
+#include <QSignalSpy>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
+#include <sys/resource.h>
+
+#include <csignal>
 
 #include "app/main_menu.h"
 #include "combine/combine.h"
+#include "common/drag_events.h"
+#include "common/pdf_test_support.h"
 #include "common/unreadable_entries.h"
 #include "impose/single_copy.h"
 #include "jpegtools/jpegtools_windows.h"
+#include "pdftools/pdf_jpeg.h"
 #include "pdftools/pdftools_windows.h"
 #include "launcher_driver.h"
 #include "settings_fixture.h"
 #include "shared/module_windows.h"
+#include "widgets/job_runner.h"
+#include "widgets/pdf_drop_button.h"
 #include "zaduv/window/image_pdf.h"
 #include "zaduv/window/zaduv_windows.h"
 
@@ -96,4 +108,48 @@ TEST_F(start_up_modules, damaged_mark_preference_lines_reach_no_field_and_no_sav
               "1,4.00mm,3.00mm,12.50mm,2.00mm,0,0\n\n1,4mm,3mm,13mm,.35mm,2,1\n\n");
     EXPECT_EQ(answers.log->messages.size(), 2);
     EXPECT_EQ(answers.log->messages.value(1), "REGISTRATION MARKS preferences saved.");
+}
+
+// A file-size limit set on the program (ulimit -f) fails a write as a full disk does, instead of
+// ending the program halfway through a job: PDF to JPEG, opened from the launcher, says why and
+// that the earlier JPEGs were kept, and leaves nothing of the new run beside them.
+TEST_F(start_up_modules, a_file_size_limit_fails_a_write_instead_of_ending_the_program) {
+    QTemporaryDir books;
+    ASSERT_TRUE(books.isValid());
+    pdf_test::write_fixture(books.filePath("doc.pdf").toStdString(), pdf_test::uniform_pages(2, 72, 72));
+    const QString folder = books.filePath("JPEGS from doc");
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    const auto unlimited = qScopeGuard([&] {
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, SIG_DFL);
+    });
+    main_menu launcher;
+    press_and_close(launcher.menu_member(131), "pdf_jpeg", [&](QWidget* opened) {
+        auto* window = dynamic_cast<pdf_jpeg*>(opened);
+        ASSERT_NE(window, nullptr);
+        const auto drop_doc = [&] {
+            QSignalSpy idle(window->runner(), &job_runner::idle);
+            send_drag(window->action_button(), {QUrl::fromLocalFile(books.filePath("doc.pdf"))}, true);
+            if (window->runner()->busy()) {
+                ASSERT_TRUE(idle.wait(60000));
+            }
+        };
+        ASSERT_NO_FATAL_FAILURE(drop_doc());
+        const std::string earlier = pdf_test::read_file(folder.toStdString() + "/doc_2.jpg");
+        ASSERT_FALSE(earlier.empty());
+        answers.log->messages.clear();
+        rlimit limit = saved;
+        limit.rlim_cur = 100;  // less than any page's JPEG
+        setrlimit(RLIMIT_FSIZE, &limit);
+        ASSERT_NO_FATAL_FAILURE(drop_doc());
+        setrlimit(RLIMIT_FSIZE, &saved);
+        const QString native = QDir::toNativeSeparators(folder);
+        EXPECT_EQ(answers.log->messages, QStringList{"Unable to write JPEG files in " + native + " : File too large\n" +
+                                                     "The earlier JPEG files in " + native + " were kept."});
+        EXPECT_EQ(pdf_test::read_file(folder.toStdString() + "/doc_2.jpg"), earlier);
+        QStringList beside = QDir(books.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        beside.sort();
+        EXPECT_EQ(beside, (QStringList{"JPEGS from doc", "doc.pdf"}));
+    });
 }

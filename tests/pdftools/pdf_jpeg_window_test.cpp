@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QDropEvent>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMap>
@@ -32,6 +33,7 @@
 #include "common/drag_events.h"
 #include "common/named_controls.h"
 #include "common/pdf_test_support.h"
+#include "common/read_only_folder.h"
 #include "common/recording_answerer.h"
 #include "pdftools/pdf_jpeg.h"
 #include "pdftools/pdftools_windows.h"
@@ -161,6 +163,19 @@ protected:
         QSignalSpy idle(window->runner(), &job_runner::idle);
         send_drag(window->action_button(), urls, true);
         wait_until_idle(idle);
+    }
+    // Answers the "Select Folder" dialog the next drop opens, which shows the PDF's folder, by
+    // typing there the name of a folder in it.
+    static void choose_in_folder_dialog(const QString& folder) {
+        when_modal_shown<QFileDialog>(
+            [](QFileDialog* dialog) { return dialog->windowTitle() == "Destination Folder Selection"; },
+            [folder](QFileDialog* dialog) {
+                auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+                if (!name) return dialog->reject();
+                name->selectAll();
+                QTest::keyClicks(name, folder);
+                QTest::keyClick(name, Qt::Key_Return);
+            });
     }
     QString native(const QString& name) const { return QDir::toNativeSeparators(dir.filePath(name)); }
 
@@ -485,6 +500,77 @@ TEST_F(pdf_jpeg_window, earlier_jpegs_stay_until_every_new_one_is_written) {
     EXPECT_EQ(entries_in(dir.path()),
               (QStringList{"JPEGS from doc", "doc.pdf"}));
     EXPECT_EQ(answers.log->messages, QStringList{"PDF converted to JPEGS"});
+}
+
+// In "Current Folder" and "Select Folder" the JPEGs lie among the user's own files and are
+// replaced one by one after "Over write ... ?": a disk that fills up halfway leaves each earlier
+// JPEG either as it was or replaced by a complete new one, and nothing hidden beside them.
+TEST_F(pdf_jpeg_window, a_full_disk_replaces_each_earlier_jpeg_only_by_a_complete_one) {
+    struct Case { int choice; const char* folder; };
+    const Case cases[] = {
+        {0, ""},        // beside the PDF
+        {2, "proofs"},  // a folder chosen in the dialog
+    };
+    ASSERT_NO_FATAL_FAILURE(show_window());
+    write_fixture(dir.filePath("doc.pdf").toStdString(), small_then_large_pages());
+    const QFileInfo doc(dir.filePath("doc.pdf"));
+    for (const Case& c : cases) {
+        const QString folder = QDir::cleanPath(dir.filePath(c.folder));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        QTest::mouseClick(window->folder_choice(c.choice), Qt::LeftButton);
+        ASSERT_NO_FATAL_FAILURE(type_resolution("10"));
+        if (c.choice == 2) choose_in_folder_dialog(c.folder);
+        drop({doc});
+        const QMap<QString, QByteArray> earlier = contents_of(folder);
+                ASSERT_EQ(earlier.size(), c.choice == 0 ? 12 : 11) << c.choice;  // beside the PDF itself
+        answers.log->questions.clear();
+        answers.log->messages.clear();
+        ASSERT_NO_FATAL_FAILURE(type_resolution("20"));
+        if (c.choice == 2) choose_in_folder_dialog(c.folder);
+        {
+            file_size_limit disk;
+            disk.set(halfway_full_disk);
+            drop({doc});
+        }
+        const QString native_folder = QDir::toNativeSeparators(folder);
+        EXPECT_EQ(answers.log->questions,
+                  QStringList{"Over write " + QDir::toNativeSeparators(folder + "/doc_01.jpg") + " and 10 more ?"});
+        EXPECT_EQ(answers.log->messages,
+                  QStringList{"Unable to write JPEG files in " + native_folder + " : File too large"});
+        EXPECT_EQ(entries_in(folder), earlier.keys()) << c.choice;
+        for (int page = 1; page <= 11; ++page) {
+            const QString name = QString("doc_%1.jpg").arg(page, 2, 10, QChar('0'));
+            const QString file = folder + "/" + name;
+            const QString complete = page <= 5 ? "20 20 RGB" : "400 400 RGB";
+            EXPECT_TRUE(bytes_of(file) == earlier.value(name) || identify(file) == complete)
+                << c.choice << " " << name.toStdString() << ": " << identify(file).toStdString();
+        }
+        for (const QString& name : entries_in(folder))
+            if (name.endsWith(".jpg")) QFile::remove(folder + "/" + name);
+    }
+}
+
+// A folder that takes no new folder (a read-only share) cannot hold the new JPEGs beside the
+// earlier ones: the earlier folder stays as it was and the message says so.
+TEST_F(pdf_jpeg_window, a_parent_folder_that_takes_nothing_keeps_the_earlier_jpegs) {
+    ASSERT_NO_FATAL_FAILURE(show_window());
+    const QFileInfo doc = pdf("doc.pdf", 3);
+    const QMap<QString, QByteArray> earlier = earlier_run(doc);
+    ASSERT_NO_FATAL_FAILURE(type_resolution("20"));
+    {
+        const read_only_folder parent(dir.path());
+        if (!parent.holds()) GTEST_SKIP() << "no folder here can be made read-only";
+        drop({doc});
+    }
+    EXPECT_EQ(answers.log->questions, QStringList{"Over write " + native("JPEGS from doc") + " ?"});
+    EXPECT_EQ(contents_of(dir.filePath("JPEGS from doc")), earlier);
+    EXPECT_EQ(entries_in(dir.path()), (QStringList{"JPEGS from doc", "doc.pdf"}));
+    ASSERT_EQ(answers.log->messages.size(), 1);
+    const QStringList lines = answers.log->messages.first().split('\n');
+    ASSERT_EQ(lines.size(), 3) << lines.join(" | ").toStdString();
+    EXPECT_EQ(lines[0], "Unable to replace " + native("JPEGS from doc"));
+    EXPECT_FALSE(lines[1].isEmpty());
+    EXPECT_EQ(lines[2], "The earlier JPEG files in " + native("JPEGS from doc") + " were kept.");
 }
 
 // Closing the window while the new JPEGs are written stops the job: the earlier folder stays as
