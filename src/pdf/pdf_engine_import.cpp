@@ -75,6 +75,7 @@ void pdf_engine::impl::copying_from(const std::shared_ptr<QPDF>& source) {
 
 int pdf_engine::open_import_file(const std::filesystem::path& file, int /*password_type*/, const std::string& password) {
     const int handle = d_->guarded(-1, [&] {
+        if (std::optional<std::string> reason = not_a_pdf_entry(file)) throw std::runtime_error(*reason);
         auto pdf = std::make_shared<QPDF>();
         pdf->setSuppressWarnings(true);  // kept for get_in_warnings, never printed
         pdf->processFile(file.string().c_str(), password.c_str());

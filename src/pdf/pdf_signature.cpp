@@ -3,6 +3,19 @@
 #include <fstream>
 #include <system_error>
 
+namespace {
+
+std::string not_a_pdf_message(const std::filesystem::path& file) { return file.filename().string() + " is not a PDF file."; }
+
+}  // namespace
+
+std::optional<std::string> not_a_pdf_entry(const std::filesystem::path& file) {
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(file, error);
+    if (error || !std::filesystem::exists(status) || std::filesystem::is_regular_file(status)) return std::nullopt;
+    return not_a_pdf_message(file);
+}
+
 std::optional<std::string> not_a_pdf(const std::filesystem::path& file) {
     std::error_code error;
     if (!std::filesystem::is_regular_file(file, error)) return std::nullopt;
@@ -13,5 +26,5 @@ std::optional<std::string> not_a_pdf(const std::filesystem::path& file) {
     if (in.bad()) return std::nullopt;
     start.resize(static_cast<std::size_t>(in.gcount()));
     if (start.find("%PDF-") != std::string::npos) return std::nullopt;
-    return file.filename().string() + " is not a PDF file.";
+    return not_a_pdf_message(file);
 }

@@ -9,3 +9,8 @@
 // (an empty file, a picture or a text named .pdf); nothing for one that does, or for a file that
 // cannot be read at all, whose own reason stands.
 std::optional<std::string> not_a_pdf(const std::filesystem::path& file);
+
+// "<name> is not a PDF file." for an entry that is no regular file (a FIFO, whose reading would
+// wait for a writer that may never come, a folder or a device); nothing for a regular file, a
+// link to one, or a missing entry, whose reader's own reason stands.
+std::optional<std::string> not_a_pdf_entry(const std::filesystem::path& file);

@@ -24,6 +24,7 @@
 #include "common/named_controls.h"
 #include "common/pdf_test_support.h"
 #include "common/recording_answerer.h"
+#include "common/unreadable_entries.h"
 #include "pdftools/pdf_info.h"
 #include "pdftools/pdf_info_analysis.h"
 #include "shared/module1.h"
@@ -376,6 +377,21 @@ TEST_F(pdf_info_window, a_file_that_is_no_pdf_is_named_as_such) {
             EXPECT_EQ(lines[1], c.reason);
         else
             EXPECT_FALSE(lines[1].isEmpty() || lines[1].contains("is not a PDF file")) << lines[1].toStdString();
+    }
+}
+
+// A FIFO or a folder named .pdf is no PDF either: reading a FIFO would keep the window waiting for
+// a writer that never comes.
+TEST_F(pdf_info_window, an_entry_that_is_no_file_is_named_as_no_pdf) {
+    for (const unreadable_entry kind : {unreadable_entry::fifo, unreadable_entry::folder}) {
+        ASSERT_TRUE(make_unreadable_entry(dir.filePath("pipe.pdf"), kind)) << entry_name(kind);
+        QSignalSpy idle(window->runner(), &job_runner::idle);
+        send_drag(window->action_button(), {QUrl::fromLocalFile(dir.filePath("pipe.pdf"))}, true);
+        ASSERT_TRUE(idle.wait(60000)) << entry_name(kind);
+        const QStringList lines = window->content()->toPlainText().split('\n');
+        ASSERT_EQ(lines.size(), 2) << entry_name(kind);
+        EXPECT_EQ(lines[0], "Unable to read PDF") << entry_name(kind);
+        EXPECT_EQ(lines[1], "pipe.pdf is not a PDF file.") << entry_name(kind);
     }
 }
 
