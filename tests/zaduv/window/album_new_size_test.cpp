@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 #include <vector>
 
+#include "common/drag_events.h"
 #include "description_editor_typing.h"
 #include "shown_dialogs.h"
 #include "table_clicks.h"
@@ -260,6 +261,31 @@ TEST_F(album_new_size, pictures_taken_in_again_keep_nothing_of_the_last_intakes_
     pick_files(landscape_photos());
     EXPECT_EQ(sizes(0), QStringList({"254.00", "169.33", "30", "1"}));
     EXPECT_EQ(column_texts(window->var_list(), fill_colour_column), QStringList({"", ""}));
+    clear_log();
+    const shown_dialogs dialogs;
+    EXPECT_FALSE(run_job());
+    EXPECT_EQ(dialogs.names, QStringList());
+    EXPECT_EQ(answers.log->messages,
+              QStringList{"Row 1, red.jpg, would be printed out of its proportion on its album page of 150.00 x 200.00 "
+                          "mm without a warning. Please check its sizes, or take the pictures in with \"Check Sizes\"."});
+}
+
+// "NEW" starts an album that knows nothing of the last one's reports: a photo the last album
+// reported not in proportion, dropped into the list afterwards without "Check Sizes", is listed
+// and judged as in a new window, its page not given the white fill of a report never shown for it.
+TEST_F(album_new_size, pictures_dropped_in_after_new_keep_nothing_of_the_last_albums_reports) {
+    choose_direction("Ver");
+    album_page("150", "200", false);
+    pick_files(landscape_photos());
+    ASSERT_EQ(column_texts(window->var_list(), fill_colour_column), QStringList({"White", "White"}));
+    QTest::mouseClick(window->PushButton5(), Qt::LeftButton);
+    ASSERT_EQ(window->file_list()->rowCount(), 0);
+    choose_direction("Ver");
+    album_page("150", "200", false);
+    tick(window->check_size(), false);
+    send_drag(window->file_list()->viewport(), {QUrl::fromLocalFile(path("red.jpg"))}, true);
+    ASSERT_EQ(column(name_column), QStringList({"red.jpg"}));
+    EXPECT_EQ(column_texts(window->var_list(), fill_colour_column), QStringList({""}));
     clear_log();
     const shown_dialogs dialogs;
     EXPECT_FALSE(run_job());
