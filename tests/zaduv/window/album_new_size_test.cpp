@@ -228,6 +228,31 @@ TEST_F(album_new_size, rows_fitted_into_sheets_are_measured_for_the_fitted_pages
     }
 }
 
+// A binding margin lies beside the spine: left of a right-hand page and right of a left-hand one
+// on sheets printed on both sides, left of every page on sheets printed on one. "Duplex" ticked
+// or cleared after the intake places it so, as if it had been chosen before the pictures came in.
+TEST_F(album_new_size, duplex_changed_after_the_intake_puts_the_binding_margin_beside_the_spine) {
+    const double margin = 10 * points_per_mm;
+    for (const bool duplex : {true, false}) {
+        SCOPED_TRACE(duplex ? "Duplex ticked" : "Duplex cleared");
+        choose_direction("Hor");
+        album_page("150", "100", false);
+        type(window->bind_margin(), "10");
+        tick(window->duplex(), !duplex);
+        pick_files(landscape_photos() << solid_picture("yellow.jpg", "yellow", 300, 200)
+                                      << solid_picture("cyan.jpg", "cyan", 300, 200));
+        tick(window->duplex(), duplex);
+        const std::vector<placed_picture> pictures = print_album(duplex ? "Both" : "One");
+        ASSERT_EQ(pictures.size(), 4u);
+        for (std::size_t page = 0; page < pictures.size(); ++page) {
+            SCOPED_TRACE(page + 1);
+            const bool right_hand = !duplex || page % 2 == 0;
+            EXPECT_NEAR(pictures[page].page_width, 160 * points_per_mm, 0.1);
+            EXPECT_NEAR(pictures[page].x, right_hand ? margin : 0, 0.1);
+        }
+    }
+}
+
 // Sizes typed into a row since the intake are measured again only when the one question about
 // them is answered Yes; the other rows follow the new size either way.
 TEST_F(album_new_size, sizes_typed_into_a_row_are_replaced_only_after_one_question) {
