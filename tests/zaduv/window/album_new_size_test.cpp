@@ -253,6 +253,23 @@ TEST_F(album_new_size, duplex_changed_after_the_intake_puts_the_binding_margin_b
     }
 }
 
+// Split pictures whose sizes point to a vertical album turn "Hor" into "Ver" at the intake: the
+// rows are then measured for "Ver", as an intake under "Ver" measures them, and print whole and
+// in proportion on their pages.
+TEST_F(album_new_size, a_direction_guessed_at_the_intake_measures_the_rows_for_it) {
+    choose_direction("Hor");
+    album_page("150", "200", true);
+    // A panorama of 3:1 and a portrait photo of 2:3.
+    pick_files({solid_picture("red.jpg", "red", 900, 300), solid_picture("lime.jpg", "lime", 200, 300)});
+    ASSERT_EQ(window->hor_ver()->currentText(), "Ver");
+    EXPECT_EQ(sizes(0), QStringList({"150.00", "50.00", "152", "1"}));
+    EXPECT_EQ(sizes(1), QStringList({"133.33", "200.00", "38", "1"}));
+    const std::vector<placed_picture> pictures = print_album("Guessed");
+    ASSERT_EQ(pictures.size(), 2u);
+    EXPECT_NEAR(pictures[0].width, 150 * points_per_mm, 0.1);
+    EXPECT_NEAR(pictures[0].width / pictures[0].height, 3, 0.01) << "the panorama keeps its proportion";
+}
+
 // Sizes typed into a row since the intake are measured again only when the one question about
 // them is answered Yes; the other rows follow the new size either way.
 TEST_F(album_new_size, sizes_typed_into_a_row_are_replaced_only_after_one_question) {
