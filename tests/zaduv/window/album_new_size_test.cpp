@@ -291,6 +291,30 @@ TEST_F(album_new_size, sizes_typed_into_a_row_are_replaced_only_after_one_questi
     }
 }
 
+// Fitted into a number of sheets, the album pages change with every key; sizes typed into a row
+// stay through them all, and are replaced only when the one question about them is answered Yes.
+TEST_F(album_new_size, sizes_typed_into_a_row_stay_while_sheets_to_fit_into_are_typed) {
+    for (const bool answer : {false, true}) {
+        SCOPED_TRACE(answer);
+        window->fit_page()->clear();
+        choose_direction("Ver");
+        album_page("150", "200", false);
+        type(window->sh_wd(), "320");
+        type(window->sh_ht(), "450");
+        pick_files(landscape_photos());
+        type_row_width(0, "120");
+        const QStringList typed = sizes(0);
+        clear_log();
+        answers.log->answers = {answer};
+        type(window->fit_page(), "1");
+        ASSERT_EQ(window->alb_wd()->text(), "148.50");
+        EXPECT_EQ(answers.log->questions,
+                  QStringList{"The sizes typed into row 1 do not follow the new album size. Measure them again ?"});
+        EXPECT_EQ(sizes(0), answer ? QStringList({"148.50", "99.00", "51", "1"}) : typed);
+        EXPECT_EQ(sizes(1), QStringList({"148.50", "99.00", "51", "1"}));
+    }
+}
+
 // A new intake keeps nothing of the last one's reports: the same photos taken in again without
 // "Check Sizes" are listed and judged as in a new window, none of them counted as reported not in
 // proportion, so their pages are not given the white fill of a report never shown for them.
