@@ -336,6 +336,31 @@ TEST_F(album_new_size, pictures_taken_in_again_keep_nothing_of_the_last_intakes_
                           "mm without a warning. Please check its sizes, or take the pictures in with \"Check Sizes\"."});
 }
 
+// The job completes an album page height cleared after the intake from the first row: split
+// photos that this page would stretch out of their proportion unannounced are refused, naming
+// the row, before anything is asked.
+TEST_F(album_new_size, a_picture_stretched_over_a_page_the_job_completes_is_refused_first) {
+    choose_direction("Hor");
+    album_page("150", "200", true);
+    pick_files(landscape_photos());
+    ASSERT_EQ(sizes(0), QStringList({"300.00", "200.00", "25", "2"}));
+    QTest::mouseClick(window->alb_ht(), Qt::LeftButton);
+    QTest::keyClick(window->alb_ht(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(window->alb_ht(), Qt::Key_Delete);
+    QTest::keyClick(window->alb_ht(), Qt::Key_Return);
+    ASSERT_EQ(window->alb_ht()->text(), "");
+    tick(window->combine_jpegs(), true);
+    clear_log();
+    const shown_dialogs dialogs;
+    EXPECT_FALSE(run_job());
+    EXPECT_EQ(answers.log->questions, QStringList());
+    EXPECT_EQ(dialogs.names, QStringList());
+    EXPECT_EQ(answers.log->messages,
+              QStringList{"Row 1, red.jpg, would be printed out of its proportion on its album page of 150.00 x 169.33 "
+                          "mm without a warning. Please check its sizes, or take the pictures in with \"Check Sizes\"."});
+    EXPECT_TRUE(QDir(folder()).entryList({"*.pdf"}).isEmpty());
+}
+
 // "NEW" starts an album that knows nothing of the last one's reports: a photo the last album
 // reported not in proportion, dropped into the list afterwards without "Check Sizes", is listed
 // and judged as in a new window, its page not given the white fill of a report never shown for it.
