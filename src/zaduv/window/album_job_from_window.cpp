@@ -12,6 +12,7 @@
 #include "zaduv/model/page_info_edits.h"
 #include "zaduv/window/image_pdf.h"
 #include "zaduv/window/list_cells.h"
+#include "zaduv/writer/album_orientation.h"
 #include "zaduv/writer/album_writer.h"
 
 namespace {
@@ -205,13 +206,29 @@ QVector<drawn_picture_row> drawn_rows(const image_pdf& window) {
     return rows;
 }
 
+// The album page the job prints on: one side given alone is completed from the first row, as
+// the job completes it.
+drawn_album_page drawn_page(const image_pdf& window) {
+    QString width = window.alb_wd()->text(), height = window.alb_ht()->text();
+    const QTableWidget* list = window.file_list();
+    if (width.isEmpty() != height.isEmpty() && list->rowCount() > 0) {
+        const horizontal_album horizontal;
+        const vertical_album vertical;
+        const album_orientation& orientation =
+            window.horizontal_album() ? static_cast<const album_orientation&>(horizontal) : vertical;
+        orientation.fill_album_size(width, height, Module1::val(cell_text(list, 0, width_column)),
+                                    Module1::val(cell_text(list, 0, height_column)),
+                                    whole_value(cell_text(list, 0, split_column)));
+    }
+    return {.width = Module1::val(width),
+            .height = Module1::val(height),
+            .horizontal = window.horizontal_album(),
+            .unit = Module1::pref_unit};
+}
+
 }  // namespace
 
 QString job_refusal_of(const image_pdf& window) {
     if (const std::optional<QString> problem = album_job_refusal(job_settings_of(window))) return *problem;
-    const drawn_album_page page{.width = number(window.alb_wd()),
-                                .height = number(window.alb_ht()),
-                                .horizontal = window.horizontal_album(),
-                                .unit = Module1::pref_unit};
-    return picture_drawing_refusal(drawn_rows(window), page, window.data.opf);
+    return picture_drawing_refusal(drawn_rows(window), drawn_page(window), window.data.opf);
 }

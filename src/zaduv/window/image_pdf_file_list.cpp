@@ -177,8 +177,12 @@ void image_pdf::guess_split_direction() {
         guessed_direction(cell_text(list, 0, width_column), cell_text(list, 0, height_column),
                           cell_text(list, 1, width_column), cell_text(list, 1, height_column));
     if (!direction) return;
-    const QSignalBlocker quiet(hor_ver());
-    hor_ver()->setCurrentIndex(*direction);
+    {
+        const QSignalBlocker quiet(hor_ver());
+        hor_ver()->setCurrentIndex(*direction);
+    }
+    // The rows were measured for the direction shown before the guess.
+    measure_rows_again();
 }
 
 void image_pdf::PushButton17_Action() {

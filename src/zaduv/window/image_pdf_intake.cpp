@@ -163,11 +163,6 @@ bool holds_pictures(const QTableWidget* list) {
     return false;
 }
 
-bool hand_sized(const QTableWidget* list, int row) {
-    const QTableWidgetItem* width = list->item(row, width_column);
-    return width && width->data(hand_sized_role).toBool();
-}
-
 QString replace_typed_sizes_question(const QVector<int>& typed) {
     const QString rows = typed.size() == 1 ? "row " + QString::number(typed.front() + 1)
                                            : QString::number(typed.size()) + " rows";

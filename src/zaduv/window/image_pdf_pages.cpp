@@ -56,6 +56,9 @@ void image_pdf::duplex_Action() {
     one_side()->setEnabled(on);
     change_fb()->setChecked(on);
     if (!on) one_side()->setChecked(false);
+    // A page's side puts its binding margin beside the spine: numbered pages take the sides that
+    // sheets printed this way give them, as if the choice had come before the pictures.
+    if (file_list()->rowCount() > 0) show_pages();
 }
 
 void image_pdf::attach_page_handlers() {

@@ -47,10 +47,12 @@ QList<fit_row> image_rows(const image_pdf& window) {
     return rows;
 }
 
-// Every image row spans its Split of album pages of the size the fields now hold.
+// Every image row spans its Split of album pages of the size the fields now hold, but one whose
+// sizes were typed by hand: those stay until the user, asked once, has them measured again.
 void size_image_rows(image_pdf& window) {
     QTableWidget* list = window.file_list();
     for (int row = 0; row < list->rowCount(); ++row) {
+        if (hand_sized(list, row)) continue;
         const fit_row sized = row_size(window.alb_wd()->text(), window.alb_ht()->text(),
                                        Module1::val(cell_text(list, row, split_column)), window.horizontal_album());
         set_cell(list, row, width_column, sized.width);

@@ -153,8 +153,10 @@ void drop_images(image_pdf& window) {
     window.data.pages.total_pages = 0;
     window.total()->setText(QStringLiteral("0"));
     window.data.pdf_pages_saved.clear();
-    // The next album goes where its own pictures are, never into the last intake's folder.
+    // The next album goes where its own pictures are, never into the last intake's folder, and
+    // none of its pictures counts as reported for what the last album's size check said.
     window.data.default_folder.clear();
+    window.data.opf.clear();
 }
 
 qsizetype stored_template(const QString& name) {

@@ -8,6 +8,8 @@
 #include <QVector>
 #include <optional>
 
+#include "zaduv/model/album_intake.h"
+
 inline QString cell_text(const QTableWidget* list, int row, int column) {
     const QTableWidgetItem* cell = list->item(row, column);
     return cell ? cell->text() : QString();
@@ -74,4 +76,10 @@ inline void set_row_style(QTableWidget* list, int row, std::optional<bool> bold,
         if (italic) font.setItalic(*italic);
         cell->setFont(font);
     }
+}
+
+// Whether an image-list row's sizes are ones typed into it since it was measured.
+inline bool hand_sized(const QTableWidget* list, int row) {
+    const QTableWidgetItem* width = list->item(row, width_column);
+    return width && width->data(hand_sized_role).toBool();
 }

@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 #include <vector>
 
+#include "common/drag_events.h"
 #include "description_editor_typing.h"
 #include "shown_dialogs.h"
 #include "table_clicks.h"
@@ -227,6 +228,48 @@ TEST_F(album_new_size, rows_fitted_into_sheets_are_measured_for_the_fitted_pages
     }
 }
 
+// A binding margin lies beside the spine: left of a right-hand page and right of a left-hand one
+// on sheets printed on both sides, left of every page on sheets printed on one. "Duplex" ticked
+// or cleared after the intake places it so, as if it had been chosen before the pictures came in.
+TEST_F(album_new_size, duplex_changed_after_the_intake_puts_the_binding_margin_beside_the_spine) {
+    const double margin = 10 * points_per_mm;
+    for (const bool duplex : {true, false}) {
+        SCOPED_TRACE(duplex ? "Duplex ticked" : "Duplex cleared");
+        choose_direction("Hor");
+        album_page("150", "100", false);
+        type(window->bind_margin(), "10");
+        tick(window->duplex(), !duplex);
+        pick_files(landscape_photos() << solid_picture("yellow.jpg", "yellow", 300, 200)
+                                      << solid_picture("cyan.jpg", "cyan", 300, 200));
+        tick(window->duplex(), duplex);
+        const std::vector<placed_picture> pictures = print_album(duplex ? "Both" : "One");
+        ASSERT_EQ(pictures.size(), 4u);
+        for (std::size_t page = 0; page < pictures.size(); ++page) {
+            SCOPED_TRACE(page + 1);
+            const bool right_hand = !duplex || page % 2 == 0;
+            EXPECT_NEAR(pictures[page].page_width, 160 * points_per_mm, 0.1);
+            EXPECT_NEAR(pictures[page].x, right_hand ? margin : 0, 0.1);
+        }
+    }
+}
+
+// Split pictures whose sizes point to a vertical album turn "Hor" into "Ver" at the intake: the
+// rows are then measured for "Ver", as an intake under "Ver" measures them, and print whole and
+// in proportion on their pages.
+TEST_F(album_new_size, a_direction_guessed_at_the_intake_measures_the_rows_for_it) {
+    choose_direction("Hor");
+    album_page("150", "200", true);
+    // A panorama of 3:1 and a portrait photo of 2:3.
+    pick_files({solid_picture("red.jpg", "red", 900, 300), solid_picture("lime.jpg", "lime", 200, 300)});
+    ASSERT_EQ(window->hor_ver()->currentText(), "Ver");
+    EXPECT_EQ(sizes(0), QStringList({"150.00", "50.00", "152", "1"}));
+    EXPECT_EQ(sizes(1), QStringList({"133.33", "200.00", "38", "1"}));
+    const std::vector<placed_picture> pictures = print_album("Guessed");
+    ASSERT_EQ(pictures.size(), 2u);
+    EXPECT_NEAR(pictures[0].width, 150 * points_per_mm, 0.1);
+    EXPECT_NEAR(pictures[0].width / pictures[0].height, 3, 0.01) << "the panorama keeps its proportion";
+}
+
 // Sizes typed into a row since the intake are measured again only when the one question about
 // them is answered Yes; the other rows follow the new size either way.
 TEST_F(album_new_size, sizes_typed_into_a_row_are_replaced_only_after_one_question) {
@@ -248,6 +291,30 @@ TEST_F(album_new_size, sizes_typed_into_a_row_are_replaced_only_after_one_questi
     }
 }
 
+// Fitted into a number of sheets, the album pages change with every key; sizes typed into a row
+// stay through them all, and are replaced only when the one question about them is answered Yes.
+TEST_F(album_new_size, sizes_typed_into_a_row_stay_while_sheets_to_fit_into_are_typed) {
+    for (const bool answer : {false, true}) {
+        SCOPED_TRACE(answer);
+        window->fit_page()->clear();
+        choose_direction("Ver");
+        album_page("150", "200", false);
+        type(window->sh_wd(), "320");
+        type(window->sh_ht(), "450");
+        pick_files(landscape_photos());
+        type_row_width(0, "120");
+        const QStringList typed = sizes(0);
+        clear_log();
+        answers.log->answers = {answer};
+        type(window->fit_page(), "1");
+        ASSERT_EQ(window->alb_wd()->text(), "148.50");
+        EXPECT_EQ(answers.log->questions,
+                  QStringList{"The sizes typed into row 1 do not follow the new album size. Measure them again ?"});
+        EXPECT_EQ(sizes(0), answer ? QStringList({"148.50", "99.00", "51", "1"}) : typed);
+        EXPECT_EQ(sizes(1), QStringList({"148.50", "99.00", "51", "1"}));
+    }
+}
+
 // A new intake keeps nothing of the last one's reports: the same photos taken in again without
 // "Check Sizes" are listed and judged as in a new window, none of them counted as reported not in
 // proportion, so their pages are not given the white fill of a report never shown for them.
@@ -260,6 +327,56 @@ TEST_F(album_new_size, pictures_taken_in_again_keep_nothing_of_the_last_intakes_
     pick_files(landscape_photos());
     EXPECT_EQ(sizes(0), QStringList({"254.00", "169.33", "30", "1"}));
     EXPECT_EQ(column_texts(window->var_list(), fill_colour_column), QStringList({"", ""}));
+    clear_log();
+    const shown_dialogs dialogs;
+    EXPECT_FALSE(run_job());
+    EXPECT_EQ(dialogs.names, QStringList());
+    EXPECT_EQ(answers.log->messages,
+              QStringList{"Row 1, red.jpg, would be printed out of its proportion on its album page of 150.00 x 200.00 "
+                          "mm without a warning. Please check its sizes, or take the pictures in with \"Check Sizes\"."});
+}
+
+// The job completes an album page height cleared after the intake from the first row: split
+// photos that this page would stretch out of their proportion unannounced are refused, naming
+// the row, before anything is asked.
+TEST_F(album_new_size, a_picture_stretched_over_a_page_the_job_completes_is_refused_first) {
+    choose_direction("Hor");
+    album_page("150", "200", true);
+    pick_files(landscape_photos());
+    ASSERT_EQ(sizes(0), QStringList({"300.00", "200.00", "25", "2"}));
+    QTest::mouseClick(window->alb_ht(), Qt::LeftButton);
+    QTest::keyClick(window->alb_ht(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(window->alb_ht(), Qt::Key_Delete);
+    QTest::keyClick(window->alb_ht(), Qt::Key_Return);
+    ASSERT_EQ(window->alb_ht()->text(), "");
+    tick(window->combine_jpegs(), true);
+    clear_log();
+    const shown_dialogs dialogs;
+    EXPECT_FALSE(run_job());
+    EXPECT_EQ(answers.log->questions, QStringList());
+    EXPECT_EQ(dialogs.names, QStringList());
+    EXPECT_EQ(answers.log->messages,
+              QStringList{"Row 1, red.jpg, would be printed out of its proportion on its album page of 150.00 x 169.33 "
+                          "mm without a warning. Please check its sizes, or take the pictures in with \"Check Sizes\"."});
+    EXPECT_TRUE(QDir(folder()).entryList({"*.pdf"}).isEmpty());
+}
+
+// "NEW" starts an album that knows nothing of the last one's reports: a photo the last album
+// reported not in proportion, dropped into the list afterwards without "Check Sizes", is listed
+// and judged as in a new window, its page not given the white fill of a report never shown for it.
+TEST_F(album_new_size, pictures_dropped_in_after_new_keep_nothing_of_the_last_albums_reports) {
+    choose_direction("Ver");
+    album_page("150", "200", false);
+    pick_files(landscape_photos());
+    ASSERT_EQ(column_texts(window->var_list(), fill_colour_column), QStringList({"White", "White"}));
+    QTest::mouseClick(window->PushButton5(), Qt::LeftButton);
+    ASSERT_EQ(window->file_list()->rowCount(), 0);
+    choose_direction("Ver");
+    album_page("150", "200", false);
+    tick(window->check_size(), false);
+    send_drag(window->file_list()->viewport(), {QUrl::fromLocalFile(path("red.jpg"))}, true);
+    ASSERT_EQ(column(name_column), QStringList({"red.jpg"}));
+    EXPECT_EQ(column_texts(window->var_list(), fill_colour_column), QStringList({""}));
     clear_log();
     const shown_dialogs dialogs;
     EXPECT_FALSE(run_job());
