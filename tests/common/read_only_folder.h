@@ -12,6 +12,21 @@
 #include <QFile>
 #include <QString>
 
+// Sets or clears the immutable flag, which stops even root from changing, moving or deleting an
+// entry; false where the file system or the user cannot.
+inline bool set_immutable_flag(const QString& path, bool on) {
+    const int fd = open(QFile::encodeName(path).constData(), O_RDONLY);
+    if (fd < 0) return false;
+    int flags = 0;
+    bool done = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    if (done) {
+        flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+        done = ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+    close(fd);
+    return done;
+}
+
 class read_only_folder {
 public:
     explicit read_only_folder(const QString& path) : path_(QFile::encodeName(path)) {
@@ -39,18 +54,7 @@ public:
     }
 
 private:
-    bool set_immutable(bool on) const {
-        const int fd = open(path_.constData(), O_RDONLY | O_DIRECTORY);
-        if (fd < 0) return false;
-        int flags = 0;
-        bool done = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-        if (done) {
-            flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
-            done = ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-        }
-        close(fd);
-        return done;
-    }
+    bool set_immutable(bool on) const { return set_immutable_flag(QFile::decodeName(path_), on); }
 
     QByteArray path_;
     struct stat saved_{};

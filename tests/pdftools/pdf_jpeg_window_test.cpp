@@ -178,6 +178,15 @@ protected:
             });
     }
     QString native(const QString& name) const { return QDir::toNativeSeparators(dir.filePath(name)); }
+    // The one message of a job whose new "JPEGS from doc" could not take the earlier one's place.
+    void expect_replacing_refused_and_earlier_kept() const {
+        ASSERT_EQ(answers.log->messages.size(), 1);
+        const QStringList lines = answers.log->messages.first().split('\n');
+        ASSERT_EQ(lines.size(), 3) << lines.join(" | ").toStdString();
+        EXPECT_EQ(lines[0], "Unable to replace " + native("JPEGS from doc"));
+        EXPECT_FALSE(lines[1].isEmpty());
+        EXPECT_EQ(lines[2], "The earlier JPEG files in " + native("JPEGS from doc") + " were kept.");
+    }
 
     QTemporaryDir dir;
     QPointer<pdf_jpeg> window;
@@ -565,12 +574,7 @@ TEST_F(pdf_jpeg_window, a_parent_folder_that_takes_nothing_keeps_the_earlier_jpe
     EXPECT_EQ(answers.log->questions, QStringList{"Over write " + native("JPEGS from doc") + " ?"});
     EXPECT_EQ(contents_of(dir.filePath("JPEGS from doc")), earlier);
     EXPECT_EQ(entries_in(dir.path()), (QStringList{"JPEGS from doc", "doc.pdf"}));
-    ASSERT_EQ(answers.log->messages.size(), 1);
-    const QStringList lines = answers.log->messages.first().split('\n');
-    ASSERT_EQ(lines.size(), 3) << lines.join(" | ").toStdString();
-    EXPECT_EQ(lines[0], "Unable to replace " + native("JPEGS from doc"));
-    EXPECT_FALSE(lines[1].isEmpty());
-    EXPECT_EQ(lines[2], "The earlier JPEG files in " + native("JPEGS from doc") + " were kept.");
+    expect_replacing_refused_and_earlier_kept();
 }
 
 // Closing the window while the new JPEGs are written stops the job: the earlier folder stays as
@@ -599,31 +603,16 @@ TEST_F(pdf_jpeg_window, closing_while_new_jpegs_are_written_keeps_the_earlier_on
     EXPECT_EQ(entries_in(dir.path()), (QStringList{"JPEGS from doc", "doc.pdf"}));
 }
 
-// Sets or clears the immutable flag, which stops even root from changing, moving or deleting
-// an entry; false where the file system or the user cannot.
-bool set_immutable(const QString& path, bool on) {
-    const int fd = open(QFile::encodeName(path).constData(), O_RDONLY);
-    if (fd < 0) return false;
-    int flags = 0;
-    bool set = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-    if (set) {
-        flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
-        set = ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-    }
-    close(fd);
-    return set;
-}
-
 // A file the system refuses to delete: immutable for root, whom no permission stops, and in a
 // folder without write permission for anyone else. False where neither can be made.
 bool make_undeletable(const QString& file) {
     if (geteuid() != 0) return chmod(QFile::encodeName(QFileInfo(file).absolutePath()).constData(), 0555) == 0;
-    return set_immutable(file, true);
+    return set_immutable_flag(file, true);
 }
 
 void make_deletable(const QString& file) {
     chmod(QFile::encodeName(QFileInfo(file).absolutePath()).constData(), 0755);
-    set_immutable(file, false);
+    set_immutable_flag(file, false);
 }
 
 // The new JPEGs take the earlier folder's place even when the system refuses to delete some of
@@ -693,19 +682,14 @@ TEST_F(pdf_jpeg_window, an_earlier_folder_that_cannot_be_moved_is_kept) {
     const QFileInfo doc = pdf("doc.pdf", 2);
     const QString folder = dir.filePath("JPEGS from doc");
     const QMap<QString, QByteArray> earlier = earlier_run(doc);
-    const auto unlock = qScopeGuard([&] { set_immutable(folder, false); });
-    if (!set_immutable(folder, true)) GTEST_SKIP() << "no folder here can be made immutable";
+    const auto unlock = qScopeGuard([&] { set_immutable_flag(folder, false); });
+    if (!set_immutable_flag(folder, true)) GTEST_SKIP() << "no folder here can be made immutable";
     ASSERT_NO_FATAL_FAILURE(type_resolution("20"));
     drop({doc});
-    set_immutable(folder, false);
+    set_immutable_flag(folder, false);
     EXPECT_EQ(contents_of(folder), earlier);
     EXPECT_EQ(entries_in(dir.path()), (QStringList{"JPEGS from doc", "doc.pdf"}));
-    ASSERT_EQ(answers.log->messages.size(), 1);
-    const QStringList lines = answers.log->messages.first().split('\n');
-    ASSERT_EQ(lines.size(), 3) << lines.join(" | ").toStdString();
-    EXPECT_EQ(lines[0], "Unable to replace " + native("JPEGS from doc"));
-    EXPECT_FALSE(lines[1].isEmpty());
-    EXPECT_EQ(lines[2], "The earlier JPEG files in " + native("JPEGS from doc") + " were kept.");
+    expect_replacing_refused_and_earlier_kept();
 }
 
 // The new "JPEGS from" folder is made as any new folder is made there, the first time and in

@@ -91,6 +91,11 @@ protected:
     QStringList portrait_photo() { return {solid_picture("lime.jpg", "lime", 200, 300)}; }
     QStringList sizes(int row) const { return row_texts(window->file_list(), row).mid(width_column, 4); }
     QStringList column(int column) const { return column_texts(window->file_list(), column); }
+    // The refusal of the first row, red.jpg, stretched over an album page of `page` mm unannounced.
+    static QString stretched_unannounced(const QString& page) {
+        return "Row 1, red.jpg, would be printed out of its proportion on its album page of " + page +
+               " mm without a warning. Please check its sizes, or take the pictures in with \"Check Sizes\".";
+    }
     void clear_log() {
         answers.log->messages.clear();
         answers.log->questions.clear();
@@ -327,13 +332,7 @@ TEST_F(album_new_size, pictures_taken_in_again_keep_nothing_of_the_last_intakes_
     pick_files(landscape_photos());
     EXPECT_EQ(sizes(0), QStringList({"254.00", "169.33", "30", "1"}));
     EXPECT_EQ(column_texts(window->var_list(), fill_colour_column), QStringList({"", ""}));
-    clear_log();
-    const shown_dialogs dialogs;
-    EXPECT_FALSE(run_job());
-    EXPECT_EQ(dialogs.names, QStringList());
-    EXPECT_EQ(answers.log->messages,
-              QStringList{"Row 1, red.jpg, would be printed out of its proportion on its album page of 150.00 x 200.00 "
-                          "mm without a warning. Please check its sizes, or take the pictures in with \"Check Sizes\"."});
+    expect_refused_before_anything_is_asked(stretched_unannounced("150.00 x 200.00"));
 }
 
 // The job completes an album page height cleared after the intake from the first row: split
@@ -350,14 +349,7 @@ TEST_F(album_new_size, a_picture_stretched_over_a_page_the_job_completes_is_refu
     QTest::keyClick(window->alb_ht(), Qt::Key_Return);
     ASSERT_EQ(window->alb_ht()->text(), "");
     tick(window->combine_jpegs(), true);
-    clear_log();
-    const shown_dialogs dialogs;
-    EXPECT_FALSE(run_job());
-    EXPECT_EQ(answers.log->questions, QStringList());
-    EXPECT_EQ(dialogs.names, QStringList());
-    EXPECT_EQ(answers.log->messages,
-              QStringList{"Row 1, red.jpg, would be printed out of its proportion on its album page of 150.00 x 169.33 "
-                          "mm without a warning. Please check its sizes, or take the pictures in with \"Check Sizes\"."});
+    expect_refused_before_anything_is_asked(stretched_unannounced("150.00 x 169.33"));
     EXPECT_TRUE(QDir(folder()).entryList({"*.pdf"}).isEmpty());
 }
 
@@ -377,13 +369,7 @@ TEST_F(album_new_size, pictures_dropped_in_after_new_keep_nothing_of_the_last_al
     send_drag(window->file_list()->viewport(), {QUrl::fromLocalFile(path("red.jpg"))}, true);
     ASSERT_EQ(column(name_column), QStringList({"red.jpg"}));
     EXPECT_EQ(column_texts(window->var_list(), fill_colour_column), QStringList({""}));
-    clear_log();
-    const shown_dialogs dialogs;
-    EXPECT_FALSE(run_job());
-    EXPECT_EQ(dialogs.names, QStringList());
-    EXPECT_EQ(answers.log->messages,
-              QStringList{"Row 1, red.jpg, would be printed out of its proportion on its album page of 150.00 x 200.00 "
-                          "mm without a warning. Please check its sizes, or take the pictures in with \"Check Sizes\"."});
+    expect_refused_before_anything_is_asked(stretched_unannounced("150.00 x 200.00"));
 }
 
 // Whatever the rows hold, a picture is never printed beyond its album page, nor out of its
@@ -398,9 +384,7 @@ TEST_F(album_new_size, a_picture_that_would_not_print_whole_and_in_proportion_is
         QString refusal;
     };
     const Case cases[] = {
-        {"taken in without Check Sizes", "200", false, false, "",
-         "Row 1, red.jpg, would be printed out of its proportion on its album page of 150.00 x 200.00 mm without a "
-         "warning. Please check its sizes, or take the pictures in with \"Check Sizes\"."},
+        {"taken in without Check Sizes", "200", false, false, "", stretched_unannounced("150.00 x 200.00")},
         // Not in proportion with the page, the picture is printed at its listed size, on white.
         {"a size typed beyond the page", "100", true, true, "300",
          "Row 1, lime.jpg, would be printed 300.00 x 448.24 mm, beyond its album page of 150.00 x 100.00 mm. Please "
@@ -415,12 +399,7 @@ TEST_F(album_new_size, a_picture_that_would_not_print_whole_and_in_proportion_is
         if (!c.typed_width.isEmpty()) type_row_width(0, c.typed_width);
         type_in_description_editor(window->PushButton20(), {"{Client}"});
         tick(window->combine_jpegs(), true);
-        clear_log();
-        const shown_dialogs dialogs;
-        EXPECT_FALSE(run_job());
-        EXPECT_EQ(answers.log->questions, QStringList());
-        EXPECT_EQ(dialogs.names, QStringList());
-        EXPECT_EQ(answers.log->messages, QStringList{c.refusal});
+        expect_refused_before_anything_is_asked(c.refusal);
         EXPECT_TRUE(QDir(folder()).entryList({"*.pdf"}).isEmpty());
     }
 }

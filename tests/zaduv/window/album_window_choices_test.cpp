@@ -44,17 +44,6 @@ protected:
         window->alb_ht()->setText("50.80");
         pick_files(six_pictures());
     }
-    // The action button pressed: the job is refused with `message` before any question or dialog.
-    void expect_refused_before_anything_is_asked(const QString& message) {
-        answers.log->messages.clear();
-        answers.log->questions.clear();
-        const shown_dialogs dialogs;
-        EXPECT_FALSE(run_job());
-        EXPECT_EQ(dialogs.names, QStringList());
-        EXPECT_EQ(answers.log->questions, QStringList());
-        EXPECT_EQ(messages(), message);
-        EXPECT_TRUE(window->action_button()->isEnabled());
-    }
     QStringList pdfs_in(const QString& folder) const { return QDir(folder).entryList({"*.pdf"}, QDir::Files); }
 };
 

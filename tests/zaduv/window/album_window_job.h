@@ -15,6 +15,7 @@
 #include "common/jpeg_fixtures.h"
 #include "common/modal_driver.h"
 #include "pdf/magick_start.h"
+#include "shown_dialogs.h"
 #include "widgets/job_runner.h"
 
 class album_window_job : public album_window {
@@ -66,6 +67,18 @@ protected:
         return idle.wait(60000);
     }
     QString messages() const { return answers.log->messages.join(" | "); }
+    // The action button pressed: the job is refused with `message` alone, before any question or
+    // dialog.
+    void expect_refused_before_anything_is_asked(const QString& message) {
+        answers.log->messages.clear();
+        answers.log->questions.clear();
+        const shown_dialogs dialogs;
+        EXPECT_FALSE(run_job());
+        EXPECT_EQ(dialogs.names, QStringList());
+        EXPECT_EQ(answers.log->questions, QStringList());
+        EXPECT_EQ(answers.log->messages, QStringList{message});
+        EXPECT_TRUE(window->action_button()->isEnabled());
+    }
 };
 
 // The colour name ("red", "lime", "blue", "yellow", "magenta", "cyan") at the middle of every
