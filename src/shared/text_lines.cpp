@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QSet>
 #include <QStringDecoder>
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -71,9 +72,12 @@ QString from_utf16(const QByteArray& bytes) {
     return text;
 }
 
-}  // namespace
+// A byte-order mark beyond the first is no text either: an editor that saved the file twice with
+// its mark, or a file joined from files that each began with one, leaves it at the head of a line,
+// where it would hide the line's key.
+QString without_byte_order_marks(QString text) { return text.remove(QChar::ByteOrderMark); }
 
-QString text_of_file_bytes(const QByteArray& bytes) {
+QString decoded_text(const QByteArray& bytes) {
     if (starts_with_utf16_mark(bytes)) return from_utf16(bytes);
     // Stateless, so that a sequence cut short at the end is no UTF-8 either; a leading mark is dropped.
     QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
@@ -83,6 +87,10 @@ QString text_of_file_bytes(const QByteArray& bytes) {
     const QByteArray utf8_mark = QByteArrayLiteral("\xEF\xBB\xBF");
     return from_windows_1252(bytes.startsWith(utf8_mark) ? bytes.sliced(utf8_mark.size()) : bytes);
 }
+
+}  // namespace
+
+QString text_of_file_bytes(const QByteArray& bytes) { return without_byte_order_marks(decoded_text(bytes)); }
 
 QString replace_text_file(const QString& path, const QString& text) {
     return write_bytes_replacing(path, text.toUtf8());
@@ -134,8 +142,13 @@ QString replace_settings_file(const QString& path, const QString& text) {
 
 QString skipped_lines_message(const QString& path, const QList<int>& numbers) {
     if (numbers.isEmpty()) return {};
+    // A picture or a program saved in a settings file's place has thousands of lines: naming each
+    // would give a message taller than the screen, its file name and its button out of sight.
+    constexpr qsizetype named_at_most = 10;
     QStringList texts;
-    for (int number : numbers) texts << QString::number(number);
+    for (int number : numbers.first(std::min(numbers.size(), named_at_most))) texts << QString::number(number);
+    if (numbers.size() > named_at_most)
+        texts.last() += QStringLiteral(" and %1 more").arg(numbers.size() - named_at_most);
     const QString which = numbers.size() == 1 ? QStringLiteral("Line %1") : QStringLiteral("Lines %1");
     return (which + QStringLiteral(" of %2 could not be read and %3 skipped."))
         .arg(texts.join(QStringLiteral(", ")), QDir::toNativeSeparators(path),
