@@ -108,13 +108,13 @@ namespace {
 
 QByteArray utf8_mark() { return QByteArrayLiteral("\xEF\xBB\xBF"); }
 
-// The album defaults as editors and scripts leave them with more than one byte-order mark.
-struct marks_case {
+// The album defaults as more than one editor or script leaves them.
+struct mixed_file_case {
     const char* name;
     QByteArray stored;
 };
 
-QList<marks_case> marks_cases() {
+QList<mixed_file_case> mixed_file_cases() {
     const QString first = QStringLiteral("co_name~M\u00FCller Fotob\u00FCcher\n");
     const QString second = QStringLiteral("substrate~Gl\u00E4nzend^Matt\n");
     return {
@@ -122,15 +122,17 @@ QList<marks_case> marks_cases() {
         {"joined from two files with the UTF-8 mark", utf8_mark() + first.toUtf8() + utf8_mark() + second.toUtf8()},
         {"saved twice with the UTF-16 mark",
          encoded(QChar(QChar::ByteOrderMark) + first + second, file_encoding::utf16le_with_mark)},
+        {"saved in UTF-8 and added to in ANSI", first.toUtf8() + encoded(second, file_encoding::windows_1252)},
+        {"saved in ANSI and added to in UTF-8", encoded(first, file_encoding::windows_1252) + second.toUtf8()},
     };
 }
 
 }  // namespace
 
-// A byte-order mark at the head of a line hides nothing: the company name is shown and saved, and
-// no template is made of the line.
-TEST_F(start_up_modules, album_defaults_with_repeated_byte_order_marks_keep_every_value) {
-    for (const marks_case& c : marks_cases()) {
+// Each line keeps its letters and its key: the company name is shown and saved, and no template
+// is made of a line.
+TEST_F(start_up_modules, album_defaults_that_several_editors_wrote_keep_every_value) {
+    for (const mixed_file_case& c : mixed_file_cases()) {
         SCOPED_TRACE(c.name);
         write_settings_file("zaduv_format.txt", c.stored);
         main_menu launcher;
@@ -138,7 +140,8 @@ TEST_F(start_up_modules, album_defaults_with_repeated_byte_order_marks_keep_ever
             auto* window = dynamic_cast<image_pdf*>(opened);
             ASSERT_NE(window, nullptr);
             EXPECT_EQ(window->co_name()->text(), QStringLiteral("M\u00FCller Fotob\u00FCcher"));
-            EXPECT_EQ(window->substrate_list()->rowCount(), 2);
+            ASSERT_EQ(window->substrate_list()->rowCount(), 2);
+            EXPECT_EQ(window->substrate_list()->item(0, 0)->text(), QStringLiteral("Gl\u00E4nzend"));
             EXPECT_EQ(window->set_names()->count(), 1) << window->set_names()->itemText(1).toStdString();
             window->dp_textb()->selectAll();
             QTest::keyClicks(window->dp_textb(), "Back");
