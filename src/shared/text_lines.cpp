@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QSet>
 #include <QStringDecoder>
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -39,7 +40,7 @@ constexpr char16_t windows_1252_80_to_9f[32] = {
     0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
-QString from_windows_1252(const QByteArray& bytes) {
+QString from_windows_1252(QByteArrayView bytes) {
     QString text(bytes.size(), Qt::Uninitialized);
     for (qsizetype i = 0; i < bytes.size(); ++i) {
         const auto byte = static_cast<unsigned char>(bytes[i]);
@@ -71,18 +72,45 @@ QString from_utf16(const QByteArray& bytes) {
     return text;
 }
 
+// A byte-order mark beyond the first is no text either: an editor that saved the file twice with
+// its mark, or a file joined from files that each began with one, leaves it at the head of a line,
+// where it would hide the line's key.
+QString without_byte_order_marks(QString text) { return text.remove(QChar::ByteOrderMark); }
+
+// One line: UTF-8 when its bytes are UTF-8, Windows-1252 ("ANSI") otherwise. Stateless, so that a
+// sequence cut short at the line's end is no UTF-8 either. A UTF-8 mark before "ANSI" text is no
+// text of the line (a file begun in UTF-8 and added to in "ANSI").
+QString from_utf8_or_windows_1252(QByteArrayView line) {
+    const QByteArrayView utf8_mark("\xEF\xBB\xBF");
+    if (line.startsWith(utf8_mark)) line = line.sliced(utf8_mark.size());
+    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    const QString text = utf8.decode(line);
+    return utf8.hasError() ? from_windows_1252(line) : text;
+}
+
+// Line by line: a file saved in UTF-8 and added to in "ANSI" (by an editor set to it, or a
+// script appending a line) holds both, and reading it whole as either would garble the letters
+// of the other. A line end is the same byte in both and stays with its line.
+QString from_utf8_or_windows_1252_lines(QByteArrayView bytes) {
+    QString text;
+    qsizetype start = 0;
+    while (start < bytes.size()) {
+        qsizetype end = start;
+        while (end < bytes.size() && bytes[end] != '\n' && bytes[end] != '\r') ++end;
+        if (end < bytes.size()) ++end;
+        text += from_utf8_or_windows_1252(bytes.sliced(start, end - start));
+        start = end;
+    }
+    return text;
+}
+
+QString decoded_text(const QByteArray& bytes) {
+    return starts_with_utf16_mark(bytes) ? from_utf16(bytes) : from_utf8_or_windows_1252_lines(bytes);
+}
+
 }  // namespace
 
-QString text_of_file_bytes(const QByteArray& bytes) {
-    if (starts_with_utf16_mark(bytes)) return from_utf16(bytes);
-    // Stateless, so that a sequence cut short at the end is no UTF-8 either; a leading mark is dropped.
-    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-    const QString text = utf8.decode(bytes);
-    if (!utf8.hasError()) return text;
-    // A file begun in UTF-8 and added to in "ANSI": its mark is no text of the first line.
-    const QByteArray utf8_mark = QByteArrayLiteral("\xEF\xBB\xBF");
-    return from_windows_1252(bytes.startsWith(utf8_mark) ? bytes.sliced(utf8_mark.size()) : bytes);
-}
+QString text_of_file_bytes(const QByteArray& bytes) { return without_byte_order_marks(decoded_text(bytes)); }
 
 QString replace_text_file(const QString& path, const QString& text) {
     return write_bytes_replacing(path, text.toUtf8());
@@ -134,8 +162,13 @@ QString replace_settings_file(const QString& path, const QString& text) {
 
 QString skipped_lines_message(const QString& path, const QList<int>& numbers) {
     if (numbers.isEmpty()) return {};
+    // A picture or a program saved in a settings file's place has thousands of lines: naming each
+    // would give a message taller than the screen, its file name and its button out of sight.
+    constexpr qsizetype named_at_most = 10;
     QStringList texts;
-    for (int number : numbers) texts << QString::number(number);
+    for (int number : numbers.first(std::min(numbers.size(), named_at_most))) texts << QString::number(number);
+    if (numbers.size() > named_at_most)
+        texts.last() += QStringLiteral(" and %1 more").arg(numbers.size() - named_at_most);
     const QString which = numbers.size() == 1 ? QStringLiteral("Line %1") : QStringLiteral("Lines %1");
     return (which + QStringLiteral(" of %2 could not be read and %3 skipped."))
         .arg(texts.join(QStringLiteral(", ")), QDir::toNativeSeparators(path),

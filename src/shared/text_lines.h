@@ -9,10 +9,12 @@
 QString replace_text_file(const QString& path, const QString& text);
 
 // The text of a settings or import file as its editor wrote it, whatever machine that was:
-// UTF-16 of either byte order when the file begins with its byte-order mark, UTF-8 when the bytes
-// are UTF-8 (with or without its mark), Windows-1252 ("ANSI") otherwise, a UTF-8 mark before it
-// dropped (a file begun in UTF-8 and added to in "ANSI"). Every byte stands for a
-// character, so nothing turns into a replacement character and no byte of UTF-16 into a NUL.
+// UTF-16 of either byte order when the file begins with its byte-order mark; else line by line,
+// UTF-8 when the line's bytes are UTF-8 (with or without its mark), Windows-1252 ("ANSI")
+// otherwise, a UTF-8 mark before it dropped (a file saved in UTF-8 and added to in "ANSI" holds
+// both). A mark repeated after the first (a file saved twice with its mark, or joined from
+// several) is dropped too. Every byte stands for a character, so nothing turns into a
+// replacement character and no byte of UTF-16 into a NUL.
 QString text_of_file_bytes(const QByteArray& bytes);
 
 // The whole text of a file (read as text_of_file_bytes does), or the system's reason why it
@@ -44,5 +46,5 @@ QString not_a_settings_file(const QString& path);
 QString replace_settings_file(const QString& path, const QString& text);
 
 // The one message for the lines of a settings file that could not be read and were skipped
-// (numbers counted from 1); empty when there are none.
+// (numbers counted from 1; beyond the first ten they are only counted); empty when there are none.
 QString skipped_lines_message(const QString& path, const QList<int>& numbers);

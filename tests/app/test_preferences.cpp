@@ -34,6 +34,7 @@ TEST_F(preferences_file, is_read_as_written) {
         {"", "mm", "mm", false, false, 0},                                            // empty file
         {"pref_unit~in\r\npref_unit~cm\r\n", "in", "in", false, false, 1},            // second line never read
         {"pref_unit~cm|pref_unit~in", "in", "in", false, false, 1},                   // the last field wins
+        {"\xEF\xBB\xBF\xEF\xBB\xBFignore_bookmarks~1|pref_unit~cm", "cm", "cm", false, true, 2},  // saved twice with its mark
     };
     for (const Case& c : cases) {
         const char* label = c.content ? c.content : "(no file)";

@@ -1,9 +1,13 @@
 // The program as its user starts it, every module registered: whatever stands in place of the
 // start document, each module opens from the launcher and works on what the start read.
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
@@ -14,7 +18,9 @@
 #include "app/main_menu.h"
 #include "combine/combine.h"
 #include "common/drag_events.h"
+#include "common/file_encodings.h"
 #include "common/pdf_test_support.h"
+#include "common/qt_print.h"
 #include "common/unreadable_entries.h"
 #include "impose/single_copy.h"
 #include "jpegtools/jpegtools_windows.h"
@@ -152,4 +158,77 @@ TEST_F(start_up_modules, a_file_size_limit_fails_a_write_instead_of_ending_the_p
         beside.sort();
         EXPECT_EQ(beside, (QStringList{"JPEGS from doc", "doc.pdf"}));
     });
+}
+
+
+namespace {
+
+QByteArray utf8_mark() { return QByteArrayLiteral("\xEF\xBB\xBF"); }
+
+// The album defaults as more than one editor or script leaves them.
+struct mixed_file_case {
+    const char* name;
+    QByteArray stored;
+};
+
+QList<mixed_file_case> mixed_file_cases() {
+    const QString first = QStringLiteral("co_name~M\u00FCller Fotob\u00FCcher\n");
+    const QString second = QStringLiteral("substrate~Gl\u00E4nzend^Matt\n");
+    return {
+        {"saved twice with the UTF-8 mark", utf8_mark() + utf8_mark() + (first + second).toUtf8()},
+        {"joined from two files with the UTF-8 mark", utf8_mark() + first.toUtf8() + utf8_mark() + second.toUtf8()},
+        {"saved twice with the UTF-16 mark",
+         encoded(QChar(QChar::ByteOrderMark) + first + second, file_encoding::utf16le_with_mark)},
+        {"saved in UTF-8 and added to in ANSI", first.toUtf8() + encoded(second, file_encoding::windows_1252)},
+        {"saved in ANSI and added to in UTF-8", encoded(first, file_encoding::windows_1252) + second.toUtf8()},
+    };
+}
+
+}  // namespace
+
+// Each line keeps its letters and its key: the company name is shown and saved, and no template
+// is made of a line.
+TEST_F(start_up_modules, album_defaults_that_several_editors_wrote_keep_every_value) {
+    for (const mixed_file_case& c : mixed_file_cases()) {
+        SCOPED_TRACE(c.name);
+        write_settings_file("zaduv_format.txt", c.stored);
+        main_menu launcher;
+        press_and_close(launcher.menu_member(launcher_buttons[0].index), "image_pdf", [&](QWidget* opened) {
+            auto* window = dynamic_cast<image_pdf*>(opened);
+            ASSERT_NE(window, nullptr);
+            EXPECT_EQ(window->co_name()->text(), QStringLiteral("M\u00FCller Fotob\u00FCcher"));
+            ASSERT_EQ(window->substrate_list()->rowCount(), 2);
+            EXPECT_EQ(window->substrate_list()->item(0, 0)->text(), QStringLiteral("Gl\u00E4nzend"));
+            EXPECT_EQ(window->set_names()->count(), 1) << window->set_names()->itemText(1).toStdString();
+            window->dp_textb()->selectAll();
+            QTest::keyClicks(window->dp_textb(), "Back");
+            QTest::mouseClick(window->save_button(), Qt::LeftButton);
+        });
+        const QByteArray saved = read_file(settings_file("zaduv_format.txt"));
+        EXPECT_TRUE(saved.startsWith("co_name~M\xC3\xBCller Fotob\xC3\xBC" "cher\n")) << saved.left(80).toStdString();
+        EXPECT_TRUE(saved.contains("\nsubstrate~Gl\xC3\xA4nzend^Matt\n")) << saved.toStdString();
+        EXPECT_FALSE(saved.contains(utf8_mark()));
+        EXPECT_TRUE(answers.log->messages.isEmpty()) << answers.log->messages.join('\n').toStdString();
+    }
+}
+
+// A picture saved in the place of a settings file has thousands of lines that are no text: the
+// message names the first of them and counts the rest, so that it keeps to the screen.
+TEST_F(start_up_modules, thousands_of_unreadable_lines_are_counted_not_listed) {
+    QByteArray picture_lines;
+    for (int i = 0; i < 3000; ++i) picture_lines += QByteArrayLiteral("\xFF\xD8\x01\n");
+    write_settings_file("defaults.txt", "SRA3:kind:sheet\n" + picture_lines);
+    write_settings_file("zaduv_format.txt", "co_name~Vintrel Print\n" + picture_lines);
+    main_menu launcher;
+    press_and_close(launcher.menu_member(launcher_buttons[0].index), "image_pdf", [&](QWidget* opened) {
+        auto* window = dynamic_cast<image_pdf*>(opened);
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(window->co_name()->text(), "Vintrel Print");
+    });
+    const QString tail = QStringLiteral(" and 2990 more of %1 could not be read and were skipped.");
+    EXPECT_EQ(answers.log->messages,
+              QStringList({QStringLiteral("Lines 2, 3, 4, 5, 6, 7, 8, 9, 10, 11") +
+                               tail.arg(QDir::toNativeSeparators(settings_file("defaults.txt"))),
+                           QStringLiteral("Lines 2, 3, 4, 5, 6, 7, 8, 9, 10, 11") +
+                               tail.arg(QDir::toNativeSeparators(settings_file("zaduv_format.txt")))}));
 }

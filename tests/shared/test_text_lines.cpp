@@ -110,6 +110,9 @@ const encoding_case encoding_cases[] = {
     {"Windows-1252 that starts like UTF-8", "F\xC3te \xEA", u"F\u00C3te \u00EA"},
     {"Windows-1252 ending in what starts a UTF-8 letter", "Gl\xC3", u"Gl\u00C3"},
     {"Windows-1252 after a UTF-8 mark", "\xEF\xBB\xBF" "co_name~M\xFCller", u"co_name~M\u00FCller"},
+    {"UTF-8 lines and a Windows-1252 line", "M\xC3\xBCller\r\nGl\xE4nzend\rF\xC3\xAAte\n", u"M\u00FCller\r\nGl\u00E4nzend\rF\u00EAte\n"},
+    {"a UTF-8 mark repeated", "\xEF\xBB\xBF\xEF\xBB\xBF" "a\n\xEF\xBB\xBF" "b", u"a\nb"},
+    {"a UTF-16 mark repeated", QByteArray("\xFF\xFE" "\xFF\xFE" "a\0", 6), u"a"},
 };
 
 TEST(read_text_file, reads_each_encoding_as_its_editor_wrote_it) {
