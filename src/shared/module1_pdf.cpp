@@ -1,4 +1,5 @@
 // The page helpers: turning the page's coordinates and the CMYK colour-control strip.
+#include <QCoreApplication>
 #include <cmath>
 #include <vector>
 
@@ -91,7 +92,17 @@ void cmyk_strip(pdf_engine& e, double x, double y, double angle, double margin) 
 void cmyk_strip(double x, double y, double angle, double margin) { cmyk_strip(*pdfo, x, y, angle, margin); }
 
 pdf_engine& engine() {
-    if (!pdfo) pdfo = std::make_unique<pdf_engine>();
+    if (!pdfo) {
+        pdfo = std::make_unique<pdf_engine>();
+        // The engine's documents close while the PDF library's own objects still live: with the
+        // application object at the end of the run, not among the static objects after it, some
+        // of which the library made after this engine and so destroys before it.
+        static const bool released_with_the_application = [] {
+            qAddPostRoutine([] { pdfo.reset(); });
+            return true;
+        }();
+        (void)released_with_the_application;
+    }
     return *pdfo;
 }
 

@@ -32,7 +32,7 @@ class combine_window : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
-        if (!Module1::pdfo) Module1::pdfo = std::make_unique<pdf_engine>();
+        Module1::engine();
         Module1::copyright = "notice";
         Module1::openwindows = {"combine"};
         Module1::view_imposed = false;
