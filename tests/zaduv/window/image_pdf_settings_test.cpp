@@ -1182,6 +1182,17 @@ void expect_no_damage(const QByteArray& saved) {
     EXPECT_FALSE(saved.contains('\0')) << saved.toStdString();
 }
 
+// " GmbH" typed after the company name "Müller Fotobücher" read from another machine's file, then
+// "Save": the file as saved, whose first line holds every letter in UTF-8.
+QByteArray saved_with_gmbh_typed(image_pdf* window) {
+    window->co_name()->end(false);
+    QTest::keyClicks(window->co_name(), " GmbH");
+    QTest::mouseClick(window->save_button(), Qt::LeftButton);
+    const QByteArray saved = raw_bytes(Module1::zaduv_formats_folder.filePath());
+    EXPECT_TRUE(saved.startsWith("co_name~M\xC3\xBCller Fotob\xC3\xBC" "cher GmbH\n")) << saved.toStdString();
+    return saved;
+}
+
 class album_settings_encoding : public album_settings, public ::testing::WithParamInterface<file_encoding> {};
 
 // "zaduv_format.txt" saved by another machine's editor: the window shows what it holds, and
@@ -1201,11 +1212,7 @@ TEST_P(album_settings_encoding, the_defaults_file_is_read_as_written_and_saved_b
     window->set_names()->setCurrentIndex(1);
     EXPECT_EQ(field("sh_wd")->text(), "210.00");
 
-    window->co_name()->end(false);
-    QTest::keyClicks(window->co_name(), " GmbH");
-    QTest::mouseClick(window->save_button(), Qt::LeftButton);
-    const QByteArray saved = raw_bytes(defaults_file());
-    EXPECT_TRUE(saved.startsWith("co_name~M\xC3\xBCller Fotob\xC3\xBC" "cher GmbH\n")) << saved.toStdString();
+    const QByteArray saved = saved_with_gmbh_typed(window);
     EXPECT_TRUE(saved.contains("\nsubstrate~Gl\xC3\xA4nzend^Matt\n")) << saved.toStdString();
     EXPECT_TRUE(saved.endsWith("\nF\xC3\xAAte*type_format\rF\xC3\xAAte*sh_wd*210.00mm\n")) << saved.toStdString();
     expect_no_damage(saved);
@@ -1235,11 +1242,7 @@ TEST_P(album_settings_encoding, an_export_saved_in_another_encoding_imports_as_e
     EXPECT_EQ(window->co_name()->text(), QStringLiteral("M\u00FCller Fotob\u00FCcher"));
     EXPECT_EQ(window->data.paper, QStringList({QStringLiteral("Gl\u00E4nzend"), "Matt"}));
     EXPECT_EQ(Module1::zaduv_format_name, QStringList({QStringLiteral("F\u00EAte")}));
-    window->co_name()->end(false);
-    QTest::keyClicks(window->co_name(), " GmbH");
-    QTest::mouseClick(window->save_button(), Qt::LeftButton);
-    const QByteArray saved = raw_bytes(defaults_file());
-    EXPECT_TRUE(saved.startsWith("co_name~M\xC3\xBCller Fotob\xC3\xBC" "cher GmbH\n")) << saved.toStdString();
+    const QByteArray saved = saved_with_gmbh_typed(window);
     EXPECT_TRUE(saved.contains("\nsubstrate~Gl\xC3\xA4nzend^Matt\n")) << saved.toStdString();
     expect_no_damage(saved);
 }
@@ -1255,11 +1258,7 @@ TEST_F(album_settings, a_utf8_mark_before_windows_1252_text_is_no_part_of_the_fi
     EXPECT_TRUE(answers.log->messages.isEmpty()) << answers.log->messages.join("|").toStdString();
     EXPECT_EQ(window->co_name()->text(), QStringLiteral("M\u00FCller Fotob\u00FCcher"));
     EXPECT_EQ(Module1::zaduv_format_name, QStringList({QStringLiteral("F\u00EAte")}));
-    window->co_name()->end(false);
-    QTest::keyClicks(window->co_name(), " GmbH");
-    QTest::mouseClick(window->save_button(), Qt::LeftButton);
-    const QByteArray saved = raw_bytes(defaults_file());
-    EXPECT_TRUE(saved.startsWith("co_name~M\xC3\xBCller Fotob\xC3\xBC" "cher GmbH\n")) << saved.toStdString();
+    const QByteArray saved = saved_with_gmbh_typed(window);
     EXPECT_TRUE(saved.endsWith("\nF\xC3\xAAte*type_format\n")) << saved.toStdString();
 }
 
