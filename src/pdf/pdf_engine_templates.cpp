@@ -71,6 +71,20 @@ QPDFObjectHandle box_array(const pdf_rect& r) {
     return QPDFObjectHandle::newArray(QPDFObjectHandle::Rectangle(r.left, r.bottom, r.right, r.top));
 }
 
+// A form XObject of `pdf` that runs `content` over the forms `xobjects` names.
+QPDFObjectHandle form_drawing_forms(QPDF& pdf, const std::string& content, const pdf_rect& bbox,
+                                    QPDFObjectHandle xobjects) {
+    auto form = pdf.newStream(content);
+    auto dict = form.getDict();
+    dict.replaceKey("/Type", QPDFObjectHandle::newName("/XObject"));
+    dict.replaceKey("/Subtype", QPDFObjectHandle::newName("/Form"));
+    dict.replaceKey("/BBox", box_array(bbox));
+    auto resources = QPDFObjectHandle::newDictionary();
+    resources.replaceKey("/XObject", xobjects);
+    dict.replaceKey("/Resources", resources);
+    return form;
+}
+
 // A form that draws `content` and then, each at its place, the normal appearance of every
 // annotation of `page` that prints (print flag set, neither hidden nor invisible): a filled form
 // prints as it does on its own page, flattened. Nothing of the page itself is changed (qpdf only
@@ -95,15 +109,7 @@ QPDFObjectHandle with_printed_annotations(QPDF& file, QPDFObjectHandle page, QPD
     // The page's content runs as a form of its own, so whatever state it leaves behind does not
     // reach the appearances.
     xobjects.replaceKey("/Page", content);
-    auto form = file.newStream("/Page Do\n" + drawn);
-    auto dict = form.getDict();
-    dict.replaceKey("/Type", QPDFObjectHandle::newName("/XObject"));
-    dict.replaceKey("/Subtype", QPDFObjectHandle::newName("/Form"));
-    dict.replaceKey("/BBox", box_array(box));
-    auto resources = QPDFObjectHandle::newDictionary();
-    resources.replaceKey("/XObject", xobjects);
-    dict.replaceKey("/Resources", resources);
-    return form;
+    return form_drawing_forms(file, "/Page Do\n" + drawn, box, xobjects);
 }
 
 // qpdf writes a field's value into the appearance it made while the stream is read, and only the
@@ -166,16 +172,10 @@ QPDFObjectHandle turned_form(output_document& document, const template_entry& en
     auto id = entry.form.getObjGen();
     auto key = std::make_pair(std::make_pair(id.getObj(), id.getGen()), degrees);
     if (auto it = document.turned_forms.find(key); it != document.turned_forms.end()) return it->second;
-    auto form = document.pdf->newStream("q " + upright(entry.box, degrees).operators() + " /X1 Do Q");
-    auto dict = form.getDict();
-    dict.replaceKey("/Type", QPDFObjectHandle::newName("/XObject"));
-    dict.replaceKey("/Subtype", QPDFObjectHandle::newName("/Form"));
-    dict.replaceKey("/BBox", box_array(turned_area(entry.box, degrees)));
     auto xobjects = QPDFObjectHandle::newDictionary();
     xobjects.replaceKey("/X1", entry.form);
-    auto resources = QPDFObjectHandle::newDictionary();
-    resources.replaceKey("/XObject", xobjects);
-    dict.replaceKey("/Resources", resources);
+    auto form = form_drawing_forms(*document.pdf, "q " + upright(entry.box, degrees).operators() + " /X1 Do Q",
+                                   turned_area(entry.box, degrees), xobjects);
     document.turned_forms.emplace(key, form);
     return form;
 }

@@ -1,5 +1,6 @@
 #include "shared/stored_values.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -14,6 +15,10 @@ constexpr qsizetype longest_number_text = 32;
 bool is_ascii_digit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
 
 bool is_blank(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); }
+
+bool is_unreadable(QChar c) {
+    return (c.category() == QChar::Other_Control && c != QLatin1Char('\t')) || c == QChar::ReplacementCharacter;
+}
 
 // Only what a field's own reading passes over: no line end, no other white space.
 QString without_blanks_around(const QString& text) {
@@ -88,12 +93,7 @@ bool is_text_size(const QString& text) {
     return typed_number_text(text).isEmpty() || is_number_within(text, 1, largest_text_size_pt);
 }
 
-bool holds_unreadable_text(const QString& line) {
-    for (const QChar c : line)
-        if ((c.category() == QChar::Other_Control && c != QLatin1Char('\t')) || c == QChar::ReplacementCharacter)
-            return true;
-    return false;
-}
+bool holds_unreadable_text(const QString& line) { return std::any_of(line.begin(), line.end(), is_unreadable); }
 
 QString value_for_message(const QString& value) {
     constexpr qsizetype shown = 40;
@@ -101,7 +101,7 @@ QString value_for_message(const QString& value) {
     // A control character would cut or garble the message; its code tells the user what is there.
     QString text;
     for (const QChar c : start) {
-        if (holds_unreadable_text(QString(c)))
+        if (is_unreadable(c))
             text += QStringLiteral("\\x") +
                     QString::number(c.unicode(), 16).toUpper().rightJustified(c.unicode() > 0xFF ? 4 : 2, QLatin1Char('0'));
         else

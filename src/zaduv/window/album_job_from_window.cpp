@@ -211,15 +211,10 @@ QVector<drawn_picture_row> drawn_rows(const image_pdf& window) {
 drawn_album_page drawn_page(const image_pdf& window) {
     QString width = window.alb_wd()->text(), height = window.alb_ht()->text();
     const QTableWidget* list = window.file_list();
-    if (width.isEmpty() != height.isEmpty() && list->rowCount() > 0) {
-        const horizontal_album horizontal;
-        const vertical_album vertical;
-        const album_orientation& orientation =
-            window.horizontal_album() ? static_cast<const album_orientation&>(horizontal) : vertical;
-        orientation.fill_album_size(width, height, Module1::val(cell_text(list, 0, width_column)),
-                                    Module1::val(cell_text(list, 0, height_column)),
-                                    whole_value(cell_text(list, 0, split_column)));
-    }
+    if (width.isEmpty() != height.isEmpty() && list->rowCount() > 0)
+        album_orientation_of(!window.horizontal_album())
+            .fill_album_size(width, height, Module1::val(cell_text(list, 0, width_column)),
+                             Module1::val(cell_text(list, 0, height_column)), whole_value(cell_text(list, 0, split_column)));
     return {.width = Module1::val(width),
             .height = Module1::val(height),
             .horizontal = window.horizontal_album(),

@@ -122,6 +122,12 @@ album_writer_policy horizontal_policy() {
     return p;
 }
 
+const album_orientation& album_orientation_of(bool is_vertical) {
+    static const horizontal_album horizontal;
+    static const vertical_album vertical;
+    return is_vertical ? static_cast<const album_orientation&>(vertical) : horizontal;
+}
+
 album_writer_policy vertical_policy() {
     album_writer_policy p;
     p.split_folder_refused = QStringLiteral("Job aborted by user");

@@ -93,6 +93,9 @@ struct album_writer_policy {
     bool sheet_description_in_cmyk = true;
 };
 
+// The orientation of a vertical or a horizontal album; neither holds any state, so one of each serves every job.
+const album_orientation& album_orientation_of(bool is_vertical);
+
 album_writer_policy horizontal_policy();
 album_writer_policy vertical_policy();
 

@@ -48,13 +48,9 @@ QString parent_folder_of(const album_job_settings& in) {
 // The writer's strategy and policy for a job's "Hor"/"Ver".
 struct job_axis {
     explicit job_axis(const QString& hor_ver) : is_vertical(is_vertical_job(hor_ver)) {}
-    const album_orientation& orientation() const {
-        return is_vertical ? static_cast<const album_orientation&>(vertical) : horizontal;
-    }
+    const album_orientation& orientation() const { return album_orientation_of(is_vertical); }
     album_writer_policy policy() const { return is_vertical ? vertical_policy() : horizontal_policy(); }
 
-    const horizontal_album horizontal;
-    const vertical_album vertical;
     const bool is_vertical;
 };
 
