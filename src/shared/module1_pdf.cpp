@@ -97,11 +97,10 @@ pdf_engine& engine() {
         // The engine's documents close while the PDF library's own objects still live: with the
         // application object at the end of the run, not among the static objects after it, some
         // of which the library made after this engine and so destroys before it.
-        static const bool released_with_the_application = [] {
+        [[maybe_unused]] static const bool released_with_the_application = [] {
             qAddPostRoutine([] { pdfo.reset(); });
             return true;
         }();
-        (void)released_with_the_application;
     }
     return *pdfo;
 }
