@@ -51,8 +51,7 @@ QString failure_line(const pdf_jpeg_file_result& file) {
 QString problem_line(const pdf_jpeg_file_result& file) {
     const QString line = failure_line(file);
     if (!file.earlier_kept) return line;
-    return line + "\nThe earlier JPEG files in " + QDir::toNativeSeparators(file.folder.absoluteFilePath()) +
-           " were kept.";
+    return line + '\n' + earlier_jpegs_kept(file.folder);
 }
 
 bool all_selected_written(const pdf_jpeg_file_result& file) {

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <system_error>
 
 enum class folder_outcome {
     ready,   // the folder exists and is empty
@@ -34,6 +35,13 @@ output_folder replace_output_folder(const QFileInfo& folder);
 // A folder's new files written beside it, in a hidden folder of the same parent, that take the
 // folder's place only once complete: until put_in_place() the folder is left exactly as it was,
 // and new files not put in place are deleted with this object.
+// A folder that is a link to a folder (a shop's hot folder) is replaced where the link leads: the
+// new files are written beside the link's target and take its place, and the link stays.
+// The hidden folder carries a marker naming the folder it is for and the machine it is written
+// on, and is locked (flock) while its object lives. A run that ended without deleting it (a crash,
+// a power cut) leaves it behind: the next one for the same folder on the same machine deletes it,
+// but only when it bears that marker and no one holds its lock, so a user's folder of a like name
+// and one that another job is still writing are left alone.
 class staged_output_folder {
 public:
     explicit staged_output_folder(const QFileInfo& folder);
@@ -56,13 +64,20 @@ public:
     const QString& leftover() const { return leftover_; }
 
 private:
-    QFileInfo folder_;
+    std::error_code make_hidden_folder();
+
+    QString shown_;      // the folder as the user named it, for messages
+    QFileInfo folder_;   // where the new files go: the folder, or where its link leads
     bool earlier_ = false;
     QString path_;
+    int lock_ = -1;      // the hidden folder, held open and locked
     bool placed_ = false;
     QString problem_;
     QString leftover_;
 };
+
+// "The earlier JPEG files in <folder> were kept.": told when a run left an earlier folder as it was.
+QString earlier_jpegs_kept(const QFileInfo& folder);
 
 // The first of `files` that lies anywhere inside `folder` (links followed where the paths exist),
 // or nullopt: a folder a job replaces must not hold what it reads.

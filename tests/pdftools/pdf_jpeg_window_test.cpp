@@ -19,6 +19,7 @@
 #include <QTest>
 #include <QUrl>
 #include <climits>
+#include <filesystem>
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
@@ -28,12 +29,14 @@
 
 #include "common/close_window.h"
 #include "common/file_size_limit.h"
+#include "common/folder_contents.h"
 #include "common/jpeg_fixtures.h"
 #include "common/modal_driver.h"
 #include "common/drag_events.h"
 #include "common/named_controls.h"
 #include "common/pdf_test_support.h"
 #include "common/read_only_folder.h"
+#include "common/staging_run.h"
 #include "common/recording_answerer.h"
 #include "pdftools/pdf_jpeg.h"
 #include "pdftools/pdftools_windows.h"
@@ -54,26 +57,6 @@ using pdf_test::write_fixture;
 // "width height colour-model" as GraphicsMagick reads the file back.
 QString identify(const QString& jpeg) {
     return run_tool("gm", {"identify", "-format", "%w %h %[JPEG-Colorspace-Name]", jpeg});
-}
-
-QByteArray bytes_of(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-// Every entry of a folder, hidden ones too, with the bytes of each file.
-// The names in a folder, hidden ones too, in byte order.
-QStringList entries_in(const QString& folder) {
-    QStringList names = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    names.sort();
-    return names;
-}
-
-QMap<QString, QByteArray> contents_of(const QString& folder) {
-    QMap<QString, QByteArray> contents;
-    const QDir dir(folder);
-    for (const QString& name : entries_in(folder)) contents.insert(name, bytes_of(dir.filePath(name)));
-    return contents;
 }
 
 // Eleven pages: five of an inch, then six of twenty inches, whose JPEGs are many times larger.
@@ -739,6 +722,48 @@ TEST_F(pdf_jpeg_window, a_folder_name_that_just_fits_takes_the_new_jpegs) {
         QDir(dir.filePath(folder)).removeRecursively();
         QFile::remove(doc.absoluteFilePath());
     }
+}
+
+// A "JPEGS from" folder that is a link to another folder (a shop's hot folder) stays a link, and
+// the folder it leads to takes the new JPEGs in place of the earlier ones, with nothing left
+// beside either.
+TEST_F(pdf_jpeg_window, a_linked_jpegs_folder_keeps_its_link_and_its_target_takes_the_new_jpegs) {
+    ASSERT_NO_FATAL_FAILURE(show_window());
+    const QFileInfo doc = pdf("doc.pdf", 3);
+    const QString hot = dir.filePath("hot/rip");
+    ASSERT_TRUE(QDir().mkpath(hot));
+    pdf_test::write_file((hot + "/doc_1.jpg").toStdString(), "the earlier page 1");
+    pdf_test::write_file((hot + "/notes.txt").toStdString(), "the customer's notes");
+    std::filesystem::create_directory_symlink("hot/rip", dir.filePath("JPEGS from doc").toStdString());
+    drop({doc});
+    EXPECT_EQ(answers.log->questions, QStringList{"Over write " + native("JPEGS from doc") + " ?"});
+    EXPECT_EQ(answers.log->messages, QStringList{"PDF converted to JPEGS"});
+    ASSERT_TRUE(QFileInfo(dir.filePath("JPEGS from doc")).isSymLink());
+    EXPECT_EQ(std::filesystem::read_symlink(dir.filePath("JPEGS from doc").toStdString()), "hot/rip");
+    EXPECT_EQ(entries_in(hot), (QStringList{"doc_1.jpg", "doc_2.jpg", "doc_3.jpg"}));
+    EXPECT_EQ(identify(hot + "/doc_1.jpg"), "10 10 RGB");
+    EXPECT_EQ(entries_in(dir.filePath("hot")), QStringList{"rip"});
+    EXPECT_EQ(entries_in(dir.path()), (QStringList{"JPEGS from doc", "doc.pdf", "hot"}));
+}
+
+// A run ended by a crash leaves its hidden folder beside "JPEGS from doc"; the next run of the same
+// PDF deletes it, and leaves alone a folder of the user's that only looks like one.
+TEST_F(pdf_jpeg_window, a_hidden_folder_left_by_a_crashed_run_goes_with_the_next_run) {
+    ASSERT_NO_FATAL_FAILURE(show_window());
+    const QFileInfo doc = pdf("doc.pdf", 2);
+    const QString crashed = crashed_staging_run(dir.filePath("JPEGS from doc"));
+    ASSERT_FALSE(crashed.isEmpty());
+    ASSERT_TRUE(entries_in(crashed).contains("page_1.jpg"));
+    const QString look_alike = dir.filePath(".JPEGS from doc-abc123");
+    ASSERT_TRUE(QDir().mkpath(look_alike));
+    pdf_test::write_file((look_alike + "/doc_1.jpg").toStdString(), "the user's own");
+    const QMap<QString, QByteArray> users = contents_of(look_alike);
+    drop({doc});
+    EXPECT_EQ(answers.log->messages, QStringList{"PDF converted to JPEGS"});
+    EXPECT_FALSE(QFileInfo::exists(crashed));
+    EXPECT_EQ(contents_of(look_alike), users);
+    EXPECT_EQ(entries_in(dir.path()), (QStringList{".JPEGS from doc-abc123", "JPEGS from doc", "doc.pdf"}));
+    EXPECT_EQ(entries_in(dir.filePath("JPEGS from doc")), (QStringList{"doc_1.jpg", "doc_2.jpg"}));
 }
 
 // A file that is no PDF, a picture or an empty file named .pdf, is named as such; a damaged PDF

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <climits>
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
@@ -12,6 +13,7 @@
 #include <unistd.h>
 
 #include "common/recording_answerer.h"
+#include "common/staging_run.h"
 #include "shared/module1.h"
 #include "shared/output_folder.h"
 
@@ -279,6 +281,49 @@ TEST_F(protected_tree, a_folder_that_cannot_be_deleted_stops_the_deletion) {
     EXPECT_FALSE(exists("out/a.jpg"));  // files go before any folder
     EXPECT_TRUE(exists("out/locked/inner"));
     EXPECT_TRUE(exists("out"));
+}
+
+// ---- The staged output folder --------------------------------------------------------
+
+// The hidden folder a crashed run left is deleted by the next run for its own folder, and by no
+// run for another, even one whose name is so long that its hidden folders are cut to the same name.
+TEST_F(folder_tree, a_crashed_runs_hidden_folder_goes_only_with_a_run_for_its_own_folder) {
+    const QString long_a = QString("a").repeated(NAME_MAX - 1);
+    const QString long_b = QString("a").repeated(NAME_MAX - 2) + "b";
+    struct Case { const char* why; QString crashed_for, run_for; bool deleted; };
+    const Case cases[] = {
+        {"its own folder", "New_Jpegs", "New_Jpegs", true},
+        {"a folder of a shorter name", "New_Jpegs", "New", false},
+        {"a folder of a longer name", "New", "New_Jpegs", false},
+        {"its own long name", long_a, long_a, true},
+        {"a long name cut alike", long_a, long_b, false},
+    };
+    for (const Case& c : cases) {
+        const QString crashed = crashed_staging_run(path(c.crashed_for));
+        ASSERT_FALSE(crashed.isEmpty()) << c.why;
+        {
+            const staged_output_folder run(info(c.run_for));
+            ASSERT_TRUE(run.problem().isEmpty()) << c.why;
+            EXPECT_EQ(QFileInfo::exists(crashed + "/page_1.jpg"), !c.deleted) << c.why;
+        }
+        QDir(crashed).removeRecursively();
+        EXPECT_TRUE(QDir(root.path()).isEmpty()) << c.why;
+    }
+}
+
+// A hidden folder that another job is still writing, in another program or in this one, is left
+// alone by a run for the same folder.
+TEST_F(folder_tree, a_hidden_folder_another_job_is_writing_is_left_alone) {
+    const running_staging_run other_program(path("New_Jpegs"));
+    ASSERT_FALSE(other_program.path().isEmpty());
+    const staged_output_folder this_program(info("New_Jpegs"));
+    ASSERT_TRUE(this_program.problem().isEmpty());
+    ASSERT_TRUE(QFile(this_program.path() + "/page_1.jpg").open(QIODevice::WriteOnly));
+    const staged_output_folder next(info("New_Jpegs"));
+    ASSERT_TRUE(next.problem().isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(other_program.path() + "/page_1.jpg"));
+    EXPECT_TRUE(QFileInfo::exists(this_program.path() + "/page_1.jpg"));
+    EXPECT_EQ(QDir(root.path()).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot).size(), 3);
 }
 
 TEST(file_inside, finds_a_picture_anywhere_below_the_folder_even_through_a_link) {
