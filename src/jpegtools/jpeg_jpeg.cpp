@@ -439,18 +439,15 @@ void jpeg_jpeg::do_action() {
 
 void jpeg_jpeg::start_worker(job_runner* runner, const QList<QFileInfo>& files) {
     auto job = std::make_shared<jpeg_jpeg_job>(snapshot, files);
-    auto folder = std::make_shared<output_folder>();
-    auto result = std::make_shared<jpeg_jpeg_result>();
-    auto work = [job, folder, result, nf = QFileInfo(snapshot.nf), pv = &pv] {
-        *folder = prepare_output_folder(nf);
-        if (folder->outcome != folder_outcome::ready) return;
-        *result = job->run([pv](int file_number) {
+    auto result = std::make_shared<new_jpegs_result>();
+    auto work = [job, result, pv = &pv] {
+        *result = job->run_into_new_jpegs([pv](int file_number) {
             *pv = file_number;
             if (on_file_begun) on_file_begun(file_number);
         });
     };
     // "HIGH" updates the window more often by giving the worker the lower priority.
-    runner->start({work, [job] { job->cancel(); }, [this, folder, result] { end_job(*folder, *result); }},
+    runner->start({work, [job] { job->cancel(); }, [this, result] { end_job(*result); }},
                   update_frequency_->currentText() == "HIGH" ? QThread::LowPriority : QThread::NormalPriority);
 }
 
@@ -470,16 +467,17 @@ void jpeg_jpeg::thread_timer_Action() {
 }
 
 // A kept folder ends the job without a word: the user has just answered.
-void jpeg_jpeg::end_job(const output_folder& folder, const jpeg_jpeg_result& result) {
+void jpeg_jpeg::end_job(const new_jpegs_result& result) {
     thread_timer_->stop();
     set_job_controls_enabled(true);
-    if (folder.outcome == folder_outcome::failed) Module1::message(folder.problem);
-    if (folder.outcome == folder_outcome::ready) Module1::message(job_summary(result));
+    if (const QString message = closing_message(QFileInfo(snapshot.nf), result); !message.isEmpty())
+        Module1::message(message);
     progress_->setValue(0);
     progress_->hide();
 }
 
-// Closing during a job stops it after the file part in hand; what is written stays whole.
+// Closing during a job stops it after the file part in hand; the new files go and an earlier
+// "New_Jpegs" stays as it was.
 void jpeg_jpeg::stop_job() {
     thread_timer_->stop();
     write_zaduv_->stop();

@@ -18,7 +18,6 @@
 #include <memory>
 
 #include "jpegtools/jpeg_jpeg_job.h"
-#include "shared/output_folder.h"
 #include "widgets/job_runner.h"
 
 // The file list: takes dropped files of the JPEG type.
@@ -126,7 +125,7 @@ private:
     void take_files(const QList<QFileInfo>& files);
     QList<QSize> row_pixels() const;
     void start_worker(job_runner* runner, const QList<QFileInfo>& files);
-    void end_job(const output_folder& folder, const jpeg_jpeg_result& result);
+    void end_job(const new_jpegs_result& result);
     void set_job_controls_enabled(bool enabled);
     void stop_job();
     bool Event_Close();

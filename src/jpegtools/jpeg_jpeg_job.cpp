@@ -16,7 +16,7 @@
 #include "pdf/render_page.h"
 #include "shared/copy_replacing.h"
 #include "shared/image_intake.h"
-#include "shared/output_folder.h"
+#include "shared/module1.h"
 #include "shared/split_parts.h"
 
 namespace {
@@ -80,6 +80,14 @@ QString job_summary(const jpeg_jpeg_result& result) {
     return text + "\nUnable to convert " + names.join(", ") + "\n" + reasons.join('\n');
 }
 
+QString closing_message(const QFileInfo& folder, const new_jpegs_result& run) {
+    if (run.folder == folder_outcome::kept) return {};
+    QStringList paragraphs{run.folder == folder_outcome::failed ? run.problem : job_summary(run.files)};
+    if (run.earlier_kept) paragraphs << earlier_jpegs_kept(folder);
+    if (!run.leftover.isEmpty()) paragraphs << run.leftover;
+    return paragraphs.join('\n');
+}
+
 jpeg_jpeg_job::jpeg_jpeg_job(jpeg_jpeg_settings settings_, QList<QFileInfo> files_)
     : settings(std::move(settings_)), files(std::move(files_)) {}
 
@@ -93,7 +101,8 @@ struct jpeg_jpeg_job::encoded_file {
 // other: a stop leaves the first files of the list whole, and the folder's dates follow it.
 class jpeg_jpeg_job::list_order_writer {
 public:
-    explicit list_order_writer(const jpeg_jpeg_job& job) : job(job), done(job.files.size()) {}
+    list_order_writer(const jpeg_jpeg_job& job, const QString& folder)
+        : job(job), folder(folder), done(job.files.size()) {}
 
     // Takes entry i's outcome and writes every entry whose turn has come.
     void finished(int i, encoded_file outcome) {
@@ -128,12 +137,13 @@ private:
         // Written under a temporary name and renamed when complete: a stop or a full disk leaves
         // no part file.
         const QByteArrayView bytes(static_cast<const char*>(jpeg.data()), static_cast<qsizetype>(jpeg.length()));
-        if (const QString reason = write_bytes_replacing(QDir(job.settings.nf).filePath(name), bytes); !reason.isEmpty())
+        if (const QString reason = write_bytes_replacing(folder.filePath(name), bytes); !reason.isEmpty())
             throw std::runtime_error(reason.toStdString());
         ++written.written;
     }
 
     const jpeg_jpeg_job& job;
+    const QDir folder;
     std::mutex mutex;
     std::vector<std::optional<encoded_file>> done;   // by list index, until written
     std::size_t next = 0;                            // the first entry not yet written
@@ -160,6 +170,63 @@ int jpeg_jpeg_job::workers() const {
 }
 
 jpeg_jpeg_result jpeg_jpeg_job::run(const std::function<void(int)>& progress) {
+    return write_into(settings.nf, progress);
+}
+
+namespace {
+
+new_jpegs_result folder_failure(const QString& problem, bool earlier_kept) {
+    new_jpegs_result run;
+    run.folder = folder_outcome::failed;
+    run.problem = problem;
+    run.earlier_kept = earlier_kept;
+    return run;
+}
+
+// The question, and a file of the folder's name: the run ends there, before anything is written.
+std::optional<new_jpegs_result> stopped_before_writing(const QFileInfo& folder) {
+    const std::optional<QString> question = output_folder_question(folder);
+    if (!question) return std::nullopt;
+    if (!Module1::confirm(*question)) {
+        new_jpegs_result kept;
+        kept.folder = folder_outcome::kept;
+        return kept;
+    }
+    // Only a folder, or a link to one, is replaced: a file of that name stays the user's.
+    if (QFileInfo(folder.absoluteFilePath()).isDir()) return std::nullopt;
+    return folder_failure("Unable to delete " + QDir::toNativeSeparators(folder.absoluteFilePath()) + "\nNot a Directory",
+                          false);
+}
+
+// With no earlier folder to keep, the files of a job that reached its end stay, as the files that
+// failed are named; a cancelled job leaves none.
+void settle(staged_output_folder& staging, new_jpegs_result& run) {
+    const bool complete = !run.files.cancelled && (run.files.failed.isEmpty() || !staging.replaces_earlier());
+    if (complete) {
+        const std::optional<QString> problem = staging.put_in_place();
+        run.leftover = staging.leftover();
+        if (!problem) return;
+        run.folder = folder_outcome::failed;
+        run.problem = *problem;
+    }
+    run.files.written = 0;  // they go with the hidden folder
+    run.earlier_kept = staging.replaces_earlier();
+}
+
+}  // namespace
+
+new_jpegs_result jpeg_jpeg_job::run_into_new_jpegs(const std::function<void(int)>& progress) {
+    const QFileInfo folder(settings.nf);
+    if (std::optional<new_jpegs_result> stopped = stopped_before_writing(folder)) return *stopped;
+    staged_output_folder staging(folder);
+    if (!staging.problem().isEmpty()) return folder_failure(staging.problem(), staging.replaces_earlier());
+    new_jpegs_result run;
+    run.files = write_into(staging.path(), progress);
+    settle(staging, run);
+    return run;
+}
+
+jpeg_jpeg_result jpeg_jpeg_job::write_into(const QString& folder, const std::function<void(int)>& progress) {
     ensure_magick();
     const c_locale_scope c_numbers;  // the locale is per thread: each worker takes its own below
     const int count = workers();
@@ -172,7 +239,7 @@ jpeg_jpeg_result jpeg_jpeg_job::run(const std::function<void(int)>& progress) {
         progress(++begun);
         return begun - 1;
     };
-    list_order_writer writer(*this);
+    list_order_writer writer(*this, folder);
     const int magick_threads = usable_cores() / count;
     // Fresh threads, so that the thread limit stays with them and never reaches the caller's.
     std::vector<std::jthread> pool;

@@ -11,6 +11,8 @@
 #include <functional>
 #include <optional>
 
+#include "shared/output_folder.h"
+
 namespace Magick {
 class Image;
 }
@@ -43,6 +45,19 @@ struct jpeg_jpeg_result {
 // reason on a line of its own under them.
 QString job_summary(const jpeg_jpeg_result& result);
 
+// A job run into "New_Jpegs" as the window starts it: the folder step, then the files.
+struct new_jpegs_result {
+    folder_outcome folder = folder_outcome::ready;  // kept: "No" to the question; failed: problem says why
+    QString problem;             // "Unable to create <folder>" or "Unable to replace <folder>", the reason below
+    jpeg_jpeg_result files;      // written counts what "New_Jpegs" holds of this run
+    bool earlier_kept = false;   // the earlier "New_Jpegs" was left as it was and the new files deleted
+    QString leftover;            // "Unable to delete <where the earlier folder lies>" and the reason
+};
+
+// The one message that closes a run: the folder's problem or the job's summary, then whether the
+// earlier "New_Jpegs" was kept, then what is left of it. Empty after "No" to the question.
+QString closing_message(const QFileInfo& folder, const new_jpegs_result& run);
+
 // Why a job must not start (the system's message), or nullopt. pixels: each file's pixel size.
 std::optional<QString> job_refusal(const jpeg_jpeg_settings& settings,
                                    const QList<QFileInfo>& files,
@@ -52,9 +67,15 @@ class jpeg_jpeg_job {
 public:
     jpeg_jpeg_job(jpeg_jpeg_settings settings, QList<QFileInfo> files);
 
-    // Calls progress(n) as it begins the n-th file (from 1), from whichever of its threads
-    // begins it; the calls never overlap and n only rises.
+    // Writes into the folder nf, which is there. Calls progress(n) as it begins the n-th file
+    // (from 1), from whichever of its threads begins it; the calls never overlap and n only rises.
     jpeg_jpeg_result run(const std::function<void(int)>& progress);
+
+    // Asks "Over write <nf> ?" through the question layer when nf is there. The new files are
+    // written beside it and take its place once the job ends uncancelled with every file written,
+    // or with no earlier folder to keep; else they are deleted and the earlier folder stays as it
+    // was.
+    new_jpegs_result run_into_new_jpegs(const std::function<void(int)>& progress);
 
     // Safe from any thread: the job stops before its next step; no output is left half written.
     void cancel() { cancel_job = true; }
@@ -67,6 +88,7 @@ private:
     struct encoded_file;
     class list_order_writer;
 
+    jpeg_jpeg_result write_into(const QString& folder, const std::function<void(int)>& progress);
     void work(const std::function<int()>& next_file, list_order_writer& writer) const;
     // Re-encodes entry i into memory; throws on any failure, keeping the parts encoded before it.
     void convert(int i, encoded_file& out) const;

@@ -4,13 +4,22 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSemaphore>
 #include <QTemporaryDir>
 #include <QTest>
+#include <filesystem>
+#include <thread>
 
+#include "common/close_window.h"
 #include "common/comma_locale.h"
+#include "common/file_size_limit.h"
+#include "common/folder_contents.h"
 #include "common/jpeg_fixtures.h"
+#include "common/modal_driver.h"
+#include "common/read_only_folder.h"
 #include "common/recording_answerer.h"
+#include "common/staging_run.h"
 #include "jpegtools/jpeg_jpeg.h"
 #include "jpegtools/jpegtools_windows.h"
 #include "shared/module1.h"
@@ -54,6 +63,50 @@ protected:
         ASSERT_FALSE(window->job_running());
     }
     QString new_jpegs() const { return dir.filePath("New_Jpegs"); }
+    QString native(const QString& name) const { return QDir::toNativeSeparators(dir.filePath(name)); }
+
+    // The window on screen and active, as the user sees it, so that clicks reach it.
+    void show_window() {
+        window->show();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    }
+    // Types the resolution into "Max. Resolution" as the user does.
+    void type_max_res(const QString& ppi) {
+        auto* field = child<QLineEdit>(window.get(), "max_res");
+        field->selectAll();
+        QTest::keyClicks(field, ppi);
+        ASSERT_EQ(field->text(), ppi);
+    }
+    // Clicks "Convert JPEG to JPEG".
+    void click_convert() { QTest::mouseClick(child<QPushButton>(window.get(), "action_button"), Qt::LeftButton); }
+    // Clicks "Convert JPEG to JPEG" and lets the job run to its end.
+    void convert() {
+        click_convert();
+        wait_for_job_end();
+    }
+    // A small picture and two large ones at 200 ppi, the large ones' JPEGs many times larger.
+    void take_small_then_large() {
+        window->take_chosen_files({add("Landscape_1.jpg", plain_jpeg(QSize(16, 16), 200)),
+                                   add("Landscape_2.jpg", plain_jpeg(QSize(1600, 1200), 200)),
+                                   add("Landscape_3.jpg", plain_jpeg(QSize(1600, 1200), 200))});
+    }
+    // The listed files converted once at 100 ppi into New_Jpegs, with a file of the user's beside
+    // the JPEGs; what the folder holds then. The next run writes at 200 ppi.
+    QMap<QString, QByteArray> earlier_set() {
+        type_max_res("100");
+        convert();
+        write_file(QDir(new_jpegs()).filePath("notes.txt"), "the customer's notes");
+        answers.log->messages.clear();
+        answers.log->questions.clear();
+        type_max_res("200");
+        return contents_of(new_jpegs());
+    }
+    QStringList inputs_and(const QStringList& others) const {
+        QStringList names = QStringList{"Landscape_1.jpg", "Landscape_2.jpg", "Landscape_3.jpg"} + others;
+        names.sort();
+        return names;
+    }
 
     QTemporaryDir dir;
     scoped_answerer answers;
@@ -351,7 +404,9 @@ TEST_F(jpeg_window, rows_without_an_output_folder_do_not_start) {
     EXPECT_FALSE(window->job_running());
 }
 
-TEST_F(jpeg_window, closing_during_a_job_leaves_only_whole_files) {
+// A first run stopped by the close leaves no New_Jpegs at all: the files it wrote would look like
+// a whole set.
+TEST_F(jpeg_window, closing_during_a_first_job_leaves_no_new_jpegs) {
     QStringList paths;
     for (int i = 1; i <= 6; ++i) paths << add(QString("p%1.jpg").arg(i), plain_jpeg(QSize(2000, 1500), 200));
     window->take_chosen_files(paths);
@@ -369,10 +424,7 @@ TEST_F(jpeg_window, closing_during_a_job_leaves_only_whole_files) {
     EXPECT_FALSE(window->job_running());
     EXPECT_TRUE(Module1::openwindows.isEmpty());
     EXPECT_TRUE(answers.log->messages.isEmpty());
-    const QStringList written = QDir(new_jpegs()).entryList(QDir::Files | QDir::Hidden);
-    EXPECT_LT(written.size(), 6);
-    for (const QString& name : written)
-        EXPECT_EQ(gm_identify(QDir(new_jpegs()).filePath(name), "%w %h"), "2000 1500") << name.toStdString();
+    EXPECT_EQ(entries_in(dir.path()), (QStringList{"p1.jpg", "p2.jpg", "p3.jpg", "p4.jpg", "p5.jpg", "p6.jpg"}));
 }
 
 // The user clicks and drops while the job asks about New_Jpegs: the job converts what was listed
@@ -426,4 +478,154 @@ TEST_F(jpeg_window, a_file_named_new_jpegs_stops_the_start) {
     EXPECT_EQ(answers.log->messages,
               QStringList{"Unable to delete " + QDir::toNativeSeparators(new_jpegs()) + "\nNot a Directory"});
     EXPECT_TRUE(QFileInfo(new_jpegs()).isFile());
+}
+
+// Bytes that hold the small picture's JPEG but not a large one's: a disk that fills up halfway.
+constexpr rlim_t halfway_full_disk = 1500;
+
+// "Yes" to "Over write ... ?" replaces the earlier New_Jpegs only once every new JPEG is written:
+// a disk that fills up after the first leaves the earlier set byte for byte, takes the new file
+// away and says so; a run that writes every file then replaces the folder wholly. Nothing is left
+// beside it either way.
+TEST_F(jpeg_window, a_full_disk_keeps_the_earlier_new_jpegs) {
+    ASSERT_NO_FATAL_FAILURE(show_window());
+    take_small_then_large();
+    const QMap<QString, QByteArray> earlier = earlier_set();
+    ASSERT_EQ(earlier.keys(), (QStringList{"Landscape_1.jpg", "Landscape_2.jpg", "Landscape_3.jpg", "notes.txt"}));
+    {
+        file_size_limit disk;
+        disk.set(halfway_full_disk);
+        convert();
+    }
+    EXPECT_EQ(answers.log->questions, QStringList{"Over write " + native("New_Jpegs") + " ?"});
+    EXPECT_EQ(contents_of(new_jpegs()), earlier);
+    EXPECT_EQ(entries_in(dir.path()), inputs_and({"New_Jpegs"}));
+    EXPECT_EQ(answers.log->messages,
+              QStringList{"0 New Jpegs saved in New_Jpegs folder\nUnable to convert Landscape_2.jpg, Landscape_3.jpg\n"
+                          "Landscape_2.jpg : File too large\nLandscape_3.jpg : File too large\n"
+                          "The earlier JPEG files in " + native("New_Jpegs") + " were kept."});
+
+    answers.log->messages.clear();
+    convert();
+    EXPECT_EQ(entries_in(new_jpegs()), (QStringList{"Landscape_1.jpg", "Landscape_2.jpg", "Landscape_3.jpg"}));
+    EXPECT_EQ(gm_identify(QDir(new_jpegs()).filePath("Landscape_3.jpg"), "%w %h"), "1600 1200");
+    EXPECT_EQ(entries_in(dir.path()), inputs_and({"New_Jpegs"}));
+    EXPECT_EQ(answers.log->messages, QStringList{"3 New Jpegs saved in New_Jpegs folder"});
+}
+
+// A parent folder that takes no new folder (a read-only share) cannot hold the new JPEGs beside
+// the earlier ones: the earlier set stays as it was and the message says so.
+TEST_F(jpeg_window, a_parent_folder_that_takes_nothing_keeps_the_earlier_new_jpegs) {
+    ASSERT_NO_FATAL_FAILURE(show_window());
+    take_small_then_large();
+    const QMap<QString, QByteArray> earlier = earlier_set();
+    {
+        const read_only_folder parent(dir.path());
+        if (!parent.holds()) GTEST_SKIP() << "no folder here can be made read-only";
+        convert();
+    }
+    EXPECT_EQ(answers.log->questions, QStringList{"Over write " + native("New_Jpegs") + " ?"});
+    EXPECT_EQ(contents_of(new_jpegs()), earlier);
+    EXPECT_EQ(entries_in(dir.path()), inputs_and({"New_Jpegs"}));
+    ASSERT_EQ(answers.log->messages.size(), 1);
+    const QStringList lines = answers.log->messages.first().split('\n');
+    ASSERT_EQ(lines.size(), 3) << lines.join(" | ").toStdString();
+    EXPECT_EQ(lines[0], "Unable to replace " + native("New_Jpegs"));
+    EXPECT_FALSE(lines[1].isEmpty());
+    EXPECT_EQ(lines[2], "The earlier JPEG files in " + native("New_Jpegs") + " were kept.");
+}
+
+// A job stopped at its second file keeps the earlier set byte for byte and says so; the files
+// written before the stop go.
+TEST_F(jpeg_window, a_cancelled_run_keeps_the_earlier_new_jpegs) {
+    ASSERT_NO_FATAL_FAILURE(show_window());
+    take_small_then_large();
+    const QMap<QString, QByteArray> earlier = earlier_set();
+    jpeg_jpeg::on_file_begun = [this](int file_number) {
+        if (file_number == 2) window->write_zaduv()->cancel();
+    };
+    convert();
+    jpeg_jpeg::on_file_begun = nullptr;
+    EXPECT_EQ(contents_of(new_jpegs()), earlier);
+    EXPECT_EQ(entries_in(dir.path()), inputs_and({"New_Jpegs"}));
+    EXPECT_EQ(answers.log->messages, QStringList{"0 New Jpegs saved in New_Jpegs folder\nThe earlier JPEG files in " +
+                                                 native("New_Jpegs") + " were kept."});
+}
+
+// Closing the window while the new JPEGs are written stops the job: the earlier set stays as it
+// was and nothing of the new run is left. The job waits at its second file until the close has
+// asked it to stop, so the close, not the end of the job, comes first.
+TEST_F(jpeg_window, closing_the_window_keeps_the_earlier_new_jpegs) {
+    ASSERT_NO_FATAL_FAILURE(show_window());
+    take_small_then_large();
+    const QMap<QString, QByteArray> earlier = earlier_set();
+    const std::function<bool()> stopped = window->write_zaduv()->stop_requested();
+    QSemaphore second_file_begun;
+    bool written_beside = false;
+    jpeg_jpeg::on_file_begun = [&](int file_number) {
+        if (file_number != 2) return;
+        written_beside = !QDir(dir.path()).entryList({".New_Jpegs-*"}, QDir::Dirs | QDir::Hidden).isEmpty();
+        second_file_begun.release();
+        while (!stopped()) std::this_thread::yield();
+    };
+    click_convert();
+    // The question about New_Jpegs is answered on this thread meanwhile.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return second_file_begun.tryAcquire(); }, 60000));
+    window->close();
+    jpeg_jpeg::on_file_begun = nullptr;
+    EXPECT_TRUE(written_beside);
+    EXPECT_FALSE(window->job_running());
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_TRUE(Module1::openwindows.isEmpty());
+    EXPECT_TRUE(answers.log->messages.isEmpty());
+    EXPECT_EQ(contents_of(new_jpegs()), earlier);
+    EXPECT_EQ(entries_in(dir.path()), inputs_and({"New_Jpegs"}));
+}
+
+// A New_Jpegs that is a link to another folder (a shop's hot folder) stays a link, and the folder
+// it leads to takes the new JPEGs in place of the earlier ones, whether the link names it by its
+// whole path or from where the link lies.
+TEST_F(jpeg_window, a_linked_new_jpegs_keeps_its_link_and_its_target_takes_the_new_jpegs) {
+    struct Case { const char* why; bool relative; };
+    const Case cases[] = {{"whole path", false}, {"from the link", true}};
+    ASSERT_NO_FATAL_FAILURE(show_window());
+    take_small_then_large();
+    for (const Case& c : cases) {
+        const QString hot = dir.filePath("hot/rip");
+        add("hot/rip/old.jpg", plain_jpeg(QSize(32, 32), 100));
+        add("hot/rip/notes.txt", "the customer's notes");
+        const std::filesystem::path target = c.relative ? std::filesystem::path("hot/rip") : std::filesystem::path(hot.toStdString());
+        std::filesystem::create_directory_symlink(target, new_jpegs().toStdString());
+        answers.log->questions.clear();
+        answers.log->messages.clear();
+        convert();
+        EXPECT_EQ(answers.log->questions, QStringList{"Over write " + native("New_Jpegs") + " ?"}) << c.why;
+        EXPECT_EQ(answers.log->messages, QStringList{"3 New Jpegs saved in New_Jpegs folder"}) << c.why;
+        ASSERT_TRUE(QFileInfo(new_jpegs()).isSymLink()) << c.why;
+        EXPECT_EQ(std::filesystem::read_symlink(new_jpegs().toStdString()), target) << c.why;
+        EXPECT_EQ(entries_in(hot), (QStringList{"Landscape_1.jpg", "Landscape_2.jpg", "Landscape_3.jpg"})) << c.why;
+        EXPECT_EQ(gm_identify(hot + "/Landscape_2.jpg", "%w %h"), "1600 1200") << c.why;
+        EXPECT_EQ(entries_in(dir.filePath("hot")), QStringList{"rip"}) << c.why;
+        EXPECT_EQ(entries_in(dir.path()), inputs_and({"New_Jpegs", "hot"})) << c.why;
+        QFile::remove(new_jpegs());
+        QDir(dir.filePath("hot")).removeRecursively();
+    }
+}
+
+// A run ended by a crash leaves its hidden folder beside New_Jpegs; the next run for the same
+// folder deletes it, and leaves alone a folder of the user's that only looks like one.
+TEST_F(jpeg_window, a_hidden_folder_left_by_a_crashed_run_goes_with_the_next_run) {
+    ASSERT_NO_FATAL_FAILURE(show_window());
+    take_small_then_large();
+    const QString crashed = crashed_staging_run(new_jpegs());
+    ASSERT_FALSE(crashed.isEmpty());
+    ASSERT_TRUE(entries_in(crashed).contains("page_1.jpg"));
+    const QString look_alike = add(".New_Jpegs-abc123/mine.jpg", plain_jpeg(QSize(32, 32), 100));
+    const QMap<QString, QByteArray> users = contents_of(QFileInfo(look_alike).absolutePath());
+    convert();
+    EXPECT_EQ(answers.log->messages, QStringList{"3 New Jpegs saved in New_Jpegs folder"});
+    EXPECT_FALSE(QFileInfo::exists(crashed));
+    EXPECT_EQ(contents_of(QFileInfo(look_alike).absolutePath()), users);
+    EXPECT_EQ(entries_in(dir.path()), inputs_and({".New_Jpegs-abc123", "New_Jpegs"}));
+    EXPECT_EQ(entries_in(new_jpegs()), (QStringList{"Landscape_1.jpg", "Landscape_2.jpg", "Landscape_3.jpg"}));
 }
