@@ -5,6 +5,8 @@
 #include <Magick++.h>
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -17,6 +19,8 @@
 #include "pdf/magick_start.h"
 #include "shown_dialogs.h"
 #include "widgets/job_runner.h"
+#include "zaduv/model/album_intake.h"
+#include "zaduv/window/list_cells.h"
 
 class album_window_job : public album_window {
 protected:
@@ -51,6 +55,39 @@ protected:
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(row, column)).center());
     }
     void press_x() { QTest::mouseClick(window->PushButton1(), Qt::LeftButton); }
+    // A field's text selected and typed over, then Return or Tab.
+    void type(QLineEdit* field, const QString& text, Qt::Key end = Qt::Key_Return) {
+        QTest::mouseClick(field, Qt::LeftButton);
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(field, text);
+        QTest::keyClick(field, end);
+        ASSERT_EQ(field->text(), text) << field->objectName().toStdString();
+    }
+    // A check box set with the space bar.
+    void tick(QCheckBox* box, bool on) {
+        box->setFocus();
+        if (box->isChecked() != on) QTest::keyClick(box, Qt::Key_Space);
+        ASSERT_EQ(box->isChecked(), on) << box->objectName().toStdString();
+    }
+    // "Hor" or "Ver" chosen with the arrow keys on the pop-up.
+    void choose_direction(const QString& direction) {
+        QComboBox* hor_ver = window->hor_ver();
+        hor_ver->setFocus();
+        QTest::keyClick(hor_ver, direction == "Ver" ? Qt::Key_Down : Qt::Key_Up);
+        ASSERT_EQ(hor_ver->currentText(), direction);
+    }
+    // A row's width typed into its cell in edit mode, then Return.
+    void type_row_width(int row, const QString& width) {
+        if (!window->edit_mode()) QTest::mouseClick(window->edit_button(), Qt::LeftButton);
+        click_row(row, width_column);
+        auto* editor = window->file_list()->findChild<QLineEdit*>();
+        ASSERT_NE(editor, nullptr);
+        editor->selectAll();
+        QTest::keyClicks(editor, width);
+        QTest::keyClick(editor, Qt::Key_Return);
+        // The list takes the editor's text once the key has been handled.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return cell_text(window->file_list(), row, width_column) == width; }));
+    }
     void name_album(const QString& name) {
         window->combine_jpegs()->setChecked(true);
         when_dialog_shown("get_zaduv_name", [name](QDialog* dialog) {
