@@ -3,6 +3,8 @@
 // `mutool trace` reports them; in points from each page's lower-left corner.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <QPolygonF>
 #include <QRectF>
 #include <QRegularExpression>
@@ -89,4 +91,13 @@ inline ::testing::AssertionResult shown_on_its_page(const placed_picture& p) {
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << s.width() << " x " << s.height() << " at " << s.x() << ", " << s.y()
                                          << " on page " << p.page << " of " << p.page_width << " x " << p.page_height;
+}
+
+// Two rectangles the same within `slack` points on every edge.
+inline ::testing::AssertionResult same_rect(const QRectF& a, const QRectF& b, double slack = 0.02) {
+    const auto near = [slack](double x, double y) { return std::abs(x - y) <= slack; };
+    if (near(a.left(), b.left()) && near(a.top(), b.top()) && near(a.right(), b.right()) && near(a.bottom(), b.bottom()))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << a.x() << ", " << a.y() << " " << a.width() << " x " << a.height() << " is not "
+                                         << b.x() << ", " << b.y() << " " << b.width() << " x " << b.height();
 }
