@@ -52,7 +52,7 @@ QString picture_drawing_refusal(const QVector<drawn_picture_row>& rows, const dr
         const QSizeF listed_part = part_of(listed, row.parts, page.horizontal);
         // Without an album size every page takes its picture's listed size.
         const QSizeF album = measurable({page.width, page.height}) ? QSizeF(page.width, page.height) : listed_part;
-        if (!measurable(pixels) || !measurable(listed_part) || !measurable(album)) continue;
+        if (!measurable(pixels) || !measurable(listed_part)) continue;
         for (const QString& fill : row.page_fills) {
             const bool stretched = fill.isEmpty();
             const QSizeF box = stretched ? album : listed_part;

@@ -188,15 +188,15 @@ namespace {
 QVector<drawn_picture_row> drawn_rows(const album_job_settings& job) {
     const album_job_snapshot& s = job.snapshot;
     const album_page_model& pages = job.pages;
-    QVector<drawn_picture_row> rows(job.files.size());
+    QVector<QStringList> page_fills(job.files.size());
     for (qint64 page = 1; page <= pages.total_pages && page < pages.pgi.size(); ++page) {
         const qint64 img = pages.pgi[page];
         if (img < 0 || img >= job.files.size()) continue;
-        rows[img].page_fills << page_fill_value(s.m_v4.value(page - 1), job.colour_names, job.colour_values);
+        page_fills[img] << page_fill_value(s.m_v4.value(page - 1), job.colour_names, job.colour_values);
     }
     QVector<drawn_picture_row> drawn;
     for (int img = 0; img < job.files.size(); ++img) {
-        if (job.files[img].isEmpty() || rows[img].page_fills.isEmpty()) continue;
+        if (job.files[img].isEmpty() || page_fills[img].isEmpty()) continue;
         const QFileInfo file(job.files[img]);
         const std::optional<jpeg_picture> picture = measure_upright(file);
         drawn << drawn_picture_row{.row = img,
@@ -206,7 +206,7 @@ QVector<drawn_picture_row> drawn_rows(const album_job_settings& job) {
                                    .res = s.m_res.value(img),
                                    .pixels = picture ? picture->pixels : QSize(),
                                    .parts = static_cast<int>(s.m_parts.value(img, 1)),
-                                   .page_fills = rows[img].page_fills};
+                                   .page_fills = page_fills[img]};
     }
     return drawn;
 }
@@ -228,6 +228,8 @@ drawn_album_page drawn_page(const album_job_settings& job) {
 QString job_refusal_of(const image_pdf& window) {
     const album_job_settings job = job_settings_of(window);
     if (const std::optional<QString> problem = album_job_refusal(job)) return *problem;
-    if (!job.snapshot.m_check_size) return {};  // nothing to measure: no check was asked for
-    return picture_drawing_refusal(drawn_rows(job), drawn_page(job), job.snapshot.m_check_size, job.warned_pictures);
+    const bool check_sizes = job.snapshot.m_check_size;
+    // The pictures are read only for the check "Check Sizes" asks for.
+    const QVector<drawn_picture_row> rows = check_sizes ? drawn_rows(job) : QVector<drawn_picture_row>();
+    return picture_drawing_refusal(rows, drawn_page(job), check_sizes, job.warned_pictures);
 }
