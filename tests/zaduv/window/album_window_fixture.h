@@ -22,6 +22,10 @@ protected:
         Module1::opa_pref_folder = QFileInfo(folder() + "/opa_pref.txt");
         Module1::default_file_front = Module1::default_file_back = QFileInfo();
         Module1::files.clear();
+        open_window();
+    }
+    // The window opened from the launcher, in the user's unit as it stands.
+    void open_window() {
         Module1::openwindows = {"image_pdf"};
         window = image_pdf::instance();
         window->setAttribute(Qt::WA_DeleteOnClose);

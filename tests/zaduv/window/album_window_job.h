@@ -5,6 +5,8 @@
 #include <Magick++.h>
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -16,18 +18,32 @@
 #include "common/modal_driver.h"
 #include "pdf/magick_start.h"
 #include "shown_dialogs.h"
+#include "table_clicks.h"
 #include "widgets/job_runner.h"
+#include "zaduv/model/album_intake.h"
+#include "zaduv/window/list_cells.h"
 
 class album_window_job : public album_window {
 protected:
     // No sheet size, rows, columns or texts: every album page is a sheet of its own.
     void SetUp() override {
         album_window::SetUp();
+        clear_layout();
+    }
+    void clear_layout() {
         for (QLineEdit* field : {window->sh_wd(), window->sh_ht(), window->alb_wd(), window->alb_ht(), window->rows(),
                                  window->columns(), window->desc(), window->dp_textf(), window->dp_textb()})
             field->clear();
         window->duplex()->setChecked(false);
         window->show();
+    }
+    // The window closed and opened again in `unit`, which the user changes only while no module
+    // window is open.
+    void reopen_in(const QString& unit) {
+        close_and_flush(window);
+        Module1::pref_unit = unit;
+        open_window();
+        clear_layout();
     }
     QString path(const QString& name) const { return folder() + "/" + name; }
     // A solid picture of w x h pixels at ppi, one colour a picture so a sheet tells which it holds.
@@ -44,13 +60,50 @@ protected:
         album_file_dialogs::open_files = [files](QWidget*, const QString&, const QString&, const QString&) {
             return files;
         };
+        show_tab_of(window->TabPanel1(), window->PushButton4());
         QTest::mouseClick(window->PushButton4(), Qt::LeftButton);
     }
     void click_row(int row, int column = 0) {
         QTableWidget* list = window->file_list();
+        show_tab_of(window->TabPanel1(), list);
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(row, column)).center());
     }
     void press_x() { QTest::mouseClick(window->PushButton1(), Qt::LeftButton); }
+    // A field's text selected and typed over, then Return or Tab.
+    void type(QLineEdit* field, const QString& text, Qt::Key end = Qt::Key_Return) {
+        show_tab_of(window->TabPanel1(), field);
+        QTest::mouseClick(field, Qt::LeftButton);
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(field, text);
+        QTest::keyClick(field, end);
+        ASSERT_EQ(field->text(), text) << field->objectName().toStdString();
+    }
+    // A check box set with the space bar.
+    void tick(QCheckBox* box, bool on) {
+        show_tab_of(window->TabPanel1(), box);
+        box->setFocus();
+        if (box->isChecked() != on) QTest::keyClick(box, Qt::Key_Space);
+        ASSERT_EQ(box->isChecked(), on) << box->objectName().toStdString();
+    }
+    // "Hor" or "Ver" chosen with the arrow keys on the pop-up.
+    void choose_direction(const QString& direction) {
+        QComboBox* hor_ver = window->hor_ver();
+        hor_ver->setFocus();
+        QTest::keyClick(hor_ver, direction == "Ver" ? Qt::Key_Down : Qt::Key_Up);
+        ASSERT_EQ(hor_ver->currentText(), direction);
+    }
+    // A row's width typed into its cell in edit mode, then Return.
+    void type_row_width(int row, const QString& width) {
+        if (!window->edit_mode()) QTest::mouseClick(window->edit_button(), Qt::LeftButton);
+        click_row(row, width_column);
+        auto* editor = window->file_list()->findChild<QLineEdit*>();
+        ASSERT_NE(editor, nullptr);
+        editor->selectAll();
+        QTest::keyClicks(editor, width);
+        QTest::keyClick(editor, Qt::Key_Return);
+        // The list takes the editor's text once the key has been handled.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return cell_text(window->file_list(), row, width_column) == width; }));
+    }
     void name_album(const QString& name) {
         window->combine_jpegs()->setChecked(true);
         when_dialog_shown("get_zaduv_name", [name](QDialog* dialog) {
@@ -62,6 +115,7 @@ protected:
     bool run_job() {
         auto* runner = window->findChild<job_runner*>();
         QSignalSpy idle(runner, &job_runner::idle);
+        show_tab_of(window->TabPanel1(), window->action_button());
         QTest::mouseClick(window->action_button(), Qt::LeftButton);
         if (!runner->busy()) return false;
         return idle.wait(60000);
