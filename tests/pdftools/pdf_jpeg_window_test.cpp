@@ -1,3 +1,5 @@
+#include <Magick++.h>
+
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
@@ -35,6 +37,7 @@
 #include "common/pdf_test_support.h"
 #include "common/read_only_folder.h"
 #include "common/recording_answerer.h"
+#include "pdf/magick_start.h"
 #include "pdftools/pdf_jpeg.h"
 #include "pdftools/pdftools_windows.h"
 #include "shared/module1.h"
@@ -126,6 +129,14 @@ protected:
         window->show();
         window->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    }
+    // Steps through the colour spaces with the keyboard, as a user does, to the one named.
+    void choose_colour_space(const QString& name) {
+        QComboBox* cspace = window->cspace();
+        QTest::keyClick(cspace, Qt::Key_Home);
+        for (int step = 0; step < cspace->count() && cspace->currentText() != name; ++step)
+            QTest::keyClick(cspace, Qt::Key_Down);
+        ASSERT_EQ(cspace->currentText(), name);
     }
     // Clicks into the page selection, which selects its whole text, and types there.
     void type_resolution(const QString& dpi) {
@@ -739,6 +750,55 @@ TEST_F(pdf_jpeg_window, a_folder_name_that_just_fits_takes_the_new_jpegs) {
         QDir(dir.filePath(folder)).removeRecursively();
         QFile::remove(doc.absoluteFilePath());
     }
+}
+
+// A JPEG shows the page as it prints, in every colour model: of its annotations only those marked
+// for print, neither hidden nor invisible, as when the page is imposed or placed; a box with flags
+// 0, a reviewer's note and a stamp shown on screen only stay off it. At 72 dpi a pixel is a point,
+// and each annotation, a square of black ink, is sampled at its middle.
+TEST_F(pdf_jpeg_window, a_jpeg_shows_only_the_annotations_that_print) {
+    struct colour_case {
+        const char* cspace;
+        const char* model;  // as the JPEG stores it
+    };
+    const colour_case colours[] = {{"RGB", "RGB"}, {"CMYK", "CMYK"}, {"GRAY", "GRAYSCALE"}};
+    ASSERT_NO_FATAL_FAILURE(show_window());
+    const auto cases = pdf_test::annotation_cases();
+    write_fixture(dir.filePath("notes.pdf").toStdString(), {pdf_test::page_of(cases)});
+    const QString jpeg = dir.filePath("JPEGS from notes/notes_1.jpg");
+    ASSERT_NO_FATAL_FAILURE(type_resolution("72"));
+    ensure_magick();
+    for (const colour_case& colour : colours) {
+        ASSERT_NO_FATAL_FAILURE(choose_colour_space(colour.cspace));
+        drop({QFileInfo(dir.filePath("notes.pdf"))});
+        ASSERT_EQ(identify(jpeg), QString("470 60 ") + colour.model);
+        Magick::Image back(jpeg.toStdString());
+        for (const pdf_test::annotation_case& c : cases) {
+            const pdf_rect& r = c.annotation.rect;
+            const auto ink = channels_at(back, static_cast<int>((r.left + r.right) / 2),
+                                         static_cast<int>(60 - (r.bottom + r.top) / 2));
+            const bool inked = back.colorSpace() == Magick::CMYKColorspace ? ink[3] > 128 : ink[0] < 128;
+            EXPECT_EQ(inked, c.prints) << colour.cspace << ", " << c.name;
+        }
+    }
+    EXPECT_EQ(answers.log->messages, QStringList(3, "PDF converted to JPEGS"));
+}
+
+// A form filler that leaves the drawing of its fields to the viewer writes no appearance: the
+// field's value prints all the same, as it does when the page is imposed or placed. The field
+// lies in rows 50 to 80 and columns 20 to 160 of the JPEG at 72 dpi.
+TEST_F(pdf_jpeg_window, a_field_left_for_the_viewer_to_draw_prints_with_its_value) {
+    ASSERT_NO_FATAL_FAILURE(show_window());
+    pdf_test::write_form_asking_for_appearances(dir.filePath("asking.pdf").toStdString());
+    ASSERT_NO_FATAL_FAILURE(type_resolution("72"));
+    drop({QFileInfo(dir.filePath("asking.pdf"))});
+    ensure_magick();
+    Magick::Image back(dir.filePath("JPEGS from asking/asking_1.jpg").toStdString());
+    int inked = 0;
+    for (int y = 50; y < 80; ++y)
+        for (int x = 20; x < 160; ++x) inked += channels_at(back, x, y)[0] < 128;
+    EXPECT_GT(inked, 60);  // "Made Here" in 12-point letters
+    EXPECT_EQ(answers.log->messages, QStringList{"PDF converted to JPEGS"});
 }
 
 // A file that is no PDF, a picture or an empty file named .pdf, is named as such; a damaged PDF
