@@ -13,6 +13,7 @@
 #include <vector>
 
 #include <mupdf/fitz.h>
+#include <mupdf/pdf.h>
 #include <sys/mman.h>
 
 #include "pdf/image_jpeg.h"
@@ -126,8 +127,26 @@ bool try_load_page(fz_context* ctx, fz_document* document, int page_index, float
     return true;
 }
 
+// The page as it prints, as the engine's page templates show it imposed or placed: the content
+// meant for print, and of the annotations and form fields only those marked for print and neither
+// hidden nor invisible (a reviewer's note, a screen-only stamp stay off). Throws as MuPDF does.
+void run_page_for_print(fz_context* ctx, fz_page* page, fz_device* device, fz_matrix ctm) {
+    if (pdf_page* pdf = pdf_page_from_fz_page(ctx, page))
+        pdf_run_page_with_usage(ctx, pdf, device, ctm, "Print", nullptr);
+    else
+        fz_run_page(ctx, page, device, ctm, nullptr);
+}
+
 bool try_record_page(fz_context* ctx, recorded_page* recorded) {
-    fz_try(ctx) recorded->list = fz_new_display_list_from_page(ctx, recorded->page);
+    fz_device* device = nullptr;
+    fz_var(device);
+    fz_try(ctx) {
+        recorded->list = fz_new_display_list(ctx, fz_bound_page(ctx, recorded->page));
+        device = fz_new_list_device(ctx, recorded->list);
+        run_page_for_print(ctx, recorded->page, device, fz_identity);
+        fz_close_device(ctx, device);
+    }
+    fz_always(ctx) fz_drop_device(ctx, device);
     fz_catch(ctx) return false;
     return true;
 }
@@ -146,7 +165,7 @@ bool try_draw_band(fz_context* ctx, const recorded_page* page, fz_colorspace* co
         if (page->list)
             fz_run_display_list(ctx, page->list, device, page->ctm, fz_rect_from_irect(band), nullptr);
         else
-            fz_run_page(ctx, page->page, device, page->ctm, nullptr);
+            run_page_for_print(ctx, page->page, device, page->ctm);
         fz_close_device(ctx, device);
     }
     fz_always(ctx) {

@@ -11,14 +11,6 @@
 
 namespace {
 
-// Hidden, and unique to this process and this write, so a reader of the folder never takes it for
-// output and files written at once never share one.
-std::filesystem::path temporary_beside(const std::filesystem::path& target) {
-    static std::atomic<unsigned long long> writes{0};
-    const std::string suffix = "." + std::to_string(::getpid()) + "." + std::to_string(++writes) + ".part";
-    return target.parent_path() / ("." + name_leaving_room(target.filename().string(), 1 + suffix.size()) + suffix);
-}
-
 // The system's reason, "File name too long" or "No space left on device", as the user is shown it.
 [[noreturn]] void throw_system_reason(int error) { throw std::system_error(error, std::generic_category()); }
 
@@ -29,6 +21,12 @@ std::string name_leaving_room(const std::string& name, std::size_t added) {
     std::size_t cut = std::min(name.size(), static_cast<std::size_t>(NAME_MAX) - added);
     while (cut > 0 && cut < name.size() && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;
     return name.substr(0, cut);
+}
+
+std::filesystem::path temporary_beside(const std::filesystem::path& target) {
+    static std::atomic<unsigned long long> writes{0};
+    const std::string suffix = "." + std::to_string(::getpid()) + "." + std::to_string(++writes) + ".part";
+    return target.parent_path() / ("." + name_leaving_room(target.filename().string(), 1 + suffix.size()) + suffix);
 }
 
 void write_replacing(const std::filesystem::path& target, const std::function<void(std::FILE*)>& write) {

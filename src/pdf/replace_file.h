@@ -7,6 +7,10 @@
 #include <functional>
 #include <string>
 
+// A hidden name in the target's folder, unique to this process and this call, for a file that
+// takes the target's place later: a reader of the folder never takes it for output.
+std::filesystem::path temporary_beside(const std::filesystem::path& target);
+
 // `write` fills the file, which is open for update (it may seek back over what it wrote), and
 // throws on failure. Throws std::system_error with the system's reason alone ("File name too
 // long", "No space left on device") when the file cannot be opened, written, closed or renamed

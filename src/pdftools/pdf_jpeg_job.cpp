@@ -4,8 +4,10 @@
 #include <QStringList>
 #include <algorithm>
 #include <filesystem>
+#include <set>
 
 #include "pdf/pdf_engine.h"
+#include "pdf/replace_file.h"
 #include "pdftools/pdf_jpeg_names.h"
 #include "pdftools/read_notes.h"
 #include "shared/module1.h"
@@ -48,10 +50,17 @@ QString failure_line(const pdf_jpeg_file_result& file) {
     return {};
 }
 
+QString earlier_pages_line(const QList<int>& pages) {
+    if (pages.size() == 1) return "The JPEG of page " + QString::number(pages.first()) + " is from the earlier run.";
+    return "The JPEGs of pages " + page_ranges(pages) + " are from the earlier run.";
+}
+
 QString problem_line(const pdf_jpeg_file_result& file) {
-    const QString line = failure_line(file);
-    if (!file.earlier_kept) return line;
-    return line + '\n' + earlier_jpegs_kept(file.folder);
+    QStringList lines{failure_line(file)};
+    if (file.earlier_kept) lines << earlier_jpegs_kept(file.folder);
+    if (!file.earlier_pages.isEmpty()) lines << earlier_pages_line(file.earlier_pages);
+    lines.removeAll(QString());
+    return lines.join('\n');
 }
 
 bool all_selected_written(const pdf_jpeg_file_result& file) {
@@ -78,7 +87,45 @@ QString outcome_message(const pdf_jpeg_result& result) {
     return last_converted ? QStringLiteral("PDF converted to JPEGS") : QString();
 }
 
+QString undeletable(const QFileInfo& jpeg, const std::error_code& error) {
+    return "Unable to delete existing " + jpeg.fileName() + "\n" + "I/O Error Code : " + QString::number(error.value());
+}
+
 }  // namespace
+
+// The JPEGs of a folder of the user's own are drawn under hidden names beside them and put in
+// place in page order, whichever drawing thread finishes first: so the first JPEG that cannot be
+// written or replaced stops the PDF with every later page's earlier JPEG as it was. What is drawn
+// and not put in place is deleted, at the latest with this object.
+class drawn_jpegs {
+public:
+    drawn_jpegs() = default;
+    drawn_jpegs(const drawn_jpegs&) = delete;
+    drawn_jpegs& operator=(const drawn_jpegs&) = delete;
+    ~drawn_jpegs() {
+        for (const std::filesystem::path& drawn : waiting_) remove(drawn);
+    }
+    std::filesystem::path beside(const std::filesystem::path& jpeg) {
+        return *waiting_.insert(temporary_beside(jpeg)).first;
+    }
+    bool put_in_place(const std::filesystem::path& drawn, const std::filesystem::path& jpeg, std::error_code& error) {
+        waiting_.erase(drawn);
+        std::filesystem::rename(drawn, jpeg, error);
+        if (error) remove(drawn);
+        return !error;
+    }
+    void discard(const std::filesystem::path& drawn) {
+        waiting_.erase(drawn);
+        remove(drawn);
+    }
+
+private:
+    static void remove(const std::filesystem::path& drawn) {
+        std::error_code ignored;
+        std::filesystem::remove(drawn, ignored);
+    }
+    std::set<std::filesystem::path> waiting_;
+};
 
 pdf_jpeg_job::pdf_jpeg_job(pdf_engine& engine, pdf_jpeg_settings settings, QList<QFileInfo> pdfs)
     : engine_(engine), settings_(std::move(settings)), pdfs_(std::move(pdfs)) {}
@@ -179,12 +226,13 @@ bool pdf_jpeg_job::replace_files_of_others(pdf_jpeg_file_result& result, const s
 
 // Several pages are drawn at once; a page is reached when it is handed to the renderer, so the
 // bar runs ahead of the written files by the pages being drawn, and a cancel or a stop lets
-// those pages finish. The first file that cannot be made stops the PDF: every later page would
-// meet the same folder.
+// those pages finish. The first JPEG, in page order, that cannot be written or replaced stops the
+// PDF: every later page would meet the same folder, and none may be replaced once one before it
+// kept its earlier JPEG.
 void pdf_jpeg_job::convert_pages(pdf_jpeg_file_result& result, const std::vector<int>& pages, int page_count) {
     report(pdf_jpeg_progress::step::pages_counted, result.pdf, 0, page_count);
     const QDir folder(result.folder.absoluteFilePath());
-    const QDir writing(staging_ ? staging_->path() : folder.absolutePath());
+    drawn_jpegs waiting;
     auto next_selected = pages.begin();
     int next_page = 1;
     auto next = [&]() -> std::optional<page_to_render> {
@@ -201,26 +249,70 @@ void pdf_jpeg_job::convert_pages(pdf_jpeg_file_result& result, const std::vector
             ++next_selected;
             const QString name = jpeg_file_name(result.pdf, page, page_count);
             pdf_out_ = QFileInfo(folder, name);
-            const QFileInfo jpeg(writing, name);
-            if (!remove_folder_in_the_way(jpeg, result)) return std::nullopt;
-            return page_to_render{page, engine_path(jpeg)};
+            if (staging_) return page_to_render{page, engine_path(QFileInfo(QDir(staging_->path()), name))};
+            return page_to_render{page, waiting.beside(engine_path(pdf_out_))};
         }
         return std::nullopt;
     };
-    auto done = [&](const rendered_page& rendered) {
-        if (rendered.written) {
-            result.written << QFileInfo(folder, QFileInfo(rendered.request.jpeg).fileName());
-            written_by_job_.insert(result.written.last().absoluteFilePath());
-        } else if (rendered.unwritable) {
-            if (result.outcome == pdf_outcome::stopped) return;
-            result.outcome = pdf_outcome::stopped;
-            result.problem = "Unable to write JPEG files in " + QDir::toNativeSeparators(result.folder.absoluteFilePath()) +
-                             " : " + QString::fromStdString(rendered.error);
-        } else if (result.outcome != pdf_outcome::stopped) {
-            result.failed_pages << rendered.request.page;
-        }
-    };
+    auto done = [&](const rendered_page& drawn) { take_drawn_page(result, drawn, page_count, waiting); };
     engine_.render_import_pages(settings_.resolution_dpi, pixel_format_for(settings_.cspace).value_or(-1), next, done);
+    if (!staging_) result.earlier_pages = earlier_jpegs(result, pages, page_count);
+}
+
+// Pages come in page order. A "JPEGS from" folder's new files are drawn straight into its staging
+// folder, which takes the folder's place whole or not at all.
+void pdf_jpeg_job::take_drawn_page(pdf_jpeg_file_result& result, const rendered_page& drawn, int page_count,
+                                   drawn_jpegs& waiting) {
+    if (result.outcome != pdf_outcome::stopped && drawn.written) {
+        const QFileInfo jpeg(QDir(result.folder.absoluteFilePath()),
+                             jpeg_file_name(result.pdf, drawn.request.page, page_count));
+        if (!staging_ && !put_in_place(result, drawn.request.jpeg, jpeg, waiting)) return;
+        result.written << jpeg;
+        written_by_job_.insert(jpeg.absoluteFilePath());
+        return;
+    }
+    waiting.discard(drawn.request.jpeg);
+    if (result.outcome == pdf_outcome::stopped) return;
+    if (drawn.unwritable)
+        stop_writing(result, QString::fromStdString(drawn.error));
+    else
+        result.failed_pages << drawn.request.page;
+}
+
+// An earlier JPEG that cannot be replaced stops the PDF as one that cannot be deleted does.
+bool pdf_jpeg_job::put_in_place(pdf_jpeg_file_result& result, const std::filesystem::path& drawn,
+                                const QFileInfo& jpeg, drawn_jpegs& waiting) {
+    if (!remove_folder_in_the_way(jpeg, result)) {
+        waiting.discard(drawn);
+        return false;
+    }
+    std::error_code error;
+    if (waiting.put_in_place(drawn, engine_path(jpeg), error)) return true;
+    if (!jpeg.exists() && !jpeg.isSymLink()) {
+        stop_writing(result, QString::fromStdString(error.message()));
+        return false;
+    }
+    result.outcome = pdf_outcome::stopped;
+    result.problem = undeletable(jpeg, error);
+    return false;
+}
+
+void pdf_jpeg_job::stop_writing(pdf_jpeg_file_result& result, const QString& reason) {
+    result.outcome = pdf_outcome::stopped;
+    result.problem = "Unable to write JPEG files in " + QDir::toNativeSeparators(result.folder.absoluteFilePath()) +
+                     " : " + reason;
+}
+
+// The selected pages whose JPEG is there and was not written by this job.
+QList<int> pdf_jpeg_job::earlier_jpegs(const pdf_jpeg_file_result& result, const std::vector<int>& pages,
+                                       int page_count) const {
+    const QDir folder(result.folder.absoluteFilePath());
+    QList<int> earlier;
+    for (int page : pages) {
+        const QFileInfo jpeg(folder, jpeg_file_name(result.pdf, page, page_count));
+        if (jpeg.isFile() && !written_by_job_.contains(jpeg.absoluteFilePath())) earlier << page;
+    }
+    return earlier;
 }
 
 // With no earlier folder to keep, the pages drawn by a run that reached its end stay, as in any
@@ -242,8 +334,8 @@ void pdf_jpeg_job::settle_folder(pdf_jpeg_file_result& result) {
     result.earlier_kept = staging->replaces_earlier();
 }
 
-// An earlier JPEG stays until the renderer renames the complete new one over it, so a failed page
-// leaves it as it was; only a folder of that name, which no file can be renamed over, goes first.
+// An earlier JPEG stays until the complete new one is renamed over it, so a failed page leaves it
+// as it was; only a folder of that name, which no file can be renamed over, goes first.
 bool pdf_jpeg_job::remove_folder_in_the_way(const QFileInfo& jpeg, pdf_jpeg_file_result& result) {
     std::error_code error;
     const std::filesystem::path path = engine_path(jpeg);
@@ -251,8 +343,7 @@ bool pdf_jpeg_job::remove_folder_in_the_way(const QFileInfo& jpeg, pdf_jpeg_file
         std::filesystem::remove(path, error))
         return true;
     result.outcome = pdf_outcome::stopped;
-    result.problem =
-        "Unable to delete existing " + jpeg.fileName() + "\n" + "I/O Error Code : " + QString::number(error.value());
+    result.problem = undeletable(jpeg, error);
     return false;
 }
 

@@ -6,13 +6,16 @@
 #include <QSet>
 #include <QString>
 #include <atomic>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+class drawn_jpegs;
 class pdf_engine;
 class staged_output_folder;
+struct rendered_page;
 
 enum class destination { current_folder = 0, default_folder = 1, select_folder = 2 };
 
@@ -30,8 +33,8 @@ enum class pdf_outcome {
     files_kept,     // the user kept the existing JPEG files the PDF's pages would replace
     unreadable,     // the engine could not open the PDF or it has no pages
     folder_failed,  // the output folder could not be replaced or created
-    stopped,        // a JPEG could not be written, or a folder in its place not deleted; pages before it stay written,
-                    // but not in a "JPEGS from" folder, whose new files all go
+    stopped,        // a JPEG could not be written or replaced: the pages before it stay written and no page
+                    // after it is replaced, but in a "JPEGS from" folder the new files all go
     cancelled,
 };
 
@@ -46,6 +49,10 @@ struct pdf_jpeg_file_result {
     // The "JPEGS from" folder of an earlier run was left as it was, since this run did not
     // write every selected page.
     bool earlier_kept = false;
+    // The selected pages whose JPEGs in a folder of the user's own are still the earlier run's,
+    // beside the new ones: a page that could not be drawn, and every page from the first JPEG that
+    // could not be written or replaced.
+    QList<int> earlier_pages;
     // What is left of the earlier "JPEGS from" folder once the new one took its place, when the
     // system refused to delete it: "Unable to delete <where it lies>" and the reason.
     QString leftover;
@@ -95,6 +102,12 @@ private:
     bool prepare_folder(pdf_jpeg_file_result& result, const std::vector<int>& pages, int page_count);
     bool replace_files_of_others(pdf_jpeg_file_result& result, const std::vector<int>& pages, int page_count);
     void convert_pages(pdf_jpeg_file_result& result, const std::vector<int>& pages, int page_count);
+    void take_drawn_page(pdf_jpeg_file_result& result, const rendered_page& drawn, int page_count,
+                         drawn_jpegs& waiting);
+    bool put_in_place(pdf_jpeg_file_result& result, const std::filesystem::path& drawn, const QFileInfo& jpeg,
+                      drawn_jpegs& waiting);
+    void stop_writing(pdf_jpeg_file_result& result, const QString& reason);
+    QList<int> earlier_jpegs(const pdf_jpeg_file_result& result, const std::vector<int>& pages, int page_count) const;
     void settle_folder(pdf_jpeg_file_result& result);
     bool remove_folder_in_the_way(const QFileInfo& jpeg, pdf_jpeg_file_result& result);
     void report(pdf_jpeg_progress::step at, const QFileInfo& pdf, int page = 0, int page_count = 0);

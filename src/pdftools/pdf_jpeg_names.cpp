@@ -1,6 +1,7 @@
 #include "pdftools/pdf_jpeg_names.h"
 
 #include <QRegularExpression>
+#include <QStringList>
 
 #include "shared/module1.h"
 
@@ -24,6 +25,20 @@ QString jpegs_folder_name(const QFileInfo& pdf) { return "JPEGS from " + pdf.com
 
 QString jpeg_file_name(const QFileInfo& pdf, int page, int page_count) {
     return pdf_name_stem(pdf.fileName()) + "_" + padded_page_number(page, page_count) + ".jpg";
+}
+
+QString page_ranges(const QList<int>& pages) {
+    QStringList runs;
+    for (qsizetype first = 0; first < pages.size();) {
+        qsizetype last = first;
+        while (last + 1 < pages.size() && pages[last + 1] == pages[last] + 1) ++last;
+        runs << (last == first ? QString::number(pages[first])
+                               : QString::number(pages[first]) + QChar(0x2013) + QString::number(pages[last]));
+        first = last + 1;
+    }
+    if (runs.size() < 2) return runs.join(QString());
+    const QString final_run = runs.takeLast();
+    return runs.join(", ") + " and " + final_run;
 }
 
 std::optional<int> parse_resolution(const QString& typed) {

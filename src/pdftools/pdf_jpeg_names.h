@@ -1,6 +1,7 @@
 #pragma once
 // Names, numbers and checks of the PDF to JPEG conversion that need no engine.
 #include <QFileInfo>
+#include <QList>
 #include <QString>
 #include <optional>
 
@@ -10,6 +11,10 @@ QString jpegs_folder_name(const QFileInfo& pdf);
 // The PDF's name up to its first ".pdf" (any letter case), "_", the page number padded with
 // zeros to the digit count of the page count, ".jpg": page 7 of 120 of a.pdf is a_007.jpg.
 QString jpeg_file_name(const QFileInfo& pdf, int page, int page_count);
+
+// Page numbers, in increasing order, as a reader takes them in: each run of following pages as
+// its first and last joined by an en dash, the last item after " and ": "5, 7 and 22–40".
+QString page_ranges(const QList<int>& pages);
 
 // The resolution field: a whole number of dots per inch from 1 to 2400, else nothing.
 inline constexpr int max_resolution_dpi = 2400;

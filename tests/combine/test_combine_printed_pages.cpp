@@ -110,28 +110,6 @@ void write_filled_form(const std::filesystem::path& file, int rotate = 0) {
     writer.write();
 }
 
-// One page with a filled text field "Made Here" that has no appearance of its own, in a form that
-// asks viewers to make the appearances of its fields.
-void write_form_asking_for_appearances(const std::filesystem::path& file) {
-    QPDF pdf;
-    pdf.emptyPDF();
-    auto page = pdf.makeIndirectObject(oh::parse("<< /Type /Page /Resources << >> /MediaBox [0 0 240 200] >>"));
-    page.replaceKey("/Contents", pdf.newStream(""));
-    pdf.addPage(page, false);
-    page = pdf.getAllPages().front();
-    auto field = pdf.makeIndirectObject(oh::parse("<< /Type /Annot /Subtype /Widget /FT /Tx /T (made) /V (Made Here)"
-                                                  " /F 4 /Rect [20 120 160 150] /DA (/Helv 12 Tf 0 g) >>"));
-    field.replaceKey("/P", page);
-    page.replaceKey("/Annots", oh::newArray({field}));
-    auto acroform = oh::parse("<< /NeedAppearances true /DA (/Helv 12 Tf 0 g) /DR << /Font << /Helv << /Type /Font"
-                              " /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >> >> >> >>");
-    acroform.replaceKey("/Fields", oh::newArray({field}));
-    pdf.getRoot().replaceKey("/AcroForm", pdf.makeIndirectObject(acroform));
-    QPDFWriter writer(pdf, file.string().c_str());
-    writer.setStaticID(true);
-    writer.write();
-}
-
 // The boxes page 1 of a file has, by key ("/TrimBox" -> "10 10 226 186"), as `qpdf --json` reads them.
 std::map<std::string, std::string> first_page_boxes(const std::filesystem::path& file) {
     int exit_code = 0;
@@ -284,7 +262,7 @@ TEST_F(combine_printed_pages, a_field_left_for_the_viewer_to_draw_prints_with_it
          {"first_Join_left.pdf", "second_Join_left.pdf"},
          "Joined PDF named second_Join_left.pdf created."},
     };
-    write_form_asking_for_appearances(path("asking.pdf"));
+    pdf_test::write_form_asking_for_appearances(path("asking.pdf"));
     // Pages as high as the join page, so that all of it lies on the joined page.
     for (const char* name : {"first.pdf", "second.pdf"}) pdf_test::write_fixture(path(name), {pdf_test::sized_page(300, 300)});
     for (const auto& c : cases) {

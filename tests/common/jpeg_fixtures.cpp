@@ -160,3 +160,9 @@ QStringList gm_profiles(const QString& path) {
     names.sort();
     return names;
 }
+
+std::array<int, 4> channels_at(Magick::Image& image, int x, int y) {
+    const Magick::PixelPacket* p = image.getConstPixels(x, y, 1, 1);
+    auto eight_bit = [](Magick::Quantum q) { return static_cast<int>(q * 255.0 / MaxRGB + 0.5); };
+    return {eight_bit(p->red), eight_bit(p->green), eight_bit(p->blue), eight_bit(p->opacity)};
+}

@@ -8,6 +8,7 @@
 #include <QSize>
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <string>
 
 #include "common/qt_print.h"  // readable test failures
@@ -42,3 +43,6 @@ std::string encoded_image(Magick::Image image, const std::string& magick);
 QImage read_with_qt(const QString& path);
 QString gm_identify(const QString& path, const QString& format);
 QStringList gm_profiles(const QString& path);
+// 8-bit channel values at (x, y) of a picture GraphicsMagick read: R G B for RGB, C M Y K for
+// CMYK, the grey level three times for grey.
+std::array<int, 4> channels_at(Magick::Image& image, int x, int y);

@@ -74,6 +74,45 @@ void add_link_and_field(QPDF& pdf, oh page) {
     pdf.getRoot().replaceKey("/AcroForm", pdf.makeIndirectObject(acroform));
 }
 
+oh black_square_appearance(QPDF& pdf, const pdf_rect& rect) {
+    const double w = rect.right - rect.left, h = rect.top - rect.bottom;
+    auto look = pdf.newStream("0 0 0 1 k 0 0 " + number(w) + " " + number(h) + " re f");
+    look.getDict().replaceKey("/Type", oh::newName("/XObject"));
+    look.getDict().replaceKey("/Subtype", oh::newName("/Form"));
+    look.getDict().replaceKey("/BBox", rect_array({0, 0, w, h}));
+    return look;
+}
+
+void add_annotations(QPDF& pdf, oh page, const std::vector<fixture_annotation>& annotations) {
+    auto annots = oh::newArray();
+    auto fields = oh::newArray();
+    for (const auto& a : annotations) {
+        auto annotation = oh::parse("<< /Type /Annot >>");
+        annotation.replaceKey("/Subtype", oh::newName(a.subtype));
+        annotation.replaceKey("/F", oh::newInteger(a.flags));
+        annotation.replaceKey("/Rect", rect_array(a.rect));
+        annotation.replaceKey("/P", page);
+        auto appearances = oh::newDictionary();
+        appearances.replaceKey("/N", black_square_appearance(pdf, a.rect));
+        annotation.replaceKey("/AP", appearances);
+        if (a.subtype == "/Widget") {
+            annotation.replaceKey("/FT", oh::newName("/Tx"));
+            annotation.replaceKey("/T", oh::newString("field " + std::to_string(fields.getArrayNItems() + 1)));
+            annotation.replaceKey("/V", oh::newString("filled"));
+            annotation.replaceKey("/DA", oh::newString("/Helv 10 Tf 0 g"));
+        }
+        auto indirect = pdf.makeIndirectObject(annotation);
+        annots.appendItem(indirect);
+        if (a.subtype == "/Widget") fields.appendItem(indirect);
+    }
+    page.replaceKey("/Annots", annots);
+    if (fields.getArrayNItems() == 0) return;
+    auto acroform = oh::parse("<< /DA (/Helv 10 Tf 0 g) /DR << /Font << /Helv << /Type /Font /Subtype /Type1"
+                              " /BaseFont /Helvetica >> >> >> >>");
+    acroform.replaceKey("/Fields", fields);
+    pdf.getRoot().replaceKey("/AcroForm", pdf.makeIndirectObject(acroform));
+}
+
 bool is_path_construction(const std::string& op) {
     static const std::set<std::string> ops{"m", "l", "c", "v", "y", "h", "re", "W", "W*"};
     return ops.count(op) > 0;
@@ -200,6 +239,31 @@ fixture_page sized_page(double width_pt, double height_pt, const std::string& co
     return page;
 }
 
+std::vector<annotation_case> annotation_cases() {
+    std::vector<annotation_case> cases = {
+        {"marked for print", {"/Square", 4}, true},
+        {"a box with flags 0", {"/Square", 0}, false},
+        {"marked for print but hidden", {"/Square", 6}, false},
+        {"marked for print but invisible", {"/Stamp", 5}, false},
+        {"a stamp shown on screen only", {"/Stamp", 0}, false},
+        {"a reviewer's note", {"/Text", 24}, false},
+        {"printed, never shown on screen", {"/Square", 36}, true},
+        {"a filled form field", {"/Widget", 4}, true},
+        {"a form field shown on screen only", {"/Widget", 0}, false},
+    };
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const double left = 20 + 50.0 * static_cast<double>(i);
+        cases[i].annotation.rect = {left, 15, left + 30, 45};
+    }
+    return cases;
+}
+
+fixture_page page_of(const std::vector<annotation_case>& cases) {
+    fixture_page page = sized_page(20 + 50.0 * static_cast<double>(cases.size()), 60);
+    for (const auto& c : cases) page.annotations.push_back(c.annotation);
+    return page;
+}
+
 std::vector<fixture_page> uniform_pages(int count, double width_pt, double height_pt, const std::string& content) {
     return std::vector<fixture_page>(static_cast<std::size_t>(count), sized_page(width_pt, height_pt, content));
 }
@@ -224,6 +288,7 @@ void add_pages(QPDF& pdf, const std::vector<fixture_page>& pages, const fixture_
         auto indirect = pdf.makeIndirectObject(page);
         pdf.addPage(indirect, false);
         if (p.link_and_field) add_link_and_field(pdf, indirect);
+        if (!p.annotations.empty()) add_annotations(pdf, indirect, p.annotations);
     }
     if (options.inherit_first_page_attributes) {
         auto first = pdf.getAllPages().front();
@@ -297,6 +362,26 @@ int page_shown(rgb pixel) {
 }
 
 bool is_black(rgb pixel) { return pixel.r < 60 && pixel.g < 60 && pixel.b < 60; }
+
+void write_form_asking_for_appearances(const std::filesystem::path& file) {
+    QPDF pdf;
+    pdf.emptyPDF();
+    auto page = pdf.makeIndirectObject(oh::parse("<< /Type /Page /Resources << >> /MediaBox [0 0 240 200] >>"));
+    page.replaceKey("/Contents", pdf.newStream(""));
+    pdf.addPage(page, false);
+    page = pdf.getAllPages().front();
+    auto field = pdf.makeIndirectObject(oh::parse("<< /Type /Annot /Subtype /Widget /FT /Tx /T (made) /V (Made Here)"
+                                                  " /F 4 /Rect [20 120 160 150] /DA (/Helv 12 Tf 0 g) >>"));
+    field.replaceKey("/P", page);
+    page.replaceKey("/Annots", oh::newArray({field}));
+    auto acroform = oh::parse("<< /NeedAppearances true /DA (/Helv 12 Tf 0 g) /DR << /Font << /Helv << /Type /Font"
+                              " /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >> >> >> >>");
+    acroform.replaceKey("/Fields", oh::newArray({field}));
+    pdf.getRoot().replaceKey("/AcroForm", pdf.makeIndirectObject(acroform));
+    QPDFWriter writer(pdf, file.string().c_str());
+    writer.setStaticID(true);
+    writer.write();
+}
 
 void write_damaged_pdf(const std::filesystem::path& file) {
     write_file(file, "%PDF-1.7\n1 0 obj << /Type /Catalog /Pages 2 0 R\nthis is where the file was cut");

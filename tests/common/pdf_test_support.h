@@ -17,6 +17,14 @@
 
 namespace pdf_test {
 
+// An annotation of a fixture page, whose own appearance is a square of black ink (K only)
+// filling its rectangle. A widget is a filled text field of the page's form.
+struct fixture_annotation {
+    std::string subtype;  // "/Square", "/Stamp", "/Text", "/Widget", ...
+    int flags = 4;        // /F: 1 invisible, 2 hidden, 4 print, 8 no zoom, 16 no rotate, 32 no view
+    pdf_rect rect{10, 10, 40, 40};
+};
+
 // One page of a fixture file. Without content of its own, the page is tinted over its whole
 // media box and carries a magenta square in the top-left corner of its visible area (the crop
 // box, else the media box).
@@ -27,7 +35,20 @@ struct fixture_page {
     int rotate = 0;
     bool link_and_field = false;                        // a link annotation and a text field widget
     std::optional<std::string> content = std::nullopt;  // the page's content operators
+    std::vector<fixture_annotation> annotations = {};   // in place of the link and the field
 };
+
+// An annotation of a kind pages carry, and whether the page as it prints shows it: marked for
+// print, neither hidden nor invisible.
+struct annotation_case {
+    const char* name;
+    fixture_annotation annotation;
+    bool prints;
+};
+
+// One of each kind, side by side in a row of 30-point squares on a blank page 60 points high.
+std::vector<annotation_case> annotation_cases();
+fixture_page page_of(const std::vector<annotation_case>& cases);
 
 inline constexpr double a4_width_pt = 595.28;
 inline constexpr double a4_height_pt = 841.89;
@@ -70,6 +91,10 @@ std::vector<outline_entry> outline_entries(const std::filesystem::path& file);
 // Page sizes in points as pdfinfo reports them (width x height, before any /Rotate).
 std::vector<std::pair<double, double>> page_sizes(const std::filesystem::path& file);
 std::vector<double> page_widths(const std::filesystem::path& file);
+
+// One page, 240 x 200 points, with a filled text field "Made Here" in [20 120 160 150] that has no
+// appearance of its own, in a form that asks viewers to make the appearances of its fields.
+void write_form_asking_for_appearances(const std::filesystem::path& file);
 
 // "%PDF-" and then nothing a reader can use.
 void write_damaged_pdf(const std::filesystem::path& file);

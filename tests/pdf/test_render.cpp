@@ -2,6 +2,9 @@
 #include <Magick++.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "common/jpeg_fixtures.h"
 #include "common/pdf_test_support.h"
 #include "pdf/magick_start.h"
 #include "pdf/render_page.h"
@@ -26,13 +29,6 @@ jpeg_read_back read_back(const std::filesystem::path& file) {
     back.width = back.image.columns();
     back.height = back.image.rows();
     return back;
-}
-
-// 8-bit channel values at (x, y): R G B for RGB, C M Y K for CMYK images.
-std::array<int, 4> channels_at(Magick::Image& image, int x, int y) {
-    const Magick::PixelPacket* p = image.getConstPixels(x, y, 1, 1);
-    auto eight_bit = [](Magick::Quantum q) { return static_cast<int>(q * 255.0 / MaxRGB + 0.5); };
-    return {eight_bit(p->red), eight_bit(p->green), eight_bit(p->blue), eight_bit(p->opacity)};
 }
 
 bool near(const std::array<int, 4>& got, const std::array<int, 4>& want, int tolerance = 4) {
@@ -214,6 +210,51 @@ TEST_F(render_test, letter_at_2400_dpi_renders_in_bands) {
     for (int y = 10; y < 3300; y += 97) EXPECT_LT(grey_at(225, y), 8) << "the bar at row " << y;  // 36-72 pt
     EXPECT_GT(grey_at(1000, 2500), 247);  // paper
     EXPECT_NEAR(grey_at(1575, 1350), 128, 4);  // the grey square's middle
+}
+
+// A page is drawn as it prints, however it is drawn: whole, in bands from a recording, or on the
+// drawing threads. Of its annotations only those marked for print, neither hidden nor invisible,
+// show; at 72 dpi a pixel is a point, and each annotation is sampled at its middle.
+TEST_F(render_test, a_page_shows_only_the_annotations_that_print) {
+    const auto cases = pdf_test::annotation_cases();
+    const fixture_page page = pdf_test::page_of(cases);
+    std::string error;
+    auto document = renderer.open_memory(pdf_test::fixture_bytes({page, page}), error);
+    ASSERT_TRUE(document) << error;
+    render_settings in_bands{72, render_colour::rgb, 90};
+    in_bands.band_bytes = 470 * 3 * 7;  // seven rows at a time
+    const auto at_once = folder.path / "at_once.jpg";
+    struct way { const char* name; std::function<bool()> draw; std::filesystem::path jpeg; };
+    const way ways[] = {
+        {"whole", [&] { return renderer.render_to_jpeg(*document, 1, {72, render_colour::rgb, 90}, out, error); }, out},
+        {"in bands", [&] { return renderer.render_to_jpeg(*document, 1, in_bands, out, error); }, out},
+        {"on the drawing threads",
+         [&] {
+             int next = 1;
+             bool written = true;
+             renderer.render_pages(*document, {72, render_colour::rgb, 90}, [&]() -> std::optional<page_to_render> {
+                 if (next > 2) return std::nullopt;
+                 const int n = next++;
+                 return page_to_render{n, folder.path / ("at_once_" + std::to_string(n) + ".jpg")};
+             }, [&](const rendered_page& done) { written = written && done.written; });
+             std::filesystem::rename(folder.path / "at_once_2.jpg", at_once);
+             return written;
+         },
+         at_once},
+    };
+    for (const way& w : ways) {
+        ASSERT_TRUE(w.draw()) << w.name << ": " << error;
+        auto back = read_back(w.jpeg);
+        for (const auto& c : cases) {
+            const auto& r = c.annotation.rect;
+            const int x = static_cast<int>((r.left + r.right) / 2), y = static_cast<int>(60 - (r.bottom + r.top) / 2);
+            const int red = channels_at(back.image, x, y)[0];
+            if (c.prints)
+                EXPECT_LT(red, 60) << w.name << ", " << c.name << ": drawn";
+            else
+                EXPECT_GT(red, 200) << w.name << ", " << c.name << ": left out";
+        }
+    }
 }
 
 TEST(render_pixel_format, library_numbers_map_to_jpeg_models) {

@@ -461,7 +461,9 @@ TEST_F(pdf_jpeg_job_files, cancel_stops_at_the_next_page_without_a_message) {
     ASSERT_EQ(result.files.size(), 1u);
     EXPECT_EQ(result.files[0].outcome, pdf_outcome::cancelled);
     EXPECT_EQ(closing_message(result), QString());
-    EXPECT_EQ(QDir(dir.path()).entryList({"*.jpg"}), QStringList{"doc_1.jpg"});
+    // Nothing drawn for a later page is left beside the JPEGs, under a hidden name either.
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
+              (QStringList{"doc.pdf", "doc_1.jpg"}));
 }
 
 // A stop halfway through a "JPEGS from" folder's new files leaves the earlier folder byte for

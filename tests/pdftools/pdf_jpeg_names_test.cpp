@@ -32,6 +32,23 @@ TEST(pdf_jpeg_names, folder_drops_only_the_last_extension) {
     EXPECT_EQ(jpegs_folder_name(QFileInfo("/w/plain")), "JPEGS from plain");
 }
 
+struct ranges_case {
+    QList<int> pages;
+    const char* written;
+};
+
+const ranges_case ranges_cases[] = {
+    {{6}, "6"},
+    {{5, 6}, "5–6"},                       // two following pages are a run too
+    {{5, 22, 23, 40}, "5, 22–23 and 40"},  // the last item after "and"
+    {{1, 2, 3, 5, 7, 8, 9}, "1–3, 5 and 7–9"},
+    {{}, ""},
+};
+
+TEST(pdf_jpeg_names, page_ranges_join_following_pages) {
+    for (const ranges_case& c : ranges_cases) EXPECT_EQ(page_ranges(c.pages), QString::fromUtf8(c.written)) << c.written;
+}
+
 struct resolution_case {
     const char* typed;
     std::optional<int> dpi;

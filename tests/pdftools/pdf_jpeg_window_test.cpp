@@ -1,3 +1,5 @@
+#include <Magick++.h>
+
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
@@ -18,8 +20,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
+#include <cerrno>
 #include <climits>
 #include <filesystem>
+#include <functional>
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
@@ -38,6 +42,7 @@
 #include "common/read_only_folder.h"
 #include "common/staging_run.h"
 #include "common/recording_answerer.h"
+#include "pdf/magick_start.h"
 #include "pdftools/pdf_jpeg.h"
 #include "pdftools/pdftools_windows.h"
 #include "shared/module1.h"
@@ -63,6 +68,13 @@ QString identify(const QString& jpeg) {
 std::vector<pdf_test::fixture_page> small_then_large_pages() {
     std::vector<pdf_test::fixture_page> pages = uniform_pages(5, 72, 72);
     for (const pdf_test::fixture_page& large : uniform_pages(6, 1440, 1440)) pages.push_back(large);
+    return pages;
+}
+
+// Eleven pages: five of an inch, one of twenty inches, then five of an inch again.
+std::vector<pdf_test::fixture_page> small_pages_around_a_large_one() {
+    std::vector<pdf_test::fixture_page> pages = uniform_pages(11, 72, 72);
+    pages[5] = uniform_pages(1, 1440, 1440).front();
     return pages;
 }
 
@@ -110,6 +122,14 @@ protected:
         window->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     }
+    // Steps through the colour spaces with the keyboard, as a user does, to the one named.
+    void choose_colour_space(const QString& name) {
+        QComboBox* cspace = window->cspace();
+        QTest::keyClick(cspace, Qt::Key_Home);
+        for (int step = 0; step < cspace->count() && cspace->currentText() != name; ++step)
+            QTest::keyClick(cspace, Qt::Key_Down);
+        ASSERT_EQ(cspace->currentText(), name);
+    }
     // Clicks into the page selection, which selects its whole text, and types there.
     void type_resolution(const QString& dpi) {
         QLineEdit* field = window->jpeg_res();
@@ -130,7 +150,10 @@ protected:
         answers.log->messages.clear();
         return contents_of(folder);
     }
+    // A dialog the job showed may have left another window active: the user comes back to this
+    // one before clicking into its page selection.
     void type_selection(const QString& keys) {
+        ASSERT_NO_FATAL_FAILURE(show_window());
         page_list* field = window->pg_no();
         QTest::mouseClick(field, Qt::LeftButton);
         ASSERT_TRUE(QTest::qWaitFor([field] { return field->hasFocus() && field->selectedText() == field->text(); }));
@@ -495,16 +518,18 @@ TEST_F(pdf_jpeg_window, earlier_jpegs_stay_until_every_new_one_is_written) {
 }
 
 // In "Current Folder" and "Select Folder" the JPEGs lie among the user's own files and are
-// replaced one by one after "Over write ... ?": a disk that fills up halfway leaves each earlier
-// JPEG either as it was or replaced by a complete new one, and nothing hidden beside them.
-TEST_F(pdf_jpeg_window, a_full_disk_replaces_each_earlier_jpeg_only_by_a_complete_one) {
+// replaced one by one after "Over write ... ?", in page order: a disk that fills up at page 6,
+// the one large page among small ones, stops the PDF there. Pages 1 to 5 are new; no page after
+// the sixth is replaced, though the drawing threads could still write the small ones; the
+// message names the pages whose JPEGs are the earlier run's; nothing hidden is left beside them.
+TEST_F(pdf_jpeg_window, a_full_disk_stops_the_pdf_at_the_first_jpeg_it_cannot_write) {
     struct Case { int choice; const char* folder; };
     const Case cases[] = {
         {0, ""},        // beside the PDF
         {2, "proofs"},  // a folder chosen in the dialog
     };
     ASSERT_NO_FATAL_FAILURE(show_window());
-    write_fixture(dir.filePath("doc.pdf").toStdString(), small_then_large_pages());
+    write_fixture(dir.filePath("doc.pdf").toStdString(), small_pages_around_a_large_one());
     const QFileInfo doc(dir.filePath("doc.pdf"));
     for (const Case& c : cases) {
         const QString folder = QDir::cleanPath(dir.filePath(c.folder));
@@ -514,7 +539,7 @@ TEST_F(pdf_jpeg_window, a_full_disk_replaces_each_earlier_jpeg_only_by_a_complet
         if (c.choice == 2) choose_in_folder_dialog(c.folder);
         drop({doc});
         const QMap<QString, QByteArray> earlier = contents_of(folder);
-                ASSERT_EQ(earlier.size(), c.choice == 0 ? 12 : 11) << c.choice;  // beside the PDF itself
+        ASSERT_EQ(earlier.size(), c.choice == 0 ? 12 : 11) << c.choice;  // beside the PDF itself
         answers.log->questions.clear();
         answers.log->messages.clear();
         ASSERT_NO_FATAL_FAILURE(type_resolution("20"));
@@ -528,18 +553,122 @@ TEST_F(pdf_jpeg_window, a_full_disk_replaces_each_earlier_jpeg_only_by_a_complet
         EXPECT_EQ(answers.log->questions,
                   QStringList{"Over write " + QDir::toNativeSeparators(folder + "/doc_01.jpg") + " and 10 more ?"});
         EXPECT_EQ(answers.log->messages,
-                  QStringList{"Unable to write JPEG files in " + native_folder + " : File too large"});
+                  QStringList{"Unable to write JPEG files in " + native_folder + " : File too large\n" +
+                              "The JPEGs of pages 6–11 are from the earlier run."});
         EXPECT_EQ(entries_in(folder), earlier.keys()) << c.choice;
         for (int page = 1; page <= 11; ++page) {
             const QString name = QString("doc_%1.jpg").arg(page, 2, 10, QChar('0'));
-            const QString file = folder + "/" + name;
-            const QString complete = page <= 5 ? "20 20 RGB" : "400 400 RGB";
-            EXPECT_TRUE(bytes_of(file) == earlier.value(name) || identify(file) == complete)
-                << c.choice << " " << name.toStdString() << ": " << identify(file).toStdString();
+            if (page <= 5)
+                EXPECT_EQ(identify(folder + "/" + name), "20 20 RGB") << c.choice << " " << name.toStdString();
+            else
+                EXPECT_TRUE(bytes_of(folder + "/" + name) == earlier.value(name))
+                    << c.choice << " " << name.toStdString() << " is new: " << identify(folder + "/" + name).toStdString();
         }
         for (const QString& name : entries_in(folder))
             if (name.endsWith(".jpg")) QFile::remove(folder + "/" + name);
     }
+}
+
+// "Current Folder" and "Select Folder": an earlier JPEG that cannot be replaced, page 5 of 40,
+// stops its PDF there. Pages 1 to 4 are new, no page after it is replaced, whichever pages the
+// drawing threads had finished, and the message names the selected pages whose JPEGs are the
+// earlier run's, in ranges (page 11 is not selected). Page 5 is a folder of the JPEG's name with
+// a file in it, or a file that no one may change (only root can make one).
+TEST_F(pdf_jpeg_window, a_jpeg_that_cannot_be_replaced_stops_its_pdf_there) {
+    struct blocker {
+        const char* name;
+        std::function<bool(const QString& jpeg)> block;
+        int error_code;
+        const char* earlier_pages;
+    };
+    const blocker blockers[] = {
+        {"a folder of its name",
+         [](const QString& jpeg) { return QFile::remove(jpeg) && QDir().mkpath(jpeg + "/inside"); }, ENOTEMPTY,
+         "6–10 and 12–40"},
+        {"a file no one may change", [](const QString& jpeg) { return set_immutable_flag(jpeg, true); }, EPERM,
+         "5–10 and 12–40"},
+    };
+    struct destination_case { int choice; const char* folder; };
+    const destination_case destinations[] = {{0, ""}, {2, "proofs"}};
+    ASSERT_NO_FATAL_FAILURE(show_window());
+    const QFileInfo doc = pdf("doc.pdf", 40);
+    for (const destination_case& d : destinations) {
+        const QString folder = QDir::cleanPath(dir.filePath(d.folder));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        QTest::mouseClick(window->folder_choice(d.choice), Qt::LeftButton);
+        for (const blocker& b : blockers) {
+            const std::string where = std::to_string(d.choice) + ", " + b.name;
+            ASSERT_NO_FATAL_FAILURE(type_selection(""));
+            ASSERT_NO_FATAL_FAILURE(type_resolution("10"));
+            if (d.choice == 2) choose_in_folder_dialog(d.folder);
+            drop({doc});
+            const QString blocked = folder + "/doc_05.jpg";
+            const auto unblock = qScopeGuard([&] {
+                set_immutable_flag(blocked, false);
+                if (QFileInfo(blocked).isDir()) QDir(blocked).removeRecursively();
+            });
+            // Only root, on a file system that keeps the flag, can make a file no one may change.
+            if (!b.block(blocked)) continue;
+            const QMap<QString, QByteArray> earlier = contents_of(folder);
+            answers.log->questions.clear();
+            answers.log->messages.clear();
+            ASSERT_NO_FATAL_FAILURE(type_selection("1-10,12-40"));
+            ASSERT_NO_FATAL_FAILURE(type_resolution("20"));
+            if (d.choice == 2) choose_in_folder_dialog(d.folder);
+            drop({doc});
+            EXPECT_EQ(answers.log->questions,
+                      QStringList{"Over write " + QDir::toNativeSeparators(folder + "/doc_01.jpg") + " and 38 more ?"})
+                << where;
+            EXPECT_EQ(answers.log->messages,
+                      QStringList{"Unable to delete existing doc_05.jpg\nI/O Error Code : " +
+                                  QString::number(b.error_code) + "\nThe JPEGs of pages " +
+                                  QString::fromUtf8(b.earlier_pages) + " are from the earlier run."})
+                << where;
+            EXPECT_EQ(entries_in(folder), earlier.keys()) << where;
+            for (int page = 1; page <= 40; ++page) {
+                const QString name = QString("doc_%1.jpg").arg(page, 2, 10, QChar('0'));
+                if (page <= 4)
+                    EXPECT_EQ(identify(folder + "/" + name), "20 20 RGB") << where << " " << name.toStdString();
+                else
+                    EXPECT_TRUE(bytes_of(folder + "/" + name) == earlier.value(name))
+                        << where << " " << name.toStdString() << " is new: " << identify(folder + "/" + name).toStdString();
+            }
+        }
+        for (const QString& name : entries_in(folder))
+            if (name.endsWith(".jpg")) QFile::remove(folder + "/" + name);
+    }
+}
+
+// "Current Folder": a page that cannot be drawn (twenty thousand pixels wide at 400 dpi is more
+// than a JPEG holds) is named and the PDF goes on with the next page; when the page's earlier JPEG
+// stays among the new ones, the message says it is the earlier run's.
+TEST_F(pdf_jpeg_window, a_page_that_cannot_be_drawn_is_named_beside_the_new_jpegs) {
+    ASSERT_NO_FATAL_FAILURE(show_window());
+    QTest::mouseClick(window->folder_choice(0), Qt::LeftButton);
+    std::vector<pdf_test::fixture_page> pages = uniform_pages(4, 72, 72);
+    pages[1] = uniform_pages(1, 14400, 72).front();
+    write_fixture(dir.filePath("doc.pdf").toStdString(), pages);
+    const QFileInfo doc(dir.filePath("doc.pdf"));
+    drop({doc});
+    ASSERT_EQ(answers.log->messages, QStringList{"PDF converted to JPEGS"});
+    const QByteArray earlier = bytes_of(dir.filePath("doc_2.jpg"));
+    ASSERT_FALSE(earlier.isEmpty());
+    answers.log->messages.clear();
+    ASSERT_NO_FATAL_FAILURE(type_resolution("400"));
+    drop({doc});
+    EXPECT_EQ(answers.log->messages,
+              QStringList{"doc.pdf : Page 2 Error\nThe JPEG of page 2 is from the earlier run."});
+    EXPECT_EQ(bytes_of(dir.filePath("doc_2.jpg")), earlier);
+    for (const char* name : {"doc_1.jpg", "doc_3.jpg", "doc_4.jpg"})
+        EXPECT_EQ(identify(dir.filePath(name)), "400 400 RGB") << name;
+    EXPECT_EQ(entries_in(dir.path()), (QStringList{"doc.pdf", "doc_1.jpg", "doc_2.jpg", "doc_3.jpg", "doc_4.jpg"}));
+
+    // Without an earlier JPEG of the page there is nothing more to say.
+    QFile::remove(dir.filePath("doc_2.jpg"));
+    answers.log->messages.clear();
+    drop({doc});
+    EXPECT_EQ(answers.log->messages, QStringList{"doc.pdf : Page 2 Error"});
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("doc_2.jpg")));
 }
 
 // A folder that takes no new folder (a read-only share) cannot hold the new JPEGs beside the
@@ -764,6 +893,55 @@ TEST_F(pdf_jpeg_window, a_hidden_folder_left_by_a_crashed_run_goes_with_the_next
     EXPECT_EQ(contents_of(look_alike), users);
     EXPECT_EQ(entries_in(dir.path()), (QStringList{".JPEGS from doc-abc123", "JPEGS from doc", "doc.pdf"}));
     EXPECT_EQ(entries_in(dir.filePath("JPEGS from doc")), (QStringList{"doc_1.jpg", "doc_2.jpg"}));
+}
+
+// A JPEG shows the page as it prints, in every colour model: of its annotations only those marked
+// for print, neither hidden nor invisible, as when the page is imposed or placed; a box with flags
+// 0, a reviewer's note and a stamp shown on screen only stay off it. At 72 dpi a pixel is a point,
+// and each annotation, a square of black ink, is sampled at its middle.
+TEST_F(pdf_jpeg_window, a_jpeg_shows_only_the_annotations_that_print) {
+    struct colour_case {
+        const char* cspace;
+        const char* model;  // as the JPEG stores it
+    };
+    const colour_case colours[] = {{"RGB", "RGB"}, {"CMYK", "CMYK"}, {"GRAY", "GRAYSCALE"}};
+    ASSERT_NO_FATAL_FAILURE(show_window());
+    const auto cases = pdf_test::annotation_cases();
+    write_fixture(dir.filePath("notes.pdf").toStdString(), {pdf_test::page_of(cases)});
+    const QString jpeg = dir.filePath("JPEGS from notes/notes_1.jpg");
+    ASSERT_NO_FATAL_FAILURE(type_resolution("72"));
+    ensure_magick();
+    for (const colour_case& colour : colours) {
+        ASSERT_NO_FATAL_FAILURE(choose_colour_space(colour.cspace));
+        drop({QFileInfo(dir.filePath("notes.pdf"))});
+        ASSERT_EQ(identify(jpeg), QString("470 60 ") + colour.model);
+        Magick::Image back(jpeg.toStdString());
+        for (const pdf_test::annotation_case& c : cases) {
+            const pdf_rect& r = c.annotation.rect;
+            const auto ink = channels_at(back, static_cast<int>((r.left + r.right) / 2),
+                                         static_cast<int>(60 - (r.bottom + r.top) / 2));
+            const bool inked = back.colorSpace() == Magick::CMYKColorspace ? ink[3] > 128 : ink[0] < 128;
+            EXPECT_EQ(inked, c.prints) << colour.cspace << ", " << c.name;
+        }
+    }
+    EXPECT_EQ(answers.log->messages, QStringList(3, "PDF converted to JPEGS"));
+}
+
+// A form filler that leaves the drawing of its fields to the viewer writes no appearance: the
+// field's value prints all the same, as it does when the page is imposed or placed. The field
+// lies in rows 50 to 80 and columns 20 to 160 of the JPEG at 72 dpi.
+TEST_F(pdf_jpeg_window, a_field_left_for_the_viewer_to_draw_prints_with_its_value) {
+    ASSERT_NO_FATAL_FAILURE(show_window());
+    pdf_test::write_form_asking_for_appearances(dir.filePath("asking.pdf").toStdString());
+    ASSERT_NO_FATAL_FAILURE(type_resolution("72"));
+    drop({QFileInfo(dir.filePath("asking.pdf"))});
+    ensure_magick();
+    Magick::Image back(dir.filePath("JPEGS from asking/asking_1.jpg").toStdString());
+    int inked = 0;
+    for (int y = 50; y < 80; ++y)
+        for (int x = 20; x < 160; ++x) inked += channels_at(back, x, y)[0] < 128;
+    EXPECT_GT(inked, 60);  // "Made Here" in 12-point letters
+    EXPECT_EQ(answers.log->messages, QStringList{"PDF converted to JPEGS"});
 }
 
 // A file that is no PDF, a picture or an empty file named .pdf, is named as such; a damaged PDF
