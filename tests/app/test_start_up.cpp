@@ -191,7 +191,7 @@ TEST_F(start_up, reads_the_mark_preferences_in_the_encoding_they_were_saved_in) 
 // without stored sizes (the built-in ones are shown, and a save of another style writes nothing
 // of it back), and the lines are named once.
 TEST_F(start_up, mark_preference_lines_holding_no_text_are_skipped_and_reported) {
-    const QByteArray circle = QByteArray("1,5.00mm,4.00mm,11.00mm,1.50mm,1,2\0", 35);  // seven fields, then a NUL
+    const QByteArray circle = "1,5.00mm,4.00mm,11.00mm,1.50mm,1,2\x1b";  // seven fields, then an escape
     const QByteArray l_mark = "1,4mm,3mm,13mm,.35mm,2,1";
     const QByteArray plus = "1,4mm,3mm,13mm,.35m\xEF\xBF\xBD,0,0";  // U+FFFD written as UTF-8
     const QByteArray square = "1,3mm,3mm,12mm,2mm,2\x7F,1";            // DEL

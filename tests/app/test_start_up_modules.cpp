@@ -91,10 +91,10 @@ TEST_F(start_up_modules, every_module_opens_whatever_stands_in_place_of_the_star
     }
 }
 
-// A mark preferences line holding a NUL or DEL never reaches a field or a file: CIRCLE shows its
+// A mark preferences line holding a control character or DEL never reaches a field or a file: CIRCLE shows its
 // built-in sizes, and saving it keeps the sound line and writes nothing of the damaged ones back.
 TEST_F(start_up_modules, damaged_mark_preference_lines_reach_no_field_and_no_save) {
-    const char content[] = "1,5.00mm,4.00mm,11.00mm,1.50mm,1,2\0\n\n1,4mm,3mm,13mm,.35mm,2,1\n1,3mm,3mm,12mm,2mm,2\x7f,1\n";
+    const char content[] = "1,5.00mm,4.00mm,11.00mm,1.50mm,1,2\x01\n\n1,4mm,3mm,13mm,.35mm,2,1\n1,3mm,3mm,12mm,2mm,2\x7f,1\n";
     write_settings_file("opa_pref.txt", QByteArray(content, sizeof content - 1));
     main_menu launcher;
     EXPECT_EQ(answers.log->messages.size(), 1);

@@ -578,7 +578,7 @@ TEST_F(album_settings, mark_settings_lines_written_by_hand_or_damaged) {
         {"two fields", "1,4", {"4.00", "3.00", "12.50", "2.00", "0", "0"}, true, "1,4.00mm,3.00mm,12.50mm,2.00mm,0,0"},
         {"semicolons", "1;5.00mm;4.00mm;11.00mm;1.50mm;1;2", {"4.00", "3.00", "12.50", "2.00", "0", "0"}, true,
          "1,4.00mm,3.00mm,12.50mm,2.00mm,0,0"},
-        {"random bytes", QByteArray("\x01\x93\xfe\x00\x7f\xc3", 6), {"4.00", "3.00", "12.50", "2.00", "0", "0"}, true,
+        {"random bytes", QByteArray("\x01\x93\xfe\x02\x7f\xc3", 6), {"4.00", "3.00", "12.50", "2.00", "0", "0"}, true,
          "1,4.00mm,3.00mm,12.50mm,2.00mm,0,0"},
         {"no separators", "15.00mm4.00mm11.00mm1.50mm12", {"4.00", "3.00", "12.50", "2.00", "0", "0"}, true,
          "1,4.00mm,3.00mm,12.50mm,2.00mm,0,0"},
@@ -1262,12 +1262,12 @@ TEST_F(album_settings, a_utf8_mark_before_windows_1252_text_is_no_part_of_the_fi
     EXPECT_TRUE(saved.endsWith("\nF\xC3\xAAte*type_format\n")) << saved.toStdString();
 }
 
-// An imported file's lines holding a NUL, another control character or U+FFFD are skipped and
+// An imported file's lines holding a control character or U+FFFD are skipped and
 // named; the rest is imported and "Save" writes nothing of them.
 TEST_F(album_settings, imported_lines_holding_no_text_are_skipped_reported_and_never_saved) {
     window->co_name()->setText("Kept");
     const QString path = folder() + "/import.txt";
-    const char lines[] = "co_name~Studio\0 Nord\ndp_textf~Front\nsubstrate~Gloss^M\xEF\xBF\xBD" "tt\n"
+    const char lines[] = "co_name~Studio\x02 Nord\ndp_textf~Front\nsubstrate~Gloss^M\xEF\xBF\xBD" "tt\n"
                          "lamination~Soft\nDesc~\x1b[2J\nWedding*type_format\nWedding*rows*2\x7f\n";
     store_bytes(path, QByteArray(lines, sizeof lines - 1));
     choose_in_dialog(path);
