@@ -27,36 +27,14 @@
 #include "pdftools/pdf_jpeg.h"
 #include "pdftools/pdftools_windows.h"
 #include "launcher_driver.h"
-#include "settings_fixture.h"
+#include "modules_fixture.h"
 #include "shared/module_windows.h"
 #include "widgets/job_runner.h"
 #include "widgets/pdf_drop_button.h"
 #include "zaduv/window/image_pdf.h"
 #include "zaduv/window/zaduv_windows.h"
 
-namespace {
-
-void click_tab(QTabWidget* tabs, const QString& caption) {
-    for (int i = 0; i < tabs->count(); ++i)
-        if (tabs->tabText(i) == caption)
-            QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(i).center());
-}
-
-class start_up_modules : public settings_fixture {
-protected:
-    start_up_modules() {
-        register_jpeg_jpeg_window();
-        register_pdftools_windows();
-        register_image_pdf_window();
-        register_single_copy_window();
-        register_combine_window();
-    }
-    ~start_up_modules() override {
-        for (const launcher_button& button : launcher_buttons) register_module_window(button.module, {});
-    }
-};
-
-}  // namespace
+using start_up_modules = modules_fixture;
 
 // A start document that is a folder, a FIFO or a link: every module opens, and IMAGE to PDF offers
 // the fonts the start listed.

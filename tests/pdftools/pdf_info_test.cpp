@@ -17,6 +17,7 @@
 #include <QUrl>
 #include <gtest/gtest.h>
 
+#include "common/case_names.h"
 #include "common/close_window.h"
 #include "common/comma_locale.h"
 #include "common/drag_events.h"
@@ -89,7 +90,7 @@ TEST_P(pdf_info_report_text, reads_as_written) {
     Module1::pref_unit = "mm";
 }
 
-INSTANTIATE_TEST_SUITE_P(cases, pdf_info_report_text, ::testing::ValuesIn(report_cases));
+INSTANTIATE_TEST_SUITE_P(cases, pdf_info_report_text, ::testing::ValuesIn(report_cases), named_by<&report_case::name>{});
 
 // ---- The analysis through the engine on real files -------------------------------------
 

@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include "common/case_names.h"
 #include "common/close_window.h"
 #include "shared/module1.h"
 #include "texts/help_windows.h"
@@ -123,6 +124,8 @@ TEST_P(help_windows, shows_modally_until_closed) {
     EXPECT_FALSE(c.is_open());
 }
 
-INSTANTIATE_TEST_SUITE_P(all, help_windows, ::testing::ValuesIn(cases));
+INSTANTIATE_TEST_SUITE_P(all, help_windows, ::testing::ValuesIn(cases), [](const auto& info) {
+    return case_name(std::string(info.param.class_name) + " line " + std::to_string(info.param.probe_line));
+});
 
 }  // namespace
