@@ -218,7 +218,8 @@ TEST_F(start_up, without_mark_preferences_keeps_what_it_had) {
 // never written over by a save).
 TEST_F(start_up, unreadable_mark_preferences_are_reported) {
     for (const unreadable_entry kind : every_unreadable_entry) {
-        ASSERT_TRUE(make_unreadable_entry(settings_file("opa_pref.txt"), kind, "circle\nL\nplus\nsquare\n")) << entry_name(kind);
+        const unreadable_entry_at placed(settings_file("opa_pref.txt"), kind, "circle\nL\nplus\nsquare\n");
+        ASSERT_TRUE(placed.made()) << entry_name(kind);
         answers.log->messages.clear();
         Module1::opa_pref.clear();
         main_menu launcher;
@@ -249,7 +250,8 @@ void expect_a_working_start(const main_menu& launcher, const QStringList& messag
 TEST_F(start_up, a_start_document_that_is_no_file_of_its_own_is_left_alone) {
     for (const unreadable_entry kind : every_unreadable_entry) {
         QDir().mkpath(settings_folder());
-        ASSERT_TRUE(make_unreadable_entry(settings_file("start_pdfo.pdf"), kind, expected_start_document()))
+        const unreadable_entry_at placed(settings_file("start_pdfo.pdf"), kind, expected_start_document());
+        ASSERT_TRUE(placed.made())
             << entry_name(kind);
         answers.log->messages.clear();
         Module1::pdfo.reset();

@@ -42,7 +42,8 @@ TEST_F(start_up_modules, every_module_opens_whatever_stands_in_place_of_the_star
     for (const unreadable_entry kind : every_unreadable_entry) {
         SCOPED_TRACE(entry_name(kind));
         QDir().mkpath(settings_folder());
-        ASSERT_TRUE(make_unreadable_entry(settings_file("start_pdfo.pdf"), kind, "%PDF-1.5\n%%EOF\n"));
+        const unreadable_entry_at placed(settings_file("start_pdfo.pdf"), kind, "%PDF-1.5\n%%EOF\n");
+        ASSERT_TRUE(placed.made());
         answers.log->messages.clear();
         Module1::pdfo.reset();
         main_menu launcher;

@@ -623,7 +623,8 @@ TEST_F(single_copy_window, the_stored_description_reads_every_line_end_and_no_ot
     }
     EXPECT_TRUE(answers.log->messages.isEmpty());
     for (const unreadable_entry kind : every_unreadable_entry) {
-        ASSERT_TRUE(make_unreadable_entry(dir.filePath("plate_desc.txt"), kind, "Other job\n9\n")) << entry_name(kind);
+        const unreadable_entry_at placed(dir.filePath("plate_desc.txt"), kind, "Other job\n9\n");
+        ASSERT_TRUE(placed.made()) << entry_name(kind);
         answers.log->messages.clear();
         load->click();
         EXPECT_EQ(text("job_desc"), "Job one") << entry_name(kind);

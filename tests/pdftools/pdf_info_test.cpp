@@ -382,10 +382,12 @@ TEST_F(pdf_info_window, a_file_that_is_no_pdf_is_named_as_such) {
 }
 
 // A FIFO or a folder named .pdf is no PDF either: reading a FIFO would keep the window waiting for
-// a writer that never comes.
+// a writer that never comes. The FIFO is watched, so a window that reads it fails this test within
+// seconds instead of hanging it.
 TEST_F(pdf_info_window, an_entry_that_is_no_file_is_named_as_no_pdf) {
     for (const unreadable_entry kind : {unreadable_entry::fifo, unreadable_entry::folder}) {
-        ASSERT_TRUE(make_unreadable_entry(dir.filePath("pipe.pdf"), kind)) << entry_name(kind);
+        const unreadable_entry_at placed(dir.filePath("pipe.pdf"), kind);
+        ASSERT_TRUE(placed.made()) << entry_name(kind);
         QSignalSpy idle(window->runner(), &job_runner::idle);
         send_drag(window->action_button(), {QUrl::fromLocalFile(dir.filePath("pipe.pdf"))}, true);
         ASSERT_TRUE(idle.wait(60000)) << entry_name(kind);

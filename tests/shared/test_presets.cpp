@@ -213,7 +213,8 @@ TEST_F(presets_file, bytes_that_are_no_text_give_no_presets) {
 TEST_F(presets_file, a_fifo_or_a_link_is_reported_as_unreadable) {
     for (const unreadable_entry kind : every_unreadable_entry) {
         answers.log->messages.clear();
-        ASSERT_TRUE(make_unreadable_entry(Module1::defaults_folder.absoluteFilePath(), kind, example)) << entry_name(kind);
+        const unreadable_entry_at placed(Module1::defaults_folder.absoluteFilePath(), kind, example);
+        ASSERT_TRUE(placed.made()) << entry_name(kind);
         Module1::scan_defaults();
         EXPECT_EQ(answers.log->messages, QStringList({"Unable to open defaults folder"})) << entry_name(kind);
         EXPECT_TRUE(Module1::default_group_name.isEmpty()) << entry_name(kind);

@@ -60,7 +60,8 @@ TEST(read_settings_file, reads_only_a_regular_file_and_never_writes_over_anythin
     QTemporaryDir dir;
     const QString path = dir.filePath("opa_pref.txt");
     for (const unreadable_entry kind : every_unreadable_entry) {
-        ASSERT_TRUE(make_unreadable_entry(path, kind, "stored elsewhere\n")) << entry_name(kind);
+        const unreadable_entry_at placed(path, kind, "stored elsewhere\n");
+        ASSERT_TRUE(placed.made()) << entry_name(kind);
         const settings_file_read read = read_settings_file(path);
         EXPECT_TRUE(read.found) << entry_name(kind);
         EXPECT_NE(read.error, "") << entry_name(kind);
@@ -80,7 +81,8 @@ TEST(read_settings_file, reads_only_a_regular_file_and_never_writes_over_anythin
 TEST(replace_settings_file, keeps_what_the_last_reading_could_not_load) {
     QTemporaryDir dir;
     const QString path = dir.filePath("pref.txt");
-    ASSERT_TRUE(make_unreadable_entry(path, unreadable_entry::folder));
+    const unreadable_entry_at placed(path, unreadable_entry::folder);
+    ASSERT_TRUE(placed.made());
     EXPECT_NE(read_settings_file(path).error, "");
     ASSERT_TRUE(QDir(path).removeRecursively());
     pdf_test::write_file(path.toStdString(), "stored\n");

@@ -433,7 +433,8 @@ TEST_F(album_settings, mark_preferences_that_could_not_be_read_are_never_written
     const QByteArray stored = "1,4mm,3mm,12mm,2mm,0,0\n1,5mm,3mm,13mm,.35mm,1,1\n1,6mm,3mm,13mm,.35mm,2,2\n1,3mm,3mm,12mm,2mm,0,1\n";
     const QString path = Module1::opa_pref_folder.filePath();
     for (const unreadable_entry kind : every_unreadable_entry) {
-        ASSERT_TRUE(make_unreadable_entry(path, kind, stored)) << entry_name(kind);
+        const unreadable_entry_at placed(path, kind, stored);
+        ASSERT_TRUE(placed.made()) << entry_name(kind);
         EXPECT_NE(read_settings_file(path).error, "") << entry_name(kind);  // as the start reads it
         answers.log->messages.clear();
         window->opa_cnc(1)->setChecked(true);
@@ -620,7 +621,8 @@ TEST_F(album_settings, mark_settings_lines_written_by_hand_or_damaged) {
 TEST_F(album_settings, unreadable_defaults_are_reported_and_never_written_over) {
     const QByteArray stored = "co_name~Studio\nWedding*type_format\n";
     for (const unreadable_entry kind : every_unreadable_entry) {
-        ASSERT_TRUE(make_unreadable_entry(defaults_file(), kind, stored)) << entry_name(kind);
+        const unreadable_entry_at placed(defaults_file(), kind, stored);
+        ASSERT_TRUE(placed.made()) << entry_name(kind);
         answers.log->messages.clear();
         reopen();
         ASSERT_EQ(answers.log->messages.size(), 1) << entry_name(kind);
@@ -1151,7 +1153,8 @@ TEST_F(album_settings, an_import_from_anything_but_a_file_is_refused_and_changes
         answers.log->messages.clear();
         window->co_name()->setText("Kept");
         const QString path = folder() + "/import.txt";
-        ASSERT_TRUE(make_unreadable_entry(path, kind));
+        const unreadable_entry_at placed(path, kind);
+        ASSERT_TRUE(placed.made());
         choose_in_dialog(path);
         QTest::mouseClick(window->import_button(), Qt::LeftButton);
         EXPECT_EQ(window->co_name()->text(), "Kept");
