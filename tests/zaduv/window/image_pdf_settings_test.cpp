@@ -13,6 +13,7 @@
 #include "common/close_window.h"
 #include "common/comma_locale.h"
 #include "common/file_encodings.h"
+#include "common/jpeg_fixtures.h"
 #include "common/pdf_test_support.h"
 #include "common/qt_print.h"
 #include "common/recording_answerer.h"
@@ -587,6 +588,12 @@ TEST_F(album_settings, mark_settings_lines_written_by_hand_or_damaged) {
          true, "1,4.00mm,3.00mm,12.50mm,2.00mm,0,0"},
         {"eight fields", "1,5.00mm,4.00mm,11.00mm,1.50mm,1,2,9", {"4.00", "3.00", "12.50", "2.00", "0", "0"}, true,
          "1,4.00mm,3.00mm,12.50mm,2.00mm,0,0"},
+        {"every size stored as its unit alone", "1,mm,mm,mm,mm,0,0", {"4.00", "3.00", "12.50", "2.00", "0", "0"}, true,
+         "1,4.00mm,3.00mm,12.50mm,2.00mm,0,0"},
+        {"every size stored empty", "1,,,,,1,2", {"4.00", "3.00", "12.50", "2.00", "0", "0"}, true,
+         "1,4.00mm,3.00mm,12.50mm,2.00mm,0,0"},
+        {"one size stored empty", "1,5.00mm,mm,11.00mm,1.50mm,1,2", {"5.00", "", "11.00", "1.50", "1", "2"}, false,
+         "1,5.00mm,mm,11.00mm,1.50mm,1,2"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
@@ -1112,6 +1119,36 @@ TEST_F(album_settings, an_export_imports_back_and_the_pickers_keep_a_selection) 
     EXPECT_TRUE(file_text(defaults_file()).startsWith("co_name~Other\n"));
 }
 
+// A file written by this version and extended by an older one, or by hand, holds both the current
+// front page keys and the older ones: the current key wins wherever it stands, in the file and in
+// an import, and "Save" keeps its value.
+TEST_F(album_settings, the_current_default_page_keys_win_over_the_older_ones_wherever_they_stand) {
+    const char* const stored[] = {
+        "co_name~Studio\ndp_textf~New front\ndp_sizef~14\ndp_text~Old front\ndp_text_size~9\n",
+        "co_name~Studio\ndp_text~Old front\ndp_text_size~9\ndp_textf~New front\ndp_sizef~14\n",
+    };
+    for (const char* text : stored) {
+        SCOPED_TRACE(text);
+        store_text(defaults_file(), text);
+        reopen();
+        EXPECT_EQ(window->dp_textf()->text(), "New front");
+        EXPECT_EQ(window->dp_sizef()->text(), "14");
+        QTest::keyClicks(window->co_name(), " B");
+        QTest::mouseClick(window->save_button(), Qt::LeftButton);
+        const QString saved = file_text(defaults_file());
+        EXPECT_TRUE(saved.contains("dp_textf~New front\ndp_sizef~14\n")) << saved.toStdString();
+
+        const QString path = folder() + "/import.txt";
+        store_text(path, text);
+        window->dp_textf()->setText("Kept front");
+        choose_in_dialog(path);
+        QTest::mouseClick(window->import_button(), Qt::LeftButton);
+        EXPECT_EQ(window->dp_textf()->text(), "New front");
+        EXPECT_EQ(window->dp_sizef()->text(), "14");
+    }
+    EXPECT_TRUE(answers.log->messages.isEmpty()) << answers.log->messages.join('\n').toStdString();
+}
+
 struct import_case {
     const char* name;
     const char* text;
@@ -1289,6 +1326,34 @@ TEST_F(album_settings, imported_lines_holding_no_text_are_skipped_reported_and_n
     expect_no_damage(saved);
     EXPECT_FALSE(saved.contains('\x1b')) << saved.toStdString();
     EXPECT_FALSE(saved.contains('\x7f')) << saved.toStdString();
+}
+
+// A picture chosen in the import dialog, or an export with a photo joined to it, holds no text:
+// the import says so and changes nothing, and none of it becomes a template.
+TEST_F(album_settings, an_import_of_bytes_that_are_no_text_changes_nothing) {
+    fill_defaults();
+    Module1::zaduv_format_val = {"Wedding*type_format"};
+    const QString exported = folder() + "/album.txt";
+    choose_in_dialog(exported);
+    QTest::mouseClick(window->export_button(), Qt::LeftButton);
+    const QByteArray jpeg = plain_jpeg({64, 48}, 300, true);
+    const QByteArray export_text = raw_bytes(exported);
+    ASSERT_FALSE(export_text.isEmpty());
+    for (const QByteArray& stored : {jpeg, export_text + jpeg}) {
+        window->co_name()->setText("Kept");
+        Module1::zaduv_format_name = {"Party"};
+        Module1::zaduv_format_val = {"Party*type_format"};
+        const QString path = folder() + "/import.txt";
+        store_bytes(path, stored);
+        answers.log->messages.clear();
+        choose_in_dialog(path);
+        QTest::mouseClick(window->import_button(), Qt::LeftButton);
+        EXPECT_EQ(window->co_name()->text(), "Kept");
+        EXPECT_EQ(Module1::zaduv_format_name, QStringList({"Party"}));
+        EXPECT_EQ(answers.log->messages,
+                  QStringList({"Unable to import " + path + ": it holds bytes that are no text (binary data, as in a "
+                                                            "picture or a program)"}));
+    }
 }
 
 }  // namespace
