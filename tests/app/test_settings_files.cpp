@@ -53,6 +53,10 @@ QByteArray picture_bytes(picture kind) {
     return bytes;
 }
 
+void PrintTo(const settings_file_case& c, std::ostream* os) { *os << c.name; }
+void PrintTo(picture kind, std::ostream* os) { *os << (kind == picture::jpeg ? "a JPEG" : "a PNG"); }
+void PrintTo(placement where, std::ostream* os) { *os << (where == placement::appended ? "appended" : "in its place"); }
+
 using picture_case = std::tuple<settings_file_case, picture, placement>;
 
 std::string picture_case_name(const ::testing::TestParamInfo<picture_case>& info) {

@@ -30,6 +30,8 @@ struct set_case {
     const char* expected;
 };
 
+void PrintTo(const set_case& c, std::ostream* os) { *os << c.why; }
+
 const set_case set_cases[] = {
     {"the built-in set in any letter case", "mm", "custom", "custom:x:sheet\rcustom:sh_wd:1",
      "sh_wd=320.00mm sh_ht=475.00mm prt_wd=315.00mm prt_ht=450.00mm left_margin= bottom_margin= bleed=0.00 "
@@ -87,6 +89,8 @@ struct plate_case {
     double pl_x, pl_y, pl_o, pl_g;
     const char* label;
 };
+
+void PrintTo(const plate_case& c, std::ostream* os) { *os << c.why; }
 
 const plate_case plate_cases[] = {
     {"millimetres shown in inches", "in", "P:pref_unit:mm\rP:pl_wd:520\rP:pl_ht:360\rP:pl_o:25.4\rP:pl_g:12.7",

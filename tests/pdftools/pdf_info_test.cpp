@@ -54,6 +54,8 @@ struct report_case {
     const char* report;
 };
 
+void PrintTo(const report_case& c, std::ostream* os) { *os << c.name; }
+
 const report_case report_cases[] = {
     {"three A4 pages, mm", "mm", {{595.28, 841.89, 0}, {595.28, 841.89, 0}, {595.28, 841.89, 0}},
      "Page Size : 210.000 x 297.000 mm\r\rPage Count : 3"},

@@ -30,6 +30,8 @@ struct help_case {
     const char* probe_text;
 };
 
+void PrintTo(const help_case& c, std::ostream* os) { *os << c.class_name << ", line " << c.probe_line; }
+
 const help_case cases[] = {
     {"help_single", open_instance<help_single>, help_single::is_open, help_single::close_if_open,
      "SINGLE COPY - Help", 59, 35, "      and tick the Auto Page Size box to calculate the appropriate paer size."},

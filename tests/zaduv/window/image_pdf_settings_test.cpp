@@ -272,6 +272,8 @@ struct restart_case {
     bool comma_locale;
 };
 
+void PrintTo(const restart_case& c, std::ostream* os) { *os << c.name; }
+
 class album_settings_restart : public album_settings, public ::testing::WithParamInterface<restart_case> {};
 
 TEST_P(album_settings_restart, settings_survive_a_restart_byte_for_byte) {
@@ -946,6 +948,8 @@ struct list_case {
     bool save_enabled;
 };
 
+void PrintTo(const list_case& c, std::ostream* os) { *os << c.name; }
+
 const list_case list_cases[] = {
     {"add_to_empty_list", {}, -1, list_press::add, {""}, -1, 0, true},
     {"add_edits_the_new_last_row", {"A", "B", "C", "D", "E"}, 1, list_press::add, {"A", "B", "C", "D", "E", ""}, 1, 5, true},
@@ -1156,6 +1160,8 @@ struct import_case {
     const char* dp_textf;
     bool reported;
 };
+
+void PrintTo(const import_case& c, std::ostream* os) { *os << c.name; }
 
 const import_case import_cases[] = {
     {"older_keys", "dp_text~Old front\ndp_text_size~11\nWedding*type_format\n", "Kept", "Old front", false},

@@ -453,6 +453,8 @@ struct unit_case {
     const char* qr_side;
 };
 
+void PrintTo(const unit_case& c, std::ostream* os) { *os << c.unit; }
+
 class image_pdf_units : public ::testing::TestWithParam<unit_case> {};
 
 TEST_P(image_pdf_units, unit_labels_and_code_sizes_follow_the_user_unit) {
