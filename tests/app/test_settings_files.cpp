@@ -219,6 +219,7 @@ TEST_F(print_shop_settings, a_file_without_a_readable_line_is_never_saved_over) 
          {"Lines 1, 3 of ", "Unable to save OPA Preferences"}},
         {"plate_desc.txt", "Job one\x01\n12\nPlate\n36\n",
          {"Unable to read the stored description ", QDir::toNativeSeparators(settings_file("plate_desc.txt"))}},
+        {"pref.txt", "\x1b[2J\x01\n", {"Unable to read the preferences ", "Unable to save the preferences "}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -234,6 +235,8 @@ TEST_F(print_shop_settings, a_file_without_a_readable_line_is_never_saved_over) 
                 QTest::keyClicks(window->co_name(), "Other");
                 QTest::mouseClick(window->save_button(), Qt::LeftButton);
             });
+        } else if (QString(c.name) == "pref.txt") {
+            start_and_save_preferences([](main_menu&) { EXPECT_EQ(Module1::pref_unit, "mm"); });
         } else if (QString(c.name) == "opa_pref.txt") {
             EXPECT_EQ(circle_shown_and_saved(), QStringList({"4.00", "3.00", "12.50", "2.00", "0", "0"}));
         } else {
