@@ -261,11 +261,17 @@ void main_menu::read_mark_preferences() {
     // A damaged line leaves its style without stored sizes, so that neither its fields nor a save
     // of another style carry the damage on.
     QList<int> skipped;
+    bool line_read = false;
     for (qsizetype i = 0; i < lines.size(); ++i) {
-        if (!holds_unreadable_text(lines[i])) continue;
+        if (!holds_unreadable_text(lines[i])) {
+            line_read = line_read || !lines[i].isEmpty();
+            continue;
+        }
         lines[i].clear();
         skipped << static_cast<int>(i + 1);
     }
+    // Not one style's line could be read: a save would leave only the saved style of them all.
+    if (!skipped.isEmpty() && !line_read) count_as_unread(path);
     Module1::opa_pref = lines[0];
     Module1::cnc_pref = lines[1];
     Module1::plus_pref = lines[2];

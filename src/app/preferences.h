@@ -19,7 +19,8 @@ struct preferences_read {
 // The preferences of the file's first line. Keys are compared without regard to case, unknown
 // keys are ignored, a key given twice counts with its last field, and an empty unit leaves "mm".
 // A unit is taken without the blanks at its ends, as written otherwise; a file that cannot be
-// read reads like an empty one.
+// read reads like an empty one, and so does a line of characters that are no text without a key,
+// which counts as a file whose reading failed.
 preferences_read read_preferences(const QString& path);
 
 // "ignore_bookmarks~0|pref_unit~in|view_imposed~0"

@@ -9,11 +9,13 @@ struct stored_description {
     bool operator==(const stored_description&) const = default;
 };
 
-// Written whole or not at all; the system's message when it fails.
+// Written whole or not at all; the system's message when it fails. A file whose last loading
+// failed is not written over.
 std::optional<QString> save_description(const QString& path, const stored_description& description);
 
 // The stored description; none when the file is missing, and none with the reason when it cannot
-// be read (a link, a FIFO, a folder or a file without permission count as unreadable).
+// be read (a link, a FIFO, a folder or a file without permission count as unreadable, and so does
+// a file that is no text or has a line that is none).
 struct description_read {
     std::optional<stored_description> description;
     QString error;

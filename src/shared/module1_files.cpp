@@ -107,6 +107,14 @@ struct preset_reader {
     }
 };
 
+// A file in the place of "defaults.txt" that is opened but holds no text (a picture saved under
+// its name) is named with the reason, so that the user knows what to replace.
+QString unusable_presets_message(const settings_file_read& file) {
+    const QString unopened = QStringLiteral("Unable to open defaults folder");
+    if (!file.holds_no_text) return unopened;
+    return unopened + QStringLiteral("\n%1: %2").arg(QDir::toNativeSeparators(defaults_folder.absoluteFilePath()), file.error);
+}
+
 }  // namespace
 
 void get_folder_list(const QFileInfo& folder) {
@@ -147,7 +155,7 @@ void scan_defaults() {
     const settings_file_read file = read_settings_file(defaults_folder.absoluteFilePath());
     if (!file.found) return;
     if (!file.error.isEmpty()) {
-        message(QStringLiteral("Unable to open defaults folder"));
+        message(unusable_presets_message(file));
         return;
     }
     QStringList lines = split_line(file.text);

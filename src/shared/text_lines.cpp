@@ -4,7 +4,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
-#include <QStringDecoder>
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
@@ -33,84 +32,7 @@ QString not_a_regular_file(const std::filesystem::file_status& status) {
     return {};
 }
 
-// Windows-1252 is Latin-1 but for 0x80-0x9F. Its five unassigned bytes there are read as the
-// C1 controls of the same code, as Windows reads them: no byte is lost or replaced.
-constexpr char16_t windows_1252_80_to_9f[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-
-QString from_windows_1252(QByteArrayView bytes) {
-    QString text(bytes.size(), Qt::Uninitialized);
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(bytes[i]);
-        text[i] = byte >= 0x80 && byte <= 0x9F ? QChar(windows_1252_80_to_9f[byte - 0x80]) : QChar(byte);
-    }
-    return text;
-}
-
-bool starts_with_utf16_mark(const QByteArray& bytes) {
-    return bytes.startsWith(QByteArrayLiteral("\xFF\xFE")) || bytes.startsWith(QByteArrayLiteral("\xFE\xFF"));
-}
-
-// The decoder takes the byte order from the mark and drops it. Half a surrogate pair, or a last
-// byte without its pair, stands for no character and no UTF-8 file can hold it: it is left out.
-QString from_utf16(const QByteArray& bytes) {
-    QStringDecoder decoder(QStringConverter::Utf16);
-    const QString decoded = decoder.decode(bytes);
-    QString text;
-    text.reserve(decoded.size());
-    for (qsizetype i = 0; i < decoded.size(); ++i) {
-        const QChar c = decoded[i];
-        if (c.isHighSurrogate() && i + 1 < decoded.size() && decoded[i + 1].isLowSurrogate()) {
-            text += c;
-            text += decoded[++i];
-        } else if (!c.isSurrogate()) {
-            text += c;
-        }
-    }
-    return text;
-}
-
-// A byte-order mark beyond the first is no text either: an editor that saved the file twice with
-// its mark, or a file joined from files that each began with one, leaves it at the head of a line,
-// where it would hide the line's key.
-QString without_byte_order_marks(QString text) { return text.remove(QChar::ByteOrderMark); }
-
-// One line: UTF-8 when its bytes are UTF-8, Windows-1252 ("ANSI") otherwise. Stateless, so that a
-// sequence cut short at the line's end is no UTF-8 either. A UTF-8 mark before "ANSI" text is no
-// text of the line (a file begun in UTF-8 and added to in "ANSI").
-QString from_utf8_or_windows_1252(QByteArrayView line) {
-    const QByteArrayView utf8_mark("\xEF\xBB\xBF");
-    if (line.startsWith(utf8_mark)) line = line.sliced(utf8_mark.size());
-    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-    const QString text = utf8.decode(line);
-    return utf8.hasError() ? from_windows_1252(line) : text;
-}
-
-// Line by line: a file saved in UTF-8 and added to in "ANSI" (by an editor set to it, or a
-// script appending a line) holds both, and reading it whole as either would garble the letters
-// of the other. A line end is the same byte in both and stays with its line.
-QString from_utf8_or_windows_1252_lines(QByteArrayView bytes) {
-    QString text;
-    qsizetype start = 0;
-    while (start < bytes.size()) {
-        qsizetype end = start;
-        while (end < bytes.size() && bytes[end] != '\n' && bytes[end] != '\r') ++end;
-        if (end < bytes.size()) ++end;
-        text += from_utf8_or_windows_1252(bytes.sliced(start, end - start));
-        start = end;
-    }
-    return text;
-}
-
-QString decoded_text(const QByteArray& bytes) {
-    return starts_with_utf16_mark(bytes) ? from_utf16(bytes) : from_utf8_or_windows_1252_lines(bytes);
-}
-
 }  // namespace
-
-QString text_of_file_bytes(const QByteArray& bytes) { return without_byte_order_marks(decoded_text(bytes)); }
 
 QString replace_text_file(const QString& path, const QString& text) {
     return write_bytes_replacing(path, text.toUtf8());
@@ -124,7 +46,8 @@ text_file_read read_text_file(const QString& path) {
         if (const QString refusal = not_a_regular_file(target); !refusal.isEmpty()) return {{}, refusal};
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return {{}, file.errorString()};
-    return {text_of_file_bytes(file.readAll()), {}};
+    const file_text read = text_of_file_bytes(file.readAll());
+    return {read.text, read.no_text, !read.no_text.isEmpty()};
 }
 
 QString not_a_settings_file(const QString& path) {
@@ -145,6 +68,7 @@ settings_file_read read_settings_file(const QString& path) {
         const text_file_read whole = read_text_file(path);
         read.text = whole.text;
         read.error = whole.error;
+        read.holds_no_text = whole.holds_no_text;
     }
     if (read.error.isEmpty())
         unread_settings_files().remove(settings_key(path));
@@ -152,6 +76,8 @@ settings_file_read read_settings_file(const QString& path) {
         unread_settings_files().insert(settings_key(path));
     return read;
 }
+
+void count_as_unread(const QString& path) { unread_settings_files().insert(settings_key(path)); }
 
 QString replace_settings_file(const QString& path, const QString& text) {
     if (unread_settings_files().contains(settings_key(path)))

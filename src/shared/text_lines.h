@@ -4,24 +4,19 @@
 #include <QString>
 #include <QStringList>
 
+#include "shared/file_text.h"
+
 // Replaces the file with text (UTF-8) only once the whole text is written: a failed write keeps
 // the old file. Empty on success, else the system's reason.
 QString replace_text_file(const QString& path, const QString& text);
 
-// The text of a settings or import file as its editor wrote it, whatever machine that was:
-// UTF-16 of either byte order when the file begins with its byte-order mark; else line by line,
-// UTF-8 when the line's bytes are UTF-8 (with or without its mark), Windows-1252 ("ANSI")
-// otherwise, a UTF-8 mark before it dropped (a file saved in UTF-8 and added to in "ANSI" holds
-// both). A mark repeated after the first (a file saved twice with its mark, or joined from
-// several) is dropped too. Every byte stands for a character, so nothing turns into a
-// replacement character and no byte of UTF-16 into a NUL.
-QString text_of_file_bytes(const QByteArray& bytes);
-
 // The whole text of a file (read as text_of_file_bytes does), or the system's reason why it
-// cannot be read; anything but a regular file (a link is followed) is refused without being opened.
+// cannot be read, or why its bytes are no text; anything but a regular file (a link is followed)
+// is refused without being opened.
 struct text_file_read {
     QString text;
-    QString error;  // empty when read
+    QString error;               // empty when read
+    bool holds_no_text = false;  // read, but its bytes are no text (error says so)
 };
 text_file_read read_text_file(const QString& path);
 
@@ -31,8 +26,9 @@ text_file_read read_text_file(const QString& path);
 // device is reported as unreadable and left alone. A missing file is no failure.
 struct settings_file_read {
     QString text;
-    bool found = false;  // something stands at the path
-    QString error;       // why it could not be read; empty when read or missing
+    bool found = false;          // something stands at the path
+    QString error;               // why it could not be read; empty when read or missing
+    bool holds_no_text = false;  // opened, but its bytes are no text (error says so)
 };
 settings_file_read read_settings_file(const QString& path);
 
@@ -44,6 +40,10 @@ QString not_a_settings_file(const QString& path);
 // failed (a save would lose the lines it could not read) or when what stands at path is no
 // regular file. A file read whole again later may be replaced again.
 QString replace_settings_file(const QString& path, const QString& text);
+
+// For a file read without failure of which no line could be used all the same (every line of it
+// damaged): it counts as a file whose reading failed, so that replace_settings_file keeps it.
+void count_as_unread(const QString& path);
 
 // The one message for the lines of a settings file that could not be read and were skipped
 // (numbers counted from 1; beyond the first ten they are only counted); empty when there are none.

@@ -1,6 +1,8 @@
 #pragma once
 // The launcher's module buttons, pressed as the user presses them.
 #include <QApplication>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -35,4 +37,11 @@ inline void press_and_close(menu* button, const QString& module, const std::func
     });
     QTest::mouseClick(button, Qt::LeftButton);
     QCoreApplication::processEvents();  // a press that opened nothing still runs the check now
+}
+
+// Clicks the tab of that caption, as the user does.
+inline void click_tab(QTabWidget* tabs, const QString& caption) {
+    for (int i = 0; i < tabs->count(); ++i)
+        if (tabs->tabText(i) == caption)
+            QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(i).center());
 }

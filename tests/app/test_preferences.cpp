@@ -98,7 +98,7 @@ TEST_F(preferences_file, an_unknown_unit_is_refused_once_and_millimetres_used) {
     const Case cases[] = {
         {"ignore_bookmarks~1|pref_unit~furlong|view_imposed~1\n", "\"furlong\""},
         {"pref_unit~pt", "\"pt\""},
-        {QByteArray("pref_unit~in\0|view_imposed~1", 28), "\"in\\x00\""},  // a NUL byte after the unit
+        {"pref_unit~in\x01|view_imposed~1", "\"in\\x01\""},                  // a control character after the unit
         {"pref_unit~\xff\xfe", "\"\u00FF\u00FE\""},                        // no UTF-8 text: Windows-1252
         {"pref_unit~in\xEF\xBF\xBD", "\"in\\xFFFD\""},                     // a replacement character
         {"pref_unit~in\x7F", "\"in\\x7F\""},                                 // DEL
@@ -127,7 +127,8 @@ TEST_F(preferences_file, an_unknown_unit_is_refused_once_and_millimetres_used) {
 // and a save at close leaves the entry as it was.
 TEST_F(preferences_file, an_unreadable_file_is_reported_and_never_written_over) {
     for (const unreadable_entry kind : every_unreadable_entry) {
-        ASSERT_TRUE(make_unreadable_entry(settings_file("pref.txt"), kind, "ignore_bookmarks~1|pref_unit~in|view_imposed~1\n"))
+        const unreadable_entry_at placed(settings_file("pref.txt"), kind, "ignore_bookmarks~1|pref_unit~in|view_imposed~1\n");
+        ASSERT_TRUE(placed.made())
             << entry_name(kind);
         answers.log->messages.clear();
         answers.log->questions.clear();

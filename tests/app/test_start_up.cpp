@@ -191,7 +191,7 @@ TEST_F(start_up, reads_the_mark_preferences_in_the_encoding_they_were_saved_in) 
 // without stored sizes (the built-in ones are shown, and a save of another style writes nothing
 // of it back), and the lines are named once.
 TEST_F(start_up, mark_preference_lines_holding_no_text_are_skipped_and_reported) {
-    const QByteArray circle = QByteArray("1,5.00mm,4.00mm,11.00mm,1.50mm,1,2\0", 35);  // seven fields, then a NUL
+    const QByteArray circle = "1,5.00mm,4.00mm,11.00mm,1.50mm,1,2\x1b";  // seven fields, then an escape
     const QByteArray l_mark = "1,4mm,3mm,13mm,.35mm,2,1";
     const QByteArray plus = "1,4mm,3mm,13mm,.35m\xEF\xBF\xBD,0,0";  // U+FFFD written as UTF-8
     const QByteArray square = "1,3mm,3mm,12mm,2mm,2\x7F,1";            // DEL
@@ -218,7 +218,8 @@ TEST_F(start_up, without_mark_preferences_keeps_what_it_had) {
 // never written over by a save).
 TEST_F(start_up, unreadable_mark_preferences_are_reported) {
     for (const unreadable_entry kind : every_unreadable_entry) {
-        ASSERT_TRUE(make_unreadable_entry(settings_file("opa_pref.txt"), kind, "circle\nL\nplus\nsquare\n")) << entry_name(kind);
+        const unreadable_entry_at placed(settings_file("opa_pref.txt"), kind, "circle\nL\nplus\nsquare\n");
+        ASSERT_TRUE(placed.made()) << entry_name(kind);
         answers.log->messages.clear();
         Module1::opa_pref.clear();
         main_menu launcher;
@@ -249,7 +250,8 @@ void expect_a_working_start(const main_menu& launcher, const QStringList& messag
 TEST_F(start_up, a_start_document_that_is_no_file_of_its_own_is_left_alone) {
     for (const unreadable_entry kind : every_unreadable_entry) {
         QDir().mkpath(settings_folder());
-        ASSERT_TRUE(make_unreadable_entry(settings_file("start_pdfo.pdf"), kind, expected_start_document()))
+        const unreadable_entry_at placed(settings_file("start_pdfo.pdf"), kind, expected_start_document());
+        ASSERT_TRUE(placed.made())
             << entry_name(kind);
         answers.log->messages.clear();
         Module1::pdfo.reset();

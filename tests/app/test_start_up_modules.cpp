@@ -27,36 +27,14 @@
 #include "pdftools/pdf_jpeg.h"
 #include "pdftools/pdftools_windows.h"
 #include "launcher_driver.h"
-#include "settings_fixture.h"
+#include "modules_fixture.h"
 #include "shared/module_windows.h"
 #include "widgets/job_runner.h"
 #include "widgets/pdf_drop_button.h"
 #include "zaduv/window/image_pdf.h"
 #include "zaduv/window/zaduv_windows.h"
 
-namespace {
-
-void click_tab(QTabWidget* tabs, const QString& caption) {
-    for (int i = 0; i < tabs->count(); ++i)
-        if (tabs->tabText(i) == caption)
-            QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(i).center());
-}
-
-class start_up_modules : public settings_fixture {
-protected:
-    start_up_modules() {
-        register_jpeg_jpeg_window();
-        register_pdftools_windows();
-        register_image_pdf_window();
-        register_single_copy_window();
-        register_combine_window();
-    }
-    ~start_up_modules() override {
-        for (const launcher_button& button : launcher_buttons) register_module_window(button.module, {});
-    }
-};
-
-}  // namespace
+using start_up_modules = modules_fixture;
 
 // A start document that is a folder, a FIFO or a link: every module opens, and IMAGE to PDF offers
 // the fonts the start listed.
@@ -64,7 +42,8 @@ TEST_F(start_up_modules, every_module_opens_whatever_stands_in_place_of_the_star
     for (const unreadable_entry kind : every_unreadable_entry) {
         SCOPED_TRACE(entry_name(kind));
         QDir().mkpath(settings_folder());
-        ASSERT_TRUE(make_unreadable_entry(settings_file("start_pdfo.pdf"), kind, "%PDF-1.5\n%%EOF\n"));
+        const unreadable_entry_at placed(settings_file("start_pdfo.pdf"), kind, "%PDF-1.5\n%%EOF\n");
+        ASSERT_TRUE(placed.made());
         answers.log->messages.clear();
         Module1::pdfo.reset();
         main_menu launcher;
@@ -91,10 +70,10 @@ TEST_F(start_up_modules, every_module_opens_whatever_stands_in_place_of_the_star
     }
 }
 
-// A mark preferences line holding a NUL or DEL never reaches a field or a file: CIRCLE shows its
+// A mark preferences line holding a control character or DEL never reaches a field or a file: CIRCLE shows its
 // built-in sizes, and saving it keeps the sound line and writes nothing of the damaged ones back.
 TEST_F(start_up_modules, damaged_mark_preference_lines_reach_no_field_and_no_save) {
-    const char content[] = "1,5.00mm,4.00mm,11.00mm,1.50mm,1,2\0\n\n1,4mm,3mm,13mm,.35mm,2,1\n1,3mm,3mm,12mm,2mm,2\x7f,1\n";
+    const char content[] = "1,5.00mm,4.00mm,11.00mm,1.50mm,1,2\x01\n\n1,4mm,3mm,13mm,.35mm,2,1\n1,3mm,3mm,12mm,2mm,2\x7f,1\n";
     write_settings_file("opa_pref.txt", QByteArray(content, sizeof content - 1));
     main_menu launcher;
     EXPECT_EQ(answers.log->messages.size(), 1);

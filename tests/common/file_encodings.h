@@ -1,17 +1,18 @@
 #pragma once
 // A settings text as the editors of other machines save it: "ANSI" (Windows-1252), "Unicode" and
-// "Unicode big endian" (UTF-16 with its byte-order mark) and UTF-8 with or without its mark. The
+// "Unicode big endian" (UTF-16 with its byte-order mark), UTF-16 without its mark (as some
+// converters write it) and UTF-8 with or without its mark. The
 // bytes are put together here one by one, so a test that reads them through the program compares
 // with text the program did not decode.
 #include <QByteArray>
 #include <QString>
 #include <ostream>
 
-enum class file_encoding { utf8, utf8_with_mark, utf16le_with_mark, utf16be_with_mark, windows_1252 };
+enum class file_encoding { utf8, utf8_with_mark, utf16le_with_mark, utf16be_with_mark, utf16le, utf16be, windows_1252 };
 
-inline const file_encoding every_file_encoding[] = {file_encoding::utf8, file_encoding::utf8_with_mark,
-                                                    file_encoding::utf16le_with_mark, file_encoding::utf16be_with_mark,
-                                                    file_encoding::windows_1252};
+inline const file_encoding every_file_encoding[] = {
+    file_encoding::utf8,    file_encoding::utf8_with_mark, file_encoding::utf16le_with_mark, file_encoding::utf16be_with_mark,
+    file_encoding::utf16le, file_encoding::utf16be,        file_encoding::windows_1252};
 
 // Usable as a test name.
 inline const char* encoding_name(file_encoding encoding) {
@@ -20,6 +21,8 @@ inline const char* encoding_name(file_encoding encoding) {
         case file_encoding::utf8_with_mark: return "utf8_with_mark";
         case file_encoding::utf16le_with_mark: return "utf16le_with_mark";
         case file_encoding::utf16be_with_mark: return "utf16be_with_mark";
+        case file_encoding::utf16le: return "utf16le";
+        case file_encoding::utf16be: return "utf16be";
         case file_encoding::windows_1252: return "windows_1252";
     }
     return "";
@@ -39,10 +42,14 @@ inline QByteArray encoded(const QString& text, file_encoding encoding) {
             return bytes + text.toUtf8();
         case file_encoding::utf16le_with_mark:
             bytes = "\xFF\xFE";
+            [[fallthrough]];
+        case file_encoding::utf16le:
             for (const QChar c : text) bytes.append(char(c.unicode() & 0xFF)).append(char(c.unicode() >> 8));
             return bytes;
         case file_encoding::utf16be_with_mark:
             bytes = "\xFE\xFF";
+            [[fallthrough]];
+        case file_encoding::utf16be:
             for (const QChar c : text) bytes.append(char(c.unicode() >> 8)).append(char(c.unicode() & 0xFF));
             return bytes;
         case file_encoding::windows_1252:

@@ -5,8 +5,12 @@
 #include <QDir>
 #include <QFile>
 #include <QString>
+#include <gtest/gtest.h>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "common/fifo_watch.h"
 
 enum class unreadable_entry { folder, fifo, dangling_link, link_to_a_file, link_loop };
 
@@ -48,3 +52,28 @@ inline bool make_unreadable_entry(const QString& path, unreadable_entry kind, co
     }
     return false;
 }
+
+// The entry at path for as long as this lives; a FIFO is watched the while, and a test whose
+// program read it fails, within seconds, instead of hanging.
+class unreadable_entry_at {
+public:
+    unreadable_entry_at(const QString& path, unreadable_entry kind, const QByteArray& target_text = {})
+        : path_(path), made_(make_unreadable_entry(path, kind, target_text)) {
+        if (made_ && kind == unreadable_entry::fifo) {
+            fifo_ = std::make_unique<fifo_watch>(path);
+            made_ = fifo_->holds();
+        }
+    }
+    ~unreadable_entry_at() {
+        if (fifo_ && fifo_->was_read()) ADD_FAILURE() << "the program read the FIFO " << path_.toStdString();
+    }
+    unreadable_entry_at(const unreadable_entry_at&) = delete;
+    unreadable_entry_at& operator=(const unreadable_entry_at&) = delete;
+
+    bool made() const { return made_; }
+
+private:
+    QString path_;
+    bool made_;
+    std::unique_ptr<fifo_watch> fifo_;
+};

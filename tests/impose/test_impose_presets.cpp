@@ -1,6 +1,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "common/case_names.h"
+
 #include "impose/impose_presets.h"
 #include "impose/single_copy_driver.h"
 #include "impose/stored_description.h"
@@ -27,6 +29,8 @@ struct set_case {
     const char* block;  // lines joined by "\r"
     const char* expected;
 };
+
+void PrintTo(const set_case& c, std::ostream* os) { *os << c.why; }
 
 const set_case set_cases[] = {
     {"the built-in set in any letter case", "mm", "custom", "custom:x:sheet\rcustom:sh_wd:1",
@@ -65,7 +69,7 @@ TEST_P(sheet_sets, apply_the_lines_of_the_named_block) {
     EXPECT_EQ(joined(sheet_set_assignments(c.name, c.name, names, blocks)), c.expected) << c.why;
 }
 
-INSTANTIATE_TEST_SUITE_P(cases, sheet_sets, ::testing::ValuesIn(set_cases));
+INSTANTIATE_TEST_SUITE_P(cases, sheet_sets, ::testing::ValuesIn(set_cases), named_by<&set_case::why>{});
 
 TEST(sheet_sets, two_sets_of_one_name_load_the_first_block) {
     unit_scope unit("mm");
@@ -85,6 +89,8 @@ struct plate_case {
     double pl_x, pl_y, pl_o, pl_g;
     const char* label;
 };
+
+void PrintTo(const plate_case& c, std::ostream* os) { *os << c.why; }
 
 const plate_case plate_cases[] = {
     {"millimetres shown in inches", "in", "P:pref_unit:mm\rP:pl_wd:520\rP:pl_ht:360\rP:pl_o:25.4\rP:pl_g:12.7",
@@ -112,7 +118,7 @@ TEST_P(plate_presets, set_the_plate_and_its_label) {
     EXPECT_EQ(plate.label, c.label) << c.why;
 }
 
-INSTANTIATE_TEST_SUITE_P(cases, plate_presets, ::testing::ValuesIn(plate_cases));
+INSTANTIATE_TEST_SUITE_P(cases, plate_presets, ::testing::ValuesIn(plate_cases), named_by<&plate_case::why>{});
 
 TEST(plate_presets, a_name_without_block_changes_nothing) {
     plate_values plate{1, 2, 3, 4, "old"};

@@ -569,11 +569,11 @@ TEST_F(single_copy_window, the_job_label_edits_the_description_in_the_text_dialo
 // "defaults.txt" as a print shop's hand edits and a bad copy leave it, read as the start reads it.
 TEST_F(single_copy_window, a_damaged_preset_file_keeps_every_set_whole) {
     read_preset_file(all_bytes("A4:kind:sheet\nA4:sh_ht:297\n"
-                               "SRA3:kind:sheet\nSRA3:pref_unit:mm\nSRA3:sh_wd:320\n\x01\xfe\x80\x00\x7f\n"
+                               "SRA3:kind:sheet\nSRA3:pref_unit:mm\nSRA3:sh_wd:320\n\x01\xfe\x80\x02\x7f\n"
                                "SRA3:sh_ht:450\n"
                                "B:kind:sheet\nB:sh_wd:100\n"
                                "A4:kind:sheet\nA4:sh_wd:210\n"
-                               "BAD:kind:sheet\nBAD:sh_wd:1e308\nBAD:sh_ht:100000000000000000000\nBAD:prt_wd:30.00m\x00m\n"
+                               "BAD:kind:sheet\nBAD:sh_wd:1e308\nBAD:sh_ht:100000000000000000000\nBAD:prt_wd:30.00m\x01m\n"
                                "NEG:kind:sheet\nNEG:sh_wd:-300\nNEG:sh_ht:-450\nNEG:prt_wd:-310\nNEG:prt_ht:-460\n"));
     EXPECT_EQ(answers.log->messages.value(0),
               QStringLiteral("Lines 6, 15 of %1 could not be read and were skipped.").arg(dir.filePath("defaults.txt")));
@@ -623,7 +623,8 @@ TEST_F(single_copy_window, the_stored_description_reads_every_line_end_and_no_ot
     }
     EXPECT_TRUE(answers.log->messages.isEmpty());
     for (const unreadable_entry kind : every_unreadable_entry) {
-        ASSERT_TRUE(make_unreadable_entry(dir.filePath("plate_desc.txt"), kind, "Other job\n9\n")) << entry_name(kind);
+        const unreadable_entry_at placed(dir.filePath("plate_desc.txt"), kind, "Other job\n9\n");
+        ASSERT_TRUE(placed.made()) << entry_name(kind);
         answers.log->messages.clear();
         load->click();
         EXPECT_EQ(text("job_desc"), "Job one") << entry_name(kind);
@@ -663,14 +664,13 @@ TEST_F(single_copy_window, the_stored_description_is_read_in_the_encoding_it_was
     EXPECT_TRUE(answers.log->messages.isEmpty()) << answers.log->messages.join("|").toStdString();
 }
 
-// A stored description holding bytes that are no text (a NUL, a control character, UTF-16 saved
-// without its byte-order mark) is refused whole: nothing of it reaches the fields.
+// A stored description holding bytes that are no text (a NUL, a control character) is refused
+// whole: nothing of it reaches the fields.
 TEST_F(single_copy_window, a_stored_description_holding_no_text_is_refused_whole) {
     Module1::plate_desc_folder = QFileInfo(dir.filePath("plate_desc.txt"));
     const QByteArray stored[] = {
         QByteArray("Job\0one\n12\nPlate\n36\n", 19),
         QByteArray("Job\n12\nPlate\x01\n36\n"),
-        QByteArray("J\0o\0b\0\n\0" "1\0" "2\0\n\0", 16),
     };
     open();
     for (const QByteArray& bytes : stored) {

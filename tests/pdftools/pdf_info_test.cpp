@@ -17,6 +17,7 @@
 #include <QUrl>
 #include <gtest/gtest.h>
 
+#include "common/case_names.h"
 #include "common/close_window.h"
 #include "common/comma_locale.h"
 #include "common/drag_events.h"
@@ -52,6 +53,8 @@ struct report_case {
     std::vector<page_measure> pages;
     const char* report;
 };
+
+void PrintTo(const report_case& c, std::ostream* os) { *os << c.name; }
 
 const report_case report_cases[] = {
     {"three A4 pages, mm", "mm", {{595.28, 841.89, 0}, {595.28, 841.89, 0}, {595.28, 841.89, 0}},
@@ -89,7 +92,7 @@ TEST_P(pdf_info_report_text, reads_as_written) {
     Module1::pref_unit = "mm";
 }
 
-INSTANTIATE_TEST_SUITE_P(cases, pdf_info_report_text, ::testing::ValuesIn(report_cases));
+INSTANTIATE_TEST_SUITE_P(cases, pdf_info_report_text, ::testing::ValuesIn(report_cases), named_by<&report_case::name>{});
 
 // ---- The analysis through the engine on real files -------------------------------------
 
@@ -381,10 +384,12 @@ TEST_F(pdf_info_window, a_file_that_is_no_pdf_is_named_as_such) {
 }
 
 // A FIFO or a folder named .pdf is no PDF either: reading a FIFO would keep the window waiting for
-// a writer that never comes.
+// a writer that never comes. The FIFO is watched, so a window that reads it fails this test within
+// seconds instead of hanging it.
 TEST_F(pdf_info_window, an_entry_that_is_no_file_is_named_as_no_pdf) {
     for (const unreadable_entry kind : {unreadable_entry::fifo, unreadable_entry::folder}) {
-        ASSERT_TRUE(make_unreadable_entry(dir.filePath("pipe.pdf"), kind)) << entry_name(kind);
+        const unreadable_entry_at placed(dir.filePath("pipe.pdf"), kind);
+        ASSERT_TRUE(placed.made()) << entry_name(kind);
         QSignalSpy idle(window->runner(), &job_runner::idle);
         send_drag(window->action_button(), {QUrl::fromLocalFile(dir.filePath("pipe.pdf"))}, true);
         ASSERT_TRUE(idle.wait(60000)) << entry_name(kind);

@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 
 #include "common/comma_locale.h"
+#include "common/jpeg_fixtures.h"
 #include "common/recording_answerer.h"
 #include "common/unreadable_entries.h"
 #include "shared/module1.h"
@@ -140,12 +141,6 @@ QByteArray bytes(const char (&text)[n]) {
 
 // A damaged line is skipped and named once; it neither starts a preset nor ends the one it sits in.
 TEST_F(presets_file, damaged_lines_are_skipped_and_reported_without_splitting_a_preset) {
-    QByteArray random_bytes;
-    quint32 state = 12345;
-    for (int i = 0; i < 4096; ++i) {
-        state = state * 1103515245u + 12345u;  // the same bytes every run
-        random_bytes += char(state >> 24);
-    }
     struct Case {
         const char* why;
         QByteArray content;
@@ -155,16 +150,14 @@ TEST_F(presets_file, damaged_lines_are_skipped_and_reported_without_splitting_a_
         bool reported;
     };
     const Case cases[] = {
-        {"a binary line inside a set",
-         bytes("A4:kind:sheet\nA4:sh_ht:297\nSRA3:kind:sheet\nSRA3:sh_wd:320\n\x01\xfe\x80garbage\x00\nSRA3:sh_ht:450\n"),
+        {"a line of control characters inside a set",
+         bytes("A4:kind:sheet\nA4:sh_ht:297\nSRA3:kind:sheet\nSRA3:sh_wd:320\n\x01\xfe\x80garbage\x1b\nSRA3:sh_ht:450\n"),
          {"A4", "SRA3"}, {"A4:kind:sheet\rA4:sh_ht:297", "SRA3:kind:sheet\rSRA3:sh_wd:320\rSRA3:sh_ht:450"}, {}, true},
         {"a line without its key", "SRA3:kind:sheet\nSRA3 sh_wd 320\nSRA3:sh_ht:450\n",
          {"SRA3"}, {"SRA3:kind:sheet\rSRA3:sh_ht:450"}, {}, true},
         // No UTF-8, so the file is read as Windows-1252: the letter makes a name of its own.
         {"a Windows-1252 letter in a name", "SRA3:kind:sheet\nSR\xff" "A3:sh_wd:1\nSRA3:sh_ht:450\n",
          {"SRA3"}, {"SRA3:kind:sheet"}, {QStringLiteral("SR\u00FFA3"), "SRA3"}, false},
-        {"4 KB of random bytes after a set", QByteArray("SRA3:kind:sheet\n") + random_bytes,
-         {"SRA3"}, {"SRA3:kind:sheet"}, {}, true},
         {"a tab inside a value is text", "P:pl_wd:\t745\n", {}, {}, {"P"}, false},
     };
     for (const Case& c : cases) {
@@ -184,11 +177,44 @@ TEST_F(presets_file, damaged_lines_are_skipped_and_reported_without_splitting_a_
                   .arg(QDir::toNativeSeparators(Module1::defaults_folder.absoluteFilePath())));
 }
 
+// Random bytes or a picture in the place of "defaults.txt", or appended to it, are no text: the
+// file gives no preset at all, and the message names it.
+TEST_F(presets_file, bytes_that_are_no_text_give_no_presets) {
+    QByteArray random_bytes;
+    quint32 state = 12345;
+    for (int i = 0; i < 4096; ++i) {
+        state = state * 1103515245u + 12345u;  // the same bytes every run
+        random_bytes += char(state >> 24);
+    }
+    const QByteArray jpeg = plain_jpeg({40, 30}, 300, true);
+    struct Case {
+        const char* why;
+        QByteArray content;
+    };
+    const Case cases[] = {
+        {"4 KB of random bytes after a set", example + random_bytes},
+        {"a JPEG in its place", jpeg},
+        {"a JPEG after a set", example + jpeg},
+    };
+    for (const Case& c : cases) {
+        answers.log->messages.clear();
+        scan(c.content);
+        EXPECT_TRUE(Module1::default_group_name.isEmpty()) << c.why;
+        EXPECT_TRUE(Module1::default_plate_name.isEmpty()) << c.why;
+        EXPECT_EQ(answers.log->messages,
+                  QStringList({QStringLiteral("Unable to open defaults folder\n%1: it holds bytes that are no text "
+                                              "(binary data, as in a picture or a program)")
+                                   .arg(QDir::toNativeSeparators(Module1::defaults_folder.absoluteFilePath()))}))
+            << c.why;
+    }
+}
+
 // Anything but a regular file of its own in place of "defaults.txt" is reported, never opened.
 TEST_F(presets_file, a_fifo_or_a_link_is_reported_as_unreadable) {
     for (const unreadable_entry kind : every_unreadable_entry) {
         answers.log->messages.clear();
-        ASSERT_TRUE(make_unreadable_entry(Module1::defaults_folder.absoluteFilePath(), kind, example)) << entry_name(kind);
+        const unreadable_entry_at placed(Module1::defaults_folder.absoluteFilePath(), kind, example);
+        ASSERT_TRUE(placed.made()) << entry_name(kind);
         Module1::scan_defaults();
         EXPECT_EQ(answers.log->messages, QStringList({"Unable to open defaults folder"})) << entry_name(kind);
         EXPECT_TRUE(Module1::default_group_name.isEmpty()) << entry_name(kind);

@@ -1,9 +1,13 @@
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "common/file_encodings.h"
 #include "common/file_size_limit.h"
+#include "common/jpeg_fixtures.h"
 #include "common/pdf_test_support.h"
 #include "common/unreadable_entries.h"
 #include "shared/module1.h"
@@ -56,7 +60,8 @@ TEST(read_settings_file, reads_only_a_regular_file_and_never_writes_over_anythin
     QTemporaryDir dir;
     const QString path = dir.filePath("opa_pref.txt");
     for (const unreadable_entry kind : every_unreadable_entry) {
-        ASSERT_TRUE(make_unreadable_entry(path, kind, "stored elsewhere\n")) << entry_name(kind);
+        const unreadable_entry_at placed(path, kind, "stored elsewhere\n");
+        ASSERT_TRUE(placed.made()) << entry_name(kind);
         const settings_file_read read = read_settings_file(path);
         EXPECT_TRUE(read.found) << entry_name(kind);
         EXPECT_NE(read.error, "") << entry_name(kind);
@@ -76,7 +81,8 @@ TEST(read_settings_file, reads_only_a_regular_file_and_never_writes_over_anythin
 TEST(replace_settings_file, keeps_what_the_last_reading_could_not_load) {
     QTemporaryDir dir;
     const QString path = dir.filePath("pref.txt");
-    ASSERT_TRUE(make_unreadable_entry(path, unreadable_entry::folder));
+    const unreadable_entry_at placed(path, unreadable_entry::folder);
+    ASSERT_TRUE(placed.made());
     EXPECT_NE(read_settings_file(path).error, "");
     ASSERT_TRUE(QDir(path).removeRecursively());
     pdf_test::write_file(path.toStdString(), "stored\n");
@@ -101,32 +107,106 @@ const encoding_case encoding_cases[] = {
     {"UTF-8 with its mark", "\xEF\xBB\xBF" "co_name~M\xC3\xBCller", u"co_name~M\u00FCller"},
     {"UTF-16 little endian", QByteArray("\xFF\xFE" "M\0\xFC\0" "\xAC\x20" "\x3D\xD8\x00\xDE", 12), u"M\u00FC\u20AC\U0001F600"},
     {"UTF-16 big endian", QByteArray("\xFE\xFF" "\0M\0\xFC" "\x20\xAC", 8), u"M\u00FC\u20AC"},
-    {"UTF-16 with half a surrogate pair", QByteArray("\xFF\xFE" "a\0" "\x00\xD8" "b\0", 8), u"ab"},
     {"UTF-16 with an odd last byte", QByteArray("\xFF\xFE" "a\0" "b", 5), u"a"},
+    {"UTF-16 little endian without its mark", QByteArray("p\0=\0" "\xFC\0" "\xAC\x20" "\r\0\n\0", 12), u"p=\u00FC\u20AC\r\n"},
+    {"UTF-16 big endian without its mark", QByteArray("\0p\0=\0\xFC" "\x20\xAC" "\0\n", 10), u"p=\u00FC\u20AC\n"},
     {"Windows-1252", "substrate~Gl\xE4nzend^Matt", u"substrate~Gl\u00E4nzend^Matt"},
     {"Windows-1252 from 0x80 to 0x9F", "\x80\x85\x8A\x91\x92\x93\x94\x96\x97\x99\x9F",
      u"\u20AC\u2026\u0160\u2018\u2019\u201C\u201D\u2013\u2014\u2122\u0178"},
-    {"Windows-1252 bytes it leaves unassigned", "\x81\x8D\x8F\x90\x9D", u"\u0081\u008D\u008F\u0090\u009D"},
     {"Windows-1252 that starts like UTF-8", "F\xC3te \xEA", u"F\u00C3te \u00EA"},
     {"Windows-1252 ending in what starts a UTF-8 letter", "Gl\xC3", u"Gl\u00C3"},
     {"Windows-1252 after a UTF-8 mark", "\xEF\xBB\xBF" "co_name~M\xFCller", u"co_name~M\u00FCller"},
     {"UTF-8 lines and a Windows-1252 line", "M\xC3\xBCller\r\nGl\xE4nzend\rF\xC3\xAAte\n", u"M\u00FCller\r\nGl\u00E4nzend\rF\u00EAte\n"},
+    {"UTF-8 and Windows-1252 letters in one line", "substrate~Gl\xC3\xA4nzend^Matt^S\xE9mi-mat\n",
+     u"substrate~Gl\u00E4nzend^Matt^S\u00E9mi-mat\n"},
+    {"Windows-1252 between two UTF-8 letters", "\xC3\xA4\xE4\xE2\x82\xAC\x80", u"\u00E4\u00E4\u20AC\u20AC"},
+    {"what no UTF-8 letter is: overlong, a surrogate, beyond U+10FFFF", "\xC0\xAF\xED\xA0\x80\xF4\xA0\x80\x80",
+     u"\u00C0\u00AF\u00ED\u00A0\u20AC\u00F4\u00A0\u20AC\u20AC"},
     {"a UTF-8 mark repeated", "\xEF\xBB\xBF\xEF\xBB\xBF" "a\n\xEF\xBB\xBF" "b", u"a\nb"},
     {"a UTF-16 mark repeated", QByteArray("\xFF\xFE" "\xFF\xFE" "a\0", 6), u"a"},
+    {"CR CR LF, a CRLF file sent once more in text mode", "a\r\r\nb\r\r\r\nc\r\n", u"a\r\nb\r\nc\r\n"},
+    {"CR CR LF in UTF-16", QByteArray("\xFF\xFE" "a\0\r\0\r\0\n\0" "b\0", 12), u"a\r\nb"},
+    {"two CRs alone are two line ends", "a\r\rb", u"a\r\rb"},
 };
+
+void write_bytes(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
 
 TEST(read_text_file, reads_each_encoding_as_its_editor_wrote_it) {
     QTemporaryDir dir;
     const QString path = dir.filePath("zaduv_format.txt");
     for (const encoding_case& c : encoding_cases) {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(c.bytes);
-        file.close();
+        write_bytes(path, c.bytes);
         const QString expected = QString::fromUtf16(c.text.data(), c.text.size());
         EXPECT_EQ(read_text_file(path).text, expected) << c.name;
         EXPECT_EQ(read_settings_file(path).text, expected) << c.name;
+        EXPECT_EQ(read_settings_file(path).error, "") << c.name;
     }
+}
+
+// Bytes no text editor writes: a picture or a program in a settings file's place, or appended to
+// one, is no text, and nothing of it is read.
+struct no_text_case {
+    const char* name;
+    QByteArray bytes;
+};
+
+QByteArray png_picture() {
+    QImage image(16, 12, QImage::Format_RGB32);
+    image.fill(QColor(200, 30, 90));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+QList<no_text_case> no_text_cases() {
+    const QByteArray jpeg = plain_jpeg({40, 30}, 300, true);
+    const QByteArray stored = "co_name~Studio\nsubstrate~Gloss^Matt\n";
+    return {
+        {"a JPEG", jpeg},
+        {"a PNG", png_picture()},
+        {"a JPEG appended to a settings file", stored + jpeg},
+        {"a PNG appended to a settings file", stored + png_picture()},
+        {"a JPEG appended to a UTF-16 file", encoded(QString::fromLatin1(stored), file_encoding::utf16le_with_mark) + jpeg},
+        {"a NUL byte in a line", QByteArray("co_name~Studio\0 Nord\n", 21)},
+        {"a byte Windows-1252 leaves unassigned", "co_name~Studio\x81\n"},
+        {"a NUL character in UTF-16", QByteArray("\xFF\xFE" "a\0\0\0" "b\0", 8)},
+        {"half a surrogate pair in UTF-16", QByteArray("\xFF\xFE" "a\0" "\x00\xD8" "b\0", 8)},
+    };
+}
+
+TEST(read_settings_file, bytes_that_are_no_text_are_named_and_never_saved_over) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("zaduv_format.txt");
+    for (const no_text_case& c : no_text_cases()) {
+        write_bytes(path, c.bytes);
+        const settings_file_read read = read_settings_file(path);
+        EXPECT_TRUE(read.found) << c.name;
+        EXPECT_TRUE(read.holds_no_text) << c.name;
+        EXPECT_EQ(read.text, "") << c.name;
+        EXPECT_TRUE(read.error.contains("no text")) << c.name << ": " << read.error.toStdString();
+        EXPECT_EQ(read_text_file(path).error, read.error) << c.name;
+        EXPECT_NE(replace_settings_file(path, "co_name~Other\n"), "") << c.name;
+        EXPECT_EQ(QByteArray::fromStdString(pdf_test::read_file(path.toStdString())), c.bytes) << c.name;
+    }
+}
+
+// A file read whole, but with no line the reader could use, is kept as one whose reading failed.
+TEST(replace_settings_file, keeps_a_file_counted_as_unread_until_it_is_read_again) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("opa_pref.txt");
+    pdf_test::write_file(path.toStdString(), "\x01\n");
+    EXPECT_EQ(read_settings_file(path).error, "");
+    count_as_unread(path);
+    EXPECT_NE(replace_settings_file(path, "1,4mm,3mm,12mm,2mm,0,0\n"), "");
+    EXPECT_EQ(pdf_test::read_file(path.toStdString()), "\x01\n");
+    read_settings_file(path);
+    EXPECT_EQ(replace_settings_file(path, "1,4mm,3mm,12mm,2mm,0,0\n"), "");
 }
 
 TEST(skipped_lines_message, names_each_line_once) {

@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include "common/case_names.h"
 #include "common/close_window.h"
 #include "shared/module1.h"
 #include "texts/help_windows.h"
@@ -28,6 +29,8 @@ struct help_case {
     int probe_line;  // 1-based
     const char* probe_text;
 };
+
+void PrintTo(const help_case& c, std::ostream* os) { *os << c.class_name << ", line " << c.probe_line; }
 
 const help_case cases[] = {
     {"help_single", open_instance<help_single>, help_single::is_open, help_single::close_if_open,
@@ -123,6 +126,8 @@ TEST_P(help_windows, shows_modally_until_closed) {
     EXPECT_FALSE(c.is_open());
 }
 
-INSTANTIATE_TEST_SUITE_P(all, help_windows, ::testing::ValuesIn(cases));
+INSTANTIATE_TEST_SUITE_P(all, help_windows, ::testing::ValuesIn(cases), [](const auto& info) {
+    return case_name(std::string(info.param.class_name) + " line " + std::to_string(info.param.probe_line));
+});
 
 }  // namespace

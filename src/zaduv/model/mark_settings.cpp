@@ -1,6 +1,7 @@
 #include "zaduv/model/mark_settings.h"
 
 #include <QStringList>
+#include <algorithm>
 
 #include "shared/module1.h"
 #include "shared/stored_values.h"
@@ -17,6 +18,19 @@ const QString top_bottom = QStringLiteral("Top && Bottom Margin");
 int side_index(const QString& field) {
     const int index = whole_value(field);
     return index >= 0 && index < side_choices ? index : 0;
+}
+
+mark_settings damaged_settings() {
+    mark_settings settings;
+    settings.refused.fill(true);
+    settings.damaged = true;
+    return settings;
+}
+
+// A size stored as its unit alone, or as nothing: the field would show it empty.
+bool is_empty_size(const QString& size) {
+    const QString typed = size.trimmed();
+    return typed.isEmpty() || Module1::is_unit_name(typed);
 }
 
 }  // namespace
@@ -45,11 +59,7 @@ mark_settings parse_mark_settings(const QString& stored) {
     const QStringList fields = stored.split(',');
     mark_settings settings;
     // More fields than a save writes (a decimal comma typed in a size) shift every field after it.
-    if (fields.size() != settings_fields) {
-        settings.refused.fill(true);
-        settings.damaged = true;
-        return settings;
-    }
+    if (fields.size() != settings_fields) return damaged_settings();
     for (int i = 0; i < 4; ++i) {
         // The field converts a size with its unit as it is set, once no blank follows the unit.
         const QString size = fields[i + 1].trimmed();
@@ -58,6 +68,9 @@ mark_settings parse_mark_settings(const QString& stored) {
         else
             settings.refused[i] = true;
     }
+    // The previous version stored a damaged string back with every size empty ("1,mm,mm,mm,mm,0,0",
+    // "1,,,,,0,0"): no mark is drawn of such sizes, so the string is damaged too.
+    if (std::all_of(fields.begin() + 1, fields.begin() + 5, is_empty_size)) return damaged_settings();
     settings.left_right = side_index(fields.value(5));
     settings.top_bottom = side_index(fields.value(6));
     return settings;

@@ -1,6 +1,7 @@
 #include "zaduv/model/zaduv_defaults_file.h"
 
 #include <QDir>
+#include <algorithm>
 
 #include "shared/module1.h"
 #include "shared/stored_values.h"
@@ -77,17 +78,32 @@ private:
 
 enum class key_line_use { applied, refused, template_line };
 
-// Applies a key line; a key that is none of the form's makes the line a template line. The older
-// keys "dp_text" and "dp_text_size" stand for the front default page's.
-key_line_use apply_key_line(const key_line& line, defaults_form form, defaults_read& read) {
+// The values of the older keys "dp_text" and "dp_text_size", which stand for the front default
+// page's text and size where the file holds no line of the current key: a file written by this
+// version and extended by an older one (or by hand) holds both, and the current key is the one
+// the next save writes.
+struct older_keys {
+    std::optional<QString> dp_text;
+    std::optional<QString> dp_text_size;
+
+    void apply_to(defaults_read& read) const {
+        if (!read.dp_textf) read.dp_textf = dp_text;
+        if (!read.dp_sizef) read.dp_sizef = dp_text_size;
+    }
+};
+
+// Applies a key line; a key that is none of the form's makes the line a template line.
+key_line_use apply_key_line(const key_line& line, defaults_form form, defaults_read& read, older_keys& older) {
     const QString key = line.key.toLower();
     const bool settings = form == defaults_form::settings_file;
     const std::optional<QString> usable = usable_value(key, line.value);
     if (!usable) return key_line_use::refused;
     const QString& value = *usable;
     if (key == "co_name") read.co_name = value;
-    else if (key == "dp_textf" || key == "dp_text") read.dp_textf = value;
-    else if (key == "dp_sizef" || key == "dp_text_size") read.dp_sizef = value;
+    else if (key == "dp_textf") read.dp_textf = value;
+    else if (key == "dp_text") older.dp_text = value;
+    else if (key == "dp_sizef") read.dp_sizef = value;
+    else if (key == "dp_text_size") older.dp_text_size = value;
     else if (key == "dp_textb") read.dp_textb = value;
     else if (key == "dp_sizeb") read.dp_sizeb = value;
     else if (key == "bc_w") read.bc_w = value;
@@ -131,6 +147,14 @@ void note_names(QStringList& problems, const QString& list, const QStringList& n
     for (const QString& name : names)
         if (name.isEmpty() || name.contains('^') || name != name.trimmed() || breaks_its_line(name))
             problems << list + " name \"" + name + "\" is empty, holds \"^\" or a line end, or starts or ends with a blank";
+}
+
+// Blank lines hold nothing to read; a line of control characters alone is damaged, not blank.
+bool every_line_skipped(const QStringList& lines, const QList<int>& skipped) {
+    const auto holds_something = [](const QString& line) {
+        return holds_unreadable_text(line) || !line.trimmed().isEmpty();
+    };
+    return !skipped.isEmpty() && skipped.size() == std::count_if(lines.begin(), lines.end(), holds_something);
 }
 
 }  // namespace
@@ -181,6 +205,7 @@ QString unstorable_message(const zaduv_defaults& defaults, const QString& not_do
 
 defaults_read read_defaults_text(const QString& text, defaults_form form) {
     defaults_read read;
+    older_keys older;
     template_grouping templates(read);
     const QStringList lines = settings_text_lines(text);
     for (qsizetype i = 0; i < lines.size(); ++i) {
@@ -191,7 +216,7 @@ defaults_read read_defaults_text(const QString& text, defaults_form form) {
             continue;
         }
         const key_line split = split_key_line(lines[i]);
-        const key_line_use use = apply_key_line(split, form, read);
+        const key_line_use use = apply_key_line(split, form, read, older);
         if (use == key_line_use::applied) continue;
         if (use == key_line_use::refused) {
             read.refused_values << QStringLiteral("Line %1, %2: %3").arg(number).arg(split.key, value_for_message(split.value));
@@ -202,6 +227,8 @@ defaults_read read_defaults_text(const QString& text, defaults_form form) {
         else if (!lines[i].trimmed().isEmpty()) read.skipped_lines << number;
     }
     templates.finish();
+    older.apply_to(read);
+    read.no_line_readable = every_line_skipped(lines, read.skipped_lines);
     return read;
 }
 

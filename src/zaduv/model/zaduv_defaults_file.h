@@ -50,7 +50,8 @@ QStringList unstorable_values(const zaduv_defaults& defaults);
 QString unstorable_message(const zaduv_defaults& defaults, const QString& not_done);
 
 // What a file sets. A field is set only when a line of its key was read, to the value of the
-// last such line; the sizes are converted into the user's current unit (Module1::pref_unit).
+// last such line (for the front default page, of the last line of the current key, else of the
+// older key); the sizes are converted into the user's current unit (Module1::pref_unit).
 struct defaults_read {
     std::optional<QString> co_name;
     std::optional<QString> default_file_front;  // only a line with a value sets it
@@ -71,6 +72,8 @@ struct defaults_read {
     // Lines counted from 1 that were skipped: a line that has lost its "~" (neither a value nor a
     // template line), or that holds control characters or bytes that were no text.
     QList<int> skipped_lines;
+    // Lines were skipped and none was read: a save would write the built-in values over them all.
+    bool no_line_readable = false;
     // "Line <n>, <key>: <value>" for each size its field would not take typed ("1e308mm", "inf").
     QStringList refused_values;
 };
@@ -79,7 +82,8 @@ struct defaults_read {
 QString refused_values_message(const QString& path, const QStringList& refused);
 
 // The settings file and the export share the reading; they differ in the keys they take: both
-// take the older keys "dp_text" and "dp_text_size" as the front default page's, the export never
+// take the older keys "dp_text" and "dp_text_size" as the front default page's where no line of
+// the current key "dp_textf" or "dp_sizef" stands, wherever that line stands; the export never
 // takes the default pages, and only the settings file rewrites a template line "Name:key" with no
 // "*" as "Name*key". Numbers are read as their fields take them typed (blanks around, a decimal
 // comma).

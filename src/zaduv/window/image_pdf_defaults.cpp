@@ -203,6 +203,7 @@ void image_pdf::read_defaults() {
     if (!file.error.isEmpty())
         Module1::message(QStringLiteral("Unable to read the album defaults %1: %2").arg(defaults_path(), file.error));
     const defaults_read read = read_defaults_text(file.text, defaults_form::settings_file);
+    if (read.no_line_readable) count_as_unread(defaults_path());
     if (!read.skipped_lines.isEmpty()) Module1::message(skipped_lines_message(defaults_path(), read.skipped_lines));
     if (!read.refused_values.isEmpty()) Module1::message(refused_values_message(defaults_path(), read.refused_values));
     show_defaults(read);

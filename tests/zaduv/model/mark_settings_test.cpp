@@ -29,6 +29,8 @@ TEST(mark_settings, short_or_damaged_strings_read_safely) {
         {"1,4,5mm,3mm,12mm,2mm,0,0", 0, 0, ""},       // a typed "," would shift the fields: nothing used
         {"1,4mm,3mm,12mm,2mm,2147483648,-2147483649", 0, 0, "2mm"},  // beyond the whole numbers
         {"1,4mm,3mm,12mm,2mm,99999999999999999999999999999999999999,1e308", 0, 1, "2mm"},
+        {"1,mm,mm,mm,mm,1,2", 0, 0, ""},              // every size empty, as damage was once stored back
+        {"1,,,,,1,2", 0, 0, ""},
     };
     for (const damaged& c : cases) {
         const mark_settings read = parse_mark_settings(c.stored);

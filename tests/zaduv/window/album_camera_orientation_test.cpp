@@ -236,6 +236,8 @@ TEST_F(camera_orientation, split_pictures_and_their_saved_pages_are_cut_from_the
 // that size in the middle, over the fill ("None" under the sheet pictures).
 struct background_case { const char* direction; const char* what; int column; };
 
+void PrintTo(const background_case& c, std::ostream* os) { *os << c.direction << ", " << c.what; }
+
 class background_orientation : public camera_orientation,
                                public ::testing::WithParamInterface<background_case> {};
 

@@ -13,6 +13,7 @@
 #include "common/close_window.h"
 #include "common/comma_locale.h"
 #include "common/file_encodings.h"
+#include "common/jpeg_fixtures.h"
 #include "common/pdf_test_support.h"
 #include "common/qt_print.h"
 #include "common/recording_answerer.h"
@@ -271,6 +272,8 @@ struct restart_case {
     bool comma_locale;
 };
 
+void PrintTo(const restart_case& c, std::ostream* os) { *os << c.name; }
+
 class album_settings_restart : public album_settings, public ::testing::WithParamInterface<restart_case> {};
 
 TEST_P(album_settings_restart, settings_survive_a_restart_byte_for_byte) {
@@ -433,7 +436,8 @@ TEST_F(album_settings, mark_preferences_that_could_not_be_read_are_never_written
     const QByteArray stored = "1,4mm,3mm,12mm,2mm,0,0\n1,5mm,3mm,13mm,.35mm,1,1\n1,6mm,3mm,13mm,.35mm,2,2\n1,3mm,3mm,12mm,2mm,0,1\n";
     const QString path = Module1::opa_pref_folder.filePath();
     for (const unreadable_entry kind : every_unreadable_entry) {
-        ASSERT_TRUE(make_unreadable_entry(path, kind, stored)) << entry_name(kind);
+        const unreadable_entry_at placed(path, kind, stored);
+        ASSERT_TRUE(placed.made()) << entry_name(kind);
         EXPECT_NE(read_settings_file(path).error, "") << entry_name(kind);  // as the start reads it
         answers.log->messages.clear();
         window->opa_cnc(1)->setChecked(true);
@@ -578,7 +582,7 @@ TEST_F(album_settings, mark_settings_lines_written_by_hand_or_damaged) {
         {"two fields", "1,4", {"4.00", "3.00", "12.50", "2.00", "0", "0"}, true, "1,4.00mm,3.00mm,12.50mm,2.00mm,0,0"},
         {"semicolons", "1;5.00mm;4.00mm;11.00mm;1.50mm;1;2", {"4.00", "3.00", "12.50", "2.00", "0", "0"}, true,
          "1,4.00mm,3.00mm,12.50mm,2.00mm,0,0"},
-        {"random bytes", QByteArray("\x01\x93\xfe\x00\x7f\xc3", 6), {"4.00", "3.00", "12.50", "2.00", "0", "0"}, true,
+        {"random bytes", QByteArray("\x01\x93\xfe\x02\x7f\xc3", 6), {"4.00", "3.00", "12.50", "2.00", "0", "0"}, true,
          "1,4.00mm,3.00mm,12.50mm,2.00mm,0,0"},
         {"no separators", "15.00mm4.00mm11.00mm1.50mm12", {"4.00", "3.00", "12.50", "2.00", "0", "0"}, true,
          "1,4.00mm,3.00mm,12.50mm,2.00mm,0,0"},
@@ -586,6 +590,12 @@ TEST_F(album_settings, mark_settings_lines_written_by_hand_or_damaged) {
          true, "1,4.00mm,3.00mm,12.50mm,2.00mm,0,0"},
         {"eight fields", "1,5.00mm,4.00mm,11.00mm,1.50mm,1,2,9", {"4.00", "3.00", "12.50", "2.00", "0", "0"}, true,
          "1,4.00mm,3.00mm,12.50mm,2.00mm,0,0"},
+        {"every size stored as its unit alone", "1,mm,mm,mm,mm,0,0", {"4.00", "3.00", "12.50", "2.00", "0", "0"}, true,
+         "1,4.00mm,3.00mm,12.50mm,2.00mm,0,0"},
+        {"every size stored empty", "1,,,,,1,2", {"4.00", "3.00", "12.50", "2.00", "0", "0"}, true,
+         "1,4.00mm,3.00mm,12.50mm,2.00mm,0,0"},
+        {"one size stored empty", "1,5.00mm,mm,11.00mm,1.50mm,1,2", {"5.00", "", "11.00", "1.50", "1", "2"}, false,
+         "1,5.00mm,mm,11.00mm,1.50mm,1,2"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
@@ -620,7 +630,8 @@ TEST_F(album_settings, mark_settings_lines_written_by_hand_or_damaged) {
 TEST_F(album_settings, unreadable_defaults_are_reported_and_never_written_over) {
     const QByteArray stored = "co_name~Studio\nWedding*type_format\n";
     for (const unreadable_entry kind : every_unreadable_entry) {
-        ASSERT_TRUE(make_unreadable_entry(defaults_file(), kind, stored)) << entry_name(kind);
+        const unreadable_entry_at placed(defaults_file(), kind, stored);
+        ASSERT_TRUE(placed.made()) << entry_name(kind);
         answers.log->messages.clear();
         reopen();
         ASSERT_EQ(answers.log->messages.size(), 1) << entry_name(kind);
@@ -937,6 +948,8 @@ struct list_case {
     bool save_enabled;
 };
 
+void PrintTo(const list_case& c, std::ostream* os) { *os << c.name; }
+
 const list_case list_cases[] = {
     {"add_to_empty_list", {}, -1, list_press::add, {""}, -1, 0, true},
     {"add_edits_the_new_last_row", {"A", "B", "C", "D", "E"}, 1, list_press::add, {"A", "B", "C", "D", "E", ""}, 1, 5, true},
@@ -1110,6 +1123,36 @@ TEST_F(album_settings, an_export_imports_back_and_the_pickers_keep_a_selection) 
     EXPECT_TRUE(file_text(defaults_file()).startsWith("co_name~Other\n"));
 }
 
+// A file written by this version and extended by an older one, or by hand, holds both the current
+// front page keys and the older ones: the current key wins wherever it stands, in the file and in
+// an import, and "Save" keeps its value.
+TEST_F(album_settings, the_current_default_page_keys_win_over_the_older_ones_wherever_they_stand) {
+    const char* const stored[] = {
+        "co_name~Studio\ndp_textf~New front\ndp_sizef~14\ndp_text~Old front\ndp_text_size~9\n",
+        "co_name~Studio\ndp_text~Old front\ndp_text_size~9\ndp_textf~New front\ndp_sizef~14\n",
+    };
+    for (const char* text : stored) {
+        SCOPED_TRACE(text);
+        store_text(defaults_file(), text);
+        reopen();
+        EXPECT_EQ(window->dp_textf()->text(), "New front");
+        EXPECT_EQ(window->dp_sizef()->text(), "14");
+        QTest::keyClicks(window->co_name(), " B");
+        QTest::mouseClick(window->save_button(), Qt::LeftButton);
+        const QString saved = file_text(defaults_file());
+        EXPECT_TRUE(saved.contains("dp_textf~New front\ndp_sizef~14\n")) << saved.toStdString();
+
+        const QString path = folder() + "/import.txt";
+        store_text(path, text);
+        window->dp_textf()->setText("Kept front");
+        choose_in_dialog(path);
+        QTest::mouseClick(window->import_button(), Qt::LeftButton);
+        EXPECT_EQ(window->dp_textf()->text(), "New front");
+        EXPECT_EQ(window->dp_sizef()->text(), "14");
+    }
+    EXPECT_TRUE(answers.log->messages.isEmpty()) << answers.log->messages.join('\n').toStdString();
+}
+
 struct import_case {
     const char* name;
     const char* text;
@@ -1117,6 +1160,8 @@ struct import_case {
     const char* dp_textf;
     bool reported;
 };
+
+void PrintTo(const import_case& c, std::ostream* os) { *os << c.name; }
 
 const import_case import_cases[] = {
     {"older_keys", "dp_text~Old front\ndp_text_size~11\nWedding*type_format\n", "Kept", "Old front", false},
@@ -1151,7 +1196,8 @@ TEST_F(album_settings, an_import_from_anything_but_a_file_is_refused_and_changes
         answers.log->messages.clear();
         window->co_name()->setText("Kept");
         const QString path = folder() + "/import.txt";
-        ASSERT_TRUE(make_unreadable_entry(path, kind));
+        const unreadable_entry_at placed(path, kind);
+        ASSERT_TRUE(placed.made());
         choose_in_dialog(path);
         QTest::mouseClick(window->import_button(), Qt::LeftButton);
         EXPECT_EQ(window->co_name()->text(), "Kept");
@@ -1262,12 +1308,12 @@ TEST_F(album_settings, a_utf8_mark_before_windows_1252_text_is_no_part_of_the_fi
     EXPECT_TRUE(saved.endsWith("\nF\xC3\xAAte*type_format\n")) << saved.toStdString();
 }
 
-// An imported file's lines holding a NUL, another control character or U+FFFD are skipped and
+// An imported file's lines holding a control character or U+FFFD are skipped and
 // named; the rest is imported and "Save" writes nothing of them.
 TEST_F(album_settings, imported_lines_holding_no_text_are_skipped_reported_and_never_saved) {
     window->co_name()->setText("Kept");
     const QString path = folder() + "/import.txt";
-    const char lines[] = "co_name~Studio\0 Nord\ndp_textf~Front\nsubstrate~Gloss^M\xEF\xBF\xBD" "tt\n"
+    const char lines[] = "co_name~Studio\x02 Nord\ndp_textf~Front\nsubstrate~Gloss^M\xEF\xBF\xBD" "tt\n"
                          "lamination~Soft\nDesc~\x1b[2J\nWedding*type_format\nWedding*rows*2\x7f\n";
     store_bytes(path, QByteArray(lines, sizeof lines - 1));
     choose_in_dialog(path);
@@ -1286,6 +1332,34 @@ TEST_F(album_settings, imported_lines_holding_no_text_are_skipped_reported_and_n
     expect_no_damage(saved);
     EXPECT_FALSE(saved.contains('\x1b')) << saved.toStdString();
     EXPECT_FALSE(saved.contains('\x7f')) << saved.toStdString();
+}
+
+// A picture chosen in the import dialog, or an export with a photo joined to it, holds no text:
+// the import says so and changes nothing, and none of it becomes a template.
+TEST_F(album_settings, an_import_of_bytes_that_are_no_text_changes_nothing) {
+    fill_defaults();
+    Module1::zaduv_format_val = {"Wedding*type_format"};
+    const QString exported = folder() + "/album.txt";
+    choose_in_dialog(exported);
+    QTest::mouseClick(window->export_button(), Qt::LeftButton);
+    const QByteArray jpeg = plain_jpeg({64, 48}, 300, true);
+    const QByteArray export_text = raw_bytes(exported);
+    ASSERT_FALSE(export_text.isEmpty());
+    for (const QByteArray& stored : {jpeg, export_text + jpeg}) {
+        window->co_name()->setText("Kept");
+        Module1::zaduv_format_name = {"Party"};
+        Module1::zaduv_format_val = {"Party*type_format"};
+        const QString path = folder() + "/import.txt";
+        store_bytes(path, stored);
+        answers.log->messages.clear();
+        choose_in_dialog(path);
+        QTest::mouseClick(window->import_button(), Qt::LeftButton);
+        EXPECT_EQ(window->co_name()->text(), "Kept");
+        EXPECT_EQ(Module1::zaduv_format_name, QStringList({"Party"}));
+        EXPECT_EQ(answers.log->messages,
+                  QStringList({"Unable to import " + path + ": it holds bytes that are no text (binary data, as in a "
+                                                            "picture or a program)"}));
+    }
 }
 
 }  // namespace

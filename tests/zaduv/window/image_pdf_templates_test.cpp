@@ -307,7 +307,7 @@ TEST_F(album_templates, lengths_follow_the_unit_in_force_when_applied) {
 TEST_F(album_templates, values_no_field_takes_are_refused_and_reported) {
     const QString four_hundred_nines = QString(400, '9');
     store("T*type_format\r"
-          "T*sh_wd*inf\rT*sh_ht*100000000000000000000mm\rT*alb_wd*1e308mm\rT*alb_ht*30.00m" + QString(QChar(0)) + "m\r"
+          "T*sh_wd*inf\rT*sh_ht*100000000000000000000mm\rT*alb_wd*1e308mm\rT*alb_ht*30.00m" + QString(QChar(1)) + "m\r"
           "T*min_res*nan\rT*quality*1e308\rT*jpeg_quality*" + four_hundred_nines + "\rT*font_size*-50\r"
           "T*gutter_x*5mm\rT*rows*-50\rT*columns*1e308\rT*fit_page*inf\rT*blanks*2147483648\rT*bind_margin*8mm\n");
     restart();
@@ -327,7 +327,7 @@ TEST_F(album_templates, values_no_field_takes_are_refused_and_reported) {
     EXPECT_EQ(window->gutter_x()->text(), "5.00");   // the sound values still apply
     EXPECT_EQ(window->bind_margin()->text(), "8.00");
     ASSERT_EQ(answers.log->messages.size(), 2);
-    // The line holding a NUL is no text: skipped when the file is read, before any choice.
+    // The line holding a control character is no text: skipped when the file is read, before any choice.
     EXPECT_TRUE(answers.log->messages[0].startsWith("Line 5 of ")) << answers.log->messages[0].toStdString();
     EXPECT_EQ(answers.log->messages[1],
               "Template : T holds values that their fields do not take; they were not used:\n"

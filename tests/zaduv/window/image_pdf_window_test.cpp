@@ -8,6 +8,7 @@
 #include <memory>
 #include <set>
 
+#include "common/case_names.h"
 #include "common/close_window.h"
 #include "common/qt_print.h"
 #include "shared/module1.h"
@@ -452,6 +453,8 @@ struct unit_case {
     const char* qr_side;
 };
 
+void PrintTo(const unit_case& c, std::ostream* os) { *os << c.unit; }
+
 class image_pdf_units : public ::testing::TestWithParam<unit_case> {};
 
 TEST_P(image_pdf_units, unit_labels_and_code_sizes_follow_the_user_unit) {
@@ -470,6 +473,7 @@ TEST_P(image_pdf_units, unit_labels_and_code_sizes_follow_the_user_unit) {
 INSTANTIATE_TEST_SUITE_P(units, image_pdf_units,
                          ::testing::Values(unit_case{"mm", "30.00", "10.00", "25.00"},
                                            unit_case{"in", "1.18", "0.39", "0.98"},
-                                           unit_case{"cm", "3.00", "1.00", "2.50"}));
+                                           unit_case{"cm", "3.00", "1.00", "2.50"}),
+                         named_by<&unit_case::unit>{});
 
 }  // namespace
