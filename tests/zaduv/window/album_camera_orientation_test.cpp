@@ -164,9 +164,12 @@ TEST_F(camera_orientation, every_orientation_prints_upright_in_every_kind_of_alb
                     continue;
                 }
                 EXPECT_EQ(messages(), "8 PDFs created.");
-                for (const QString& file : files)
-                    expect_every_page_upright(QFileInfo(file).path() + "/" + QFileInfo(file).completeBaseName() + ".pdf",
-                                              1, s.upright);
+                for (int face = 1; face <= files.size(); ++face) {
+                    const QFileInfo file(files[face - 1]);
+                    expect_every_page_upright(
+                        file.path() + QString("/%1 ").arg(face, 2, 10, QChar('0')) + file.completeBaseName() + ".pdf", 1,
+                        s.upright);
+                }
             }
 }
 
