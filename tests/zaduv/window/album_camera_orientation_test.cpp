@@ -141,6 +141,31 @@ TEST_F(camera_orientation, turned_photos_are_in_proportion_in_an_album_of_their_
     }
 }
 
+// A photo in the exact proportion of its album page is never reported, whichever way the camera
+// held it. 1200 x 800 pixels at 240 ppi are listed 127.00 x 84.67 mm, a proportion that two
+// decimals only approach: fitted into pages of 300 x 200 mm it fills them, as it is printed.
+TEST_F(camera_orientation, a_photo_in_its_pages_proportion_is_never_reported_whichever_way_it_was_held) {
+    window->alb_wd()->setText("300");
+    window->alb_ht()->setText("200");
+    window->check_size()->setChecked(true);
+    window->split_jpeg()->setChecked(false);
+    window->min_res()->setText("100");
+    QStringList files;
+    for (const int orientation : {1, 5}) {
+        files << path(QString("tag%1.jpg").arg(orientation));
+        write_file(files.back(), oriented_jpeg({1200, 800}, orientation, 240));
+    }
+    answers.log->messages.clear();
+    pick_files(files);
+    for (int row = 0; row < 2; ++row) {
+        SCOPED_TRACE(files[row].toStdString());
+        EXPECT_EQ(row_texts(window->file_list(), row).mid(1, 3), QStringList({"300.00", "200.00", "102"}));
+        EXPECT_FALSE(window->file_list()->item(row, 0)->font().bold());
+    }
+    EXPECT_EQ(messages(), "");
+    EXPECT_EQ(column_texts(window->var_list(), fill_colour_column), QStringList({"", ""}));
+}
+
 // Horizontal and vertical albums, combined and one file per face: all eight orientations of a
 // landscape and of a portrait photo come out upright and in proportion.
 TEST_F(camera_orientation, every_orientation_prints_upright_in_every_kind_of_album) {
