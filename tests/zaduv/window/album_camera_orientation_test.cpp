@@ -145,11 +145,19 @@ TEST_F(camera_orientation, turned_photos_are_in_proportion_in_an_album_of_their_
 // held it. 1200 x 800 pixels at 240 ppi are listed 127.00 x 84.67 mm, a proportion that two
 // decimals only approach: fitted into pages of 300 x 200 mm it fills them, as it is printed.
 TEST_F(camera_orientation, a_photo_in_its_pages_proportion_is_never_reported_whichever_way_it_was_held) {
-    window->alb_wd()->setText("300");
-    window->alb_ht()->setText("200");
-    window->check_size()->setChecked(true);
-    window->split_jpeg()->setChecked(false);
-    window->min_res()->setText("100");
+    for (const auto& [field, text] : {std::pair{window->alb_wd(), "300"}, std::pair{window->alb_ht(), "200"},
+                                      std::pair{window->min_res(), "100"}}) {
+        QTest::mouseClick(field, Qt::LeftButton);
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(field, text);
+        QTest::keyClick(field, Qt::Key_Return);
+        ASSERT_EQ(field->text(), text);
+    }
+    for (const auto& [box, on] : {std::pair{window->check_size(), true}, std::pair{window->split_jpeg(), false}}) {
+        box->setFocus();
+        if (box->isChecked() != on) QTest::keyClick(box, Qt::Key_Space);
+        ASSERT_EQ(box->isChecked(), on);
+    }
     QStringList files;
     for (const int orientation : {1, 5}) {
         files << path(QString("tag%1.jpg").arg(orientation));
