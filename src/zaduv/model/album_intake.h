@@ -37,6 +37,9 @@ image_row_cells image_row(const QFileInfo& file, const jpeg_picture& picture, co
 inline constexpr int vertical_resolution_role = Qt::UserRole;
 // Kept on a row's width cell while its sizes are ones typed into the row since it was measured.
 inline constexpr int hand_sized_role = Qt::UserRole + 2;
+// Kept on a picture row's initial width and height cells: the size as measured, before two
+// decimals were written of it.
+inline constexpr int unrounded_size_role = Qt::UserRole + 3;
 // A row with no image: an album page of the size the intake recorded, at 72 dpi, unsplit.
 image_row_cells blank_row(double cor_wd, double cor_ht);
 // The blank row put after `row_above`: a size the intake never recorded (0) is the row above's.

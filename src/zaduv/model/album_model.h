@@ -3,6 +3,8 @@
 // the hand-over between a running job and the window's timer, and the working values the
 // intake, the list editing and the settings keep between events. Plain data without widgets,
 // so that the sheet writers can be driven without a display.
+#include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -25,6 +27,20 @@ struct album_page_key {
     qint64 part = 0;
     bool transparent_sheet = false;
     friend bool operator==(const album_page_key&, const album_page_key&) = default;
+};
+
+inline size_t qHash(const album_page_key& key, size_t seed = 0) {
+    return qHashMulti(seed, key.row_id, key.part, key.transparent_sheet);
+}
+
+// What PAGE INFO held for every page numbered since the intake, kept by the page it was set for,
+// so that a page that leaves the album and comes back (a picture split, joined and split again)
+// gets its values back.
+struct page_info_memory {
+    QHash<album_page_key, QStringList> rows;  // a PAGE INFO row per page
+    // The pages whose "White" fill a size check's report gave them, not the user: it goes again
+    // with the report.
+    QSet<album_page_key> report_fills;
 };
 
 // The copy of every job setting and list column that the job start takes; lengths are in the
@@ -95,6 +111,7 @@ struct image_pdf_data {
     double cor_wd = 0, cor_ht = 0, cor_wd2 = 0, cor_ht2 = 0;
     // The page each PAGE INFO row was numbered for, and the identity the next new image-list row gets.
     QVector<album_page_key> page_keys;
+    page_info_memory page_memory;
     qint64 next_row_id = 1;
     QStringList opf;  // images of the last intake that were not in proportion
 

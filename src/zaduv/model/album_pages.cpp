@@ -2,13 +2,9 @@
 
 #include <QHash>
 #include <algorithm>
+#include <optional>
 
 #include "shared/whole_value.h"
-
-// Found by argument lookup from QHash.
-static size_t qHash(const album_page_key& key, size_t seed = 0) {
-    return qHashMulti(seed, key.row_id, key.part, key.transparent_sheet);
-}
 
 namespace {
 
@@ -66,17 +62,72 @@ void restart_sides(QStringList& pgo, bool even_start) {
     }
 }
 
-void keep_page_info(QVector<page_info_row>& renumbered, const QVector<album_page_key>& renumbered_keys,
-                    const QVector<page_info_row>& previous, const QVector<album_page_key>& previous_keys) {
-    QHash<album_page_key, qsizetype> previous_row;
-    for (qsizetype r = 0; r < std::min(previous.size(), previous_keys.size()); ++r) previous_row.insert(previous_keys[r], r);
-    for (qsizetype r = 0; r < std::min(renumbered.size(), renumbered_keys.size()); ++r) {
-        const auto found = previous_row.constFind(renumbered_keys[r]);
-        if (found == previous_row.cend()) continue;
-        page_info_row kept = previous[*found];
-        kept.resize(page_info_columns);
-        kept[page_name_column] = renumbered[r][page_name_column];
-        kept[page_number_column] = renumbered[r][page_number_column];
-        renumbered[r] = kept;
+void remember_page_info(page_info_memory& memory, const QVector<page_info_row>& rows,
+                        const QVector<album_page_key>& keys) {
+    for (qsizetype r = 0; r < std::min(rows.size(), keys.size()); ++r) {
+        page_info_row row = rows[r];
+        row.resize(std::max<qsizetype>(row.size(), page_info_columns));
+        memory.rows.insert(keys[r], row);
     }
+}
+
+namespace {
+
+// The remembered page of another part of the same picture, the nearest one before it first.
+std::optional<album_page_key> remembered_part(const page_info_memory& memory, const album_page_key& key) {
+    if (key.transparent_sheet) return std::nullopt;
+    for (qint64 part = key.part - 1; part >= 1; --part)
+        if (memory.rows.contains({key.row_id, part, false})) return album_page_key{key.row_id, part, false};
+    const album_page_key next{key.row_id, key.part + 1, false};
+    if (memory.rows.contains(next)) return next;
+    return std::nullopt;
+}
+
+void take_values(page_info_row& page, page_info_row values) {
+    values.resize(page_info_columns);
+    values[page_name_column] = page[page_name_column];
+    values[page_number_column] = page[page_number_column];
+    page = values;
+}
+
+// A new page: its picture's values, but for a fill its picture has from a report, which is the
+// report's to give, as the numbering gave it.
+void take_picture_values(page_info_row& page, const album_page_key& key, page_info_memory& memory) {
+    const page_info_row numbered = page;
+    const std::optional<album_page_key> part = remembered_part(memory, key);
+    if (part) take_values(page, memory.rows.value(*part));
+    if (part && !memory.report_fills.contains(*part)) return;
+    page[fill_colour_column] = numbered.value(fill_colour_column);
+    page[fill_image_column] = numbered.value(fill_image_column);
+    if (page[fill_colour_column] == "White") memory.report_fills.insert(key);
+}
+
+}  // namespace
+
+void keep_page_info(QVector<page_info_row>& renumbered, const QVector<album_page_key>& keys,
+                    page_info_memory& memory) {
+    for (qsizetype r = 0; r < std::min(renumbered.size(), keys.size()); ++r) {
+        const auto found = memory.rows.constFind(keys[r]);
+        if (found != memory.rows.cend()) take_values(renumbered[r], *found);
+        else take_picture_values(renumbered[r], keys[r], memory);
+    }
+}
+
+void follow_reports(QVector<page_info_row>& rows, const QVector<album_page_key>& keys, page_info_memory& memory,
+                    const QStringList& opf) {
+    remember_page_info(memory, rows, keys);
+    for (qsizetype r = 0; r < std::min(rows.size(), keys.size()); ++r) {
+        const album_page_key& key = keys[r];
+        page_info_row& page = memory.rows[key];
+        if (key.transparent_sheet || !opf.contains(page[page_name_column]) || !page[fill_colour_column].isEmpty())
+            continue;
+        page[fill_colour_column] = "White";
+        memory.report_fills.insert(key);
+    }
+    for (auto page = memory.rows.begin(); page != memory.rows.end(); ++page) {
+        if (!memory.report_fills.contains(page.key()) || opf.contains(page->value(page_name_column))) continue;
+        (*page)[fill_colour_column].clear();
+        memory.report_fills.remove(page.key());
+    }
+    for (qsizetype r = 0; r < std::min(rows.size(), keys.size()); ++r) rows[r] = memory.rows.value(keys[r]);
 }

@@ -49,8 +49,20 @@ album_numbering number_album_pages(const album_numbering_input& input);
 // page is numbered.
 void restart_sides(QStringList& pgo, bool even_start);
 
-// After a renumbering every page that shows the same part of the same image-list row as before
-// (a blank row being a row of its own) keeps what the user chose for it, wherever it moved; a
-// page new to the album keeps the defaults it was numbered with.
-void keep_page_info(QVector<page_info_row>& renumbered, const QVector<album_page_key>& renumbered_keys,
-                    const QVector<page_info_row>& previous, const QVector<album_page_key>& previous_keys);
+// The table as it stands kept in the memory, each row under the page it was numbered for.
+void remember_page_info(page_info_memory& memory, const QVector<page_info_row>& rows,
+                        const QVector<album_page_key>& keys);
+
+// After a renumbering every page gets what was set for it (a blank row being a row of its own),
+// wherever it moved and however long it was out of the album. A page new to the album takes the
+// values of the nearest part of its picture, or, for a picture new to the album, the defaults it
+// was numbered with; the transparent first sheet is a page of its own. A "White" fill given for a
+// report, whether by a part of the picture or by the numbering, stays the report's.
+void keep_page_info(QVector<page_info_row>& renumbered, const QVector<album_page_key>& keys,
+                    page_info_memory& memory);
+
+// After the rows were measured again for `opf`, the names reported not in proportion: the pages of
+// a reported row get the fill "White" where they have none, as the intake gives them; a "White" a
+// report gave goes when the row is no longer reported, from the pages out of the album as well.
+void follow_reports(QVector<page_info_row>& rows, const QVector<album_page_key>& keys, page_info_memory& memory,
+                    const QStringList& opf);

@@ -29,15 +29,22 @@ target choose_target(size_check_row& row, const album_area& area) {
     return two_pages ? target{area.cor_wd2, area.cor_ht2} : target{area.cor_wd, area.cor_ht};
 }
 
+// Width over height of the picture as taken in; the listed sizes when it has none.
+double proportion_of(const size_check_row& row) {
+    if (row.initial_width > 0 && row.initial_height > 0) return row.initial_width / row.initial_height;
+    return Module1::val(row.width) / Module1::val(row.height);
+}
+
 void fit_row(size_check_row& row, target t) {
-    const double w = Module1::val(row.width), h = Module1::val(row.height);
-    const bool fit_width = w != t.width ? t.height >= h * t.width / w : !(t.width >= w * t.height / h);
+    const double w = Module1::val(row.width);
+    const double proportion = proportion_of(row);
+    const bool fit_width = w != t.width ? t.height >= t.width / proportion : !(t.width >= t.height * proportion);
     if (fit_width) {
-        row.height = Module1::two_decimal_text(h * (t.width / w));
+        row.height = Module1::two_decimal_text(t.width / proportion);
         row.res = resolution_text(row.initial_x_res * row.initial_width / t.width);
         row.width = Module1::two_decimal_text(t.width);
     } else {
-        row.width = Module1::two_decimal_text(w * (t.height / h));
+        row.width = Module1::two_decimal_text(t.height * proportion);
         row.res = resolution_text(row.initial_y_res * row.initial_height / t.height);
         row.height = Module1::two_decimal_text(t.height);
     }

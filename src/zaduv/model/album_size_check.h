@@ -10,6 +10,8 @@
 struct size_check_row {
     QString name;                        // column 0; empty for blank and transparent rows
     QString width, height, res, split;   // columns 1 to 4, rewritten by the check
+    // The size as taken in, unrounded where the picture was measured: the row is fitted in the
+    // picture's own proportion, which its two-decimal texts only approach.
     double initial_width = 0, initial_height = 0;
     // Both resolutions of the image: a width fit is printed across its horizontal pixels,
     // a height fit along its vertical ones.

@@ -279,15 +279,17 @@ public:
 
     // Page numbering: the "Pages" column, the page model, PAGE INFO and the page count, all
     // from the image list; a page that shows the same part of the same row as before keeps its
-    // PAGE INFO values, wherever it moved, and a new page gets the defaults.
+    // PAGE INFO values, wherever it moved and however long it was out of the album, a new part
+    // of a picture takes the picture's values, and a new picture the defaults.
     void show_pages();
 
     // Image intake: the dialogs replace the list's rows, a drop appends to them.
     enum class intake_mode { replace, append };
     void take_in_images(const QStringList& paths, intake_mode mode);
-    // A new album size or "Hor"/"Ver" after the intake: with "Check Sizes", every row measured
-    // again for it as the intake measures, after one question for sizes typed into rows.
-    void measure_rows_again();
+    // A new album size, "Hor"/"Ver" or "Split Images" after the intake: with "Check Sizes", every
+    // row measured again for it as the intake measures, after one question for sizes typed into
+    // rows, and the pages numbered again. False when nothing needed measuring.
+    bool measure_rows_again();
 
     // Handlers.
     void PushButton4_Action();
@@ -369,7 +371,8 @@ private:
     void attach_intake_handlers();
     void attach_file_list_handlers();
     void attach_page_info_handlers();
-    void guess_split_direction();
+    // "Hor" or "Ver" as the first two rows' sizes point to; true when that changed the choice.
+    bool guess_split_direction();
     void rebuild_files();
     void attach_start_handlers();
     void press_action_button();
@@ -390,7 +393,20 @@ private:
     std::shared_ptr<album_job_run> job_;      // while a job runs
     QList<QPointer<QWidget>> locked_for_job_;  // the inputs the running job disabled
     QString edited_cell_text_;  // the image-list cell's text when its editor opened
-    // The album size texts and direction the rows were last measured for; empty before an intake.
+    // The album size texts, direction and split the rows were last measured for; empty before an
+    // intake.
     QStringList measured_area() const;
     QStringList measured_for_;
+    // A size check's warnings, shown once the rows are final, and the first row it flagged, which
+    // moves with its row.
+    struct size_warnings {
+        QString proportion, resolution;
+        QTableWidgetItem* first_flagged = nullptr;
+    };
+    size_warnings check_sizes_of(const QVector<int>& rows);
+    // The rows measured again for the area the window shows, but those whose typed sizes the user
+    // keeps; nothing is shown.
+    size_warnings measure_again();
+    // The pages numbered after a size check, the fills of its reports given and taken back.
+    void show_reported_pages();
 };

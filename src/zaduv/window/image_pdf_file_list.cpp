@@ -165,24 +165,22 @@ void image_pdf::split_jpeg_Action() {
         changed = changed || cell_text(list, row, split_column) != split;
         set_cell(list, row, split_column, split);
     }
-    // Unchanged values give the same pages, whose PAGE INFO values stay as they are.
-    if (changed) show_pages();
     if (split_jpeg()->isChecked()) guess_split_direction();
+    // With "Check Sizes" the rows are measured for one page or two as the intake measures them;
+    // unchanged values give the same pages, whose PAGE INFO values stay as they are.
+    if (!measure_rows_again() && changed) show_pages();
 }
 
-void image_pdf::guess_split_direction() {
+bool image_pdf::guess_split_direction() {
     const QTableWidget* list = file_list();
-    if (list->rowCount() < 2) return;
+    if (list->rowCount() < 2) return false;
     const std::optional<int> direction =
         guessed_direction(cell_text(list, 0, width_column), cell_text(list, 0, height_column),
                           cell_text(list, 1, width_column), cell_text(list, 1, height_column));
-    if (!direction) return;
-    {
-        const QSignalBlocker quiet(hor_ver());
-        hor_ver()->setCurrentIndex(*direction);
-    }
-    // The rows were measured for the direction shown before the guess.
-    measure_rows_again();
+    if (!direction || *direction == hor_ver()->currentIndex()) return false;
+    const QSignalBlocker quiet(hor_ver());
+    hor_ver()->setCurrentIndex(*direction);
+    return true;
 }
 
 void image_pdf::PushButton17_Action() {

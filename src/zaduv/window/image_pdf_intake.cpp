@@ -26,6 +26,21 @@ int append_row(QTableWidget* list, const image_row_cells& cells) {
     return row;
 }
 
+// A picture's row, its measured size kept unrounded beside the texts.
+int append_picture_row(QTableWidget* list, const image_row_cells& cells, const jpeg_picture& picture) {
+    const int row = append_row(list, cells);
+    const printed_size size = printed_size_of(picture, Module1::pref_unit);
+    list->item(row, initial_width_column)->setData(unrounded_size_role, size.width);
+    list->item(row, initial_height_column)->setData(unrounded_size_role, size.height);
+    return row;
+}
+
+// The number in a size cell, unrounded when the row's picture was measured.
+double initial_size(const QTableWidget* list, int row, int column) {
+    const QVariant unrounded = list->item(row, column) ? list->item(row, column)->data(unrounded_size_role) : QVariant();
+    return unrounded.isValid() ? unrounded.toDouble() : Module1::val(cell_text(list, row, column));
+}
+
 // The drop's and the dialogs' choices, read once when the intake begins.
 struct intake_state {
     QString split;
@@ -76,7 +91,7 @@ void add_extra_page(image_pdf& window, intake_state& state, bool front) {
     }
     const image_row_cells cells =
         default_row(file, *picture, Module1::pref_unit, state.split, front ? "Defaultf" : "Defaultb");
-    state.last_added = append_row(list, cells);
+    state.last_added = append_picture_row(list, cells, *picture);
     set_row_style(list, state.last_added, std::nullopt, true);
 }
 
@@ -92,7 +107,7 @@ void add_images(image_pdf& window, intake_state& state, const QStringList& paths
             Module1::message("Ignoring file " + file.fileName());
             continue;
         }
-        state.last_added = append_row(list, image_row(file, *picture, Module1::pref_unit, state.split));
+        state.last_added = append_picture_row(list, image_row(file, *picture, Module1::pref_unit, state.split), *picture);
         list->item(state.last_added, initial_res_column)->setData(vertical_resolution_role, picture->y_res);
         if (first) {
             // The folder of the first image taken in is where the album goes by default.
@@ -123,32 +138,12 @@ QVector<size_check_row> size_rows(const QTableWidget* list, const QVector<int>& 
         rows << size_check_row{.name = cell_text(list, row, name_column), .width = cell_text(list, row, width_column),
                                .height = cell_text(list, row, height_column), .res = cell_text(list, row, res_column),
                                .split = cell_text(list, row, split_column),
-                               .initial_width = Module1::val(cell_text(list, row, initial_width_column)),
-                               .initial_height = Module1::val(cell_text(list, row, initial_height_column)),
+                               .initial_width = initial_size(list, row, initial_width_column),
+                               .initial_height = initial_size(list, row, initial_height_column),
                                .initial_x_res = initial_x,
                                .initial_y_res = initial_y.isValid() ? initial_y.toDouble() : initial_x};
     }
     return rows;
-}
-
-// The size check on the `measured` rows; the first row it flagged, if any.
-std::optional<int> check_list_sizes(image_pdf& window, const QVector<int>& measured) {
-    QTableWidget* list = window.file_list();
-    QVector<size_check_row> rows = size_rows(list, measured);
-    const size_check_result result = check_sizes(rows, area_of(window));
-    window.data.opf = result.opf;
-    for (int index = 0; index < rows.size(); ++index) {
-        const int row = measured[index];
-        set_cell(list, row, width_column, rows[index].width);
-        set_cell(list, row, height_column, rows[index].height);
-        set_cell(list, row, res_column, rows[index].res);
-        set_cell(list, row, split_column, rows[index].split);
-        if (rows[index].flagged) set_row_style(list, row, true, std::nullopt);
-    }
-    if (!result.proportion_message.isEmpty()) Module1::message(result.proportion_message);
-    if (!result.resolution_message.isEmpty()) Module1::message(result.resolution_message);
-    if (!result.first_flagged) return std::nullopt;
-    return measured[*result.first_flagged];
 }
 
 QVector<int> every_row(const QTableWidget* list) {
@@ -194,14 +189,9 @@ void restart_row(image_pdf& window, int row) {
     list->item(row, width_column)->setData(hand_sized_role, QVariant());
 }
 
-// A page numbered before its row was reported keeps its fill; one still stretched is filled
-// "White" around its picture, as the intake gives a reported row's pages.
-void fill_reported_pages(image_pdf& window) {
-    QTableWidget* pages = window.var_list();
-    for (int page = 0; page < pages->rowCount(); ++page)
-        if (window.data.opf.contains(cell_text(pages, page, page_name_column)) &&
-            cell_text(pages, page, fill_colour_column).isEmpty())
-            set_cell(pages, page, fill_colour_column, "White");
+void show_warnings(const QString& proportion, const QString& resolution) {
+    if (!proportion.isEmpty()) Module1::message(proportion);
+    if (!resolution.isEmpty()) Module1::message(resolution);
 }
 
 QStringList images_in_folder(const QString& folder) {
@@ -218,9 +208,12 @@ void image_pdf::take_in_images(const QStringList& paths, intake_mode mode) {
     if (mode == intake_mode::replace) {
         list->setRowCount(0);
         // A new album goes where its own first picture is, never into the previous album's folder,
-        // and none of its pictures counts as reported for what the last album's size check said.
+        // and none of its pictures counts as reported for what the last album's size check said,
+        // nor takes PAGE INFO values from the last album's pages.
         data.default_folder.clear();
         data.opf.clear();
+        data.page_keys.clear();
+        data.page_memory = {};
     }
     intake_state state{.split = split_jpeg()->isChecked() ? "2" : "1"};
     data.pages.total_pages = 0;
@@ -230,25 +223,47 @@ void image_pdf::take_in_images(const QStringList& paths, intake_mode mode) {
     add_extra_page(*this, state, true);
     add_images(*this, state, paths, first);
     add_extra_page(*this, state, false);
-    const std::optional<int> flagged =
-        check_size()->isChecked() && list->rowCount() > 0 ? check_list_sizes(*this, every_row(list)) : std::nullopt;
+    const bool checking = check_size()->isChecked() && list->rowCount() > 0;
+    size_warnings warnings = checking ? check_sizes_of(every_row(list)) : size_warnings{};
     measured_for_ = measured_area();
-    if (list->rowCount() > 0) list->selectRow(flagged.value_or(0));
-    if (state.last_added >= 0) data.crow = state.last_added;
+    QTableWidgetItem* first_row = list->item(0, name_column);
     if (name_sort()->isChecked()) list->sortItems(name_column);
-    show_pages();
-    if (state.split == "2") guess_split_direction();
+    // The rows were measured for the direction shown before the guess: they are measured for the
+    // one it keeps before any warning is shown.
+    if (state.split == "2" && guess_split_direction() && checking) warnings = measure_again();
+    show_warnings(warnings.proportion, warnings.resolution);
+    if (QTableWidgetItem* chosen = warnings.first_flagged ? warnings.first_flagged : first_row)
+        list->selectRow(chosen->row());
+    if (state.last_added >= 0) data.crow = state.last_added;
+    if (checking) show_reported_pages();
+    else show_pages();
     rebuild_files();
 }
 
-QStringList image_pdf::measured_area() const { return {alb_wd()->text(), alb_ht()->text(), hor_ver()->currentText()}; }
+QStringList image_pdf::measured_area() const {
+    return {alb_wd()->text(), alb_ht()->text(), hor_ver()->currentText(), split_jpeg()->isChecked() ? "2" : "1"};
+}
+
+image_pdf::size_warnings image_pdf::check_sizes_of(const QVector<int>& measured) {
+    QTableWidget* list = file_list();
+    QVector<size_check_row> rows = size_rows(list, measured);
+    const size_check_result result = check_sizes(rows, area_of(*this));
+    data.opf = result.opf;
+    for (int index = 0; index < rows.size(); ++index) {
+        const int row = measured[index];
+        set_cell(list, row, width_column, rows[index].width);
+        set_cell(list, row, height_column, rows[index].height);
+        set_cell(list, row, res_column, rows[index].res);
+        set_cell(list, row, split_column, rows[index].split);
+        if (rows[index].flagged) set_row_style(list, row, true, std::nullopt);
+    }
+    return {.proportion = result.proportion_message, .resolution = result.resolution_message,
+            .first_flagged = result.first_flagged ? list->item(measured[*result.first_flagged], name_column) : nullptr};
+}
 
 // Rows typed by hand keep their sizes when the user says so; their report, if any, stands.
-void image_pdf::measure_rows_again() {
+image_pdf::size_warnings image_pdf::measure_again() {
     QTableWidget* list = file_list();
-    if (measured_for_.isEmpty() || measured_for_ == measured_area() || !check_size()->isChecked() ||
-        !holds_pictures(list))
-        return;
     measured_for_ = measured_area();
     const QVector<int> measured = rows_to_measure_again(list);
     QStringList kept_reports;
@@ -257,11 +272,27 @@ void image_pdf::measure_rows_again() {
             kept_reports << cell_text(list, row, name_column);
     set_album_area(*this, split_jpeg()->isChecked() ? "2" : "1");
     for (const int row : measured) restart_row(*this, row);
-    check_list_sizes(*this, measured);
+    const size_warnings warnings = check_sizes_of(measured);
     for (const QString& name : kept_reports)
         if (!data.opf.contains(name)) data.opf << name;
+    return warnings;
+}
+
+bool image_pdf::measure_rows_again() {
+    if (measured_for_.isEmpty() || measured_for_ == measured_area() || !check_size()->isChecked() ||
+        !holds_pictures(file_list()))
+        return false;
+    const size_warnings warnings = measure_again();
+    show_warnings(warnings.proportion, warnings.resolution);
+    show_reported_pages();
+    return true;
+}
+
+void image_pdf::show_reported_pages() {
     show_pages();
-    fill_reported_pages(*this);
+    QVector<page_info_row> pages = all_rows(var_list());
+    follow_reports(pages, data.page_keys, data.page_memory, data.opf);
+    update_rows(var_list(), pages);
 }
 
 void image_pdf::PushButton4_Action() {

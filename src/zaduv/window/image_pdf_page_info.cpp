@@ -25,6 +25,15 @@ page_info_choice choice_of(const image_pdf& window) {
             .background_path = window.data.bg_folder};
 }
 
+// A fill the user gave a page is the user's, whatever a report gave it before.
+void fills_given_by_the_user(image_pdf_data& data, int page, bool every_page) {
+    if (every_page) {
+        for (const album_page_key& key : data.page_keys) data.page_memory.report_fills.remove(key);
+    } else if (page >= 0 && page < data.page_keys.size()) {
+        data.page_memory.report_fills.remove(data.page_keys[page]);
+    }
+}
+
 void set_background(image_pdf& window, const QString& path) {
     window.data.bg_folder = path.isEmpty() ? QString() : QDir::toNativeSeparators(path);
     window.bg_name()->setText(QFileInfo(path).fileName());
@@ -39,6 +48,7 @@ bool image_pdf::var_list_CellClick(int row, int column) {
                         {.all_pages = all_pages()->isChecked(), .change_fb = change_fb()->isChecked(),
                          .trans = trans()->isChecked()});
     update_rows(var_list(), rows);
+    if (column == fill_colour_column) fills_given_by_the_user(data, row, all_pages()->isChecked());
     if (!type_remark) return false;
     if (!var_list()->item(row, column)) set_cell(var_list(), row, column, QString());
     var_list()->editItem(var_list()->item(row, column));
@@ -49,10 +59,13 @@ bool image_pdf::var_list_HeaderPressed(int column) {
     QVector<page_info_row> rows = all_rows(var_list());
     press_page_info_header(rows, column, choice_of(*this));
     update_rows(var_list(), rows);
+    if (column == fill_colour_column) fills_given_by_the_user(data, 0, true);
     return true;
 }
 
 void image_pdf::PushButton10_Action() {
+    // Cleared pages keep nothing of what was set, neither for the pages out of the album.
+    data.page_memory = {};
     replace_rows(var_list(), cleared_page_info(column_texts(file_list(), name_column),
                                                column_texts(file_list(), pages_column), trans()->isChecked()));
 }

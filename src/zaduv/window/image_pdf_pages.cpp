@@ -39,8 +39,9 @@ album_numbering_input numbering_input(image_pdf& window) {
 void image_pdf::show_pages() {
     QTableWidget* list = file_list();
     const QSignalBlocker quiet(list);  // writing "Pages" and row identities is no edit of the user's
+    remember_page_info(data.page_memory, all_rows(var_list()), data.page_keys);
     album_numbering numbering = number_album_pages(numbering_input(*this));
-    keep_page_info(numbering.page_info, numbering.page_keys, all_rows(var_list()), data.page_keys);
+    keep_page_info(numbering.page_info, numbering.page_keys, data.page_memory);
     for (int row = 0; row < numbering.pages_texts.size(); ++row)
         set_cell(list, row, pages_column, numbering.pages_texts[row]);
     replace_rows(var_list(), numbering.page_info);

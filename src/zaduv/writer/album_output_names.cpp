@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 
 #include "shared/file_name_check.h"
 
@@ -31,7 +32,13 @@ QString face_file_name(const QString& image_file, qint64 parts, qint64 part) {
 
 QString sheet_side_file_name(const QString& picture_side_name, bool front) {
     const QString base = picture_side_name.chopped(QLatin1String(".pdf").size());
-    return base + (front ? QLatin1String("_1_front.pdf") : QLatin1String("_2_back.pdf"));
+    return base + (front ? QLatin1String("_front.pdf") : QLatin1String("_back.pdf"));
 }
+
+QString numbered_face_file_name(int face, int digits, const QString& name) {
+    return QStringLiteral("%1 ").arg(face, digits, 10, QLatin1Char('0')) + name;
+}
+
+int face_number_digits(qsizetype faces) { return std::max(2, int(QString::number(faces).size())); }
 
 QString split_page_file_name(int page_no) { return QStringLiteral("Page_%1.jpg").arg(page_no); }

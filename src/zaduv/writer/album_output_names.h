@@ -18,9 +18,15 @@ QString group_file_name(const QString& zaduv, const QString& group_name, bool se
 QString face_file_name(const QString& image_file, qint64 parts, qint64 part);
 
 // Per-face output, a two-sided sheet with one side without a picture: each side takes the name of
-// the picture side's file, "_1_front" or "_2_back" added, so that the front comes before the back
-// in plain byte order and in a file manager's natural order alike.
+// the picture side's file, "_front" or "_back" added.
 QString sheet_side_file_name(const QString& picture_side_name, bool front);
+
+// Per-face output puts each face's place in the job's print order, from 1, before its name:
+// written with `digits` digits and a blank, "07 Ankunft.pdf", so that plain byte order and a file
+// manager's natural order both list the files as they are to be printed, front before back.
+QString numbered_face_file_name(int face, int digits, const QString& name);
+// The digits the face numbers of a job of `faces` faces are written with: two at least.
+int face_number_digits(qsizetype faces);
 
 // "Page_" + album page + ".jpg".
 QString split_page_file_name(int page_no);

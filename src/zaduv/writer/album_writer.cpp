@@ -83,6 +83,8 @@ struct album_writer::state {
     QStringList document_pages;  // the selected pages the open document holds
     album_completed_files completed;
     std::map<QString, QList<int>> face_file_pages;  // per-face output: the pages each file name holds
+    int faces_named = 0;         // per-face output: the faces of the job named so far
+    int face_number_digits = 2;  // per-face output: as many as the job's face count has
     QString s_pages;
     decoration_state deco;
     int pv = 0;  // cells visited in the group, blank ones too
@@ -130,6 +132,7 @@ struct album_writer::state {
     void check_face_names() const;
     QString output_path(const QString& file_name) const;
     void plan_pages();
+    void count_faces();
     QString split_folder_path() const { return output_path(QStringLiteral("Split_Jpegs")); }
     void check_split_folder() const;
     void prepare_split_folder();
@@ -172,6 +175,7 @@ void album_writer::state::run() {
     check_album_name();
     // Every question comes before anything is deleted or written.
     plan_pages();
+    count_faces();
     prepare_split_folder();
     for (qsizetype g = 0; g < in.psel.size(); ++g) {
         if (cancelled()) break;
@@ -234,6 +238,19 @@ void album_writer::state::plan_pages() {
         if (!again.isEmpty() && !ask(already_printed_question(again))) throw job_stop{QStringLiteral("Job Aborted by user.")};
         planned_pages[static_cast<std::size_t>(g)] = pages;
     }
+}
+
+// Per-face output numbers the faces of the whole job in print order; the numbers are written as
+// wide as the count of its faces. The groups are laid out on a copy of the working snapshot, so
+// that each is laid out again from the same values when it is written.
+void album_writer::state::count_faces() {
+    if (s.m_combine_jpegs) return;
+    const album_job_snapshot before = s;
+    qsizetype faces = 0;
+    for (qsizetype g = 0; g < in.psel.size(); ++g)
+        if (group_has_pages(g)) faces += lay_out_group(g).faces.size();
+    s = before;
+    face_number_digits = ::face_number_digits(faces);
 }
 
 // The split pages of an earlier job may be this album's pictures.
@@ -313,6 +330,7 @@ void album_writer::state::check_before_asking() {
     check_split_folder();
     if (s.m_combine_jpegs) return;
     plan_pages();
+    count_faces();
     for (qsizetype g = 0; g < in.psel.size(); ++g) {
         if (!group_has_pages(g)) continue;
         const group_layout layout = lay_out_group(g);
@@ -412,8 +430,8 @@ QStringList album_writer::state::group_faces(qsizetype g, const album_sheet_geom
 
 // Per-face output names a face after the first picture on it. A face without a picture is
 // written only as a side of a two-sided sheet whose other side holds one; both sides of such a
-// sheet are then named after its picture side and marked front and back, so they stay together
-// and in order; a face with no picture on either side has nothing to print.
+// sheet are then named after its picture side and marked front and back; a face with no picture
+// on either side has nothing to print.
 std::optional<QString> album_writer::state::face_output_name(int ip, const std::vector<face_plan>& plan,
                                                              bool double_sided) const {
     std::optional<QString> own = named_after_picture(plan[static_cast<std::size_t>(ip)]);
@@ -424,15 +442,16 @@ std::optional<QString> album_writer::state::face_output_name(int ip, const std::
     return sheet_side_file_name(own ? *own : *other_name, ip % 2 == 0);
 }
 
-// Each face's file name, none for a face with nothing to print. A name given again must bring the
-// same pages (a page chosen twice); a face holding other pages would replace the first file and
-// lose its pictures.
+// Each face's file name, numbered in the job's print order, none for a face with nothing to print.
+// A name given again must bring the same pages; a face holding other pages would replace the
+// first file and lose its pictures.
 std::vector<std::optional<QString>> album_writer::state::face_file_names(const std::vector<face_plan>& plan,
                                                                           bool double_sided) {
     std::vector<std::optional<QString>> names;
     for (int ip = 0; ip < static_cast<int>(plan.size()); ++ip) {
-        const std::optional<QString>& name = names.emplace_back(face_output_name(ip, plan, double_sided));
+        std::optional<QString>& name = names.emplace_back(face_output_name(ip, plan, double_sided));
         if (!name) continue;
+        name = numbered_face_file_name(++faces_named, face_number_digits, *name);
         QList<int> pages;
         for (const cell_plan& cell : plan[static_cast<std::size_t>(ip)].cells) pages << cell.page_no;
         const auto [named, added] = face_file_pages.try_emplace(*name, pages);

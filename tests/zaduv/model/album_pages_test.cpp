@@ -6,6 +6,12 @@
 
 namespace {
 
+QStringList column_of(const QVector<page_info_row>& rows, int column) {
+    QStringList texts;
+    for (const page_info_row& row : rows) texts << row.value(column);
+    return texts;
+}
+
 album_numbering_input three_rows(bool duplex, bool even_start, bool trans) {
     album_numbering_input input;
     input.names = {"a.jpg", "b.jpg", "c.jpg"};
@@ -97,6 +103,14 @@ TEST(restart_sides, alternates_from_the_chosen_side_and_leaves_an_unnumbered_lis
     EXPECT_EQ(sides, QStringList({"", "e", "o", "e"}));
 }
 
+// The table as it was kept in a fresh memory, then the renumbered pages given what it holds.
+void renumber(QVector<page_info_row>& renumbered, const QVector<album_page_key>& keys,
+              const QVector<page_info_row>& previous, const QVector<album_page_key>& previous_keys) {
+    page_info_memory memory;
+    remember_page_info(memory, previous, previous_keys);
+    keep_page_info(renumbered, keys, memory);
+}
+
 TEST(keep_page_info, pages_that_still_show_their_image_keep_their_values) {
     const QVector<page_info_row> previous = {
         {"a.jpg", "1", "Silk", "Gloss", "Red", "", "note", "", ""},
@@ -108,9 +122,10 @@ TEST(keep_page_info, pages_that_still_show_their_image_keep_their_values) {
         {"a.jpg", "2", "Gloss", "Matt", "", "", "", "", ""},
         {"b.jpg", "3", "Gloss", "Matt", "", "", "", "", ""},
     };
-    keep_page_info(renumbered, {{1, 1, false}, {1, 2, false}, {2, 1, false}}, previous, previous_keys);
+    renumber(renumbered, {{1, 1, false}, {1, 2, false}, {2, 1, false}}, previous, previous_keys);
     EXPECT_EQ(renumbered[0], previous[0]);
-    EXPECT_EQ(renumbered[1].value(2), "Gloss");   // page 2 is a new part of a.jpg
+    EXPECT_EQ(renumbered[1], page_info_row({"a.jpg", "2", "Silk", "Gloss", "Red", "", "note", "", ""}))
+        << "page 2 is a new part of a.jpg: it takes a.jpg's values, not the defaults";
     EXPECT_EQ(renumbered[2], page_info_row({"b.jpg", "3", "Silk", "", "", "", "", "", ""}))
         << "b.jpg's page moved to page 3 with its values";
 }
@@ -130,9 +145,13 @@ TEST(keep_page_info, values_follow_the_row_and_part_they_were_set_on) {
         {"a blank row inserted first", three, {{4, 1, false}, {1, 1, false}, {2, 1, false}, {3, 1, false}},
          {"", "r1", "r2", "r3"}},
         {"row 1 split in two", three, {{1, 1, false}, {1, 2, false}, {2, 1, false}, {3, 1, false}},
-         {"r1", "", "r2", "r3"}},
+         {"r1", "r1", "r2", "r3"}},
+        {"row 1 split in three, its first page now the transparent sheet", three,
+         {{1, 1, true}, {1, 2, false}, {1, 3, false}, {2, 1, false}}, {"", "r1", "r1", "r2"}},
         {"page 1 became the transparent sheet", three, {{1, 1, true}, {2, 1, false}, {3, 1, false}},
          {"", "r2", "r3"}},
+        {"the transparent sheet's row split in two", {{1, 1, true}, {2, 1, false}},
+         {{1, 1, true}, {1, 2, false}, {2, 1, false}}, {"r1", "", "r2"}},
     };
     for (const Case& c : cases) {
         QVector<page_info_row> previous, renumbered;
@@ -140,7 +159,7 @@ TEST(keep_page_info, values_follow_the_row_and_part_they_were_set_on) {
             previous << page_info_row({"", QString::number(p + 1), "", "", "", "", "r" + QString::number(p + 1), "", ""});
         for (qsizetype p = 0; p < c.after.size(); ++p)
             renumbered << page_info_row({"", QString::number(p + 1), "", "", "", "", "", "", ""});
-        keep_page_info(renumbered, c.after, previous, c.before);
+        renumber(renumbered, c.after, previous, c.before);
         QStringList remarks;
         for (qsizetype p = 0; p < renumbered.size(); ++p) {
             remarks << renumbered[p][remarks_column];
@@ -148,6 +167,66 @@ TEST(keep_page_info, values_follow_the_row_and_part_they_were_set_on) {
         }
         EXPECT_EQ(remarks, c.remarks_after) << c.edit;
     }
+}
+
+// A picture split in two, joined into one page and split again: its second page comes back with
+// the values it had, not with those of its first page nor with the defaults.
+TEST(keep_page_info, a_part_out_of_the_album_comes_back_with_its_values) {
+    const QVector<album_page_key> split = {{1, 1, false}, {1, 2, false}}, joined = {{1, 1, false}};
+    page_info_memory memory;
+    QVector<page_info_row> pages = {{"a.jpg", "1", "Matt", "Gloss Film", "", "", "", "", ""},
+                                    {"a.jpg", "2", "Silk", "Soft Touch", "", "", "note", "", ""}};
+    const QVector<page_info_row> set_by_the_user = pages;
+    remember_page_info(memory, pages, split);
+    pages = {{"a.jpg", "1", "Gloss", "", "", "", "", "", ""}};
+    keep_page_info(pages, joined, memory);
+    EXPECT_EQ(pages, QVector<page_info_row>{set_by_the_user[0]});
+    remember_page_info(memory, pages, joined);
+    pages = {{"a.jpg", "1", "Gloss", "", "", "", "", "", ""}, {"a.jpg", "2", "Gloss", "", "", "", "", "", ""}};
+    keep_page_info(pages, split, memory);
+    EXPECT_EQ(pages, set_by_the_user);
+}
+
+// The "White" fill of a report belongs to the report: a new part of a reported picture gets it as
+// the numbering gives it, and a re-measure that reports the picture no longer takes it back, from
+// the pages out of the album too, while a fill the user chose stays.
+TEST(follow_reports, the_white_fill_of_a_report_goes_with_the_report) {
+    page_info_memory memory;
+    const QVector<album_page_key> one_page_each = {{1, 1, false}, {2, 1, false}};
+    QVector<page_info_row> pages = {{"a.jpg", "1", "Matt", "", "", "", "", "", ""},
+                                    {"b.jpg", "2", "Matt", "", "Red", "", "", "", ""}};
+    follow_reports(pages, one_page_each, memory, {"a.jpg", "b.jpg"});
+    EXPECT_EQ(column_of(pages, fill_colour_column), QStringList({"White", "Red"}));
+
+    // Split in two, a.jpg still reported: its new half is filled by the numbering, b.jpg's takes Red.
+    const QVector<album_page_key> split = {{1, 1, false}, {1, 2, false}, {2, 1, false}, {2, 2, false}};
+    remember_page_info(memory, pages, one_page_each);
+    pages = {{"a.jpg", "1", "Gloss", "", "", "", "", "", ""}, {"a.jpg", "2", "Gloss", "", "White", "", "", "", ""},
+             {"b.jpg", "3", "Gloss", "", "White", "", "", "", ""}, {"b.jpg", "4", "Gloss", "", "White", "", "", "", ""}};
+    keep_page_info(pages, split, memory);
+    EXPECT_EQ(column_of(pages, substrate_column), QStringList({"Matt", "Matt", "Matt", "Matt"}));
+    EXPECT_EQ(column_of(pages, fill_colour_column), QStringList({"White", "White", "Red", "Red"}));
+
+    // Measured again: nothing reported any more.
+    follow_reports(pages, split, memory, {});
+    EXPECT_EQ(column_of(pages, fill_colour_column), QStringList({"", "", "Red", "Red"}));
+}
+
+// A report's fill taken back while its page was out of the album does not come back with it.
+TEST(follow_reports, a_page_out_of_the_album_loses_its_report_fill_too) {
+    page_info_memory memory;
+    const QVector<album_page_key> split = {{1, 1, false}, {1, 2, false}}, joined = {{1, 1, false}};
+    QVector<page_info_row> pages = {{"a.jpg", "1", "", "", "", "", "", "", ""}, {"a.jpg", "2", "", "", "", "", "", "", ""}};
+    follow_reports(pages, split, memory, {"a.jpg"});
+    remember_page_info(memory, pages, split);
+    pages = {{"a.jpg", "1", "", "", "White", "", "", "", ""}};
+    keep_page_info(pages, joined, memory);
+    follow_reports(pages, joined, memory, {});
+    EXPECT_EQ(column_of(pages, fill_colour_column), QStringList({""}));
+    remember_page_info(memory, pages, joined);
+    pages = {{"a.jpg", "1", "", "", "", "", "", "", ""}, {"a.jpg", "2", "", "", "", "", "", "", ""}};
+    keep_page_info(pages, split, memory);
+    EXPECT_EQ(column_of(pages, fill_colour_column), QStringList({"", ""}));
 }
 
 }  // namespace

@@ -35,6 +35,10 @@ TEST(check_sizes, rows_are_fitted_split_and_flagged) {
         {image("tall.jpg", 150, 450, 300, 600), false, "100.00", "300.00", "900", "1", true},
         // A zero side is left alone and never divides.
         {image("empty.jpg", 0, 300, 300, 300), false, "0.00", "300.00", "300", "1", false},
+        // 1000 x 1500 pixels at 240 ppi are listed 105.83 x 158.75, whose rounded proportion would
+        // give 199.99 x 300.00: the page's own proportion is fitted exactly.
+        {image("exact.jpg", 1000 * 25.4 / 240, 1500 * 25.4 / 240, 240, 240), false, "200.00", "300.00", "127", "1",
+         false},
     };
     for (const Case& c : cases) {
         QVector<size_check_row> rows = {c.row};

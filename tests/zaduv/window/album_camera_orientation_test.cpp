@@ -141,6 +141,39 @@ TEST_F(camera_orientation, turned_photos_are_in_proportion_in_an_album_of_their_
     }
 }
 
+// A photo in the exact proportion of its album page is never reported, whichever way the camera
+// held it. 1200 x 800 pixels at 240 ppi are listed 127.00 x 84.67 mm, a proportion that two
+// decimals only approach: fitted into pages of 300 x 200 mm it fills them, as it is printed.
+TEST_F(camera_orientation, a_photo_in_its_pages_proportion_is_never_reported_whichever_way_it_was_held) {
+    for (const auto& [field, text] : {std::pair{window->alb_wd(), "300"}, std::pair{window->alb_ht(), "200"},
+                                      std::pair{window->min_res(), "100"}}) {
+        QTest::mouseClick(field, Qt::LeftButton);
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(field, text);
+        QTest::keyClick(field, Qt::Key_Return);
+        ASSERT_EQ(field->text(), text);
+    }
+    for (const auto& [box, on] : {std::pair{window->check_size(), true}, std::pair{window->split_jpeg(), false}}) {
+        box->setFocus();
+        if (box->isChecked() != on) QTest::keyClick(box, Qt::Key_Space);
+        ASSERT_EQ(box->isChecked(), on);
+    }
+    QStringList files;
+    for (const int orientation : {1, 5}) {
+        files << path(QString("tag%1.jpg").arg(orientation));
+        write_file(files.back(), oriented_jpeg({1200, 800}, orientation, 240));
+    }
+    answers.log->messages.clear();
+    pick_files(files);
+    for (int row = 0; row < 2; ++row) {
+        SCOPED_TRACE(files[row].toStdString());
+        EXPECT_EQ(row_texts(window->file_list(), row).mid(1, 3), QStringList({"300.00", "200.00", "102"}));
+        EXPECT_FALSE(window->file_list()->item(row, 0)->font().bold());
+    }
+    EXPECT_EQ(messages(), "");
+    EXPECT_EQ(column_texts(window->var_list(), fill_colour_column), QStringList({"", ""}));
+}
+
 // Horizontal and vertical albums, combined and one file per face: all eight orientations of a
 // landscape and of a portrait photo come out upright and in proportion.
 TEST_F(camera_orientation, every_orientation_prints_upright_in_every_kind_of_album) {
@@ -164,9 +197,12 @@ TEST_F(camera_orientation, every_orientation_prints_upright_in_every_kind_of_alb
                     continue;
                 }
                 EXPECT_EQ(messages(), "8 PDFs created.");
-                for (const QString& file : files)
-                    expect_every_page_upright(QFileInfo(file).path() + "/" + QFileInfo(file).completeBaseName() + ".pdf",
-                                              1, s.upright);
+                for (int face = 1; face <= files.size(); ++face) {
+                    const QFileInfo file(files[face - 1]);
+                    expect_every_page_upright(
+                        file.path() + QString("/%1 ").arg(face, 2, 10, QChar('0')) + file.completeBaseName() + ".pdf", 1,
+                        s.upright);
+                }
             }
 }
 

@@ -78,6 +78,18 @@ protected:
         for (const placed_picture& picture : pictures) EXPECT_TRUE(on_its_page(picture));
         return pictures;
     }
+    // A name added to a list of the DEFAULTS tab with its "+" button and typed in place.
+    void add_name(QTableWidget* list, QPushButton* plus, const QString& name) {
+        show_tab_of(window->TabPanel1(), list);
+        const int row = list->rowCount();
+        QTest::mouseClick(plus, Qt::LeftButton);
+        const QPointer<QLineEdit> editor = qobject_cast<QLineEdit*>(list->indexWidget(list->model()->index(row, 0)));
+        ASSERT_FALSE(editor.isNull());
+        QTest::keyClicks(editor, name);
+        QTest::keyClick(editor, Qt::Key_Return);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return editor.isNull(); }));
+        ASSERT_EQ(cell_text(list, row, 0), name);
+    }
 };
 
 // Taken in under "Hor" with split pictures, landscape photos fill two facing pages of 150 x 200
@@ -362,6 +374,116 @@ TEST_F(album_new_size, a_picture_stretched_unchecked_or_typed_beyond_its_page_pr
             EXPECT_NEAR(picture.shown.height(), page_height * points_per_mm, 0.1);
         }
     }
+}
+
+// "Split Images" cleared after the intake fits every photo into one album page, as an intake
+// without it fits them, reported not in proportion and printed so; ticked again, they fill two
+// facing pages once more, in proportion, and the white fills of the report go with it.
+TEST_F(album_new_size, split_images_changed_after_the_intake_measures_the_rows_for_it) {
+    const QString resolution_25 = "WARNING : red.jpg has a Low Resolution of 25\rWARNING : blue.jpg has a Low Resolution of 25";
+    choose_direction("Hor");
+    album_page("150", "200", true);
+    pick_files(landscape_photos());
+    ASSERT_EQ(sizes(0), QStringList({"300.00", "200.00", "25", "2"}));
+    clear_log();
+
+    tick(window->split_jpeg(), false);
+    EXPECT_EQ(sizes(0), QStringList({"150.00", "100.00", "51", "1"}));
+    EXPECT_EQ(sizes(1), QStringList({"150.00", "100.00", "51", "1"}));
+    EXPECT_EQ(window->total()->text(), "2");
+    EXPECT_EQ(answers.log->messages,
+              QStringList({"WARNING : red.jpg not in Proportion.\rWARNING : blue.jpg not in Proportion.\rSelect Fill "
+                           "Color option in Page Info",
+                           "WARNING : red.jpg has a Low Resolution of 51\rWARNING : blue.jpg has a Low Resolution of 51"}));
+    EXPECT_EQ(column_texts(window->var_list(), fill_colour_column), QStringList({"White", "White"}));
+    const std::vector<placed_picture> pictures = print_album("One");
+    ASSERT_EQ(pictures.size(), 2u);
+    for (const placed_picture& picture : pictures) {
+        EXPECT_NEAR(picture.width, 150 * points_per_mm, 0.1);
+        EXPECT_NEAR(picture.height, 100 * points_per_mm, 0.1);
+    }
+
+    clear_log();
+    tick(window->split_jpeg(), true);
+    EXPECT_EQ(sizes(0), QStringList({"300.00", "200.00", "25", "2"}));
+    EXPECT_EQ(sizes(1), QStringList({"300.00", "200.00", "25", "2"}));
+    EXPECT_EQ(window->hor_ver()->currentText(), "Hor");
+    EXPECT_EQ(window->total()->text(), "4");
+    EXPECT_EQ(answers.log->messages, QStringList{resolution_25}) << "in proportion again";
+    EXPECT_EQ(column_texts(window->var_list(), fill_colour_column), QStringList({"", "", "", ""}));
+}
+
+// Split photos that point to a vertical album turn "Hor" into "Ver" at the intake: the warnings
+// come once, for the rows as measured for "Ver", not first for "Hor" and then again.
+TEST_F(album_new_size, a_direction_guessed_at_the_intake_warns_once_for_the_direction_it_keeps) {
+    choose_direction("Hor");
+    album_page("150", "200", true);
+    clear_log();
+    // A panorama of 3:1 and a portrait photo of 2:3.
+    pick_files({solid_picture("red.jpg", "red", 900, 300), solid_picture("lime.jpg", "lime", 200, 300)});
+    ASSERT_EQ(window->hor_ver()->currentText(), "Ver");
+    EXPECT_EQ(answers.log->messages,
+              QStringList({"WARNING : red.jpg not in Proportion.\rWARNING : lime.jpg not in Proportion.\rSelect Fill "
+                           "Color option in Page Info",
+                           "WARNING : lime.jpg has a Low Resolution of 38"}));
+    EXPECT_EQ(answers.log->questions, QStringList());
+    EXPECT_EQ(window->file_list()->selectionModel()->selectedRows().value(0).row(), 0);
+    EXPECT_EQ(column_texts(window->var_list(), fill_colour_column), QStringList({"White", "White"}));
+}
+
+// What the user set on PAGE INFO for split photos outlives "Ver" (each photo one page) and "Hor"
+// again: each half gets back its own substrate, lamination and remark, the white fills that "Ver"
+// gave for its report go with the report, and a fill the user chose stays. The album then saves
+// by substrate, each sheet on one substrate, as the user set it.
+TEST_F(album_new_size, page_info_survives_ver_and_hor_again_and_the_album_saves_by_substrate) {
+    add_name(window->substrate_list(), window->PushButton11(), "Glossy 250g");
+    add_name(window->substrate_list(), window->PushButton11(), "Matt 300g");
+    add_name(window->lamination_list(), window->PushButton13(), "Soft Touch");
+    add_name(window->lamination_list(), window->PushButton13(), "Gloss Film");
+    QTest::mouseClick(window->save_button(), Qt::LeftButton);
+    choose_direction("Hor");
+    album_page("150", "200", true);
+    tick(window->duplex(), true);
+    const QStringList colours = {"red", "lime", "blue", "yellow", "magenta", "cyan"};
+    QStringList photos;
+    for (const QString& colour : colours) photos << solid_picture(colour + ".jpg", colour.toLatin1(), 300, 200);
+    pick_files(photos);
+    ASSERT_EQ(window->total()->text(), "12");
+    ASSERT_EQ(column_texts(window->var_list(), substrate_column), QStringList(12, "Glossy 250g"));
+    tick(window->all_pages(), false);
+    ASSERT_TRUE(window->change_fb()->isChecked()) << "a sheet's two sides take one substrate";
+    window->substrate_picker()->setCurrentText("Matt 300g");
+    click_table_cell(window->TabPanel1(), window->var_list(), 4, substrate_column);    // blue.jpg: pages 5 and 6
+    window->lamination_picker()->setCurrentText("Gloss Film");
+    click_table_cell(window->TabPanel1(), window->var_list(), 10, lamination_column);  // cyan.jpg: pages 11 and 12
+    type_remark(11, "spot varnish");
+    window->fill_color_picker()->setCurrentText("Red");
+    click_table_cell(window->TabPanel1(), window->var_list(), 0, fill_colour_column);
+    const QVector<QStringList> set_by_the_user = all_rows(window->var_list());
+    ASSERT_EQ(set_by_the_user[5][substrate_column], "Matt 300g");
+    ASSERT_EQ(set_by_the_user[11][lamination_column], "Gloss Film");
+    ASSERT_EQ(set_by_the_user[0][fill_colour_column], "Red");
+    clear_log();
+
+    choose_direction("Ver");
+    ASSERT_EQ(window->total()->text(), "6");
+    EXPECT_EQ(column_texts(window->var_list(), substrate_column),
+              QStringList({"Glossy 250g", "Glossy 250g", "Matt 300g", "Glossy 250g", "Glossy 250g", "Glossy 250g"}));
+    EXPECT_EQ(column_texts(window->var_list(), fill_colour_column),
+              QStringList({"Red", "White", "White", "White", "White", "White"}));
+    choose_direction("Hor");
+    ASSERT_EQ(window->total()->text(), "12");
+    EXPECT_EQ(all_rows(window->var_list()), set_by_the_user);
+
+    tick(window->separate_substrate(), true);
+    name_album("Wedding");
+    ASSERT_TRUE(run_job()) << messages().toStdString();
+    const QString matt = path("Wedding_Matt 300g.pdf"), glossy = path("Wedding_Glossy 250g.pdf");
+    EXPECT_TRUE(pdf_test::qpdf_check_clean(matt.toStdString()));
+    EXPECT_TRUE(pdf_test::qpdf_check_clean(glossy.toStdString()));
+    EXPECT_EQ(page_colours(matt), QStringList({"blue", "blue"}));
+    EXPECT_EQ(page_colours(glossy), QStringList({"red", "red", "lime", "lime", "yellow", "yellow", "magenta", "magenta",
+                                                 "cyan", "cyan"}));
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include <QStyleOptionButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QToolButton>
 #include <QImage>
 #include <cmath>
 #include <map>
@@ -25,6 +26,7 @@
 #include "album_window_fixture.h"
 #include "description_editor_typing.h"
 #include "shown_dialogs.h"
+#include "table_clicks.h"
 #include "common/jpeg_fixtures.h"
 #include "common/modal_driver.h"
 #include "common/qt_print.h"
@@ -113,11 +115,14 @@ protected:
     // Pictures 1..count written into the scratch folder.
     QStringList pictures(int count) const {
         QStringList paths;
-        for (int k = 1; k <= count; ++k) {
-            paths << folder() + QString("/p%1.jpg").arg(k);
-            write_file(paths.back(), plain_jpeg({450 + 30 * k, 225 + 15 * k}, 300));
-        }
+        for (int k = 1; k <= count; ++k) paths << picture(k, QString("p%1.jpg").arg(k));
         return paths;
+    }
+    // Picture k written into the scratch folder under `name`.
+    QString picture(int k, const QString& name) const {
+        const QString path = folder() + "/" + name;
+        write_file(path, plain_jpeg({450 + 30 * k, 225 + 15 * k}, 300));
+        return path;
     }
     // The pictures chosen in the "Select IMAGE files" dialog.
     void pick(const QStringList& paths) {
@@ -258,46 +263,129 @@ TEST_F(album_output, per_face_output_prints_every_picture_once) {
     }
 }
 
+// The files in plain byte order and in a file manager's natural order.
+QStringList by_bytes(QStringList files) {
+    std::sort(files.begin(), files.end(), [](const QString& a, const QString& b) { return a.toUtf8() < b.toUtf8(); });
+    return files;
+}
+
+QStringList as_file_managers_sort(QStringList files) {
+    QCollator natural;
+    natural.setNumericMode(true);
+    std::sort(files.begin(), files.end(), natural);
+    return files;
+}
+
 // A sheet side without a picture goes out with its other side: both are named after the picture
-// side and marked front and back, so that a list sorted by name, byte by byte or as a file
-// manager sorts it, holds each sheet's front before its back. Here the first sheet's front and
-// the last sheet's back are blank.
+// side and marked front and back. Here the first sheet's front and the last sheet's back are blank.
 TEST_F(album_output, a_duplex_side_without_a_picture_is_named_after_its_other_side) {
     take_in(2, "Blank+Blank");
     tick(window->combine_jpegs(), false);
     lay_out("1", "1", true);
     run_job();
     const std::map<QString, QList<int>> expected = {
-        {"p1_1_front.pdf", {}}, {"p1_2_back.pdf", {1}}, {"p2_1_front.pdf", {2}}, {"p2_2_back.pdf", {}}};
+        {"01 p1_front.pdf", {}}, {"02 p1_back.pdf", {1}}, {"03 p2_front.pdf", {2}}, {"04 p2_back.pdf", {}}};
     EXPECT_EQ(printed(), expected);
     EXPECT_EQ(answers.log->messages, QStringList{"4 PDFs created."});
-    const QStringList sheet_order = {"p1_1_front.pdf", "p1_2_back.pdf", "p2_1_front.pdf", "p2_2_back.pdf"};
-    QStringList by_bytes = pdfs();
-    std::sort(by_bytes.begin(), by_bytes.end(),
-              [](const QString& a, const QString& b) { return a.toUtf8() < b.toUtf8(); });
-    EXPECT_EQ(by_bytes, sheet_order);
-    QCollator natural;
-    natural.setNumericMode(true);
-    QStringList as_file_managers_sort = pdfs();
-    std::sort(as_file_managers_sort.begin(), as_file_managers_sort.end(), natural);
-    EXPECT_EQ(as_file_managers_sort, sheet_order);
+    const QStringList sheet_order = {"01 p1_front.pdf", "02 p1_back.pdf", "03 p2_front.pdf", "04 p2_back.pdf"};
+    EXPECT_EQ(by_bytes(pdfs()), sheet_order);
+    EXPECT_EQ(as_file_managers_sort(pdfs()), sheet_order);
 }
 
-// A page chosen twice is one file written twice: the message counts it once.
-TEST_F(album_output, a_page_chosen_twice_is_counted_as_one_file) {
-    take_in(2);
-    tick(window->combine_jpegs(), false);
-    lay_out("1", "1", false);
-    choose_pages("1,2,1");
-    run_job();
-    EXPECT_EQ(pdfs(), QStringList({"p1.pdf", "p2.pdf"}));
-    EXPECT_EQ(answers.log->messages, QStringList{"2 PDFs created."});
+// Per-face files are numbered in the order the faces are printed, front before back, the number
+// as wide as the job's face count: listed by name, byte by byte or as a file manager lists them,
+// they come in print order whatever the pictures are called. Read back: the pictures each file
+// draws, by mutool, in the order the names sort.
+TEST_F(album_output, per_face_files_sort_in_print_order) {
+    struct Case {
+        const char* name;
+        QStringList pictures;  // picture k is the k-th, from 1
+        bool covers;           // the default front and back pages, pictures 5 and 6, around them
+        bool duplex;
+        int moved_up;          // the row, from 0, moved one up after the intake; 0: none
+        QList<int> print_order;
+        QStringList names;     // the files' names in print order; empty: not compared
+    };
+    const QStringList ceremony = {"01 Ankunft.jpg", "02 Kirche.jpg", "03 Feier.jpg", "04 Tanz.jpg"};
+    const QStringList four = {"p1.jpg", "p2.jpg", "p3.jpg", "p4.jpg"};
+    QStringList eleven;
+    for (int k = 1; k <= 11; ++k) eleven << QString("p%1.jpg").arg(k);
+    const Case cases[] = {
+        {"default covers, two-sided", ceremony, true, true, 0, {5, 1, 2, 3, 4, 6},
+         {"01 def_front.pdf", "02 01 Ankunft.pdf", "03 02 Kirche.pdf", "04 03 Feier.pdf", "05 04 Tanz.pdf",
+          "06 def_back.pdf"}},
+        {"default covers, one-sided", ceremony, true, false, 0, {5, 1, 2, 3, 4, 6}},
+        {"the third row moved up, two-sided", four, false, true, 2, {1, 3, 2, 4},
+         {"01 p1.pdf", "02 p3.pdf", "03 p2.pdf", "04 p4.pdf"}},
+        {"eleven faces, one-sided", eleven, false, false, 0, one_to(11)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        remove_pdfs();
+        answers.log->messages.clear();
+        window->data.pdf_pages_saved.clear();
+        QStringList paths;
+        for (int k = 1; k <= c.pictures.size(); ++k) paths << picture(k, c.pictures[k - 1]);
+        window->set_default_page_file(true, c.covers ? picture(5, "def_front.jpg") : QString());
+        window->set_default_page_file(false, c.covers ? picture(6, "def_back.jpg") : QString());
+        type(window->alb_wd(), "100");
+        type(window->alb_ht(), "50");
+        tick(window->check_size(), false);
+        tick(window->split_jpeg(), false);
+        window->blanks()->setCurrentText(c.covers ? "Default+Default" : "Add Blank/Default");
+        pick(paths);
+        if (c.moved_up > 0) {
+            click_table_cell(window->TabPanel1(), window->file_list(), c.moved_up, name_column);
+            QTest::mouseClick(window->UpDownArrows1()->up_button(), Qt::LeftButton);
+        }
+        tick(window->combine_jpegs(), false);
+        lay_out("1", "1", c.duplex);
+        choose_pages("All");
+        run_job();
+        ASSERT_EQ(answers.log->messages, QStringList{QString("%1 PDFs created.").arg(c.print_order.size())});
+        for (const QStringList& sorted : {by_bytes(pdfs()), as_file_managers_sort(pdfs())}) {
+            QList<int> drawn;
+            for (const QString& file : sorted) drawn << pictures_in(output(file));
+            EXPECT_EQ(drawn, c.print_order) << sorted.join(" | ").toStdString();
+        }
+        if (!c.names.isEmpty()) EXPECT_EQ(by_bytes(pdfs()), c.names);
+    }
+    EXPECT_EQ(by_bytes(pdfs()).mid(0, 3), QStringList({"01 p1.pdf", "02 p2.pdf", "03 p3.pdf"}));
+    EXPECT_EQ(by_bytes(pdfs()).last(), "11 p11.pdf");
 }
 
-// Two faces that begin with the same picture but hold different pages would go to one file, the
-// second replacing the first; a name no file may take would stop the job halfway. Both are
-// known from the page selection and the names of the pictures and substrates alone: the job is
-// refused before the variables form of its description or any question, and writes nothing.
+// A page chosen twice is printed in each place the selection gives it, and two faces that begin
+// with the same picture keep their own pages: each face is a file of its own, numbered in print
+// order, so no face replaces another.
+TEST_F(album_output, faces_beginning_with_the_same_picture_each_keep_their_pages) {
+    struct Case {
+        const char* name;
+        const char* pages;
+        const char* columns;
+        std::map<QString, QList<int>> printed;
+    };
+    const Case cases[] = {
+        {"a page chosen twice", "1,2,1", "1", {{"01 p1.pdf", {1}}, {"02 p2.pdf", {2}}, {"03 p1.pdf", {1}}}},
+        {"two faces begun by one page", "1,2,1,3", "2", {{"01 p1.pdf", {1, 2}}, {"02 p1.pdf", {1, 3}}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        remove_pdfs();
+        answers.log->messages.clear();
+        window->data.pdf_pages_saved.clear();
+        take_in(3);
+        tick(window->combine_jpegs(), false);
+        lay_out("1", c.columns, false);
+        choose_pages(c.pages);
+        run_job();
+        EXPECT_EQ(printed(), c.printed);
+        EXPECT_EQ(answers.log->messages, QStringList{QString("%1 PDFs created.").arg(c.printed.size())});
+    }
+}
+
+// A name no file may take would stop the job halfway. It is known from the names of the pictures
+// and substrates alone: the job is refused before the variables form of its description or any
+// question, and writes nothing.
 TEST_F(album_output, jobs_refused_for_their_file_names_ask_nothing) {
     struct Case {
         const char* name;
@@ -309,9 +397,6 @@ TEST_F(album_output, jobs_refused_for_their_file_names_ask_nothing) {
         QString refusal;
     };
     const Case cases[] = {
-        {"two faces with different pages under one name", 0, "", "1,2,1,3", true, "",
-         "Two sheet faces with different pages would both be saved as p1.pdf. Please rename the pictures or change "
-         "the page selection."},
         // A job saved face by face is named after its first picture.
         {"an album named after a picture with a colon", 1, "Smith:wedding.jpg", "All", true, "",
          "The album name \"Smith:wedding\" may not contain \"/\", \"\\\", \":\" or control characters."},

@@ -110,8 +110,8 @@ TEST_F(album_list_window, split_images_keeps_the_page_info_of_pages_that_still_s
     set_cell(window->var_list(), 1, remarks_column, "matt");
     window->split_jpeg()->setChecked(true);
     EXPECT_EQ(page_column(page_name_column), QStringList({"a.jpg", "a.jpg", "b.jpg", "b.jpg"}));
-    EXPECT_EQ(page_column(remarks_column), QStringList({"gold foil", "", "matt", ""}))
-        << "b.jpg takes its values to its first page, now page 3";
+    EXPECT_EQ(page_column(remarks_column), QStringList({"gold foil", "gold foil", "matt", "matt"}))
+        << "b.jpg takes its values to its first page, now page 3, and each new half its picture's";
 }
 
 TEST_F(album_list_window, split_images_on_an_empty_list_changes_only_the_box) {
@@ -220,7 +220,8 @@ TEST_F(album_page_info_window, clear_data_keeps_only_names_and_page_numbers) {
 }
 
 // Clicks and keys on both lists: the values set on PAGE INFO stay with the picture and part, or
-// the blank row, they were set on; pages new to the album get the defaults.
+// the blank row, they were set on; a new part of a picture takes the picture's values, and pages
+// of rows new to the album get the defaults.
 class album_page_values : public album_page_info_window {
 protected:
     void SetUp() override {
@@ -280,7 +281,7 @@ TEST_F(album_page_values, a_split_change_keeps_the_parts_that_stay_and_the_trans
     click_cell(0, substrate_column);            // a.jpg: Silk
     type_remark(1, "first half");               // b.jpg, part 1
     window->split_jpeg()->setChecked(true);     // every row gives two pages
-    EXPECT_EQ(pages(), QStringList({"a.jpg Silk", "a.jpg Gloss", "b.jpg Gloss  first half", "b.jpg Gloss",
+    EXPECT_EQ(pages(), QStringList({"a.jpg Silk", "a.jpg Silk", "b.jpg Gloss  first half", "b.jpg Gloss",
                                     "c.jpg Gloss", "c.jpg Gloss"}));
     window->split_jpeg()->setChecked(false);
     EXPECT_EQ(pages(), QStringList({"a.jpg Silk", "b.jpg Gloss  first half", "c.jpg Gloss"}));
@@ -291,7 +292,8 @@ TEST_F(album_page_values, a_split_change_keeps_the_parts_that_stay_and_the_trans
     EXPECT_EQ(pages().mid(0, 3), QStringList({"a.jpg Transparent", "b.jpg Gloss  first half", "c.jpg Gloss"}));
     window->trans()->setChecked(false);
     window->PushButton17()->click();
-    EXPECT_EQ(pages().first(), "a.jpg Gloss") << "the transparent sheet's value is no substrate of a page";
+    EXPECT_EQ(pages().first(), "a.jpg Silk")
+        << "the page gets back what was set for it: the transparent sheet's value is no substrate of a page";
 }
 
 TEST_F(album_page_info_window, at_most_one_save_by_option) {

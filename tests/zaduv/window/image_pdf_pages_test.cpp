@@ -56,10 +56,10 @@ TEST_F(album_pages_window, a_split_edit_keeps_the_values_of_pages_that_remain) {
     set_cell(window->var_list(), 1, 6, "matt");
     set_cell(window->file_list(), 0, 4, "2");
     window->show_pages();
-    EXPECT_EQ(column_texts(window->var_list(), 6), QStringList({"gold foil", "", "matt"}))
-        << "a.jpg's new second page gets the defaults, b.jpg takes its values to page 3";
+    EXPECT_EQ(column_texts(window->var_list(), 6), QStringList({"gold foil", "gold foil", "matt"}))
+        << "a.jpg's new second page takes a.jpg's values, b.jpg takes its values to page 3";
     window->show_pages();
-    EXPECT_EQ(column_texts(window->var_list(), 6), QStringList({"gold foil", "", "matt"}));
+    EXPECT_EQ(column_texts(window->var_list(), 6), QStringList({"gold foil", "gold foil", "matt"}));
 }
 
 TEST_F(album_pages_window, duplex_sets_one_side_and_change_front_and_back) {

@@ -53,7 +53,7 @@ TEST_F(vertical_album_window, a_vertical_job_runs_from_the_window_to_its_files) 
         QString file;
         double height_pt;
     };
-    const sheet expected[] = {{"whole.pdf", 28.35}, {"tall_1.pdf", 56.69}, {"tall_2.pdf", 56.69}};
+    const sheet expected[] = {{"01 whole.pdf", 28.35}, {"02 tall_1.pdf", 56.69}, {"03 tall_2.pdf", 56.69}};
     for (const sheet& e : expected) {
         const std::string file = (dir + e.file).toStdString();
         SCOPED_TRACE(file);

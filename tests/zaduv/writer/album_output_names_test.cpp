@@ -36,6 +36,24 @@ TEST(face_file_name, split_images_carry_their_part) {
     EXPECT_EQ(split_page_file_name(12), "Page_12.jpg");
 }
 
+// The numbers are as wide as the job's face count, two digits at least, so that byte order and
+// natural order agree on them; a half-blank sheet's sides are marked by their side.
+TEST(numbered_face_file_name, numbers_faces_as_wide_as_the_jobs_count) {
+    struct row { qsizetype faces; int face; const char* name; const char* file; };
+    const row rows[] = {
+        {1, 1, "a.pdf", "01 a.pdf"},
+        {99, 7, "01 Ankunft.pdf", "07 01 Ankunft.pdf"},
+        {100, 7, "b_2.pdf", "007 b_2.pdf"},
+        {1200, 1200, "c.pdf", "1200 c.pdf"},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.file);
+        EXPECT_EQ(numbered_face_file_name(r.face, face_number_digits(r.faces), r.name), r.file);
+    }
+    EXPECT_EQ(sheet_side_file_name("a.pdf", true), "a_front.pdf");
+    EXPECT_EQ(sheet_side_file_name("a.pdf", false), "a_back.pdf");
+}
+
 TEST(path_in_folder, keeps_every_path_inside_the_folder) {
     const QString folder = QDir::tempPath() + "/out";
     EXPECT_EQ(path_in_folder(folder, "Wedding_All.pdf"), QDir::toNativeSeparators(folder + "/Wedding_All.pdf"));

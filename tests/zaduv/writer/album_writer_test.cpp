@@ -303,7 +303,7 @@ TEST_F(album_writer_job, per_face_output_names_each_face_after_its_picture_and_p
     s.m_select_pages = ",1,2,3,";
     const album_writer_result r = run(a);
     ASSERT_EQ(r.status, "END") << r.message.toStdString();
-    EXPECT_EQ(r.files_written, QStringList({out("p1.pdf"), out("p2_1.pdf"), out("p2_2.pdf")}));
+    EXPECT_EQ(r.files_written, QStringList({out("01 p1.pdf"), out("02 p2_1.pdf"), out("03 p2_2.pdf")}));
     for (const QString& f : r.files_written) EXPECT_TRUE(pdf_test::qpdf_check_clean(f.toStdString()));
 }
 
@@ -467,16 +467,16 @@ TEST_F(album_writer_job, cancel_during_a_face_of_per_face_output_keeps_the_faces
     album_job_settings a = album({"red", "lime", "blue"});
     a.snapshot.m_combine_jpegs = false;
     a.snapshot.m_columns = "1";
-    const QString second = out("p2.pdf");
+    const QString second = out("02 p2.pdf");
     pdf_test::write_file(second.toStdString(), "the old face");
     // Progress 0 at the group's start, then one per face: the cancel comes inside face two.
     const album_writer_result r = run(a, [this] { return progress.size() >= 3; });
     EXPECT_EQ(r.status, "ERROR");
     EXPECT_EQ(r.message, "Process aborted.");
-    EXPECT_EQ(r.files_written, QStringList({out("p1.pdf")}));
-    EXPECT_TRUE(pdf_test::qpdf_check_clean(out("p1.pdf").toStdString()));
+    EXPECT_EQ(r.files_written, QStringList({out("01 p1.pdf")}));
+    EXPECT_TRUE(pdf_test::qpdf_check_clean(out("01 p1.pdf").toStdString()));
     EXPECT_EQ(pdf_test::read_file(second.toStdString()), "the old face");
-    EXPECT_FALSE(QFileInfo::exists(out("p3.pdf")));
+    EXPECT_FALSE(QFileInfo::exists(out("03 p3.pdf")));
 }
 
 TEST_F(album_writer_job, an_existing_split_folder_is_replaced_only_after_yes) {

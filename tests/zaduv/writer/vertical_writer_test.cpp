@@ -400,8 +400,8 @@ TEST_F(vertical_writer_job, without_album_size_every_sheet_takes_its_pictures_si
     }
 }
 
-// Per-face output of a vertical album: each side is a file of its own, named after its picture
-// and, for a split picture, its part.
+// Per-face output of a vertical album: each side is a file of its own, named after its place in
+// the print order, its picture and, for a split picture, its part.
 TEST_F(vertical_writer_job, per_face_output_names_each_side_after_its_picture_part) {
     album_job_settings a = split_album("Ver");
     a.snapshot.m_combine_jpegs = false;
@@ -411,8 +411,8 @@ TEST_F(vertical_writer_job, per_face_output_names_each_side_after_its_picture_pa
     a.snapshot.m_sh_ht = "100";
     const album_writer_result r = run(a);
     ASSERT_EQ(r.status, "END") << r.message.toStdString();
-    const QStringList expected = {QDir::toNativeSeparators(dir() + "/tall_1.pdf"),
-                                  QDir::toNativeSeparators(dir() + "/tall_2.pdf")};
+    const QStringList expected = {QDir::toNativeSeparators(dir() + "/01 tall_1.pdf"),
+                                  QDir::toNativeSeparators(dir() + "/02 tall_2.pdf")};
     EXPECT_EQ(r.files_written, expected);
     for (const QString& file : r.files_written) EXPECT_TRUE(pdf_test::qpdf_check_clean(file.toStdString()));
     EXPECT_TRUE(is_red(render_page(expected[0].toStdString(), 1).at(140, 140)));
@@ -565,7 +565,7 @@ TEST_F(vertical_writer_job, output_folder_and_file_names) {
              a.zaduv = "p1";
              a.snapshot.m_combine_jpegs = false;
          },
-         {{"p1.pdf", 1}, {"p2.pdf", 1}}},
+         {{"01 p1.pdf", 1}, {"02 p2.pdf", 1}}},
         {"a chosen output folder takes the files", 2,
          [](album_job_settings& a) { a.output_folder = a.default_folder + "/out"; }, {{"Wedding_All.pdf", 2}}},
     };
@@ -660,7 +660,7 @@ TEST_F(vertical_writer_job, group_end_and_job_end) {
              a.zaduv = "p1";
              a.snapshot.m_combine_jpegs = false;
          },
-         {}, "", {{"p1.pdf", 1}, {"p2.pdf", 1}, {"p3.pdf", 1}}, {{"p3.pdf", 1}}},
+         {}, "", {{"01 p1.pdf", 1}, {"02 p2.pdf", 1}, {"03 p3.pdf", 1}}, {{"03 p3.pdf", 1}}},
         {"a cancel in the second group keeps the first group's file", 4, two_substrates, in_second_group,
          "Process aborted.", {{"Wedding_Gloss.pdf", 2}}, {}},
         {"a cancel on the last sheet drops the group's file", 2, [](album_job_settings&) {}, in_last_side,
