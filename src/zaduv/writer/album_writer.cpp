@@ -4,7 +4,6 @@
 #include <QFileInfo>
 #include <deque>
 #include <filesystem>
-#include <map>
 #include <tuple>
 #include <utility>
 
@@ -82,7 +81,6 @@ struct album_writer::state {
     std::vector<std::optional<QStringList>> planned_pages;  // per group; nullopt: one page per sheet
     QStringList document_pages;  // the selected pages the open document holds
     album_completed_files completed;
-    std::map<QString, QList<int>> face_file_pages;  // per-face output: the pages each file name holds
     int faces_named = 0;         // per-face output: the faces of the job named so far
     int face_number_digits = 2;  // per-face output: as many as the job's face count has
     QString s_pages;
@@ -443,22 +441,13 @@ std::optional<QString> album_writer::state::face_output_name(int ip, const std::
 }
 
 // Each face's file name, numbered in the job's print order, none for a face with nothing to print.
-// A name given again must bring the same pages; a face holding other pages would replace the
-// first file and lose its pictures.
+// The number makes every name of the job its own, so no face replaces another's file.
 std::vector<std::optional<QString>> album_writer::state::face_file_names(const std::vector<face_plan>& plan,
                                                                           bool double_sided) {
     std::vector<std::optional<QString>> names;
     for (int ip = 0; ip < static_cast<int>(plan.size()); ++ip) {
         std::optional<QString>& name = names.emplace_back(face_output_name(ip, plan, double_sided));
-        if (!name) continue;
-        name = numbered_face_file_name(++faces_named, face_number_digits, *name);
-        QList<int> pages;
-        for (const cell_plan& cell : plan[static_cast<std::size_t>(ip)].cells) pages << cell.page_no;
-        const auto [named, added] = face_file_pages.try_emplace(*name, pages);
-        if (!added && named->second != pages)
-            throw job_stop{QStringLiteral("Two sheet faces with different pages would both be saved as %1. "
-                                          "Please rename the pictures or change the page selection.")
-                               .arg(*name)};
+        if (name) name = numbered_face_file_name(++faces_named, face_number_digits, *name);
     }
     return names;
 }
