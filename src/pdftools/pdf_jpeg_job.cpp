@@ -248,9 +248,8 @@ void pdf_jpeg_job::convert_pages(pdf_jpeg_file_result& result, const std::vector
             if (next_selected == pages.end() || *next_selected != page) continue;
             ++next_selected;
             const QString name = jpeg_file_name(result.pdf, page, page_count);
-            pdf_out_ = QFileInfo(folder, name);
             if (staging_) return page_to_render{page, engine_path(QFileInfo(QDir(staging_->path()), name))};
-            return page_to_render{page, waiting.beside(engine_path(pdf_out_))};
+            return page_to_render{page, waiting.beside(engine_path(QFileInfo(folder, name)))};
         }
         return std::nullopt;
     };
@@ -269,6 +268,7 @@ void pdf_jpeg_job::take_drawn_page(pdf_jpeg_file_result& result, const rendered_
         if (!staging_ && !put_in_place(result, drawn.request.jpeg, jpeg, waiting)) return;
         result.written << jpeg;
         written_by_job_.insert(jpeg.absoluteFilePath());
+        pdf_out_ = jpeg;  // a stop leaves the later pages' JPEGs from the earlier run: never shown as new
         return;
     }
     waiting.discard(drawn.request.jpeg);

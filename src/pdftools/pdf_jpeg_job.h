@@ -63,9 +63,9 @@ struct pdf_jpeg_file_result {
 struct pdf_jpeg_result {
     std::vector<pdf_jpeg_file_result> files;  // one per PDF reached, in the job's order
     bool cancelled = false;
-    // The last JPEG the job tried to write: cleared when a PDF's pages are begun, so a last PDF
-    // that writes no page leaves nothing to open; a PDF skipped before its pages keeps the one
-    // before.
+    // The last JPEG the job wrote and put in place: cleared when a PDF's pages are begun, so a
+    // last PDF that writes no page leaves nothing to open; a PDF skipped before its pages keeps
+    // the one before.
     QFileInfo pdf_out;
 };
 

@@ -225,6 +225,21 @@ TEST_F(pdf_jpeg_job_files, file_to_open_is_the_last_one_tried) {
     EXPECT_TRUE(run(third_page, {three, two}).pdf_out.filePath().isEmpty());
 }
 
+// A PDF stopped at a JPEG it cannot replace leaves the later pages' JPEGs from the earlier run:
+// the file to open is the last one the job put in place, never one of those.
+TEST_F(pdf_jpeg_job_files, file_to_open_after_a_stop_is_the_last_one_written) {
+    const QFileInfo doc = pdf("doc.pdf", uniform_pages(5, 72, 72));
+    const pdf_jpeg_settings here = settings_with("", low_dpi, "RGB", destination::current_folder);
+    ASSERT_EQ(run(here, {doc}).pdf_out.fileName(), "doc_5.jpg");
+    ASSERT_TRUE(QFile::remove(dir.filePath("doc_3.jpg")) && QDir().mkpath(dir.filePath("doc_3.jpg/inside")));
+    scoped_answerer answers;
+    answers.log->answers = {true};
+    const pdf_jpeg_result stopped = run(here, {doc});
+    EXPECT_EQ(stopped.files.at(0).outcome, pdf_outcome::stopped);
+    EXPECT_EQ(stopped.files.at(0).earlier_pages, (QList<int>{4, 5}));
+    EXPECT_EQ(stopped.pdf_out.fileName(), "doc_2.jpg");
+}
+
 // A file beside the PDF that this job did not write may be the customer's: it is replaced only
 // after the question, asked once for the PDF; "No" keeps every file and skips the PDF.
 TEST_F(pdf_jpeg_job_files, current_folder_asks_before_replacing_an_older_jpeg) {
