@@ -10,6 +10,7 @@
 
 #include "common/drag_events.h"
 #include "description_editor_typing.h"
+#include "placed_pictures.h"
 #include "shown_dialogs.h"
 #include "table_clicks.h"
 #include "zaduv/model/album_pages.h"
@@ -18,66 +19,11 @@
 
 namespace {
 
-// Where a PDF's page draws a picture, in points: its placement rectangle and the page's size.
-struct placed_picture {
-    double x = 0, y = 0, width = 0, height = 0;
-    double page_width = 0, page_height = 0;
-};
-
-std::vector<placed_picture> placed_pictures(const QString& pdf) {
-    const std::string trace = pdf_test::run("mutool trace " + pdf_test::quoted(pdf.toStdString()) + " 2>/dev/null");
-    const std::vector<std::pair<double, double>> sizes = pdf_test::page_sizes(pdf.toStdString());
-    static const QRegularExpression page_or_image(
-        R"re(<page\b|<fill_image\b[^>]*\btransform="(\S+) (\S+) (\S+) (\S+) (\S+) (\S+)")re");
-    std::vector<placed_picture> pictures;
-    int page = -1;
-    for (const QRegularExpressionMatch& m : page_or_image.globalMatch(QString::fromStdString(trace))) {
-        if (m.captured(1).isEmpty()) {
-            ++page;
-            continue;
-        }
-        const auto [page_width, page_height] = sizes.at(std::size_t(page));
-        // mutool reports device space, whose y runs down from the page's top.
-        const double height = m.captured(4).toDouble();
-        pictures.push_back({m.captured(5).toDouble(), page_height - m.captured(6).toDouble() - height,
-                            m.captured(1).toDouble(), height, page_width, page_height});
-    }
-    return pictures;
-}
-
-::testing::AssertionResult on_its_page(const placed_picture& p) {
-    const double slack = 0.1;
-    if (p.x >= -slack && p.y >= -slack && p.x + p.width <= p.page_width + slack && p.y + p.height <= p.page_height + slack)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << p.width << " x " << p.height << " at " << p.x << ", " << p.y << " on a page of "
-                                         << p.page_width << " x " << p.page_height;
-}
-
 constexpr double points_per_mm = 72 / 25.4;
 
 class album_new_size : public album_window_job {
 protected:
-    // A field's text selected and typed over, then Return or Tab.
-    void type(QLineEdit* field, const QString& text, Qt::Key end = Qt::Key_Return) {
-        QTest::mouseClick(field, Qt::LeftButton);
-        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(field, text);
-        QTest::keyClick(field, end);
-        ASSERT_EQ(field->text(), text) << field->objectName().toStdString();
-    }
-    // A check box set with the space bar.
-    void tick(QCheckBox* box, bool on) {
-        box->setFocus();
-        if (box->isChecked() != on) QTest::keyClick(box, Qt::Key_Space);
-        ASSERT_EQ(box->isChecked(), on) << box->objectName().toStdString();
-    }
-    // "Hor" or "Ver" chosen with the arrow keys on the pop-up.
-    void choose_direction(const QString& direction) {
-        QComboBox* hor_ver = window->hor_ver();
-        hor_ver->setFocus();
-        QTest::keyClick(hor_ver, direction == "Ver" ? Qt::Key_Down : Qt::Key_Up);
-        ASSERT_EQ(hor_ver->currentText(), direction);
-    }
+    void choose_direction(const QString& direction) { choose(window->hor_ver(), direction); }
     // Album pages of `width` x `height` mm, rows checked against them and split as asked.
     void album_page(const QString& width, const QString& height, bool split) {
         type(window->alb_wd(), width);
@@ -118,18 +64,7 @@ protected:
         for (const placed_picture& picture : pictures) EXPECT_TRUE(on_its_page(picture));
         return pictures;
     }
-    // A row's width typed into its cell in edit mode, then Return.
-    void type_row_width(int row, const QString& width) {
-        if (!window->edit_mode()) QTest::mouseClick(window->edit_button(), Qt::LeftButton);
-        click_row(row, width_column);
-        auto* editor = window->file_list()->findChild<QLineEdit*>();
-        ASSERT_NE(editor, nullptr);
-        editor->selectAll();
-        QTest::keyClicks(editor, width);
-        QTest::keyClick(editor, Qt::Key_Return);
-        // The list takes the editor's text once the key has been handled.
-        ASSERT_TRUE(QTest::qWaitFor([&] { return cell_text(window->file_list(), row, width_column) == width; }));
-    }
+    void type_row_width(int row, const QString& width) { type_row_cell(row, width_column, width); }
 };
 
 // Taken in under "Hor" with split pictures, landscape photos fill two facing pages of 150 x 200

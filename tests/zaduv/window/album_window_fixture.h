@@ -6,6 +6,7 @@
 #include <QPointer>
 
 #include "common/close_window.h"
+#include "common/modal_driver.h"
 #include "common/pdf_test_support.h"
 #include "common/recording_answerer.h"
 #include "shared/module1.h"
@@ -14,8 +15,11 @@
 
 class album_window : public ::testing::Test {
 protected:
+    // The unit the user works in, set before the window opens.
+    virtual QString unit() const { return "mm"; }
+
     void SetUp() override {
-        Module1::pref_unit = "mm";
+        Module1::pref_unit = unit();
         Module1::fonts = {"Sans"};
         Module1::default_font = "Sans";
         Module1::zaduv_formats_folder = QFileInfo(folder() + "/zaduv_format.txt");
@@ -27,9 +31,11 @@ protected:
         window->setAttribute(Qt::WA_DeleteOnClose);
     }
     void TearDown() override {
+        EXPECT_EQ(withdraw_waiting_modal_drivers(), 0) << "a dialog the test meant to answer never came";
         close_and_flush(window);
         album_file_dialogs::folder = saved_folder_dialog;
         album_file_dialogs::open_files = saved_open_dialog;
+        album_file_dialogs::open_file = saved_open_file_dialog;
     }
     QString folder() const { return QString::fromStdString(scratch.path.string()); }
 
@@ -37,5 +43,6 @@ protected:
     scoped_answerer answers;
     const decltype(album_file_dialogs::folder) saved_folder_dialog = album_file_dialogs::folder;
     const decltype(album_file_dialogs::open_files) saved_open_dialog = album_file_dialogs::open_files;
+    const decltype(album_file_dialogs::open_file) saved_open_file_dialog = album_file_dialogs::open_file;
     QPointer<image_pdf> window;
 };
