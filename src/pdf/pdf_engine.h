@@ -106,6 +106,9 @@ public:
     bool stroke_path();
     bool rectangle(double x, double y, double w, double h, int fill_mode);
     bool draw_circle(double x, double y, double r, int fill_mode);
+    // Whatever is drawn afterwards shows only inside this rectangle (and inside any clip already
+    // in force) until the graphics state saved before it is restored.
+    bool clip_rectangle(double x, double y, double w, double h);
 
     const std::string& last_error() const;
 

@@ -213,6 +213,16 @@ bool pdf_engine::rectangle(double x, double y, double w, double h, int fill_mode
     });
 }
 
+bool pdf_engine::clip_rectangle(double x, double y, double w, double h) {
+    return d_->guarded(false, [&] {
+        d_->require_page();
+        d_->end_pending_path();
+        // "n" ends the path without painting it: the rectangle only bounds what follows.
+        d_->append_operators(point(x, y) + " " + point(w, h) + " re W n");
+        return true;
+    });
+}
+
 bool pdf_engine::draw_circle(double x, double y, double r, int fill_mode) {
     return d_->guarded(false, [&] {
         d_->require_page();

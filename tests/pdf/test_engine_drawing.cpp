@@ -206,6 +206,37 @@ TEST_F(drawing, shapes_land_where_the_composed_coordinates_put_them) {
     EXPECT_NEAR(mark.bottom, 100 - 51, 1);
 }
 
+TEST_F(drawing, a_clip_bounds_what_is_drawn_until_the_state_is_restored) {
+    auto ops = draw_page([](pdf_engine& e) {
+        e.set_color_space(1);
+        e.set_fill_color({0, 1, 0, 0});
+        e.save_graphic_state();
+        e.translate_coords(10, 10);
+        EXPECT_TRUE(e.clip_rectangle(10, 10, 30, -20));  // x 20..50, y 0..20 on the page
+        e.rectangle(-10, -10, 100, 100, 3);
+        e.restore_graphic_state();
+        e.rectangle(70, 70, 10, 10, 3);  // after the restore: unclipped
+    });
+    EXPECT_EQ(pdf_test::operator_names(ops),
+              (std::vector<std::string>{"k", "q", "cm", "re", "W", "n", "re", "f", "Q", "re", "f"}));
+    auto img = pdf_test::render_page(out_);
+    auto clipped = pdf_test::box_of(img, pdf_test::is_mark);
+    EXPECT_NEAR(clipped.left, 20, 1);
+    EXPECT_NEAR(clipped.right, 79, 1) << "the square drawn after the restore";
+    EXPECT_NEAR(clipped.top, 100 - 80, 1);
+    EXPECT_NEAR(clipped.bottom, 99, 1);
+    EXPECT_TRUE(pdf_test::is_mark(img.at(35, 90)));
+    EXPECT_FALSE(pdf_test::is_inked(img.at(35, 75))) << "above the clip";
+    EXPECT_FALSE(pdf_test::is_inked(img.at(60, 90))) << "right of the clip";
+    EXPECT_FALSE(pdf_test::is_inked(img.at(15, 90))) << "left of the clip";
+    draw_page([](pdf_engine& e) {
+        e.move_to(0, 0);
+        e.line_to(10, 10);
+        EXPECT_TRUE(e.clip_rectangle(0, 0, 5, 5)) << "a path left unpainted is dropped first";
+    });
+    EXPECT_EQ(pdf_test::content_problems(out_), std::vector<std::string>{});
+}
+
 TEST_F(drawing, calls_from_two_threads_are_serialised) {
     constexpr int per_thread = 300;
     auto ops = draw_page([](pdf_engine& e) {

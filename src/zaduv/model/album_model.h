@@ -39,6 +39,7 @@ struct album_job_snapshot {
     bool m_save_split = false, m_split_jpeg = false, m_trans = false, m_top_down = false;
     bool m_cut_marks = false, m_centre_mark = false, m_empty = false, m_even_start = false;
     QString m_select_pages_actual, m_select_pages;
+    bool m_check_size = false;  // "Check Sizes": the user is told of every picture out of proportion
     // SETTINGS
     qint64 m_max_quality = 0, m_max_res = 0;
     bool m_repeat_pages = false, m_auto_fit = false;

@@ -8,49 +8,59 @@
 
 namespace {
 
-// Sizes are listed with two decimals: a hundredth of the unit is no difference.
-constexpr double size_tolerance = 0.01;
+// A print whose proportion differs from the picture's by less than this shows no distortion.
+constexpr double shown_difference = 0.005;
+// The window lists sizes with two decimals of the unit and resolutions as whole numbers.
+constexpr double listed_size_step = 0.01;
+constexpr double listed_res_step = 1;
 
-QSizeF part_of(double width, double height, int parts, bool horizontal) {
+QSizeF part_of(QSizeF whole, int parts, bool horizontal) {
     const int n = std::max(parts, 1);
-    return horizontal ? QSizeF(width / n, height) : QSizeF(width, height / n);
+    return horizontal ? QSizeF(whole.width() / n, whole.height()) : QSizeF(whole.width(), whole.height() / n);
 }
 
-bool beyond(QSizeF box, QSizeF page) {
-    return box.width() > page.width() + size_tolerance || box.height() > page.height() + size_tolerance;
+// How far the proportion of `size` may be from the picture's only through the window's own
+// rounding: half a step of each listed side and, for a size computed from it, of the resolution.
+double rounding_of(QSizeF size, qint64 res) {
+    double difference = listed_size_step / 2 / size.width() + listed_size_step / 2 / size.height();
+    if (res > 0) difference += listed_res_step / 2 / double(res);
+    return difference;
 }
 
-// Fitted into the box by either side, the picture misses the other side by more than the tolerance.
-bool distorted(QSizeF box, QSizeF picture) {
-    const double fitted_height = box.width() * picture.height() / picture.width();
-    const double fitted_width = box.height() * picture.width() / picture.height();
-    return std::abs(fitted_height - box.height()) > size_tolerance && std::abs(fitted_width - box.width()) > size_tolerance;
+// Drawn into `box`, the picture of `pixels` shows a difference of proportion beyond `allowed`.
+bool distorted(QSizeF box, QSizeF pixels, double allowed) {
+    const double drawn = box.width() / box.height();
+    const double own = pixels.width() / pixels.height();
+    return std::abs(drawn - own) / own >= std::max(shown_difference, allowed);
 }
+
+bool measurable(QSizeF size) { return size.width() > 0 && size.height() > 0; }
 
 QString size_text(QSizeF size) {
     return Module1::two_decimal_text(size.width()) + " x " + Module1::two_decimal_text(size.height());
 }
 
-QString row_text(const drawn_picture_row& row) { return "Row " + QString::number(row.row + 1) + ", " + row.name + ","; }
-
 }  // namespace
 
 QString picture_drawing_refusal(const QVector<drawn_picture_row>& rows, const drawn_album_page& page,
-                                const QStringList& warned) {
-    const QSizeF album(page.width, page.height);
-    if (album.width() <= 0 || album.height() <= 0) return {};
+                                bool check_sizes, const QStringList& warned) {
+    if (!check_sizes) return {};
     for (const drawn_picture_row& row : rows) {
-        const QSizeF listed = part_of(row.width, row.height, row.parts, page.horizontal);
-        const QSizeF picture = part_of(row.picture_width, row.picture_height, row.parts, page.horizontal);
+        if (warned.contains(row.name)) continue;
+        const QSizeF listed(row.width, row.height);
+        const QSizeF pixels = part_of(QSizeF(row.pixels), row.parts, page.horizontal);
+        const QSizeF listed_part = part_of(listed, row.parts, page.horizontal);
+        // Without an album size every page takes its picture's listed size.
+        const QSizeF album = measurable({page.width, page.height}) ? QSizeF(page.width, page.height) : listed_part;
+        if (!measurable(pixels) || !measurable(listed_part)) continue;
         for (const QString& fill : row.page_fills) {
-            const QSizeF box = fill.isEmpty() ? album : listed;
-            if (beyond(box, album))
-                return row_text(row) + " would be printed " + size_text(box) + " " + page.unit +
-                       ", beyond its album page of " + size_text(album) + " " + page.unit + ". Please check its sizes.";
-            if (picture.width() > 0 && picture.height() > 0 && distorted(box, picture) && !warned.contains(row.name))
-                return row_text(row) + " would be printed out of its proportion on its album page of " +
-                       size_text(album) + " " + page.unit +
-                       " without a warning. Please check its sizes, or take the pictures in with \"Check Sizes\".";
+            const bool stretched = fill.isEmpty();
+            const QSizeF box = stretched ? album : listed_part;
+            const double allowed = stretched ? rounding_of(album, 0) : rounding_of(listed, row.res);
+            if (!distorted(box, pixels, allowed)) continue;
+            return "Row " + QString::number(row.row + 1) + ", " + row.name +
+                   ", would be printed out of its proportion on its album page of " + size_text(album) + " " +
+                   page.unit + " without a warning. Please check its sizes, or take the pictures in again.";
         }
     }
     return {};

@@ -1,8 +1,8 @@
 #include "zaduv/window/album_job_from_window.h"
 
 #include <QDir>
-#include <algorithm>
 
+#include "shared/image_intake.h"
 #include "shared/module1.h"
 #include "shared/whole_value.h"
 #include "zaduv/model/album_cell_placement.h"
@@ -43,6 +43,7 @@ void take_generate_tab(const image_pdf& w, album_job_snapshot& s) {
     s.m_even_start = w.even_start()->isChecked();
     s.m_select_pages_actual = w.select_pages()->text();
     s.m_select_pages = w.select_pages()->pages(w.data.pages.total_pages);
+    s.m_check_size = w.check_size()->isChecked();
 }
 
 void take_settings_tab(const image_pdf& w, album_job_snapshot& s) {
@@ -176,54 +177,59 @@ album_job_settings job_settings_of(const image_pdf& window) {
     settings.colour_values = window.fill_color_picker()->cvalue;
     settings.printed_pages = window.printed_pages_for_job();
     settings.default_font = Module1::default_font;
+    settings.warned_pictures = data.opf;
     return settings;
 }
 
 namespace {
 
-// The rows that draw a picture, each with the fills of the pages it gives.
-QVector<drawn_picture_row> drawn_rows(const image_pdf& window) {
-    const QTableWidget* list = window.file_list();
-    const album_page_model& pages = window.data.pages;
-    QVector<drawn_picture_row> rows;
-    for (int row = 0; row < list->rowCount(); ++row) {
-        if (cell_text(list, row, path_column).isEmpty()) continue;
-        rows << drawn_picture_row{.row = row,
-                                  .name = cell_text(list, row, name_column),
-                                  .width = Module1::val(cell_text(list, row, width_column)),
-                                  .height = Module1::val(cell_text(list, row, height_column)),
-                                  .picture_width = Module1::val(cell_text(list, row, initial_width_column)),
-                                  .picture_height = Module1::val(cell_text(list, row, initial_height_column)),
-                                  .parts = static_cast<int>(whole_value(cell_text(list, row, split_column))),
-                                  .page_fills = {}};
-    }
+// The rows whose pictures the job draws, each with the fills of the pages it gives, as the
+// sheet writers read them from the job.
+QVector<drawn_picture_row> drawn_rows(const album_job_settings& job) {
+    const album_job_snapshot& s = job.snapshot;
+    const album_page_model& pages = job.pages;
+    QVector<QStringList> page_fills(job.files.size());
     for (qint64 page = 1; page <= pages.total_pages && page < pages.pgi.size(); ++page) {
-        const auto drawn = std::find_if(rows.begin(), rows.end(), [&](const drawn_picture_row& r) { return r.row == pages.pgi[page]; });
-        if (drawn == rows.end()) continue;
-        drawn->page_fills << page_fill_value(cell_text(window.var_list(), int(page - 1), fill_colour_column),
-                                             window.fill_color_picker()->cname, window.fill_color_picker()->cvalue);
+        const qint64 img = pages.pgi[page];
+        if (img < 0 || img >= job.files.size()) continue;
+        page_fills[img] << page_fill_value(s.m_v4.value(page - 1), job.colour_names, job.colour_values);
     }
-    return rows;
+    QVector<drawn_picture_row> drawn;
+    for (int img = 0; img < job.files.size(); ++img) {
+        if (job.files[img].isEmpty() || page_fills[img].isEmpty()) continue;
+        const QFileInfo file(job.files[img]);
+        const std::optional<jpeg_picture> picture = measure_upright(file);
+        drawn << drawn_picture_row{.row = img,
+                                   .name = file.fileName(),
+                                   .width = s.m_width.value(img),
+                                   .height = s.m_height.value(img),
+                                   .res = s.m_res.value(img),
+                                   .pixels = picture ? picture->pixels : QSize(),
+                                   .parts = static_cast<int>(s.m_parts.value(img, 1)),
+                                   .page_fills = page_fills[img]};
+    }
+    return drawn;
 }
 
 // The album page the job prints on: one side given alone is completed from the first row, as
-// the job completes it.
-drawn_album_page drawn_page(const image_pdf& window) {
-    QString width = window.alb_wd()->text(), height = window.alb_ht()->text();
-    const QTableWidget* list = window.file_list();
-    if (width.isEmpty() != height.isEmpty() && list->rowCount() > 0)
-        album_orientation_of(!window.horizontal_album())
-            .fill_album_size(width, height, Module1::val(cell_text(list, 0, width_column)),
-                             Module1::val(cell_text(list, 0, height_column)), whole_value(cell_text(list, 0, split_column)));
-    return {.width = Module1::val(width),
-            .height = Module1::val(height),
-            .horizontal = window.horizontal_album(),
-            .unit = Module1::pref_unit};
+// the sheet writers complete it.
+drawn_album_page drawn_page(const album_job_settings& job) {
+    const album_job_snapshot& s = job.snapshot;
+    const bool vertical = is_vertical_job(s.m_hor_ver);
+    QString width = s.m_alb_wd, height = s.m_alb_ht;
+    if (width.isEmpty() != height.isEmpty() && !s.m_width.isEmpty())
+        album_orientation_of(vertical).fill_album_size(width, height, s.m_width.front(), s.m_height.value(0),
+                                                       s.m_parts.value(0, 1));
+    return {.width = Module1::val(width), .height = Module1::val(height), .horizontal = !vertical, .unit = job.unit};
 }
 
 }  // namespace
 
 QString job_refusal_of(const image_pdf& window) {
-    if (const std::optional<QString> problem = album_job_refusal(job_settings_of(window))) return *problem;
-    return picture_drawing_refusal(drawn_rows(window), drawn_page(window), window.data.opf);
+    const album_job_settings job = job_settings_of(window);
+    if (const std::optional<QString> problem = album_job_refusal(job)) return *problem;
+    const bool check_sizes = job.snapshot.m_check_size;
+    // The pictures are read only for the check "Check Sizes" asks for.
+    const QVector<drawn_picture_row> rows = check_sizes ? drawn_rows(job) : QVector<drawn_picture_row>();
+    return picture_drawing_refusal(rows, drawn_page(job), check_sizes, job.warned_pictures);
 }

@@ -19,6 +19,7 @@ album_group_input group_input_of(const image_pdf& window);
 album_job_settings job_settings_of(const image_pdf& window);
 
 // Why the job the window holds cannot be written, found before anything is asked: the writer's
-// own refusals, then a picture that would be drawn beyond its album page, or out of its
-// proportion without the user having been told. Empty when the job may go on.
+// own refusals, then, with "Check Sizes" ticked, a picture the job would print out of its
+// proportion without the user having been told. Judged on job_settings_of, the job the writer
+// draws. Empty when the job may go on.
 QString job_refusal_of(const image_pdf& window);

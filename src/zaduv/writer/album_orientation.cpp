@@ -1,5 +1,6 @@
 #include "zaduv/writer/album_orientation.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "shared/module1.h"
@@ -20,7 +21,22 @@ std::pair<double, double> free_space(double page, double image, int parts, bool 
     return binding_before ? std::pair{0.0, d} : std::pair{d, 0.0};
 }
 
+// Positions in points carry two decimals; a thousandth is no reach.
+constexpr double bounds_tolerance_pt = 0.001;
+
+bool within(const QRectF& inner, const QRectF& outer) {
+    const QRectF r = inner.normalized();
+    return r.left() >= outer.left() - bounds_tolerance_pt && r.right() <= outer.right() + bounds_tolerance_pt &&
+           r.top() >= outer.top() - bounds_tolerance_pt && r.bottom() <= outer.bottom() + bounds_tolerance_pt;
+}
+
 }  // namespace
+
+bool reaches_past_bounds(const cell_page_layout& layout) {
+    if (!within(layout.image, layout.bounds)) return true;
+    return std::any_of(layout.strips.begin(), layout.strips.end(),
+                       [&](const QRectF& strip) { return !within(strip, layout.bounds); });
+}
 
 void horizontal_album::fill_album_size(QString& alb_wd, QString& alb_ht, double width, double height,
                                        qint64 parts) const {
@@ -61,6 +77,9 @@ cell_page_layout horizontal_album::layout_page(const cell_page_input& in) const 
         out.strips.emplace_back(image_x, y0 + gap_v + h, image_w, gap_v);
     }
     out.image = QRectF(image_x, y0 + gap_v, image_w, h);
+    // The binding margin lies left of an "o" page and right of an "e" page.
+    const double reach = std::max(in.binding, in.overlap);
+    out.bounds = in.side_o ? QRectF(x0 - reach, y0, page_w + reach, page_h) : QRectF(x0, y0, page_w + reach, page_h);
     return out;
 }
 
@@ -109,6 +128,9 @@ cell_page_layout vertical_album::layout_page(const cell_page_input& in) const {
     if (below > 0) out.strips.emplace_back(x0, y0, page_w, below);
     if (above > 0) out.strips.emplace_back(x0, y0 + below + h, page_w, above);
     out.image = QRectF(x0 + dx, y0 + below - reach_down, w, h + in.overlap);
+    // The binding margin lies above an "o" page and below an "e" page.
+    const double reach = std::max(in.binding, in.overlap);
+    out.bounds = in.side_o ? QRectF(x0, y0, page_w, page_h + reach) : QRectF(x0, y0 - reach, page_w, page_h + reach);
     return out;
 }
 

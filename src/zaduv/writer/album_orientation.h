@@ -25,7 +25,15 @@ struct cell_page_layout {
     QRectF page;                 // the album page (a picture fill covers it)
     std::vector<QRectF> strips;  // where a colour fill shows around the image, in drawing order
     QRectF image;                // where the image goes, overlap included
+    // The album page with its binding margin and the overlap past it: how far the page's fill and
+    // image may show, so that an image larger than its page never covers a neighbour's or runs
+    // off the sheet.
+    QRectF bounds;
 };
+
+// Whether the image or a fill strip reaches past the page's bounds, so that drawing them needs
+// the bounds as a clip. Sides of negative length count where they reach.
+bool reaches_past_bounds(const cell_page_layout& layout);
 
 class album_orientation {
 public:

@@ -573,9 +573,17 @@ void album_writer::state::draw_cell(const cell_plan& cell, const face_plan& face
         if (!picture.problem.isEmpty()) throw job_stop{picture.problem};
         deco.c_file = QFileInfo(in.files[cell.img_no]).fileName();
         deco.r_page = deco.ip + 1;
+        // An image larger than its page is cut at the page's bounds, its fill strips with it.
+        const bool clipped = reaches_past_bounds(cell.layout);
+        if (clipped) {
+            const QRectF& b = cell.layout.bounds;
+            engine.save_graphic_state();
+            engine.clip_rectangle(b.x(), b.y(), b.width(), b.height());
+        }
         fill_page(cell);
         if (!insert_picture(picture, cell.layout.image))
             throw engine_stop(QStringLiteral("Unable to place ") + in.files[cell.img_no]);
+        if (clipped) engine.restore_graphic_state();
     }
     if (cell.in_album) decorate_page(cell);
     engine.restore_graphic_state();

@@ -1,11 +1,9 @@
 // The album's image rows follow a new album size or "Hor"/"Ver" chosen after the intake, and a
-// job whose pictures would still print beyond their album page, or out of proportion without a
-// warning, is refused before anything is asked. Driven through the window as a user does; where
-// each picture lies is read back from the PDF with `mutool trace`.
+// job whose pictures would print out of proportion without the warning "Check Sizes" asks for is
+// refused before anything is asked. Driven through the window as a user does; where each picture
+// lies is read back from the PDF with `mutool trace`.
 #include "album_window_job.h"
 
-#include <QComboBox>
-#include <QRegularExpression>
 #include <vector>
 
 #include "common/drag_events.h"
@@ -19,11 +17,18 @@
 
 namespace {
 
+::testing::AssertionResult on_its_page(const placed_picture& p) {
+    const double slack = 0.1;
+    if (p.x >= -slack && p.y >= -slack && p.x + p.width <= p.page_width + slack && p.y + p.height <= p.page_height + slack)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << p.width << " x " << p.height << " at " << p.x << ", " << p.y << " on a page of "
+                                         << p.page_width << " x " << p.page_height;
+}
+
 constexpr double points_per_mm = 72 / 25.4;
 
 class album_new_size : public album_window_job {
 protected:
-    void choose_direction(const QString& direction) { choose(window->hor_ver(), direction); }
     // Album pages of `width` x `height` mm, rows checked against them and split as asked.
     void album_page(const QString& width, const QString& height, bool split) {
         type(window->alb_wd(), width);
@@ -40,7 +45,16 @@ protected:
     // The refusal of the first row, red.jpg, stretched over an album page of `page` mm unannounced.
     static QString stretched_unannounced(const QString& page) {
         return "Row 1, red.jpg, would be printed out of its proportion on its album page of " + page +
-               " mm without a warning. Please check its sizes, or take the pictures in with \"Check Sizes\".";
+               " mm without a warning. Please check its sizes, or take the pictures in again.";
+    }
+    // Every picture of the album `name` printed stretched over its album page of width x height mm.
+    void expect_stretched_over_their_pages(const QString& name, double width, double height) {
+        const std::vector<placed_picture> pictures = print_album(name);
+        ASSERT_EQ(pictures.size(), 2u);
+        for (const placed_picture& picture : pictures) {
+            EXPECT_NEAR(picture.width, width * points_per_mm, 0.1);
+            EXPECT_NEAR(picture.height, height * points_per_mm, 0.1);
+        }
     }
     void clear_log() {
         answers.log->messages.clear();
@@ -64,7 +78,6 @@ protected:
         for (const placed_picture& picture : pictures) EXPECT_TRUE(on_its_page(picture));
         return pictures;
     }
-    void type_row_width(int row, const QString& width) { type_row_cell(row, width_column, width); }
 };
 
 // Taken in under "Hor" with split pictures, landscape photos fill two facing pages of 150 x 200
@@ -257,7 +270,8 @@ TEST_F(album_new_size, sizes_typed_into_a_row_stay_while_sheets_to_fit_into_are_
 
 // A new intake keeps nothing of the last one's reports: the same photos taken in again without
 // "Check Sizes" are listed and judged as in a new window, none of them counted as reported not in
-// proportion, so their pages are not given the white fill of a report never shown for them.
+// proportion, so their pages are not given the white fill of a report never shown for them, and
+// they print stretched over their pages, as pages without a fill print them.
 TEST_F(album_new_size, pictures_taken_in_again_keep_nothing_of_the_last_intakes_reports) {
     choose_direction("Ver");
     album_page("150", "200", false);
@@ -267,7 +281,7 @@ TEST_F(album_new_size, pictures_taken_in_again_keep_nothing_of_the_last_intakes_
     pick_files(landscape_photos());
     EXPECT_EQ(sizes(0), QStringList({"254.00", "169.33", "30", "1"}));
     EXPECT_EQ(column_texts(window->var_list(), fill_colour_column), QStringList({"", ""}));
-    expect_refused_before_anything_is_asked(stretched_unannounced("150.00 x 200.00"));
+    expect_stretched_over_their_pages("Again", 150, 200);
 }
 
 // The job completes an album page height cleared after the intake from the first row: split
@@ -290,7 +304,8 @@ TEST_F(album_new_size, a_picture_stretched_over_a_page_the_job_completes_is_refu
 
 // "NEW" starts an album that knows nothing of the last one's reports: a photo the last album
 // reported not in proportion, dropped into the list afterwards without "Check Sizes", is listed
-// and judged as in a new window, its page not given the white fill of a report never shown for it.
+// and judged as in a new window, its page not given the white fill of a report never shown for
+// it: it prints stretched over its page.
 TEST_F(album_new_size, pictures_dropped_in_after_new_keep_nothing_of_the_last_albums_reports) {
     choose_direction("Ver");
     album_page("150", "200", false);
@@ -301,41 +316,51 @@ TEST_F(album_new_size, pictures_dropped_in_after_new_keep_nothing_of_the_last_al
     choose_direction("Ver");
     album_page("150", "200", false);
     tick(window->check_size(), false);
+    tick(window->duplex(), false);
     send_drag(window->file_list()->viewport(), {QUrl::fromLocalFile(path("red.jpg"))}, true);
     ASSERT_EQ(column(name_column), QStringList({"red.jpg"}));
     EXPECT_EQ(column_texts(window->var_list(), fill_colour_column), QStringList({""}));
-    expect_refused_before_anything_is_asked(stretched_unannounced("150.00 x 200.00"));
+    const std::vector<placed_picture> pictures = print_album("Dropped");
+    ASSERT_EQ(pictures.size(), 1u);
+    EXPECT_NEAR(pictures[0].width, 150 * points_per_mm, 0.1);
+    EXPECT_NEAR(pictures[0].height, 200 * points_per_mm, 0.1);
 }
 
-// Whatever the rows hold, a picture is never printed beyond its album page, nor out of its
-// proportion unannounced: the job is refused, naming the row, before any question or dialog.
-TEST_F(album_new_size, a_picture_that_would_not_print_whole_and_in_proportion_is_refused_first) {
+// Whatever the rows hold, a picture prints: without "Check Sizes" stretched over its album page
+// as asked, and listed beyond its page cut at the page, never beyond its sheet.
+TEST_F(album_new_size, a_picture_stretched_unchecked_or_typed_beyond_its_page_prints_on_its_sheet) {
     struct Case {
-        const char* name;
+        const char* album;
         const char* album_height;  // of album pages 150 mm wide
         bool check_sizes;
         bool portrait;  // a portrait photo, else two landscape ones
         QString typed_width;  // typed into the first row after the intake; empty: none
-        QString refusal;
+        double placed_width, placed_height;  // mm
     };
     const Case cases[] = {
-        {"taken in without Check Sizes", "200", false, false, "", stretched_unannounced("150.00 x 200.00")},
+        {"Unchecked", "200", false, false, "", 150, 200},
         // Not in proportion with the page, the picture is printed at its listed size, on white.
-        {"a size typed beyond the page", "100", true, true, "300",
-         "Row 1, lime.jpg, would be printed 300.00 x 448.24 mm, beyond its album page of 150.00 x 100.00 mm. Please "
-         "check its sizes."},
+        {"Beyond", "100", true, true, "300", 300, 448.24},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
+        SCOPED_TRACE(c.album);
         choose_direction("Hor");
         album_page("150", c.album_height, false);
         tick(window->check_size(), c.check_sizes);
         pick_files(c.portrait ? portrait_photo() : landscape_photos());
         if (!c.typed_width.isEmpty()) type_row_width(0, c.typed_width);
-        type_in_description_editor(window->PushButton20(), {"{Client}"});
-        tick(window->combine_jpegs(), true);
-        expect_refused_before_anything_is_asked(c.refusal);
-        EXPECT_TRUE(QDir(folder()).entryList({"*.pdf"}).isEmpty());
+        name_album(c.album);
+        ASSERT_TRUE(run_job()) << messages().toStdString();
+        const std::vector<placed_picture> pictures = placed_pictures(path(QString(c.album) + "_All.pdf"));
+        ASSERT_FALSE(pictures.empty());
+        const double page_height = Module1::val(c.album_height);
+        for (const placed_picture& picture : pictures) {
+            EXPECT_NEAR(picture.width, c.placed_width * points_per_mm, 0.1);
+            EXPECT_NEAR(picture.height, c.placed_height * points_per_mm, 0.1);
+            EXPECT_TRUE(shown_on_its_page(picture));
+            EXPECT_NEAR(picture.shown.width(), 150 * points_per_mm, 0.1);
+            EXPECT_NEAR(picture.shown.height(), page_height * points_per_mm, 0.1);
+        }
     }
 }
 

@@ -15,17 +15,18 @@
 
 class album_window : public ::testing::Test {
 protected:
-    // The unit the user works in, set before the window opens.
-    virtual QString unit() const { return "mm"; }
-
     void SetUp() override {
-        Module1::pref_unit = unit();
+        Module1::pref_unit = "mm";
         Module1::fonts = {"Sans"};
         Module1::default_font = "Sans";
         Module1::zaduv_formats_folder = QFileInfo(folder() + "/zaduv_format.txt");
         Module1::opa_pref_folder = QFileInfo(folder() + "/opa_pref.txt");
         Module1::default_file_front = Module1::default_file_back = QFileInfo();
         Module1::files.clear();
+        open_window();
+    }
+    // The window opened from the launcher, in the user's unit as it stands.
+    void open_window() {
         Module1::openwindows = {"image_pdf"};
         window = image_pdf::instance();
         window->setAttribute(Qt::WA_DeleteOnClose);

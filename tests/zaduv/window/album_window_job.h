@@ -22,6 +22,7 @@
 #include "shown_dialogs.h"
 #include "table_clicks.h"
 #include "widgets/job_runner.h"
+#include "zaduv/model/album_intake.h"
 #include "zaduv/window/list_cells.h"
 
 class album_window_job : public album_window {
@@ -29,11 +30,22 @@ protected:
     // No sheet size, rows, columns or texts: every album page is a sheet of its own.
     void SetUp() override {
         album_window::SetUp();
+        clear_layout();
+    }
+    void clear_layout() {
         for (QLineEdit* field : {window->sh_wd(), window->sh_ht(), window->alb_wd(), window->alb_ht(), window->rows(),
                                  window->columns(), window->desc(), window->dp_textf(), window->dp_textb()})
             field->clear();
         window->duplex()->setChecked(false);
         window->show();
+    }
+    // The window closed and opened again in `unit`, which the user changes only while no module
+    // window is open.
+    void reopen_in(const QString& unit) {
+        close_and_flush(window);
+        Module1::pref_unit = unit;
+        open_window();
+        clear_layout();
     }
     QString path(const QString& name) const { return folder() + "/" + name; }
     // A solid picture of w x h pixels at ppi, one colour a picture so a sheet tells which it holds.
@@ -50,6 +62,7 @@ protected:
         album_file_dialogs::open_files = [files](QWidget*, const QString&, const QString&, const QString&) {
             return files;
         };
+        show_tab_of(window->TabPanel1(), window->PushButton4());
         QTest::mouseClick(window->PushButton4(), Qt::LeftButton);
     }
     void click_row(int row, int column = 0) { click_table_cell(window->TabPanel1(), window->file_list(), row, column); }
@@ -100,6 +113,8 @@ protected:
         // The list takes the editor's text once the key has been handled.
         ASSERT_TRUE(QTest::qWaitFor([&] { return cell_text(window->file_list(), row, column) == text; }));
     }
+    void choose_direction(const QString& direction) { choose(window->hor_ver(), direction); }
+    void type_row_width(int row, const QString& width) { type_row_cell(row, width_column, width); }
     void name_album(const QString& name) {
         window->combine_jpegs()->setChecked(true);
         when_dialog_shown("get_zaduv_name", [name](QDialog* dialog) {
@@ -111,6 +126,7 @@ protected:
     bool run_job() {
         auto* runner = window->findChild<job_runner*>();
         QSignalSpy idle(runner, &job_runner::idle);
+        show_tab_of(window->TabPanel1(), window->action_button());
         QTest::mouseClick(window->action_button(), Qt::LeftButton);
         if (!runner->busy()) return false;
         return idle.wait(60000);

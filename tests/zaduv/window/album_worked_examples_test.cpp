@@ -659,7 +659,10 @@ TEST_F(album_split_example, a_horizontal_split_photo_reaches_into_the_binding_by
 
 class album_split_example_in_inches : public album_split_example {
 protected:
-    QString unit() const override { return "in"; }
+    void SetUp() override {
+        album_split_example::SetUp();
+        reopen_in("in");
+    }
 };
 
 // Vertical albums in inches, album pages of 8 x 10 in (576 x 720 points), photos at 100 ppi.
@@ -744,7 +747,10 @@ TEST_F(album_typed_size, a_width_or_height_typed_in_millimetres_prints_at_that_s
 
 class album_typed_size_in_inches : public album_typed_size {
 protected:
-    QString unit() const override { return "in"; }
+    void SetUp() override {
+        album_typed_size::SetUp();
+        reopen_in("in");
+    }
 };
 
 TEST_F(album_typed_size_in_inches, a_width_or_height_typed_in_inches_prints_at_that_size) {

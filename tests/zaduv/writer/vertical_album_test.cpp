@@ -342,6 +342,61 @@ TEST(vertical_album_page, strip_cases_in_each_orientation) {
     }
 }
 
+// What a page may cover of its cell: the album page with its binding margin, or with the overlap
+// of a split part where that reaches further.
+TEST(vertical_album_page, bounds_are_the_page_with_its_binding_margin_or_overlap) {
+    struct bounds_case {
+        const char* name;
+        const album_orientation& orientation;
+        bool side_o;
+        double binding, overlap;
+        QRectF bounds;
+    };
+    const bounds_case cases[] = {
+        {"Ver o: the binding margin above the page", vertical, true, 15, 10, {20, 0, 500, 315}},
+        {"Ver e: the binding margin below the page", vertical, false, 15, 10, {20, 0, 500, 315}},
+        {"Ver o: an overlap past the binding margin", vertical, true, 5, 10, {20, 0, 500, 310}},
+        {"Ver e: an overlap past the binding margin", vertical, false, 5, 10, {20, -5, 500, 310}},
+        {"Hor o: the binding margin left of the page", horizontal, true, 15, 10, {0, 20, 515, 300}},
+        {"Hor e: the binding margin right of the page", horizontal, false, 15, 10, {0, 20, 515, 300}},
+        {"Hor o: an overlap past the binding margin", horizontal, true, 5, 10, {-5, 20, 510, 300}},
+        {"Hor e: an overlap past the binding margin", horizontal, false, 5, 10, {0, 20, 510, 300}},
+    };
+    for (const bounds_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const cell_page_layout layout =
+            c.orientation.layout_page(page_input(c.side_o, {500, 300}, {480, 280}, 2, c.overlap, c.binding, 20));
+        EXPECT_EQ(layout.bounds, c.bounds);
+        EXPECT_FALSE(reaches_past_bounds(layout)) << "a part smaller than its page, reaching into its binding";
+    }
+}
+
+TEST(vertical_album_page, an_image_larger_than_its_page_reaches_past_its_bounds) {
+    struct reach_case {
+        const char* name;
+        const album_orientation& orientation;
+        QSizeF image;
+        int parts;
+        bool reaches;
+    };
+    // Unit "in": album pages of 8 x 10 in, binding 1 in, overlap 0.5 in.
+    const reach_case cases[] = {
+        {"stretched over the page", vertical, {576, 720}, 2, false},
+        {"Ver: a part of 10 x 3 in, an inch beyond both sides", vertical, {720, 216}, 2, true},
+        {"Ver: a whole picture taller than the page", vertical, {288, 800}, 1, true},
+        {"Hor: a whole picture taller than the page", horizontal, {288, 800}, 1, true},
+        {"Hor: a part wider than the page", horizontal, {600, 432}, 2, true},
+        {"Hor: a part smaller than the page", horizontal, {288, 432}, 2, false},
+    };
+    for (const reach_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const bool side_o : {true, false})
+            EXPECT_EQ(reaches_past_bounds(c.orientation.layout_page(page_input(side_o, {576, 720}, c.image, c.parts,
+                                                                               c.parts > 1 ? 36 : 0, 72))),
+                      c.reaches);
+    }
+}
+
 // ---- The split cut ----
 
 TEST(vertical_album_split, runs_along_the_height) {

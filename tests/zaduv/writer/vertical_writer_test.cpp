@@ -183,6 +183,38 @@ TEST_F(vertical_writer_job, the_camera_tag_turns_the_picture_upright_in_each_ori
     }
 }
 
+// Pictures listed larger than their album pages, on a colour fill: each is cut at its own page,
+// so the second page's picture, drawn last, leaves the first page's whole, in each orientation.
+// A picture that keeps to its page is drawn without a cut.
+TEST_F(vertical_writer_job, a_picture_larger_than_its_page_is_cut_at_the_page_in_each_orientation) {
+    for (const orientation_case& c : both) {
+        SCOPED_TRACE(c.hor_ver);
+        album_job_settings a = album_in(next_job_folder(), c.hor_ver, 2, 2);
+        write_banded_jpeg(a.files[0], 100, 100, "red", "red");
+        write_banded_jpeg(a.files[1], 100, 100, "lime", "lime");
+        a.snapshot.m_v4 = {"Black", "Black"};
+        const album_writer_result within = run(a);
+        ASSERT_EQ(within.status, "END") << within.message.toStdString();
+        EXPECT_EQ(count_of(pdf_test::operator_names(pdf_test::page_operators(within.pdf_out.toStdString(), 1)), "W"), 0u);
+
+        a.snapshot.m_width = {160, 160};
+        a.snapshot.m_height = {160, 160};
+        const album_writer_result r = run(a);
+        ASSERT_EQ(r.status, "END") << r.message.toStdString();
+        const std::filesystem::path pdf = r.pdf_out.toStdString();
+        EXPECT_TRUE(pdf_test::qpdf_check_clean(pdf));
+        EXPECT_EQ(pdf_test::content_problems(pdf), std::vector<std::string>{});
+        ASSERT_EQ(pdf_test::page_sizes(pdf).size(), 1u);
+        EXPECT_NEAR(pdf_test::page_sizes(pdf)[0].first, 566.93, 0.01) << "two pages of 100 mm side by side";
+        EXPECT_EQ(count_of(pdf_test::operator_names(pdf_test::page_operators(pdf, 1)), "W"), 2u);
+        // 72 dpi: a millimetre is 2.83 pixels; the pages meet at 283.
+        const auto sheet = render_page(pdf, 1);
+        const auto is_lime = [](rgb p) { return is_colour(p, 0, 255, 0); };
+        for (const int x : {5, 140, 275}) EXPECT_TRUE(is_red(sheet.at(x, 141))) << "first page at " << x;
+        for (const int x : {291, 425, 561}) EXPECT_TRUE(is_lime(sheet.at(x, 141))) << "second page at " << x;
+    }
+}
+
 // The rendering intent of a vertical album holds to the end of the page, over the sheet outline
 // too; a horizontal album ends it after the last cell. Either way the page's q and Q balance.
 TEST_F(vertical_writer_job, the_rendering_intent_state_ends_with_the_page_only_in_a_vertical_album) {
