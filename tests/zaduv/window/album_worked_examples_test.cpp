@@ -596,6 +596,42 @@ TEST_F(album_worked_example, a_photo_on_a_page_without_a_fill_is_stretched_over_
     }
 }
 
+// The size check's worked example: album pages of 200 x 300 mm under "Hor", "Split Images" and
+// "Check Sizes" ticked, photos at 127 ppi (0.2 mm a pixel). A photo of 400 x 300 mm fills two
+// facing pages as it is; one of 100 x 150 mm is fitted to its page, in proportion; one of 200 x
+// 200 mm is split and fitted by height to 300 x 300 mm, and one of 180 x 300 mm stays so on one
+// page: these two are reported not in proportion and their pages filled "White". The photos in
+// proportion are stretched over their pages; the others print at their listed size, each half of
+// the square one against its binding (on the left of a right-hand page), the narrow one centred.
+TEST_F(album_worked_example, photos_print_as_the_size_check_fitted_them) {
+    album_page("Hor", "200", "300");
+    tick(window->check_size(), true);
+    tick(window->split_jpeg(), true);
+    for (QLineEdit* field : {window->sh_wd(), window->sh_ht(), window->rows(), window->columns()}) type(field, "");
+    type(window->bind_margin(), "0");
+    type(window->desc_margin(), "0");
+    type(window->min_res(), "50");
+    pick_files({solid_picture("a.jpg", "lime", 2000, 1500, 127), solid_picture("b.jpg", "lime", 500, 750, 127),
+                solid_picture("c.jpg", "lime", 1000, 1000, 127), solid_picture("d.jpg", "lime", 900, 1500, 127)});
+    EXPECT_EQ(answers.log->messages, QStringList{"WARNING : c.jpg not in Proportion.\rWARNING : d.jpg not in "
+                                                 "Proportion.\rSelect Fill Color option in Page Info"});
+    QStringList rows;
+    for (int row = 0; row < 4; ++row) rows << row_texts(window->file_list(), row).mid(width_column, 4).join(' ');
+    EXPECT_EQ(rows, QStringList({"400.00 300.00 127 2", "200.00 300.00 64 1", "300.00 300.00 85 2",
+                                 "180.00 300.00 127 1"}));
+    EXPECT_EQ(column_texts(window->var_list(), fill_colour_column), QStringList({"", "", "", "White", "White", "White"}));
+    if (!print_wedding()) return;
+    EXPECT_EQ(answers.log->questions, QStringList{"There are 2 warnings. Proceed ?"});
+    EXPECT_EQ(answers.log->messages, QStringList{"PDF Wedding_All.pdf created with 6 pages."});
+    const rect page{0, 0, 566.93, 850.39}, half_square{0, 0, 425.2, 850.39}, narrow{28.345, 0, 510.24, 850.39};
+    expect_pictures(wedding(), {{1, 1000, 1500, page},
+                                {2, 1000, 1500, page},
+                                {3, 500, 750, page},
+                                {4, 500, 1000, half_square},
+                                {5, 500, 1000, half_square},
+                                {6, 900, 1500, narrow}});
+}
+
 // A split photo with a colour fill: each part drawn at its listed size against the binding, the
 // "Extend Image" overlap of each part reaching past its page's binding edge, and the colour in
 // the rest of the album page. Each face is one page's cell; both sides of one sheet.
