@@ -5,7 +5,6 @@
 // renders sampled by pixels (fills and colours).
 #include "album_window_job.h"
 
-#include <QDir>
 #include <QHeaderView>
 #include <cmath>
 #include <map>
@@ -28,7 +27,7 @@ constexpr double tolerance_pt = 0.03;
 
 bool near(double a, double b) { return std::abs(a - b) < tolerance_pt; }
 
-// The cells of a sheet face as the Parts lay them out, in the user's unit.
+// The cells of a sheet face as the writer lays them out, in the user's unit.
 struct cell_grid {
     double sheet_width = 0, sheet_height = 0;  // as the sheet is printed
     int columns = 1, rows = 1;
@@ -40,7 +39,7 @@ struct cell_grid {
     double page_width = 0, page_height = 0;
 };
 
-// Where the writer draws a picture stretched over its album page, in points.
+// Where a picture is drawn, in points up from the page's lower left corner.
 struct rect {
     double x = 0, y = 0, width = 0, height = 0;
 };
@@ -80,7 +79,7 @@ private:
 // Picture k (from 1) is 100 + k pixels wide: the width in the PDF tells which it is.
 constexpr int first_width_px = 100;
 
-// Each face of the PDF as the Parts write their examples: the pictures of each row in the order
+// Each face of the PDF as a page-order table writes it: the pictures of each row in the order
 // the cells are laid, "0" for an empty cell, the rows joined by " | " from the first laid; a
 // picture that lies in no cell is added with where it lies. Pictures are stretched over their
 // album pages; in a duplex album odd pages are right-hand pages.
@@ -179,10 +178,10 @@ struct layout_case {
     bool auto_fit = false, auto_rotate = false, centre_page = false, top_down = false;
     bool duplex = false, one_side = false, cut_stack = false, repeat_pages = false;
     int pictures = 0;
-    // What the Parts print.
+    // What is printed.
     cell_grid grid;
     QStringList faces;
-    double front_x_pt = 0, back_x_pt = 0, front_y_pt = 0;  // as a Part prints them; 0: not given
+    double front_x_pt = 0, back_x_pt = 0, front_y_pt = 0;  // the worked figures, in points; 0: none given
     QString message = {};  // the job's end as it is shown; empty: one message of a PDF created
 };
 
@@ -215,7 +214,7 @@ protected:
         pick_files(numbered_pictures(c.pictures));
         ASSERT_EQ(window->total()->text(), QString::number(c.pictures));
     }
-    void expect_printed_as_the_part_says(const layout_case& c) {
+    void expect_printed_as_worked_out(const layout_case& c) {
         if (!print_wedding()) return;
         const QString pdf = wedding();
         if (c.message.isEmpty()) {
@@ -233,7 +232,8 @@ protected:
         }
         const std::vector<placed_picture> pictures = placed_pictures(pdf);
         EXPECT_EQ(faces_read(pictures, int(c.faces.size()), c.grid, c.duplex, c.top_down), c.faces);
-        // The Part's own figures for the first cell of a front and of a back face.
+        // The worked figures for the first cell of a front and of a back face, where the pictures
+        // were found above.
         const face_cells front(c.grid, false, c.top_down), back(c.grid, c.duplex, c.top_down);
         if (c.front_x_pt > 0) {
             EXPECT_NEAR(front.x(1), c.front_x_pt, 0.011);
@@ -329,11 +329,11 @@ TEST_F(album_layout, horizontal_sheets_are_laid_out_as_the_worked_examples_say) 
     for (const layout_case& c : cases) {
         SCOPED_TRACE(c.name);
         set_up(c);
-        expect_printed_as_the_part_says(c);
+        expect_printed_as_worked_out(c);
     }
 }
 
-// Ten pages on sheets of 2 x 2 cells of 100 x 50 mm, no margins: the page orders of the Parts.
+// Pages on sheets of 2 x 2 cells of 100 x 50 mm, no margins: the worked page orders.
 constexpr cell_grid two_by_two{.sheet_width = 200, .sheet_height = 100, .columns = 2, .rows = 2, .cell_width = 100,
                                .cell_height = 50, .page_width = 100, .page_height = 50};
 
@@ -359,7 +359,7 @@ TEST_F(album_layout, horizontal_pages_follow_the_worked_page_orders) {
     for (const layout_case& c : cases) {
         SCOPED_TRACE(c.name);
         set_up(c);
-        expect_printed_as_the_part_says(c);
+        expect_printed_as_worked_out(c);
     }
 }
 
@@ -441,7 +441,7 @@ TEST_F(album_layout, vertical_sheets_are_laid_out_as_the_worked_examples_say) {
     for (const layout_case& c : cases) {
         SCOPED_TRACE(c.name);
         set_up(c);
-        expect_printed_as_the_part_says(c);
+        expect_printed_as_worked_out(c);
     }
 }
 
@@ -466,7 +466,7 @@ TEST_F(album_layout, vertical_pages_follow_the_worked_page_orders) {
     for (const layout_case& c : cases) {
         SCOPED_TRACE(c.name);
         set_up(c);
-        expect_printed_as_the_part_says(c);
+        expect_printed_as_worked_out(c);
     }
 }
 
@@ -645,14 +645,13 @@ struct split_case {
     const char* extension;
     const char* sheet_width;
     const char* sheet_height;
-    int part_width_px, part_height_px;  // as the parts are cut
     std::vector<expected_picture> pictures;
     std::vector<sample> samples;
 };
 
 class album_split_example : public album_worked_example {
 protected:
-    void expect_printed_as_the_part_says(const split_case& c) {
+    void expect_printed_as_worked_out(const split_case& c) {
         album_page(c.direction, c.album_width, c.album_height);
         type(window->bind_margin(), c.binding);
         type(window->extend_image(), c.extension);
@@ -685,12 +684,12 @@ TEST_F(album_split_example, a_horizontal_split_photo_reaches_into_the_binding_by
     const split_case c{
         .name = "horizontal", .direction = "Hor", .width_px = 600, .height_px = 200, .ppi = 30,
         .album_width = "300", .album_height = "200", .binding = "10", .extension = "5", .sheet_width = "",
-        .sheet_height = "", .part_width_px = 305, .part_height_px = 200,
+        .sheet_height = "",
         .pictures = {{1, 305, 200, {14.18, 43.47, 734.17, 479.99}}, {2, 305, 200, {130.39, 43.47, 734.17, 479.99}}},
         .samples = {{1, 7, 283, "white"}, {1, 400, 283, "lime"}, {1, 800, 283, "red"}, {1, 400, 20, "red"},
                     {2, 60, 283, "red"}, {2, 500, 283, "lime"}, {2, 857, 283, "lime"}, {2, 872, 283, "white"}},
     };
-    expect_printed_as_the_part_says(c);
+    expect_printed_as_worked_out(c);
 }
 
 class album_split_example_in_inches : public album_split_example {
@@ -708,7 +707,7 @@ TEST_F(album_split_example_in_inches, vertical_split_photos_lie_against_the_bind
         // top of its page (504 points of red below it), the left-hand page's at the bottom.
         {.name = "a photo narrower than its pages", .direction = "Ver", .width_px = 400, .height_px = 600,
          .ppi = 100, .album_width = "8", .album_height = "10", .binding = "0", .extension = "0",
-         .sheet_width = "", .sheet_height = "", .part_width_px = 400, .part_height_px = 300,
+         .sheet_width = "", .sheet_height = "",
          .pictures = {{1, 400, 300, {144, 504, 288, 216}}, {2, 400, 300, {144, 0, 288, 216}}},
          .samples = {{1, 288, 612, "lime"}, {1, 288, 250, "red"}, {1, 72, 612, "red"},
                      {2, 288, 108, "lime"}, {2, 288, 500, "red"}, {2, 72, 108, "red"}}},
@@ -718,7 +717,7 @@ TEST_F(album_split_example_in_inches, vertical_split_photos_lie_against_the_bind
         // 72 points on both sides: it shows only inside its cell, never beyond it on the sheet.
         {.name = "a photo wider than its pages", .direction = "Ver", .width_px = 1000, .height_px = 600, .ppi = 100,
          .album_width = "8", .album_height = "10", .binding = "1", .extension = "0.5", .sheet_width = "12",
-         .sheet_height = "12", .part_width_px = 1000, .part_height_px = 350,
+         .sheet_height = "12",
          .pictures = {{1, 1000, 350, {72, 540, 720, 252}}, {2, 1000, 350, {72, 72, 720, 252}}},
          .samples = {{1, 432, 650, "lime"}, {1, 108, 650, "white"}, {1, 756, 650, "white"}, {1, 432, 300, "red"},
                      {1, 432, 770, "lime"}, {1, 432, 810, "white"}, {1, 108, 300, "white"},
@@ -727,7 +726,7 @@ TEST_F(album_split_example_in_inches, vertical_split_photos_lie_against_the_bind
     };
     for (const split_case& c : cases) {
         SCOPED_TRACE(c.name);
-        expect_printed_as_the_part_says(c);
+        expect_printed_as_worked_out(c);
     }
 }
 
@@ -745,7 +744,7 @@ struct typed_size_case {
 
 class album_typed_size : public album_worked_example {
 protected:
-    void expect_printed_as_the_part_says(const char* album_width, const char* album_height, int ppi,
+    void expect_printed_as_worked_out(const char* album_width, const char* album_height, int ppi,
                                          const typed_size_case& c) {
         album_page("Hor", album_width, album_height);
         tick(window->check_size(), true);
@@ -777,7 +776,7 @@ TEST_F(album_typed_size, a_width_or_height_typed_in_millimetres_prints_at_that_s
     for (const typed_size_case& c : cases) {
         SCOPED_TRACE(c.name);
         // 254.00 x 169.33 mm at 300 ppi, fitted to 300.00 x 200.00 at 254 ppi.
-        expect_printed_as_the_part_says("300.00", "200.00", 300, c);
+        expect_printed_as_worked_out("300.00", "200.00", 300, c);
     }
 }
 
@@ -799,7 +798,7 @@ TEST_F(album_typed_size_in_inches, a_width_or_height_typed_in_inches_prints_at_t
     for (const typed_size_case& c : cases) {
         SCOPED_TRACE(c.name);
         // 12.00 x 8.00 in at 250 ppi, the page's own size.
-        expect_printed_as_the_part_says("12.00", "8.00", 250, c);
+        expect_printed_as_worked_out("12.00", "8.00", 250, c);
     }
 }
 
