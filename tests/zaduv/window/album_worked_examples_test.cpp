@@ -596,6 +596,28 @@ TEST_F(album_worked_example, a_photo_on_a_page_without_a_fill_is_stretched_over_
     }
 }
 
+// An album page given by its width alone takes the first photo's proportion at the intake: 300
+// mm wide and a photo of 10 x 6.67 in give a height of 200.00, which ticks "Check Sizes"; the
+// photos are fitted to the page and print over it.
+TEST_F(album_worked_example, an_album_height_completed_from_the_first_photo_holds_the_photos) {
+    choose(window->hor_ver(), "Hor");
+    type(window->alb_wd(), "300");
+    type(window->alb_ht(), "");
+    tick(window->split_jpeg(), false);
+    tick(window->combine_jpegs(), true);
+    for (QLineEdit* field : {window->sh_wd(), window->sh_ht(), window->rows(), window->columns()}) type(field, "");
+    type(window->bind_margin(), "0");
+    type(window->desc_margin(), "0");
+    type(window->min_res(), "20");
+    pick_files({solid_picture("a.jpg", "lime", 300, 200, 30), solid_picture("b.jpg", "lime", 300, 200, 30)});
+    EXPECT_EQ(window->alb_ht()->text(), "200.00");
+    EXPECT_TRUE(window->check_size()->isChecked());
+    EXPECT_EQ(row_texts(window->file_list(), 0).mid(width_column, 4), QStringList({"300.00", "200.00", "25", "1"}));
+    if (!print_wedding()) return;
+    EXPECT_EQ(answers.log->messages, QStringList{"PDF Wedding_All.pdf created with 2 pages."});
+    expect_pictures(wedding(), {{1, 300, 200, {0, 0, 850.39, 566.93}}, {2, 300, 200, {0, 0, 850.39, 566.93}}});
+}
+
 // The size check's worked example: album pages of 200 x 300 mm under "Hor", "Split Images" and
 // "Check Sizes" ticked, photos at 127 ppi (0.2 mm a pixel). A photo of 400 x 300 mm fills two
 // facing pages as it is; one of 100 x 150 mm is fitted to its page, in proportion; one of 200 x
