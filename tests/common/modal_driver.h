@@ -9,12 +9,17 @@
 
 #include "common/close_window.h"
 
+// A driver waits as a child of the application under this name, so that a test can withdraw the
+// ones still waiting when it ends, before they answer a later test's windows.
+inline constexpr const char* modal_driver_name = "modal_driver";
+
 // Runs act on the active modal window once it is a Modal that `wanted` accepts; act must close
 // it. A window that never appears fails the test after a few seconds, and whatever modal window
 // stands in its place is closed, so that the test ends instead of hanging.
 template <class Modal>
 void when_modal_shown(std::function<bool(Modal*)> wanted, std::function<void(Modal*)> act) {
-    auto* timer = new QTimer;
+    auto* timer = new QTimer(qApp);
+    timer->setObjectName(modal_driver_name);
     auto tries = std::make_shared<int>(0);
     QObject::connect(timer, &QTimer::timeout, timer, [timer, tries, wanted, act] {
         auto* modal = qobject_cast<Modal*>(QApplication::activeModalWidget());
@@ -27,6 +32,16 @@ void when_modal_shown(std::function<bool(Modal*)> wanted, std::function<void(Mod
         if (QWidget* other = QApplication::activeModalWidget()) other->close();
     });
     timer->start(10);
+}
+
+// Withdraws the drivers still waiting for their window; returns how many there were.
+inline int withdraw_waiting_modal_drivers() {
+    int waiting = 0;
+    for (QTimer* driver : qApp->findChildren<QTimer*>(modal_driver_name, Qt::FindDirectChildrenOnly)) {
+        if (driver->isActive()) ++waiting;
+        delete driver;
+    }
+    return waiting;
 }
 
 // Runs act on the modal dialog of that object name as soon as an exec() has shown it; act must

@@ -454,10 +454,11 @@ TEST_F(album_output, no_to_a_later_groups_question_records_nothing) {
     ASSERT_EQ(pictures_in(output("Wedding_3.pdf")), QList<int>{3});
     save_by_substrate();
     answers.log->answers = {false};
+    answers.log->messages.clear();
     name_album("Wedding");
     run_job();
     EXPECT_EQ(answers.log->questions, QStringList{"3 already printed. Continue with the Job ?"});
-    EXPECT_EQ(answers.log->messages.last(), "Job Aborted by user.");
+    EXPECT_EQ(answers.log->messages, QStringList{"Job Aborted by user."});
     EXPECT_EQ(window->data.pdf_pages_saved, QStringList{"3"});
     tick(window->separate_substrate(), false);
     expect_others_job_prints({1, 2, 4});
@@ -484,9 +485,12 @@ TEST_F(album_output, a_cancelled_job_records_nothing) {
     run_job();
     answers.log->before_answer = [this] { QTest::mouseClick(window->PushButton23(), Qt::LeftButton); };
     choose_pages("1,2,3,4");
+    answers.log->messages.clear();
+    answers.log->questions.clear();
     name_album("Wedding");
     run_job();
-    EXPECT_EQ(answers.log->messages.last(), "Process aborted.");
+    EXPECT_EQ(answers.log->questions, QStringList{"1 already printed. Continue with the Job ?"});
+    EXPECT_EQ(answers.log->messages, QStringList{"Process aborted."});
     EXPECT_EQ(window->data.pdf_pages_saved, QStringList{"1"});
     expect_others_job_prints({2, 3, 4});
 }
@@ -581,12 +585,7 @@ TEST_F(album_output, a_picture_larger_than_a_pdf_page_is_refused_without_an_albu
     window->take_in_images({small, large}, image_pdf::intake_mode::replace);
     ASSERT_TRUE(window->alb_wd()->text().isEmpty());
     tick(window->combine_jpegs(), true);
-    const shown_dialogs dialogs;
-    QTest::mouseClick(window->action_button(), Qt::LeftButton);
-    EXPECT_FALSE(runner()->busy());
-    EXPECT_EQ(dialogs.names, QStringList());
-    EXPECT_EQ(answers.log->messages.last(), "The sheet width 6096.00 mm is larger than a PDF page can be (200 in, 5080 mm).");
-    EXPECT_TRUE(pdfs().isEmpty());
+    expect_refused_at_once("The sheet width 6096.00 mm is larger than a PDF page can be (200 in, 5080 mm).");
 }
 
 // ---- a print shop's album -----------------------------------------------------------------------

@@ -243,4 +243,19 @@ TEST_F(album_window_choices, others_after_every_page_is_printed_is_refused_sayin
     EXPECT_EQ(pdfs_in(folder()), QStringList{"Wedding_All.pdf"});
 }
 
+// A name typed for an album-name dialog that never came (a job refused, a test that failed) is
+// withdrawn with its test: the next job's album takes the name given for its own dialog.
+TEST_F(album_window_choices, a_name_left_waiting_for_its_dialog_names_no_later_album) {
+    name_album("Stale");  // no picture: no job, no dialog
+    QTest::mouseClick(window->action_button(), Qt::LeftButton);
+    EXPECT_EQ(answers.log->messages, QStringList{"Please select IMAGES to convert"});
+    EXPECT_EQ(withdraw_waiting_modal_drivers(), 1);
+
+    pick_files({solid_picture("red.jpg", "red")});
+    name_album("Fresh");
+    ASSERT_TRUE(run_job()) << messages().toStdString();
+    EXPECT_EQ(window->data.zaduv, "Fresh");
+    EXPECT_EQ(pdfs_in(folder()), QStringList{"Fresh_All.pdf"});
+}
+
 }  // namespace

@@ -6,6 +6,7 @@
 #include <QPointer>
 
 #include "common/close_window.h"
+#include "common/modal_driver.h"
 #include "common/pdf_test_support.h"
 #include "common/recording_answerer.h"
 #include "shared/module1.h"
@@ -31,9 +32,11 @@ protected:
         window->setAttribute(Qt::WA_DeleteOnClose);
     }
     void TearDown() override {
+        EXPECT_EQ(withdraw_waiting_modal_drivers(), 0) << "a dialog the test meant to answer never came";
         close_and_flush(window);
         album_file_dialogs::folder = saved_folder_dialog;
         album_file_dialogs::open_files = saved_open_dialog;
+        album_file_dialogs::open_file = saved_open_file_dialog;
     }
     QString folder() const { return QString::fromStdString(scratch.path.string()); }
 
@@ -41,5 +44,6 @@ protected:
     scoped_answerer answers;
     const decltype(album_file_dialogs::folder) saved_folder_dialog = album_file_dialogs::folder;
     const decltype(album_file_dialogs::open_files) saved_open_dialog = album_file_dialogs::open_files;
+    const decltype(album_file_dialogs::open_file) saved_open_file_dialog = album_file_dialogs::open_file;
     QPointer<image_pdf> window;
 };

@@ -5,6 +5,8 @@
 #include <Magick++.h>
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
+#include <cstdlib>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -63,18 +65,17 @@ protected:
         show_tab_of(window->TabPanel1(), window->PushButton4());
         QTest::mouseClick(window->PushButton4(), Qt::LeftButton);
     }
-    void click_row(int row, int column = 0) {
-        QTableWidget* list = window->file_list();
-        show_tab_of(window->TabPanel1(), list);
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(row, column)).center());
-    }
+    void click_row(int row, int column = 0) { click_table_cell(window->TabPanel1(), window->file_list(), row, column); }
     void press_x() { QTest::mouseClick(window->PushButton1(), Qt::LeftButton); }
-    // A field's text selected and typed over, then Return or Tab.
+    // A field's text selected and typed over, or deleted for an empty text, then Return or Tab.
     void type(QLineEdit* field, const QString& text, Qt::Key end = Qt::Key_Return) {
         show_tab_of(window->TabPanel1(), field);
         QTest::mouseClick(field, Qt::LeftButton);
         QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(field, text);
+        if (text.isEmpty())
+            QTest::keyClick(field, Qt::Key_Delete);
+        else
+            QTest::keyClicks(field, text);
         QTest::keyClick(field, end);
         ASSERT_EQ(field->text(), text) << field->objectName().toStdString();
     }
@@ -85,25 +86,35 @@ protected:
         if (box->isChecked() != on) QTest::keyClick(box, Qt::Key_Space);
         ASSERT_EQ(box->isChecked(), on) << box->objectName().toStdString();
     }
-    // "Hor" or "Ver" chosen with the arrow keys on the pop-up.
-    void choose_direction(const QString& direction) {
-        QComboBox* hor_ver = window->hor_ver();
-        hor_ver->setFocus();
-        QTest::keyClick(hor_ver, direction == "Ver" ? Qt::Key_Down : Qt::Key_Up);
-        ASSERT_EQ(hor_ver->currentText(), direction);
+    // An entry of a pop-up chosen from its open list with the arrow keys and Return, so that only
+    // that entry is taken (passing "Custom" of a colour pop-up would ask for its colour).
+    void choose(QComboBox* popup, const QString& entry) {
+        const int wanted = popup->findText(entry);
+        ASSERT_GE(wanted, 0) << entry.toStdString() << " in " << popup->objectName().toStdString();
+        show_tab_of(window->TabPanel1(), popup);
+        popup->setFocus();
+        QTest::keyClick(popup, Qt::Key_Down, Qt::AltModifier);
+        QAbstractItemView* list = popup->view();
+        ASSERT_TRUE(QTest::qWaitFor([list] { return list->isVisible(); })) << popup->objectName().toStdString();
+        for (int step = 0; step < popup->count() && list->currentIndex().row() != wanted; ++step)
+            QTest::keyClick(list, list->currentIndex().row() < wanted ? Qt::Key_Down : Qt::Key_Up);
+        QTest::keyClick(list, Qt::Key_Return);
+        ASSERT_EQ(popup->currentText(), entry) << popup->objectName().toStdString();
     }
-    // A row's width typed into its cell in edit mode, then Return.
-    void type_row_width(int row, const QString& width) {
+    // A value typed into a cell of a row in edit mode, then Return.
+    void type_row_cell(int row, int column, const QString& text) {
         if (!window->edit_mode()) QTest::mouseClick(window->edit_button(), Qt::LeftButton);
-        click_row(row, width_column);
+        click_row(row, column);
         auto* editor = window->file_list()->findChild<QLineEdit*>();
         ASSERT_NE(editor, nullptr);
         editor->selectAll();
-        QTest::keyClicks(editor, width);
+        QTest::keyClicks(editor, text);
         QTest::keyClick(editor, Qt::Key_Return);
         // The list takes the editor's text once the key has been handled.
-        ASSERT_TRUE(QTest::qWaitFor([&] { return cell_text(window->file_list(), row, width_column) == width; }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return cell_text(window->file_list(), row, column) == text; }));
     }
+    void choose_direction(const QString& direction) { choose(window->hor_ver(), direction); }
+    void type_row_width(int row, const QString& width) { type_row_cell(row, width_column, width); }
     void name_album(const QString& name) {
         window->combine_jpegs()->setChecked(true);
         when_dialog_shown("get_zaduv_name", [name](QDialog* dialog) {
@@ -135,24 +146,30 @@ protected:
     }
 };
 
-// The colour name ("red", "lime", "blue", "yellow", "magenta", "cyan") at the middle of every
-// page of a PDF, as pdftoppm renders it; "?" for anything else.
+// The colour name of a rendered pixel: "red", "lime", "blue", "yellow", "magenta", "cyan",
+// "white", "grey" (a middle grey such as CMYK "0 0 0 .5"), or "?" for anything else.
+inline QString colour_name(pdf_test::rgb p) {
+    const auto on = [](int v) { return v > 180; };
+    const auto off = [](int v) { return v < 80; };
+    if (on(p.r) && off(p.g) && off(p.b)) return "red";
+    if (off(p.r) && on(p.g) && off(p.b)) return "lime";
+    if (off(p.r) && off(p.g) && on(p.b)) return "blue";
+    if (on(p.r) && on(p.g) && off(p.b)) return "yellow";
+    if (on(p.r) && off(p.g) && on(p.b)) return "magenta";
+    if (off(p.r) && on(p.g) && on(p.b)) return "cyan";
+    if (p.r > 240 && p.g > 240 && p.b > 240) return "white";
+    const bool neutral = std::abs(p.r - p.g) < 20 && std::abs(p.g - p.b) < 20;
+    if (neutral && p.r > 100 && p.r < 190) return "grey";
+    return "?";
+}
+
+// The colour name at the middle of every page of a PDF, as pdftoppm renders it.
 inline QStringList page_colours(const QString& pdf) {
     QStringList colours;
     const std::vector<std::pair<double, double>> sizes = pdf_test::page_sizes(pdf.toStdString());
     for (int page = 1; page <= int(sizes.size()); ++page) {
         const pdf_test::image sheet = pdf_test::render_page(pdf.toStdString(), page, 36);
-        const pdf_test::rgb p = sheet.at(sheet.width / 2, sheet.height / 2);
-        const auto on = [](int v) { return v > 180; };
-        const auto off = [](int v) { return v < 80; };
-        QString name = "?";
-        if (on(p.r) && off(p.g) && off(p.b)) name = "red";
-        if (off(p.r) && on(p.g) && off(p.b)) name = "lime";
-        if (off(p.r) && off(p.g) && on(p.b)) name = "blue";
-        if (on(p.r) && on(p.g) && off(p.b)) name = "yellow";
-        if (on(p.r) && off(p.g) && on(p.b)) name = "magenta";
-        if (off(p.r) && on(p.g) && on(p.b)) name = "cyan";
-        colours << name;
+        colours << colour_name(sheet.at(sheet.width / 2, sheet.height / 2));
     }
     return colours;
 }

@@ -459,24 +459,29 @@ TEST_F(album_templates, deleting_rewrites_and_rereads_the_file) {
     EXPECT_EQ(window->new_set()->text(), "");
     EXPECT_EQ(window->file_list()->rowCount(), 0);
 
+    answers.log->messages.clear();
     window->new_set()->setText("Missing");
     window->delete_template()->click();
-    EXPECT_EQ(answers.log->messages.back(), "Template : Missing, does not exist.");
+    EXPECT_EQ(answers.log->messages, QStringList{"Template : Missing, does not exist."});
 
+    answers.log->messages.clear();
     window->new_set()->setText("ALL");
     window->delete_template()->click();
-    EXPECT_EQ(answers.log->messages.back(), "All templates deleted.");
+    EXPECT_EQ(answers.log->messages, QStringList{"All templates deleted."});
     EXPECT_EQ(window->set_names()->count(), 1);
     EXPECT_FALSE(QString::fromUtf8(stored_bytes()).contains("type_format"));
 }
 
 TEST_F(album_templates, names_that_could_not_be_applied_again_are_refused_before_anything_changes) {
     for (const QString name : {"a*b", "a~b", "a\rb", "a\nb"}) {
+        answers.log->messages.clear();
         save_as(name);
-        EXPECT_EQ(answers.log->messages.back(), "A template name cannot hold \"*\", \"~\" or a line end.");
+        EXPECT_EQ(answers.log->messages, QStringList{"A template name cannot hold \"*\", \"~\" or a line end."});
     }
+    answers.log->messages.clear();
     save_as("");
-    EXPECT_EQ(answers.log->messages.back(), "Please enter name of template to be added/updated.");
+    EXPECT_EQ(answers.log->messages, QStringList{"Please enter name of template to be added/updated."});
+    EXPECT_EQ(answers.log->questions, QStringList());
     EXPECT_FALSE(QFileInfo::exists(Module1::zaduv_formats_folder.filePath()));
     EXPECT_EQ(window->set_names()->count(), 1);
 }
@@ -484,7 +489,7 @@ TEST_F(album_templates, names_that_could_not_be_applied_again_are_refused_before
 TEST_F(album_templates, a_value_with_a_line_end_keeps_the_template_unsaved) {
     window->desc()->setText("first\nsecond");
     save_as("Book");
-    EXPECT_EQ(answers.log->messages.back(), "Template : Book was not saved. These values hold a line end: desc");
+    EXPECT_EQ(answers.log->messages, QStringList{"Template : Book was not saved. These values hold a line end: desc"});
     EXPECT_TRUE(Module1::zaduv_format_name.isEmpty());
 }
 

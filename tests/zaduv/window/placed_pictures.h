@@ -1,12 +1,13 @@
 #pragma once
-// Where a PDF's pages draw their pictures, and what of each the clips in force leave shown, as
-// `mutool trace` reports them; in points from each page's lower-left corner.
+// Where a PDF's pages draw their pictures, their pixels, and what of each the clips in force leave
+// shown, as `mutool trace` reports them; in points from each page's lower-left corner.
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include <QPolygonF>
 #include <QRectF>
+#include <QSize>
 #include <QRegularExpression>
 #include <QStringList>
 #include <QTransform>
@@ -20,6 +21,7 @@ struct placed_picture {
     double page_width = 0, page_height = 0;
     int page = 0;  // from 1
     QRectF shown;  // what the clips leave of it; empty when nothing
+    int width_px = 0, height_px = 0;  // the picture's own size
 };
 
 namespace placed_pictures_detail {
@@ -31,6 +33,12 @@ inline QTransform transform_of(const QString& line) {
     if (!m.hasMatch()) return {};
     return QTransform(m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3).toDouble(),
                       m.captured(4).toDouble(), m.captured(5).toDouble(), m.captured(6).toDouble());
+}
+
+inline QSize pixels_of(const QString& line) {
+    static const QRegularExpression attributes(R"re(\bwidth="(\d+)" height="(\d+)")re");
+    const QRegularExpressionMatch m = attributes.match(line);
+    return m.hasMatch() ? QSize(m.captured(1).toInt(), m.captured(2).toInt()) : QSize();
 }
 
 inline std::optional<QPointF> point_of(const QString& line) {
@@ -75,8 +83,9 @@ inline std::vector<placed_picture> placed_pictures(const QString& pdf) {
                 return r.isEmpty() ? QRectF() : QRectF(r.x(), page_height - r.bottom(), r.width(), r.height());
             };
             const QRectF placed_on_page = on_page(placed);
+            const QSize pixels = pixels_of(line);
             pictures.push_back({placed_on_page.x(), placed_on_page.y(), placed_on_page.width(), placed_on_page.height(),
-                                page_width, page_height, page, on_page(shown)});
+                                page_width, page_height, page, on_page(shown), pixels.width(), pixels.height()});
         }
     }
     return pictures;
