@@ -819,8 +819,9 @@ TEST_F(album_typed_size_in_inches, a_width_or_height_typed_in_inches_prints_at_t
     };
     for (const typed_size_case& c : cases) {
         SCOPED_TRACE(c.name);
-        // 12.00 x 8.00 in at 250 ppi, the page's own size.
-        expect_printed_as_worked_out("12.00", "8.00", 250, c);
+        // 10.00 x 6.67 in at 300 ppi, fitted to the page's own size, 12.00 x 8.00 at 250 ppi:
+        // in its proportion, never reported.
+        expect_printed_as_worked_out("12.00", "8.00", 300, c);
     }
 }
 
