@@ -321,21 +321,14 @@ std::vector<face_plan> album_writer::state::plan_group_faces(const group_layout&
 
 // Whatever refuses the job without its answers, so that it is refused before anything is asked:
 // the names its files take from the pictures and groups, split pages that would replace its
-// pictures and, per-face output naming every face of every group as the job will, two faces with
-// different pages under one name.
+// pictures and, per-face output laying out every group as the job will to count its faces, a
+// grid that holds no cell.
 void album_writer::state::check_before_asking() {
     check_file_names();
     check_split_folder();
     if (s.m_combine_jpegs) return;
     plan_pages();
     count_faces();
-    for (qsizetype g = 0; g < in.psel.size(); ++g) {
-        if (!group_has_pages(g)) continue;
-        const group_layout layout = lay_out_group(g);
-        if (layout.faces.isEmpty()) continue;
-        std::vector<image_request> requests;
-        face_file_names(plan_group_faces(layout, requests), layout.double_sided);
-    }
 }
 
 std::optional<QString> album_job_refusal(const album_job_settings& in) {
