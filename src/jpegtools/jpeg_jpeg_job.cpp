@@ -16,7 +16,6 @@
 #include "pdf/render_page.h"
 #include "shared/copy_replacing.h"
 #include "shared/image_intake.h"
-#include "shared/module1.h"
 #include "shared/split_parts.h"
 
 namespace {
@@ -185,15 +184,14 @@ new_jpegs_result folder_failure(const QString& problem, bool earlier_kept) {
 
 // The question, and a file of the folder's name: the run ends there, before anything is written.
 std::optional<new_jpegs_result> stopped_before_writing(const QFileInfo& folder) {
-    const std::optional<QString> question = output_folder_question(folder);
-    if (!question) return std::nullopt;
-    if (!Module1::confirm(*question)) {
+    if (!output_folder_may_be_replaced(folder)) {
         new_jpegs_result kept;
         kept.folder = folder_outcome::kept;
         return kept;
     }
     // Only a folder, or a link to one, is replaced: a file of that name stays the user's.
-    if (QFileInfo(folder.absoluteFilePath()).isDir()) return std::nullopt;
+    const QFileInfo there(folder.absoluteFilePath());
+    if (there.isDir() || (!there.exists() && !there.isSymLink())) return std::nullopt;
     return folder_failure("Unable to delete " + QDir::toNativeSeparators(folder.absoluteFilePath()) + "\nNot a Directory",
                           false);
 }

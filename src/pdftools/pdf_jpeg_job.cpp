@@ -189,11 +189,9 @@ bool pdf_jpeg_job::prepare_folder(pdf_jpeg_file_result& result, const std::vecto
         result.problem = *refusal;
         return false;
     }
-    if (const std::optional<QString> question = output_folder_question(result.folder)) {
-        if (!Module1::confirm(*question)) {
-            result.outcome = pdf_outcome::skipped;
-            return false;
-        }
+    if (!output_folder_may_be_replaced(result.folder)) {
+        result.outcome = pdf_outcome::skipped;
+        return false;
     }
     auto staging = std::make_unique<staged_output_folder>(result.folder);
     if (!staging->problem().isEmpty()) {

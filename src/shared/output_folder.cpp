@@ -57,11 +57,9 @@ output_folder replace_output_folder(const QFileInfo& folder) {
     return {};
 }
 
-output_folder prepare_output_folder(const QFileInfo& folder) {
-    if (const std::optional<QString> question = output_folder_question(folder)) {
-        if (!Module1::confirm(*question)) return {folder_outcome::kept, {}};
-    }
-    return replace_output_folder(folder);
+bool output_folder_may_be_replaced(const QFileInfo& folder) {
+    const std::optional<QString> question = output_folder_question(folder);
+    return !question || Module1::confirm(*question);
 }
 
 namespace {

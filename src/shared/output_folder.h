@@ -21,12 +21,13 @@ struct output_folder {
     QString problem;  // "Unable to delete <folder>" or "Unable to create <folder>", the reason below
 };
 
-output_folder prepare_output_folder(const QFileInfo& folder);
-
-// The question prepare_output_folder asks, "Over write <folder> ?", when the folder (or anything
-// of its name) is there; nothing when it is not. For a job that asks before it begins anything
-// and replaces the folder later.
+// "Over write <folder> ?" when the folder (or anything of its name) is there; nothing when it is
+// not. For a job that asks through a question of its own, before it begins anything.
 std::optional<QString> output_folder_question(const QFileInfo& folder);
+
+// That question asked through the question layer: false when the user answers "No" and the folder
+// stays; true when it may be replaced, or is not there.
+bool output_folder_may_be_replaced(const QFileInfo& folder);
 
 // The folder made new without a question: deleted with everything in it when it is there, then
 // created.

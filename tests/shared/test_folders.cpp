@@ -40,6 +40,13 @@ protected:
         ASSERT_TRUE(QFile::link(path(target), path(relative)));
     }
 
+    // The step a job takes before its first file: the question when the folder is there, then the
+    // folder made new.
+    static output_folder asked_and_replaced(const QFileInfo& folder) {
+        if (!output_folder_may_be_replaced(folder)) return {folder_outcome::kept, {}};
+        return replace_output_folder(folder);
+    }
+
     static QStringList names(const QList<QFileInfo>& entries) {
         QStringList list;
         for (const QFileInfo& entry : entries) list << entry.fileName();
@@ -157,7 +164,7 @@ TEST_F(folder_tree, the_output_folder_step_asks_deletes_and_creates) {
         answers.log->answers = {c.answer};
         const QString shown = QDir::toNativeSeparators(path("New_Jpegs"));
 
-        const output_folder folder = prepare_output_folder(info("New_Jpegs"));
+        const output_folder folder = asked_and_replaced(info("New_Jpegs"));
         EXPECT_EQ(folder.outcome, c.outcome) << c.why;
         EXPECT_EQ(folder.problem, c.problem_reason ? "Unable to delete " + shown + "\n" + c.problem_reason : QString())
             << c.why;
@@ -185,7 +192,7 @@ TEST_F(folder_tree, the_output_folder_question_comes_apart_from_the_replacement)
 
 TEST_F(folder_tree, a_folder_that_cannot_be_made_gives_the_systems_reason) {
     make_file("plain.jpg");
-    const output_folder folder = prepare_output_folder(info("plain.jpg/New_Jpegs"));
+    const output_folder folder = asked_and_replaced(info("plain.jpg/New_Jpegs"));
     EXPECT_EQ(folder.outcome, folder_outcome::failed);
     EXPECT_TRUE(folder.problem.startsWith("Unable to create " + QDir::toNativeSeparators(path("plain.jpg/New_Jpegs")) +
                                           "\n"))
