@@ -199,8 +199,7 @@ std::optional<new_jpegs_result> stopped_before_writing(const QFileInfo& folder) 
 // With no earlier folder to keep, the files of a job that reached its end stay, as the files that
 // failed are named; a cancelled job leaves none.
 void settle(staged_output_folder& staging, new_jpegs_result& run) {
-    const bool complete = !run.files.cancelled && (run.files.failed.isEmpty() || !staging.replaces_earlier());
-    if (complete) {
+    if (staging.takes_run(!run.files.cancelled, run.files.failed.isEmpty())) {
         const std::optional<QString> problem = staging.put_in_place();
         run.leftover = staging.leftover();
         if (!problem) return;

@@ -318,9 +318,7 @@ QList<int> pdf_jpeg_job::earlier_jpegs(const pdf_jpeg_file_result& result, const
 void pdf_jpeg_job::settle_folder(pdf_jpeg_file_result& result) {
     if (!staging_) return;
     const std::unique_ptr<staged_output_folder> staging = std::move(staging_);
-    const bool ran_to_end = result.outcome == pdf_outcome::converted;
-    const bool complete = ran_to_end && (result.failed_pages.isEmpty() || !staging->replaces_earlier());
-    if (complete) {
+    if (staging->takes_run(result.outcome == pdf_outcome::converted, result.failed_pages.isEmpty())) {
         const std::optional<QString> problem = staging->put_in_place();
         result.leftover = staging->leftover();
         if (!problem) return;

@@ -57,6 +57,11 @@ public:
     const QString& path() const { return path_; }
     // The folder (or anything of its name) was there when the new files were begun.
     bool replaces_earlier() const { return earlier_; }
+    // Whether a run's new files are to take the folder's place: the run reached its end and wrote
+    // every file, or had no earlier folder to keep, whose files then stay as in any other folder.
+    bool takes_run(bool ran_to_end, bool every_file_written) const {
+        return ran_to_end && (every_file_written || !earlier_);
+    }
     // The new files become the folder and the earlier one is deleted. On failure the reason, with
     // the folder as it was.
     std::optional<QString> put_in_place();

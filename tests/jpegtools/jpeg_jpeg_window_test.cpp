@@ -14,6 +14,7 @@
 #include "common/close_window.h"
 #include "common/comma_locale.h"
 #include "common/file_size_limit.h"
+#include "common/earlier_folder_kept.h"
 #include "common/folder_contents.h"
 #include "common/jpeg_fixtures.h"
 #include "common/modal_driver.h"
@@ -527,12 +528,7 @@ TEST_F(jpeg_window, a_parent_folder_that_takes_nothing_keeps_the_earlier_new_jpe
     EXPECT_EQ(answers.log->questions, QStringList{"Over write " + native("New_Jpegs") + " ?"});
     EXPECT_EQ(contents_of(new_jpegs()), earlier);
     EXPECT_EQ(entries_in(dir.path()), inputs_and({"New_Jpegs"}));
-    ASSERT_EQ(answers.log->messages.size(), 1);
-    const QStringList lines = answers.log->messages.first().split('\n');
-    ASSERT_EQ(lines.size(), 3) << lines.join(" | ").toStdString();
-    EXPECT_EQ(lines[0], "Unable to replace " + native("New_Jpegs"));
-    EXPECT_FALSE(lines[1].isEmpty());
-    EXPECT_EQ(lines[2], "The earlier JPEG files in " + native("New_Jpegs") + " were kept.");
+    expect_replacing_refused_and_earlier_kept(answers.log->messages, native("New_Jpegs"));
 }
 
 // A job stopped at its second file keeps the earlier set byte for byte and says so; the files

@@ -33,6 +33,7 @@
 
 #include "common/close_window.h"
 #include "common/file_size_limit.h"
+#include "common/earlier_folder_kept.h"
 #include "common/folder_contents.h"
 #include "common/jpeg_fixtures.h"
 #include "common/modal_driver.h"
@@ -184,15 +185,6 @@ protected:
             });
     }
     QString native(const QString& name) const { return QDir::toNativeSeparators(dir.filePath(name)); }
-    // The one message of a job whose new "JPEGS from doc" could not take the earlier one's place.
-    void expect_replacing_refused_and_earlier_kept() const {
-        ASSERT_EQ(answers.log->messages.size(), 1);
-        const QStringList lines = answers.log->messages.first().split('\n');
-        ASSERT_EQ(lines.size(), 3) << lines.join(" | ").toStdString();
-        EXPECT_EQ(lines[0], "Unable to replace " + native("JPEGS from doc"));
-        EXPECT_FALSE(lines[1].isEmpty());
-        EXPECT_EQ(lines[2], "The earlier JPEG files in " + native("JPEGS from doc") + " were kept.");
-    }
 
     QTemporaryDir dir;
     QPointer<pdf_jpeg> window;
@@ -686,7 +678,7 @@ TEST_F(pdf_jpeg_window, a_parent_folder_that_takes_nothing_keeps_the_earlier_jpe
     EXPECT_EQ(answers.log->questions, QStringList{"Over write " + native("JPEGS from doc") + " ?"});
     EXPECT_EQ(contents_of(dir.filePath("JPEGS from doc")), earlier);
     EXPECT_EQ(entries_in(dir.path()), (QStringList{"JPEGS from doc", "doc.pdf"}));
-    expect_replacing_refused_and_earlier_kept();
+    expect_replacing_refused_and_earlier_kept(answers.log->messages, native("JPEGS from doc"));
 }
 
 // Closing the window while the new JPEGs are written stops the job: the earlier folder stays as
@@ -801,7 +793,7 @@ TEST_F(pdf_jpeg_window, an_earlier_folder_that_cannot_be_moved_is_kept) {
     set_immutable_flag(folder, false);
     EXPECT_EQ(contents_of(folder), earlier);
     EXPECT_EQ(entries_in(dir.path()), (QStringList{"JPEGS from doc", "doc.pdf"}));
-    expect_replacing_refused_and_earlier_kept();
+    expect_replacing_refused_and_earlier_kept(answers.log->messages, native("JPEGS from doc"));
 }
 
 // The new "JPEGS from" folder is made as any new folder is made there, the first time and in
