@@ -452,12 +452,12 @@ TEST_F(album_new_size, page_info_survives_ver_and_hor_again_and_the_album_saves_
     ASSERT_EQ(column_texts(window->var_list(), substrate_column), QStringList(12, "Glossy 250g"));
     tick(window->all_pages(), false);
     ASSERT_TRUE(window->change_fb()->isChecked()) << "a sheet's two sides take one substrate";
-    window->substrate_picker()->setCurrentText("Matt 300g");
+    choose(window->substrate_picker(), "Matt 300g");
     click_table_cell(window->TabPanel1(), window->var_list(), 4, substrate_column);    // blue.jpg: pages 5 and 6
-    window->lamination_picker()->setCurrentText("Gloss Film");
+    choose(window->lamination_picker(), "Gloss Film");
     click_table_cell(window->TabPanel1(), window->var_list(), 10, lamination_column);  // cyan.jpg: pages 11 and 12
     type_remark(11, "spot varnish");
-    window->fill_color_picker()->setCurrentText("Red");
+    choose(window->fill_color_picker(), "Red");
     click_table_cell(window->TabPanel1(), window->var_list(), 0, fill_colour_column);
     const QVector<QStringList> set_by_the_user = all_rows(window->var_list());
     ASSERT_EQ(set_by_the_user[5][substrate_column], "Matt 300g");

@@ -332,7 +332,7 @@ TEST_F(album_output, per_face_files_sort_in_print_order) {
         type(window->alb_ht(), "50");
         tick(window->check_size(), false);
         tick(window->split_jpeg(), false);
-        window->blanks()->setCurrentText(c.covers ? "Default+Default" : "Add Blank/Default");
+        choose_from_popup(window->TabPanel1(), window->blanks(), c.covers ? "Default+Default" : "Add Blank/Default");
         pick(paths);
         if (c.moved_up > 0) {
             click_table_cell(window->TabPanel1(), window->file_list(), c.moved_up, name_column);

@@ -88,19 +88,7 @@ protected:
     }
     // An entry of a pop-up chosen from its open list with the arrow keys and Return, so that only
     // that entry is taken (passing "Custom" of a colour pop-up would ask for its colour).
-    void choose(QComboBox* popup, const QString& entry) {
-        const int wanted = popup->findText(entry);
-        ASSERT_GE(wanted, 0) << entry.toStdString() << " in " << popup->objectName().toStdString();
-        show_tab_of(window->TabPanel1(), popup);
-        popup->setFocus();
-        QTest::keyClick(popup, Qt::Key_Down, Qt::AltModifier);
-        QAbstractItemView* list = popup->view();
-        ASSERT_TRUE(QTest::qWaitFor([list] { return list->isVisible(); })) << popup->objectName().toStdString();
-        for (int step = 0; step < popup->count() && list->currentIndex().row() != wanted; ++step)
-            QTest::keyClick(list, list->currentIndex().row() < wanted ? Qt::Key_Down : Qt::Key_Up);
-        QTest::keyClick(list, Qt::Key_Return);
-        ASSERT_EQ(popup->currentText(), entry) << popup->objectName().toStdString();
-    }
+    void choose(QComboBox* popup, const QString& entry) { choose_from_popup(window->TabPanel1(), popup, entry); }
     // A value typed into a cell of a row in edit mode, then Return.
     void type_row_cell(int row, int column, const QString& text) {
         if (!window->edit_mode()) QTest::mouseClick(window->edit_button(), Qt::LeftButton);

@@ -1,6 +1,10 @@
 #pragma once
-// Mouse clicks on the album window's lists, as a user gives them: the list's tab is brought
-// forward first, so that the cell is on screen where the click lands.
+// Mouse clicks on the album window's lists and choices from its pop-ups, as a user gives them:
+// the control's tab is brought forward first, so that the control is on screen.
+#include <gtest/gtest.h>
+
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
@@ -14,4 +18,20 @@ inline void click_table_cell(QTabWidget* tabs, QTableWidget* table, int row, int
     show_tab_of(tabs, table);
     table->scrollTo(table->model()->index(row, column));
     QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(table->model()->index(row, column)).center());
+}
+
+// An entry of a pop-up chosen with the keys: opened with Alt+Down, walked to with the arrows and
+// taken with Return, so that passing over an entry (a "Custom" colour) opens nothing.
+inline void choose_from_popup(QTabWidget* tabs, QComboBox* popup, const QString& entry) {
+    const int wanted = popup->findText(entry);
+    ASSERT_GE(wanted, 0) << entry.toStdString() << " in " << popup->objectName().toStdString();
+    show_tab_of(tabs, popup);
+    popup->setFocus();
+    QTest::keyClick(popup, Qt::Key_Down, Qt::AltModifier);
+    QAbstractItemView* list = popup->view();
+    ASSERT_TRUE(QTest::qWaitFor([list] { return list->isVisible(); })) << popup->objectName().toStdString();
+    for (int step = 0; step < popup->count() && list->currentIndex().row() != wanted; ++step)
+        QTest::keyClick(list, list->currentIndex().row() < wanted ? Qt::Key_Down : Qt::Key_Up);
+    QTest::keyClick(list, Qt::Key_Return);
+    ASSERT_EQ(popup->currentText(), entry) << popup->objectName().toStdString();
 }
