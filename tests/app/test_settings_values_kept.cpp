@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "app/main_menu.h"
+#include "common/qt_print.h"
 #include "modules_fixture.h"
 #include "zaduv/window/image_pdf.h"
 
@@ -35,8 +36,8 @@ protected:
 
     // Sizes and sides of the chosen style as the tab shows them.
     static QStringList marks_shown(const image_pdf& window) {
-        return {window.opa_dia()->text(),         window.s_margin()->text(),        window.t_margin()->text(),
-                window.w_margin()->text(),        window.left_right()->currentText(), window.top_bottom()->currentText()};
+        return {window.opa_dia()->text(), window.s_margin()->text(), window.t_margin()->text(),
+                window.w_margin()->text(), window.left_right()->currentText(), window.top_bottom()->currentText()};
     }
 
     // The field's text replaced by the typed one (or emptied), with the keys.
