@@ -20,10 +20,16 @@ int side_index(const QString& field) {
     return index >= 0 && index < side_choices ? index : 0;
 }
 
-mark_settings damaged_settings() {
-    mark_settings settings;
+// The style shows its built-in sizes, the stored string named whole.
+void refuse_every_size(mark_settings& settings) {
+    settings.sizes = {};
     settings.refused.fill(true);
     settings.damaged = true;
+}
+
+mark_settings damaged_settings() {
+    mark_settings settings;
+    refuse_every_size(settings);
     return settings;
 }
 
@@ -68,12 +74,23 @@ mark_settings parse_mark_settings(const QString& stored) {
         else
             settings.refused[i] = true;
     }
-    // The previous version stored a damaged string back with every size empty ("1,mm,mm,mm,mm,0,0",
-    // "1,,,,,0,0"): no mark is drawn of such sizes, so the string is damaged too.
-    if (std::all_of(fields.begin() + 1, fields.begin() + 5, is_empty_size)) return damaged_settings();
-    settings.left_right = side_index(fields.value(5));
-    settings.top_bottom = side_index(fields.value(6));
+    settings.left_right = side_index(fields[5]);
+    settings.top_bottom = side_index(fields[6]);
+    // The previous version stored a damaged string back with every size empty ("1,mm,mm,mm,mm,1,2",
+    // "1,,,,,1,2"): no mark is drawn of such sizes, so none of them is used; the sides stand in
+    // fields of their own and are.
+    if (std::all_of(fields.begin() + 1, fields.begin() + 5, is_empty_size)) refuse_every_size(settings);
     return settings;
+}
+
+std::array<bool, 4> unsavable_sizes(const mark_sizes& shown, const QString& unit) {
+    std::array<bool, 4> unsavable{};
+    for (int i = 0; i < 4; ++i) {
+        // A "," would end the size's field in the string and shift every field after it.
+        const QString stored = shown[i] + unit;
+        unsavable[i] = stored.contains(',') || is_empty_size(stored) || !is_stored_length(stored.trimmed(), unit);
+    }
+    return unsavable;
 }
 
 QString opa_pref_text(const opa_preferences& strings) {

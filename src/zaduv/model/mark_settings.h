@@ -25,7 +25,7 @@ struct mark_settings {
     int left_right = 0;  // 0 both, 1 left only, 2 right only
     int top_bottom = 0;  // 0 both, 1 top only, 2 bottom only
     std::array<bool, 4> refused{};  // a stored size its field would not take typed; its size is empty
-    bool damaged = false;  // not seven fields, or no size: every size is refused and both sides are 0
+    bool damaged = false;  // not seven fields, or no size: every size is refused
 };
 
 QString mark_settings_string(const mark_settings& settings, const QString& unit);
@@ -33,11 +33,17 @@ QString mark_settings_string(const mark_settings& settings, const QString& unit)
 // A side field that holds no index of its pop-up (a damaged or hand-edited file) gives 0; a size
 // that is no length its field would take typed ("1e308mm", "inf") is marked refused. A string of
 // fewer or more than seven fields ("1,4", another separator, random bytes, "1,4,5mm,...") is
-// damaged: nothing in it is used; so is a string whose four sizes are all empty (the unit alone
-// or nothing: "1,mm,mm,mm,mm,0,0"), of which no mark can be drawn. Sizes are read as their fields
-// take them typed (blanks around the number and before the unit, a decimal comma) and kept
-// without the blanks around.
+// damaged: nothing in it is used. A string whose four sizes are all empty (the unit alone or
+// nothing: "1,mm,mm,mm,mm,1,2"), of which no mark can be drawn, is damaged too, but keeps its
+// sides. Sizes are read as their fields take them typed (blanks around the number and before the
+// unit, a decimal comma) and kept without the blanks around.
 mark_settings parse_mark_settings(const QString& stored);
+
+// Which of the sizes a style shows may not be saved: an empty field (no mark is drawn of an empty
+// size, and a string of empty sizes is damaged to the next start), a text that is no length its
+// field takes, or one holding "," (it would shift the string's fields). A style is saved only
+// with sizes that its next reading gives back.
+std::array<bool, 4> unsavable_sizes(const mark_sizes& shown, const QString& unit);
 
 // The four strings of CIRCLE, L-MARK, PLUS-MARK and SQUARE, one per line.
 using opa_preferences = std::array<QString, 4>;

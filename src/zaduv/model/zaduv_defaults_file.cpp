@@ -15,16 +15,17 @@ QString item(const QString& key, const QString& value) { return key + "~" + valu
 QString size_item(const QString& key, const QString& size, const QString& unit) { return item(key, size + unit); }
 
 // The key is the text before the first "~"; the value runs to the line's end, so that a text
-// holding "~" comes back whole.
+// holding "~" comes back whole. A line without "~" is its key alone, with the empty value.
 struct key_line {
     QString key;
     QString value;
+    bool separated = false;  // the line holds its "~"
 };
 
 key_line split_key_line(const QString& line) {
     const qsizetype tilde = line.indexOf('~');
-    if (tilde < 0) return {line, {}};
-    return {line.left(tilde), line.mid(tilde + 1)};
+    if (tilde < 0) return {line, {}, false};
+    return {line.left(tilde), line.mid(tilde + 1), true};
 }
 
 // Names up to the first empty piece, without blanks at their ends.
@@ -76,7 +77,9 @@ private:
     bool collecting_ = false;
 };
 
-enum class key_line_use { applied, refused, template_line };
+// A line read past (a logo line, an empty default-page line) is a line of the form that sets
+// nothing.
+enum class key_line_use { value_set, read_past, refused, template_line };
 
 // The values of the older keys "dp_text" and "dp_text_size", which stand for the front default
 // page's text and size where the file holds no line of the current key: a file written by this
@@ -99,6 +102,7 @@ key_line_use apply_key_line(const key_line& line, defaults_form form, defaults_r
     const std::optional<QString> usable = usable_value(key, line.value);
     if (!usable) return key_line_use::refused;
     const QString& value = *usable;
+    bool sets_a_value = true;
     if (key == "co_name") read.co_name = value;
     else if (key == "dp_textf") read.dp_textf = value;
     else if (key == "dp_text") older.dp_text = value;
@@ -112,17 +116,15 @@ key_line_use apply_key_line(const key_line& line, defaults_form form, defaults_r
     else if (key == "substrate") read.substrate = list_names(value);
     else if (key == "lamination") read.lamination = list_names(value);
     else if (key == "desc") read.desc = value;
-    else if (settings && key == "default_file_front") {
-        if (!value.isEmpty()) read.default_file_front = value;
-    } else if (settings && key == "default_file_back") {
-        if (!value.isEmpty()) read.default_file_back = value;
-    } else if (key == "logo_file" || key == "default_file" || key == "default_file_front" || key == "default_file_back") {
-        // Lines of older or other files that are read past.
-    } else {
+    else if (settings && key == "default_file_front" && !value.isEmpty()) read.default_file_front = value;
+    else if (settings && key == "default_file_back" && !value.isEmpty()) read.default_file_back = value;
+    // Lines of older or other files, and default-page lines that name no file, are read past.
+    else if (key == "logo_file" || key == "default_file" || key == "default_file_front" || key == "default_file_back")
+        sets_a_value = false;
+    else
         return key_line_use::template_line;
-    }
     read.known_key_seen = true;
-    return key_line_use::applied;
+    return sets_a_value ? key_line_use::value_set : key_line_use::read_past;
 }
 
 // A template line is "Name*key*value" (or the header "Name*type_format"; older files wrote ":");
@@ -150,11 +152,9 @@ void note_names(QStringList& problems, const QString& list, const QStringList& n
 }
 
 // Blank lines hold nothing to read; a line of control characters alone is damaged, not blank.
-bool every_line_skipped(const QStringList& lines, const QList<int>& skipped) {
-    const auto holds_something = [](const QString& line) {
-        return holds_unreadable_text(line) || !line.trimmed().isEmpty();
-    };
-    return !skipped.isEmpty() && skipped.size() == std::count_if(lines.begin(), lines.end(), holds_something);
+bool holds_something(const QStringList& lines) {
+    return std::any_of(lines.begin(), lines.end(),
+                       [](const QString& line) { return holds_unreadable_text(line) || !line.trimmed().isEmpty(); });
 }
 
 }  // namespace
@@ -208,6 +208,7 @@ defaults_read read_defaults_text(const QString& text, defaults_form form) {
     older_keys older;
     template_grouping templates(read);
     const QStringList lines = settings_text_lines(text);
+    bool value_read = false;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const int number = static_cast<int>(i + 1);
         // A damaged line is neither a value nor a template of its own, and ends no template.
@@ -217,18 +218,24 @@ defaults_read read_defaults_text(const QString& text, defaults_form form) {
         }
         const key_line split = split_key_line(lines[i]);
         const key_line_use use = apply_key_line(split, form, read, older);
-        if (use == key_line_use::applied) continue;
+        // A key that lost its "~" sets the empty value, which is no value the file gave.
+        if (use == key_line_use::value_set) value_read = value_read || split.separated;
+        if (use == key_line_use::value_set || use == key_line_use::read_past) continue;
         if (use == key_line_use::refused) {
             read.refused_values << QStringLiteral("Line %1, %2: %3").arg(number).arg(split.key, value_for_message(split.value));
             continue;
         }
         const QString line = template_line(lines[i], form);
-        if (is_template_line(line)) templates.add(line);
-        else if (!lines[i].trimmed().isEmpty()) read.skipped_lines << number;
+        if (is_template_line(line)) {
+            templates.add(line);
+            value_read = true;
+        } else if (!lines[i].trimmed().isEmpty()) {
+            read.skipped_lines << number;
+        }
     }
     templates.finish();
     older.apply_to(read);
-    read.no_line_readable = every_line_skipped(lines, read.skipped_lines);
+    read.no_line_readable = !value_read && holds_something(lines);
     return read;
 }
 

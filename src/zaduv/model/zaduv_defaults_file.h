@@ -72,7 +72,9 @@ struct defaults_read {
     // Lines counted from 1 that were skipped: a line that has lost its "~" (neither a value nor a
     // template line), or that holds control characters or bytes that were no text.
     QList<int> skipped_lines;
-    // Lines were skipped and none was read: a save would write the built-in values over them all.
+    // The file holds lines, but not one of them gave a value or a template: each was skipped,
+    // refused, read past ("logo_file~", "default_file_front~") or a key that lost its "~". A save
+    // would write the built-in values over every line of it.
     bool no_line_readable = false;
     // "Line <n>, <key>: <value>" for each size its field would not take typed ("1e308mm", "inf").
     QStringList refused_values;

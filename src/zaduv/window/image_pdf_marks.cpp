@@ -21,6 +21,33 @@ QString* stored_settings_of(mark_style style) {
     return nullptr;
 }
 
+// The refusal of a save of sizes that could not be used, each named by its field's label; empty
+// when every size can be saved.
+QString unsavable_sizes_message(const std::array<const QLabel*, 4>& labels, const mark_sizes& shown) {
+    const std::array<bool, 4> unsavable = unsavable_sizes(shown, Module1::pref_unit);
+    QStringList named;
+    for (int i = 0; i < 4; ++i)
+        if (unsavable[i])
+            named << labels[i]->text() + QStringLiteral(": ") +
+                         (shown[i].trimmed().isEmpty() ? QStringLiteral("(empty)") : value_for_message(shown[i]));
+    if (named.isEmpty()) return {};
+    return QStringLiteral("The REGISTRATION MARKS preferences were not saved; the sizes below cannot be used:\n") +
+           named.join(QLatin1Char('\n'));
+}
+
+// Stores the style's shown settings in its string and writes the file; the message that tells
+// what happened. The string and the file change only together.
+QString save_mark_settings(mark_style style, const mark_settings& shown, const std::array<const QLabel*, 4>& labels) {
+    if (const QString refusal = unsavable_sizes_message(labels, shown.sizes); !refusal.isEmpty()) return refusal;
+    const QString string = mark_settings_string(shown, Module1::pref_unit);
+    opa_preferences strings{Module1::opa_pref, Module1::cnc_pref, Module1::plus_pref, Module1::square_pref};
+    strings[static_cast<int>(style) - 1] = string;
+    const QString error = replace_settings_file(Module1::opa_pref_folder.filePath(), opa_pref_text(strings));
+    if (!error.isEmpty()) return QStringLiteral("Unable to save OPA Preferences\n") + error;
+    *stored_settings_of(style) = string;
+    return QStringLiteral("REGISTRATION MARKS preferences saved.");
+}
+
 }  // namespace
 
 void image_pdf::attach_mark_handlers() {
@@ -36,22 +63,12 @@ void image_pdf::attach_mark_handlers() {
             ex_pages()->setText(QStringLiteral("All"));
     });
     connect(save_opa_button(), &QPushButton::clicked, this, [this] {
-        QString* stored = stored_settings_of(static_cast<mark_style>(data.opa_mark.load()));
-        if (!stored) return;
-        const QString shown = mark_settings_string(
-            {{opa_dia()->text(), s_margin()->text(), t_margin()->text(), w_margin()->text()},
-             left_right()->currentIndex(),
-             top_bottom()->currentIndex()},
-            Module1::pref_unit);
-        opa_preferences strings{Module1::opa_pref, Module1::cnc_pref, Module1::plus_pref, Module1::square_pref};
-        strings[data.opa_mark - 1] = shown;
-        const QString error = replace_settings_file(Module1::opa_pref_folder.filePath(), opa_pref_text(strings));
-        if (!error.isEmpty()) {
-            Module1::message(QStringLiteral("Unable to save OPA Preferences\n") + error);
-            return;
-        }
-        *stored = shown;
-        Module1::message(QStringLiteral("REGISTRATION MARKS preferences saved."));
+        const auto style = static_cast<mark_style>(data.opa_mark.load());
+        if (!stored_settings_of(style)) return;
+        const mark_settings shown{{opa_dia()->text(), s_margin()->text(), t_margin()->text(), w_margin()->text()},
+                                  left_right()->currentIndex(),
+                                  top_bottom()->currentIndex()};
+        Module1::message(save_mark_settings(style, shown, {opalabel6(), opalabel1(), opalabel2(), opalabel3()}));
     });
 }
 

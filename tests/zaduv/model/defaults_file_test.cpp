@@ -219,6 +219,31 @@ TEST_F(defaults_file, damaged_lines_are_skipped_and_numbered) {
     EXPECT_FALSE(read.bc_w.has_value());
 }
 
+// A file is read when one of its lines gave a value or a template line; lines read past, keys
+// that lost their "~", refused sizes and damaged lines give none, and a save would keep nothing.
+TEST_F(defaults_file, a_file_is_read_only_when_a_line_gave_a_value) {
+    struct Case {
+        const char* why;
+        QString text;
+        bool no_line_readable;
+    };
+    const Case cases[] = {
+        {"separators lost, logo and default-page keys left", "co_nameA\nlogo_file\ndefault_file_front\ndefault_file_back\n", true},
+        {"lines read past alone", "logo_file~/a/logo.png\ndefault_file~x\ndefault_file_front~\n", true},
+        {"keys that lost their tilde", "co_name\nDesc\nsubstrate\n", true},
+        {"refused sizes", "bc_w~1e308mm\nbc_h~inf\n", true},
+        {"control characters", "\x01\x7f\n", true},
+        {"an empty value", "logo_file\nco_name~\n", false},
+        {"an older key", "logo_file\ndp_text~T\n", false},
+        {"a front page", "default_file_front~/f.jpg\n", false},
+        {"a template line", "logo_file\nW*type_format\n", false},
+        {"nothing", "", false},
+        {"blank lines", "\n  \n\t\n", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(read_defaults_text(c.text, defaults_form::settings_file).no_line_readable, c.no_line_readable) << c.why;
+}
+
 // A size its field would not take is named with its line and key; a line holding a control
 // character or U+FFFD (bytes that were no text) is skipped and becomes no template.
 TEST_F(defaults_file, refused_sizes_are_named_and_unreadable_lines_are_no_templates) {

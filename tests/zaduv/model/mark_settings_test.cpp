@@ -29,8 +29,8 @@ TEST(mark_settings, short_or_damaged_strings_read_safely) {
         {"1,4,5mm,3mm,12mm,2mm,0,0", 0, 0, ""},       // a typed "," would shift the fields: nothing used
         {"1,4mm,3mm,12mm,2mm,2147483648,-2147483649", 0, 0, "2mm"},  // beyond the whole numbers
         {"1,4mm,3mm,12mm,2mm,99999999999999999999999999999999999999,1e308", 0, 1, "2mm"},
-        {"1,mm,mm,mm,mm,1,2", 0, 0, ""},              // every size empty, as damage was once stored back
-        {"1,,,,,1,2", 0, 0, ""},
+        {"1,mm,mm,mm,mm,1,2", 1, 2, ""},              // every size empty, as damage was once stored back: sides kept
+        {"1,,,,,2,1", 2, 1, ""},
     };
     for (const damaged& c : cases) {
         const mark_settings read = parse_mark_settings(c.stored);
@@ -47,6 +47,29 @@ TEST(mark_settings, sizes_no_field_takes_are_refused) {
     EXPECT_EQ(read.refused, (std::array<bool, 4>{true, true, true, false}));
     EXPECT_EQ(read.sizes, (mark_sizes{"", "", "", "2.00mm"}));
     EXPECT_EQ(read.left_right, 1);
+}
+
+// A string of empty sizes has nothing to draw: each is refused, the sides are used.
+TEST(mark_settings, a_string_of_empty_sizes_refuses_them_all_and_keeps_its_sides) {
+    const mark_settings read = parse_mark_settings(" 1 , in ,, mm ,cm,2,1");
+    EXPECT_TRUE(read.damaged);
+    EXPECT_EQ(read.refused, (std::array<bool, 4>{true, true, true, true}));
+    EXPECT_EQ(read.sizes, mark_sizes{});
+    EXPECT_EQ(read.left_right, 2);
+    EXPECT_EQ(read.top_bottom, 1);
+}
+
+// A save stores only sizes that its next reading gives back as sizes.
+TEST(mark_settings, sizes_a_save_may_not_store) {
+    Module1::pref_unit = "mm";
+    struct Case { mark_sizes shown; std::array<bool, 4> unsavable; };
+    const Case cases[] = {
+        {{"4.00", "3", " 12.5 ", "0.35"}, {false, false, false, false}},
+        {{"", "3.00", "  ", "2.00"}, {true, false, true, false}},         // empty, blanks alone
+        {{"abc", "1e308", "inf", "3,5"}, {true, true, true, true}},        // no length, or a "," that shifts fields
+        {{"20000", "9999", "4mm", "-1"}, {true, false, true, false}},      // beyond ten metres; a unit the save doubles
+    };
+    for (const Case& c : cases) EXPECT_EQ(unsavable_sizes(c.shown, "mm"), c.unsavable) << c.shown[0].toStdString();
 }
 
 TEST(mark_settings, built_in_sizes_of_each_style) {

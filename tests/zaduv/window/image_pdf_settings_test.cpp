@@ -408,15 +408,14 @@ TEST_F(album_settings, none_empties_and_disables_the_mark_fields) {
 TEST_F(album_settings, mark_settings_saved_in_one_unit_show_in_another) {
     Module1::pref_unit = "in";
     window->opa_cnc(1)->setChecked(true);
-    window->s_margin()->clear();
     window->save_opa_button()->click();
-    EXPECT_EQ(Module1::opa_pref, "1,0.16in,in,0.49in,0.08in,0,0");
+    EXPECT_EQ(Module1::opa_pref, "1,0.16in,0.12in,0.49in,0.08in,0,0");
     EXPECT_EQ(answers.log->messages, QStringList({"REGISTRATION MARKS preferences saved."}));
     Module1::pref_unit = "mm";
     window->opa_cnc(2)->setChecked(true);
     window->opa_cnc(1)->setChecked(true);
     EXPECT_EQ(window->opa_dia()->text(), "4.06");
-    EXPECT_EQ(window->s_margin()->text(), "");
+    EXPECT_EQ(window->s_margin()->text(), "3.05");
 }
 
 TEST_F(album_settings, a_failed_mark_save_changes_nothing_in_memory) {
@@ -592,8 +591,8 @@ TEST_F(album_settings, mark_settings_lines_written_by_hand_or_damaged) {
          "1,4.00mm,3.00mm,12.50mm,2.00mm,0,0"},
         {"every size stored as its unit alone", "1,mm,mm,mm,mm,0,0", {"4.00", "3.00", "12.50", "2.00", "0", "0"}, true,
          "1,4.00mm,3.00mm,12.50mm,2.00mm,0,0"},
-        {"every size stored empty", "1,,,,,1,2", {"4.00", "3.00", "12.50", "2.00", "0", "0"}, true,
-         "1,4.00mm,3.00mm,12.50mm,2.00mm,0,0"},
+        {"every size stored empty", "1,,,,,1,2", {"4.00", "3.00", "12.50", "2.00", "1", "2"}, true,
+         "1,4.00mm,3.00mm,12.50mm,2.00mm,1,2"},
         {"one size stored empty", "1,5.00mm,mm,11.00mm,1.50mm,1,2", {"5.00", "", "11.00", "1.50", "1", "2"}, false,
          "1,5.00mm,mm,11.00mm,1.50mm,1,2"},
     };
