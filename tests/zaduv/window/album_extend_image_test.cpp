@@ -21,8 +21,9 @@ struct span {
     double from_mm, to_mm;
 };
 
-// Where the two pictures of a face meet along the binding's axis, and the colour each side.
+// Where two pictures of a face meet along the binding's axis, and the colour each side.
 struct seam {
+    int face;
     double at_mm;
     const char* before;  // left of it ("Hor"), below it ("Ver")
     const char* after;
@@ -37,13 +38,17 @@ struct extend_case {
     const char* album_height;
     const char* rows;
     const char* columns;
-    const char* gutter;      // between the two cells, across the binding
-    int photo_w, photo_h;    // the two photos, in proportion with a spread of two album pages
-    // Binding margin 5 mm, "Extend Image" 10 mm, margins of 5 mm on the left and at the top.
+    const char* gutter;      // between the cells, across the binding
+    const char* left_margin;
+    const char* extension;   // "Extend Image"; the binding margin is 5 mm, the top margin 5 mm
+    bool rotate;             // "Rotate" by "Column": the middle column of a front, the outer ones of a back turned
+    int photos;              // red, blue, lime
+    int photo_w, photo_h;    // in proportion with a spread of two album pages
+    double drawn_mm;         // how long each picture is drawn along the binding's axis
     // What shows of each picture, face 1 then face 2, each face in sheet order (left to right,
     // bottom to top), and whether any clip is needed at all.
     std::vector<span> shown;
-    std::vector<seam> seams;  // one a face
+    std::vector<seam> seams;
     bool clipped;
 };
 
@@ -58,24 +63,29 @@ protected:
         type(window->rows(), c.rows);
         type(window->columns(), c.columns);
         type(vertical(c) ? window->gutter_y() : window->gutter_x(), c.gutter);
-        type(window->left_margin(), "5");
+        type(window->left_margin(), c.left_margin);
         type(window->top_margin(), "5");
         type(window->desc_margin(), "0");
         type(window->bind_margin(), "5");
-        type(window->extend_image(), "10");
+        type(window->extend_image(), c.extension);
         tick(window->duplex(), true);
+        tick(window->head(), c.rotate);
+        if (c.rotate) choose(window->row_col(), "Column");
         tick(window->check_size(), true);
         tick(window->split_jpeg(), true);
-        pick_files({solid_picture("red.jpg", "red", c.photo_w, c.photo_h, 100),
-                    solid_picture("blue.jpg", "blue", c.photo_w, c.photo_h, 100)});
+        QStringList files;
+        for (const char* colour : {"red", "blue", "lime"})
+            if (files.size() < c.photos) files << solid_picture(QString(colour) + ".jpg", colour, c.photo_w, c.photo_h, 100);
+        pick_files(files);
         // Taken in at their spreads' size, two album pages each.
-        for (int row = 0; row < 2; ++row)
+        for (int row = 0; row < c.photos; ++row)
             EXPECT_EQ(row_texts(window->file_list(), row).at(split_column), "2");
         answers.log->messages.clear();
         answers.log->questions.clear();
         name_album("Spreads");
         EXPECT_TRUE(run_job()) << messages().toStdString();
-        EXPECT_EQ(answers.log->messages, QStringList{"PDF Spreads_All.pdf created with 4 pages."});
+        EXPECT_EQ(answers.log->messages,
+                  QStringList{QString("PDF Spreads_All.pdf created with %1 pages.").arg(2 * c.photos)});
         EXPECT_TRUE(pdf_test::qpdf_check_clean(pdf().toStdString()));
         std::vector<placed_picture> pictures = placed_pictures(pdf());
         std::sort(pictures.begin(), pictures.end(), [&](const placed_picture& a, const placed_picture& b) {
@@ -104,21 +114,35 @@ const extend_case cases[] = {
     // picture, reaching 10 mm left of its page, stops at the left page; on the back the left
     // page's picture stops at the right page.
     {.name = "side_by_side_without_gutter", .direction = "Hor", .sheet_width = "320", .sheet_height = "220",
-     .album_width = "150", .album_height = "200", .rows = "1", .columns = "2", .gutter = "0", .photo_w = 600,
-     .photo_h = 400, .shown = {{0, 160}, {160, 315}, {5, 160}, {160, 320}},
-     .seams = {{160, "red", "blue"}, {160, "blue", "red"}}, .clipped = true},
+     .album_width = "150", .album_height = "200", .rows = "1", .columns = "2", .gutter = "0", .left_margin = "5",
+     .extension = "10", .rotate = false, .photos = 2, .photo_w = 600, .photo_h = 400, .drawn_mm = 160,
+     .shown = {{0, 160}, {160, 315}, {5, 160}, {160, 320}},
+     .seams = {{1, 160, "red", "blue"}, {2, 160, "blue", "red"}}, .clipped = true},
     // A gutter of 5 mm: the room between the pages is the 10 mm the pictures reach, and nothing
     // is cut.
     {.name = "side_by_side_with_a_gutter_wide_enough", .direction = "Hor", .sheet_width = "325", .sheet_height = "220",
-     .album_width = "150", .album_height = "200", .rows = "1", .columns = "2", .gutter = "5", .photo_w = 600,
-     .photo_h = 400, .shown = {{0, 160}, {160, 320}, {5, 165}, {165, 325}},
-     .seams = {{160, "red", "blue"}, {165, "blue", "red"}}, .clipped = false},
+     .album_width = "150", .album_height = "200", .rows = "1", .columns = "2", .gutter = "5", .left_margin = "5",
+     .extension = "10", .rotate = false, .photos = 2, .photo_w = 600, .photo_h = 400, .drawn_mm = 160,
+     .shown = {{0, 160}, {160, 320}, {5, 165}, {165, 325}},
+     .seams = {{1, 160, "red", "blue"}, {2, 165, "blue", "red"}}, .clipped = false},
     // One above the other: on the front the bindings lie above the pages, on the back below; a
     // back face is mirrored across only, so each page lies behind its partner in the same row.
     {.name = "one_above_the_other_without_gutter", .direction = "Ver", .sheet_width = "220", .sheet_height = "320",
-     .album_width = "200", .album_height = "150", .rows = "2", .columns = "1", .gutter = "0", .photo_w = 400,
-     .photo_h = 600, .shown = {{5, 160}, {160, 320}, {0, 160}, {160, 315}},
-     .seams = {{160, "red", "blue"}, {160, "red", "blue"}}, .clipped = true},
+     .album_width = "200", .album_height = "150", .rows = "2", .columns = "1", .gutter = "0", .left_margin = "5",
+     .extension = "10", .rotate = false, .photos = 2, .photo_w = 400, .photo_h = 600, .drawn_mm = 160,
+     .shown = {{5, 160}, {160, 320}, {0, 160}, {160, 315}},
+     .seams = {{1, 160, "red", "blue"}, {2, 160, "red", "blue"}}, .clipped = true},
+    // Three pages a face, "Rotate" by column: the turned cells' bindings lie on their right, so
+    // the second and third pages of each face have their bindings face to face, 10 mm between
+    // them. Reaching 15 mm, each of the two pictures shows over both bindings and stops at the
+    // other's page; the third, drawn last, is seen where they meet. The first picture reaches
+    // 15 mm past its page into the sheet's margin.
+    {.name = "side_by_side_turned_by_rotate", .direction = "Hor", .sheet_width = "495", .sheet_height = "220",
+     .album_width = "150", .album_height = "200", .rows = "1", .columns = "3", .gutter = "0", .left_margin = "15",
+     .extension = "15", .rotate = true, .photos = 3, .photo_w = 600, .photo_h = 400, .drawn_mm = 165,
+     .shown = {{5, 170}, {170, 330}, {320, 480}, {5, 170}, {170, 330}, {320, 480}},
+     .seams = {{1, 170, "red", "blue"}, {1, 320, "blue", "lime"}, {2, 170, "lime", "blue"}, {2, 320, "blue", "red"}},
+     .clipped = true},
 };
 
 TEST_P(album_extend_image, an_overlap_shows_up_to_the_next_album_page_and_never_over_it) {
@@ -127,10 +151,10 @@ TEST_P(album_extend_image, an_overlap_shows_up_to_the_next_album_page_and_never_
     ASSERT_EQ(pictures.size(), c.shown.size());
     for (std::size_t k = 0; k < pictures.size(); ++k) {
         const placed_picture& p = pictures[k];
-        SCOPED_TRACE("face " + std::to_string(p.page) + ", picture " + std::to_string(k % 2 + 1));
+        SCOPED_TRACE("face " + std::to_string(p.page) + ", from " + std::to_string(c.shown[k].from_mm) + " mm");
         const QRectF drawn(p.x, p.y, p.width, p.height);
-        // Drawn over its album page and 10 mm past its binding edge.
-        EXPECT_NEAR(along(c, drawn).second - along(c, drawn).first, 160 * points_per_mm, tolerance_pt);
+        // Drawn over its album page and past its binding edge by the extension.
+        EXPECT_NEAR(along(c, drawn).second - along(c, drawn).first, c.drawn_mm * points_per_mm, tolerance_pt);
         const auto [from, to] = along(c, p.shown);
         EXPECT_NEAR(from, c.shown[k].from_mm * points_per_mm, tolerance_pt);
         EXPECT_NEAR(to, c.shown[k].to_mm * points_per_mm, tolerance_pt);
@@ -139,11 +163,10 @@ TEST_P(album_extend_image, an_overlap_shows_up_to_the_next_album_page_and_never_
         }
         EXPECT_TRUE(shown_on_its_page(p));
     }
-    for (int face = 1; face <= 2; ++face) {
-        const seam& s = c.seams[std::size_t(face - 1)];
-        SCOPED_TRACE("face " + std::to_string(face));
-        EXPECT_EQ(colour_at(c, face, s.at_mm - 2.5), QString(s.before));
-        EXPECT_EQ(colour_at(c, face, s.at_mm + 2.5), QString(s.after));
+    for (const seam& s : c.seams) {
+        SCOPED_TRACE("face " + std::to_string(s.face) + " at " + std::to_string(s.at_mm) + " mm");
+        EXPECT_EQ(colour_at(c, s.face, s.at_mm - 2.5), QString(s.before));
+        EXPECT_EQ(colour_at(c, s.face, s.at_mm + 2.5), QString(s.after));
     }
 }
 
