@@ -43,6 +43,7 @@ struct extend_case {
     const char* extension;   // "Extend Image"; the binding margin is 5 mm, the top margin 5 mm
     bool rotate;             // "Rotate" by "Column": the middle column of a front, the outer ones of a back turned
     int photos;              // red, blue, lime
+    bool blanks;             // "Blank+Blank": a blank page before the photos and one after
     int photo_w, photo_h;    // in proportion with a spread of two album pages
     double drawn_mm;         // how long each picture is drawn along the binding's axis
     // What shows of each picture, face 1 then face 2, each face in sheet order (left to right,
@@ -51,6 +52,8 @@ struct extend_case {
     std::vector<seam> seams;
     bool clipped;
 };
+
+void PrintTo(const extend_case& c, std::ostream* out) { *out << c.name; }
 
 class album_extend_image : public album_window_job, public ::testing::WithParamInterface<extend_case> {
 protected:
@@ -73,19 +76,20 @@ protected:
         if (c.rotate) choose(window->row_col(), "Column");
         tick(window->check_size(), true);
         tick(window->split_jpeg(), true);
+        if (c.blanks) choose(window->blanks(), "Blank+Blank");
         QStringList files;
         for (const char* colour : {"red", "blue", "lime"})
             if (files.size() < c.photos) files << solid_picture(QString(colour) + ".jpg", colour, c.photo_w, c.photo_h, 100);
         pick_files(files);
         // Taken in at their spreads' size, two album pages each.
-        for (int row = 0; row < c.photos; ++row)
-            EXPECT_EQ(row_texts(window->file_list(), row).at(split_column), "2");
+        EXPECT_EQ(column_texts(window->file_list(), split_column).count("2"), c.photos);
+        const int pages = 2 * c.photos + (c.blanks ? 2 : 0);
         answers.log->messages.clear();
         answers.log->questions.clear();
         name_album("Spreads");
         EXPECT_TRUE(run_job()) << messages().toStdString();
         EXPECT_EQ(answers.log->messages,
-                  QStringList{QString("PDF Spreads_All.pdf created with %1 pages.").arg(2 * c.photos)});
+                  QStringList{QString("PDF Spreads_All.pdf created with %1 pages.").arg(pages)});
         EXPECT_TRUE(pdf_test::qpdf_check_clean(pdf().toStdString()));
         std::vector<placed_picture> pictures = placed_pictures(pdf());
         std::sort(pictures.begin(), pictures.end(), [&](const placed_picture& a, const placed_picture& b) {
@@ -115,23 +119,30 @@ const extend_case cases[] = {
     // page's picture stops at the right page.
     {.name = "side_by_side_without_gutter", .direction = "Hor", .sheet_width = "320", .sheet_height = "220",
      .album_width = "150", .album_height = "200", .rows = "1", .columns = "2", .gutter = "0", .left_margin = "5",
-     .extension = "10", .rotate = false, .photos = 2, .photo_w = 600, .photo_h = 400, .drawn_mm = 160,
+     .extension = "10", .rotate = false, .photos = 2, .blanks = false, .photo_w = 600, .photo_h = 400, .drawn_mm = 160,
      .shown = {{0, 160}, {160, 315}, {5, 160}, {160, 320}},
      .seams = {{1, 160, "red", "blue"}, {2, 160, "blue", "red"}}, .clipped = true},
     // A gutter of 5 mm: the room between the pages is the 10 mm the pictures reach, and nothing
     // is cut.
     {.name = "side_by_side_with_a_gutter_wide_enough", .direction = "Hor", .sheet_width = "325", .sheet_height = "220",
      .album_width = "150", .album_height = "200", .rows = "1", .columns = "2", .gutter = "5", .left_margin = "5",
-     .extension = "10", .rotate = false, .photos = 2, .photo_w = 600, .photo_h = 400, .drawn_mm = 160,
+     .extension = "10", .rotate = false, .photos = 2, .blanks = false, .photo_w = 600, .photo_h = 400, .drawn_mm = 160,
      .shown = {{0, 160}, {160, 320}, {5, 165}, {165, 325}},
      .seams = {{1, 160, "red", "blue"}, {2, 165, "blue", "red"}}, .clipped = false},
     // One above the other: on the front the bindings lie above the pages, on the back below; a
     // back face is mirrored across only, so each page lies behind its partner in the same row.
     {.name = "one_above_the_other_without_gutter", .direction = "Ver", .sheet_width = "220", .sheet_height = "320",
      .album_width = "200", .album_height = "150", .rows = "2", .columns = "1", .gutter = "0", .left_margin = "5",
-     .extension = "10", .rotate = false, .photos = 2, .photo_w = 400, .photo_h = 600, .drawn_mm = 160,
+     .extension = "10", .rotate = false, .photos = 2, .blanks = false, .photo_w = 400, .photo_h = 600, .drawn_mm = 160,
      .shown = {{5, 160}, {160, 320}, {0, 160}, {160, 315}},
      .seams = {{1, 160, "red", "blue"}, {2, 160, "red", "blue"}}, .clipped = true},
+    // A blank page before the photo's two: on the front the blank first page lies left of the
+    // photo's second part, and the part's reach stops at the blank page as at any other.
+    {.name = "side_by_side_beside_a_blank_page", .direction = "Hor", .sheet_width = "320", .sheet_height = "220",
+     .album_width = "150", .album_height = "200", .rows = "1", .columns = "2", .gutter = "0", .left_margin = "5",
+     .extension = "10", .rotate = false, .photos = 1, .blanks = true, .photo_w = 600, .photo_h = 400,
+     .drawn_mm = 160, .shown = {{160, 315}, {160, 320}},
+     .seams = {{1, 160, "white", "red"}, {2, 160, "white", "red"}}, .clipped = true},
     // Three pages a face, "Rotate" by column: the turned cells' bindings lie on their right, so
     // the second and third pages of each face have their bindings face to face, 10 mm between
     // them. Reaching 15 mm, each of the two pictures shows over both bindings and stops at the
@@ -139,7 +150,7 @@ const extend_case cases[] = {
     // 15 mm past its page into the sheet's margin.
     {.name = "side_by_side_turned_by_rotate", .direction = "Hor", .sheet_width = "495", .sheet_height = "220",
      .album_width = "150", .album_height = "200", .rows = "1", .columns = "3", .gutter = "0", .left_margin = "15",
-     .extension = "15", .rotate = true, .photos = 3, .photo_w = 600, .photo_h = 400, .drawn_mm = 165,
+     .extension = "15", .rotate = true, .photos = 3, .blanks = false, .photo_w = 600, .photo_h = 400, .drawn_mm = 165,
      .shown = {{5, 170}, {170, 330}, {320, 480}, {5, 170}, {170, 330}, {320, 480}},
      .seams = {{1, 170, "red", "blue"}, {1, 320, "blue", "lime"}, {2, 170, "lime", "blue"}, {2, 320, "blue", "red"}},
      .clipped = true},
