@@ -1,12 +1,17 @@
-// Split photos whose "Extend Image" reaches past their binding margin, printed two album pages
-// to a face: each picture shows into the room between its page and the next, and never over
+// Split photos whose "Extend Image" reaches past their binding margin, printed two or three
+// album pages to a face: each picture shows into the room between its page and the next, and never over
 // the next album page, on the front and on the mirrored back, laid side by side ("Hor") or one
 // above the other ("Ver"). Driven through the window as a user does; the PDF read back with
 // `mutool trace` (where each picture lies and what its clips leave of it) and pdftoppm renders.
 #include "album_window_job.h"
 
+#include <QRectF>
 #include <algorithm>
 #include <cmath>
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "placed_pictures.h"
 
