@@ -38,6 +38,23 @@ bool reaches_past_bounds(const cell_page_layout& layout) {
                        [&](const QRectF& strip) { return !within(strip, layout.bounds); });
 }
 
+QRectF bounds_clear_of(QRectF bounds, const QRectF& page, const std::vector<QRectF>& others) {
+    // Rectangles here run from their lower to their upper edge: top() is the lower one.
+    for (const QRectF& other : others) {
+        const QRectF covered = bounds.intersected(other);
+        if (covered.width() <= bounds_tolerance_pt || covered.height() <= bounds_tolerance_pt) continue;
+        if (other.left() >= page.right() - bounds_tolerance_pt)
+            bounds.setRight(std::max(other.left(), page.right()));
+        else if (other.right() <= page.left() + bounds_tolerance_pt)
+            bounds.setLeft(std::min(other.right(), page.left()));
+        else if (other.top() >= page.bottom() - bounds_tolerance_pt)
+            bounds.setBottom(std::max(other.top(), page.bottom()));
+        else if (other.bottom() <= page.top() + bounds_tolerance_pt)
+            bounds.setTop(std::min(other.bottom(), page.top()));
+    }
+    return bounds;
+}
+
 void horizontal_album::fill_album_size(QString& alb_wd, QString& alb_ht, double width, double height,
                                        qint64 parts) const {
     if (alb_wd.isEmpty()) alb_wd = Module1::two_decimal_text(width / std::max<qint64>(parts, 1));

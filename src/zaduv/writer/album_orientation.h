@@ -27,13 +27,20 @@ struct cell_page_layout {
     QRectF image;                // where the image goes, overlap included
     // The album page with its binding margin and the overlap past it: how far the page's fill and
     // image may show, so that an image larger than its page never covers a neighbour's or runs
-    // off the sheet.
+    // off the sheet. The cell alone cannot know where the next album page begins; the face cuts
+    // these back where they would reach over one (bounds_clear_of).
     QRectF bounds;
 };
 
 // Whether the image or a fill strip reaches past the page's bounds, so that drawing them needs
 // the bounds as a clip. Sides of negative length count where they reach.
 bool reaches_past_bounds(const cell_page_layout& layout);
+
+// `bounds` of the album page `page`, cut back to the near edge of every one of `others` (the
+// face's other album pages, in the same coordinates) that they would cover: an overlap reaching
+// across the binding and the gutter stops where the next page begins, and never at less than
+// the page itself.
+QRectF bounds_clear_of(QRectF bounds, const QRectF& page, const std::vector<QRectF>& others);
 
 class album_orientation {
 public:

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QSizeF>
+#include <QTransform>
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -61,6 +62,7 @@ std::vector<face_plan> face_planner::plan_faces(const QStringList& faces, album_
             if (cell.page_no > 0) plan_cell(cell, face, requests);
             face.cells.push_back(cell);
         }
+        keep_off_other_pages(face);
         plan.push_back(std::move(face));
     }
     return plan;
@@ -72,6 +74,32 @@ face_grid grid_of(const face_plan& face, const QString& unit) {
             whole_value(face.sizes.rows), whole_value(face.sizes.columns), unit};
 }
 
+// The cell's own coordinates on the sheet: moved to its corner, and turned about its middle
+// when "Rotate" turns it, as the writer draws it.
+QTransform face_planner::cell_to_sheet(const cell_plan& cell, const face_plan& face) const {
+    if (!cell.turned) return QTransform::fromTranslate(cell.x, cell.y);
+    return QTransform(-1, 0, 0, -1, cell.x + P(face.geometry.ps_w), cell.y + P(face.geometry.ps_h));
+}
+
+// An overlap wider than the room between two album pages (a narrow binding, no gutter, the
+// facing page's binding on the far side) would reach over the next page; every picture's
+// bounds stop at the other album pages of its face.
+void face_planner::keep_off_other_pages(face_plan& face) const {
+    std::vector<QRectF> pages;
+    for (const cell_plan& cell : face.cells)
+        pages.push_back(cell.in_album ? cell_to_sheet(cell, face).mapRect(cell.layout.page) : QRectF());
+    for (std::size_t k = 0; k < face.cells.size(); ++k) {
+        cell_plan& cell = face.cells[k];
+        if (!cell.has_image) continue;
+        std::vector<QRectF> others;
+        for (std::size_t j = 0; j < pages.size(); ++j)
+            if (j != k && !pages[j].isNull()) others.push_back(pages[j]);
+        const QTransform to_sheet = cell_to_sheet(cell, face);
+        const QRectF bounds = bounds_clear_of(to_sheet.mapRect(cell.layout.bounds), pages[k], others);
+        cell.layout.bounds = to_sheet.inverted().mapRect(bounds);
+    }
+}
+
 void face_planner::plan_cell(cell_plan& cell, const face_plan& face, std::vector<image_request>& requests) const {
     const int page = cell.page_no;
     cell.in_album = page < in.pages.pgi.size() && page <= in.pages.total_pages;
@@ -80,16 +108,19 @@ void face_planner::plan_cell(cell_plan& cell, const face_plan& face, std::vector
     cell.side_o = is_marker(in.pages.pgo.value(page), "o");
     cell.has_image = cell.img_no >= 0 && cell.img_no < in.files.size() && !in.files[cell.img_no].isEmpty();
     cell.fill = page_fill_value(s.m_v4.value(page - 1), in.colour_names, in.colour_values);
-    if (!cell.has_image) return;
-    const int parts = static_cast<int>(std::max<qint64>(1, s.m_parts.value(cell.img_no, 1)));
     const QSizeF album(P(val(face.sizes.alb_wd)), P(val(face.sizes.alb_ht)));
     cell_page_input input;
     input.side_o = cell.side_o;
     input.binding = P(face.geometry.bm);
     input.desc_bottom = P(face.geometry.dm);
     input.album = album;
-    input.image = cell.fill.isEmpty() ? album
-                                      : orientation.part_box({P(s.m_width.value(cell.img_no)), P(s.m_height.value(cell.img_no))}, parts);
+    input.image = album;
+    // A blank page draws no picture, but its album page is still one the others keep off.
+    cell.layout = orientation.layout_page(input);
+    if (!cell.has_image) return;
+    const int parts = static_cast<int>(std::max<qint64>(1, s.m_parts.value(cell.img_no, 1)));
+    if (!cell.fill.isEmpty())
+        input.image = orientation.part_box({P(s.m_width.value(cell.img_no)), P(s.m_height.value(cell.img_no))}, parts);
     input.parts = parts;
     input.overlap = parts > 1 ? P(s.m_extend_image) : 0;
     cell.layout = orientation.layout_page(input);

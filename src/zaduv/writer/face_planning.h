@@ -4,6 +4,7 @@
 // cell and the picture it asks for.
 #include <QString>
 #include <QStringList>
+#include <QTransform>
 #include <cstddef>
 #include <functional>
 #include <vector>
@@ -65,4 +66,6 @@ private:
     double P(double v) const { return album_points(v, in.unit); }
     bool cancelled() const { return cancel && cancel(); }
     void plan_cell(cell_plan& cell, const face_plan& face, std::vector<image_request>& requests) const;
+    QTransform cell_to_sheet(const cell_plan& cell, const face_plan& face) const;
+    void keep_off_other_pages(face_plan& face) const;
 };
