@@ -98,10 +98,11 @@ bool is_windows_1252_word_end(char byte) {
     }
 }
 
-// A Windows-1252 line may be UTF-8 throughout: "Maß—" is "Ma", an NKo letter and nothing else.
-// Real UTF-8 text in another script has whole words of its letters, and CJK text letters whose
-// bytes are mostly other ones; so a line is Windows-1252 when each of its UTF-8 letters outside
-// Latin text follows a Latin letter and is, read as Windows-1252, a letter and signs ending a word.
+// A Windows-1252 line may be UTF-8 throughout: "Maß—" is "Ma" and an NKo letter. Real text in
+// another script writes whole words in it, not single letters each after a Latin one, and few of
+// its letters end in the bytes of these signs; so a line is Windows-1252 when each of its UTF-8
+// letters outside Latin text follows a Latin letter and reads in Windows-1252 as a letter and the
+// signs that end a word.
 bool is_windows_1252_in_utf8_form(QByteArrayView line) {
     bool disguised = false;
     char32_t previous = 0;

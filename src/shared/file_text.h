@@ -1,7 +1,8 @@
 #pragma once
 // The text of a settings or import file as its editor wrote it, whatever machine that was; and
-// bytes that are no text at all (a picture or a program saved in a settings file's place, or
-// appended to one), which must not become a single setting.
+// bytes that this program cannot read as text (a picture or a program saved in a settings file's
+// place or appended to one, or text in an encoding it does not read), which must not become a
+// single setting.
 #include <QByteArray>
 #include <QString>
 
@@ -12,12 +13,14 @@ struct file_text {
 
 // UTF-16 of either byte order when the bytes begin with its byte-order mark, or without the mark
 // when the bytes show it: more than half of their pairs are a byte and a NUL on the same side, as
-// ASCII and Latin-1 letters are. Else each line is read alone: a line that is UTF-8 throughout as
-// UTF-8, any other line as Windows-1252 ("ANSI") but for the UTF-8 letters of Latin-script text in
-// it (Latin letters, general punctuation, the signs of Windows-1252), so that a line saved in UTF-8
-// and extended in an "ANSI" editor keeps the letters of both, and an "ANSI" letter followed by a
-// quote, a dash or a no-break space stays those letters. Byte-order marks are dropped wherever they
-// stand, and a line end doubled to CR CR LF (a CRLF file sent once more through a text-mode
+// ASCII and Latin-1 letters are. Else each line is read alone. A line that is UTF-8 throughout is
+// UTF-8, unless each of its letters outside Latin text follows a Latin letter and reads in
+// Windows-1252 as a letter and the quote, dash or no-break space ending a word ("Maß—" is UTF-8's
+// "Ma" and an NKo letter). Any other line is Windows-1252 ("ANSI"), but for the UTF-8 letters of
+// Latin text in it (Latin letters, general punctuation, the signs of Windows-1252): a line saved in
+// UTF-8 and extended in an "ANSI" editor keeps the letters of both, and an "ANSI" letter followed by
+// a quote, a dash or a no-break space stays those letters. Byte-order marks are dropped wherever
+// they stand, and a line end doubled to CR CR LF (a CRLF file sent once more through a text-mode
 // transfer) is one line end.
 //
 // No text editor writes a NUL byte (outside UTF-16), a byte that Windows-1252 leaves unassigned

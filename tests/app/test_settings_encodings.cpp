@@ -38,6 +38,7 @@ const ansi_line ansi_lines[] = {
     {"E acute and e acute before a no-break space", "Feuille \xAB\xA0\xC9t\xE9\xA0\xBB",
      u"Feuille \u00AB\u00A0\u00C9t\u00E9\u00A0\u00BB"},
     {"e acute before a no-break space, e grave", "Caf\xE9\xA0\xBB H\xE9l\xE8ne", u"Caf\u00E9\u00A0\u00BB H\u00E9l\u00E8ne"},
+    {"the only accent of its line before a no-break space", "Au caf\xE9\xA0\xBB", u"Au caf\u00E9\u00A0\u00BB"},
     {"capitals before an ellipsis", "\xC9T\xC9\x85 \xC0 BIENT\xD4T", u"\u00C9T\u00C9\u2026 \u00C0 BIENT\u00D4T"},
     {"UTF-8 and ANSI letters in one line", "Gl\xC3\xA4nzend^Matt^S\xE9mi-mat", u"Gl\u00E4nzend^Matt^S\u00E9mi-mat"},
     {"UTF-8 quotes and ANSI letters in one line", "\xE2\x80\x9EGru\xC3\x9F\xE2\x80\x9C \x96 M\xFCller",
@@ -48,8 +49,8 @@ void PrintTo(const ansi_line& line, std::ostream* os) { *os << line.name; }
 
 QString meant_text(const ansi_line& line) { return QString::fromUtf16(line.meant.data(), line.meant.size()); }
 
-// A settings text with the line put in place of each "@": once as the editor stored it, once as
-// meant. Every file also holds a substrate line of UTF-8 and "ANSI" letters.
+// A settings text with the line put in place of each "@", and a substrate line of UTF-8 and
+// "ANSI" letters in place of "#": once as the editors stored it, once as meant.
 struct file_of_lines {
     QByteArray stored;
     QString meant;
@@ -68,7 +69,7 @@ const char* const album_settings_form =
     "co_name~@\nlogo_file~\ndefault_file_front~\ndp_textf~@\ndp_sizef~14\ndefault_file_back~\ndp_textb~Back\n"
     "dp_sizeb~9.5\nbc_w~32.50mm\nbc_h~12.00mm\nbc_s~25.40mm\nDesc~@\nsubstrate~#\nlamination~Soft touch\n";
 
-// The album defaults as "Export" writes them.
+// The album defaults as an export file holds them.
 const char* const album_export_form =
     "co_name~@\ndp_textf~@\ndp_sizef~14\ndp_textb~Back\ndp_sizeb~9.5\nbc_w~32.50mm\nbc_h~12.00mm\nbc_s~25.40mm\n"
     "substrate~#\nlamination~Soft touch\nDesc~@\n";
