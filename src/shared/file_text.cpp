@@ -1,14 +1,10 @@
 #include "shared/file_text.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 #include <optional>
 
 namespace {
-
-const QString no_text_reason =
-    QStringLiteral("it holds bytes that are no text (binary data, as in a picture or a program)");
-
-file_text no_text() { return {{}, no_text_reason}; }
 
 // Windows-1252 is Latin-1 but for 0x80-0x9F. The five bytes it leaves unassigned there (0x81,
 // 0x8D, 0x8F, 0x90, 0x9D) stand for no letter: bytes holding one are no text, so their places
@@ -55,27 +51,116 @@ qsizetype utf8_letter_length(QByteArrayView bytes, qsizetype at) {
     return length;
 }
 
-// Runs of UTF-8 letters as UTF-8, each other byte as its Windows-1252 letter. A line end is the
-// same byte in both and cannot stand inside a UTF-8 letter, so no letter reaches over a line end.
-file_text from_utf8_and_windows_1252(QByteArrayView bytes) {
-    if (bytes.contains('\0')) return no_text();
+// The code point of the UTF-8 letter of `length` bytes that starts at `at`.
+char32_t utf8_code_point(QByteArrayView bytes, qsizetype at, qsizetype length) {
+    static constexpr unsigned char lead_bits[] = {0, 0x7F, 0x1F, 0x0F, 0x07};
+    char32_t point = static_cast<unsigned char>(bytes[at]) & lead_bits[length];
+    for (qsizetype k = 1; k < length; ++k) point = point << 6 | (static_cast<unsigned char>(bytes[at + k]) & 0x3F);
+    return point;
+}
+
+bool is_utf8(QByteArrayView line) {
+    for (qsizetype at = 0; at < line.size();) {
+        const qsizetype length = utf8_letter_length(line, at);
+        if (length == 0) return false;
+        at += length;
+    }
+    return true;
+}
+
+// What a line of Latin letters saved in UTF-8 holds: the letters and signs of Windows-1252, the
+// Latin letters of living languages (Latin Extended-A, Latin Extended-B up to the Romanian and
+// Livonian letters, Latin Extended Additional), general punctuation, and the byte-order mark an
+// editor puts at the head of the first line. A Windows-1252 letter followed by one or two of its
+// signs forms a UTF-8 letter too, but in real text almost never one of these: "ß" and a quote or a
+// dash give an NKo letter, "é" and a no-break space and "»" a CJK one, "É" and a no-break space or
+// an ellipsis an IPA sign or a rare letter of Latin Extended-B.
+bool is_utf8_of_latin_text(char32_t point) {
+    return (point >= 0x00A0 && point <= 0x0233)     // Latin-1 letters and signs, Latin Extended-A and -B
+           || (point >= 0x1E00 && point <= 0x1EFF)  // Latin Extended Additional
+           || (point >= 0x2000 && point <= 0x206F)  // general punctuation
+           || point == 0x20AC || point == 0x2122 || point == 0x02C6 || point == 0x02DC  // € ™ ˆ ˜
+           || point == 0xFEFF;
+}
+
+bool is_latin_letter(char32_t point) {
+    return (point < 0x80 || is_utf8_of_latin_text(point)) && QChar::isLetter(point);
+}
+
+// The Windows-1252 signs that follow the last letter of a word: ellipsis, quotes, dashes, the
+// no-break space and guillemets.
+bool is_windows_1252_word_end(char byte) {
+    switch (static_cast<unsigned char>(byte)) {
+        case 0x85: case 0x91: case 0x92: case 0x93: case 0x94: case 0x96: case 0x97: case 0xA0: case 0xAB: case 0xBB:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// A Windows-1252 line may be UTF-8 throughout: "Maß—" is "Ma" and an NKo letter. Real text in
+// another script writes whole words in it, not single letters each after a Latin one, and few of
+// its letters end in the bytes of these signs; so a line is Windows-1252 when each of its UTF-8
+// letters outside Latin text follows a Latin letter and reads in Windows-1252 as a letter and the
+// signs that end a word.
+bool is_windows_1252_in_utf8_form(QByteArrayView line) {
+    bool disguised = false;
+    char32_t previous = 0;
+    for (qsizetype at = 0; at < line.size();) {
+        const qsizetype length = utf8_letter_length(line, at);
+        const char32_t point = utf8_code_point(line, at, length);
+        if (length > 1 && !is_utf8_of_latin_text(point)) {
+            const QByteArrayView signs = line.sliced(at + 1, length - 1);
+            if (!is_latin_letter(previous) || !std::all_of(signs.begin(), signs.end(), is_windows_1252_word_end))
+                return false;
+            disguised = true;
+        }
+        previous = point;
+        at += length;
+    }
+    return disguised;
+}
+
+// A line that is UTF-8 throughout was saved in UTF-8, unless it is Windows-1252 in UTF-8's form.
+// Any other line was saved, or extended, by an "ANSI" editor: each of its bytes is a Windows-1252
+// letter but where a UTF-8 letter of Latin text stands, which a line saved in UTF-8 and extended in
+// such an editor still holds. None when a byte stands for no letter.
+std::optional<QString> line_text(QByteArrayView line) {
+    if (is_utf8(line) && !is_windows_1252_in_utf8_form(line)) return QString::fromUtf8(line);
     QString text;
-    text.reserve(bytes.size());
-    qsizetype run_start = 0;
-    qsizetype at = 0;
-    while (at < bytes.size()) {
-        if (const qsizetype length = utf8_letter_length(bytes, at)) {
+    text.reserve(line.size());
+    for (qsizetype at = 0; at < line.size();) {
+        const qsizetype length = utf8_letter_length(line, at);
+        if (length > 1 && is_utf8_of_latin_text(utf8_code_point(line, at, length))) {
+            text += QString::fromUtf8(line.sliced(at, length));
             at += length;
             continue;
         }
-        const auto byte = static_cast<unsigned char>(bytes[at]);
-        if (is_unassigned_in_windows_1252(byte)) return no_text();
-        text += QString::fromUtf8(bytes.sliced(run_start, at - run_start));
+        const auto byte = static_cast<unsigned char>(line[at]);
+        if (is_unassigned_in_windows_1252(byte)) return std::nullopt;
         text += windows_1252_letter(byte);
-        run_start = ++at;
+        ++at;
     }
-    text += QString::fromUtf8(bytes.sliced(run_start));
-    return {text, {}};
+    return text;
+}
+
+// Each line is judged alone: a line end is the same byte in UTF-8 and Windows-1252 and cannot
+// stand inside a UTF-8 letter.
+std::optional<QString> from_utf8_and_windows_1252(QByteArrayView bytes) {
+    if (bytes.contains('\0')) return std::nullopt;
+    QString text;
+    text.reserve(bytes.size());
+    qsizetype start = 0;
+    while (true) {
+        qsizetype end = start;
+        while (end < bytes.size() && bytes[end] != '\n' && bytes[end] != '\r') ++end;
+        const std::optional<QString> line = line_text(bytes.sliced(start, end - start));
+        if (!line) return std::nullopt;
+        text += *line;
+        if (end == bytes.size()) return text;
+        text += QLatin1Char(bytes[end]);
+        start = end + 1;
+    }
 }
 
 enum class byte_order { little_endian, big_endian };
@@ -103,28 +188,106 @@ std::optional<byte_order> unmarked_utf16_order(QByteArrayView bytes) {
     return std::nullopt;
 }
 
-// A last byte without its pair (a file cut short) stands for no character and is left out.
-file_text from_utf16(QByteArrayView bytes, byte_order order) {
+// The pairs as they stand; a last byte without its pair (a file cut short) stands for no
+// character and is left out.
+QString utf16_units(QByteArrayView bytes, byte_order order) {
     QString text;
     text.reserve(bytes.size() / 2);
     for (qsizetype at = 0; at + 1 < bytes.size(); at += 2) {
         const auto first = static_cast<unsigned char>(bytes[at]), second = static_cast<unsigned char>(bytes[at + 1]);
         text += QChar(order == byte_order::little_endian ? char16_t(first | second << 8) : char16_t(first << 8 | second));
     }
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
-            ++i;
-            continue;
-        }
-        if (text[i].isNull() || text[i].isSurrogate()) return no_text();
-    }
-    return {text, {}};
+    return text;
 }
 
-file_text decoded(const QByteArray& bytes) {
+// Calls on_character with each character of text, a surrogate pair as one; false at a NUL
+// character or half a surrogate pair, or once on_character returns false.
+template <typename Check>
+bool every_character(const QString& text, Check on_character) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char32_t point = text[i].unicode();
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            point = QChar::surrogateToUcs4(text[i], text[i + 1]);
+            ++i;
+        }
+        if (point == 0 || QChar::isSurrogate(point) || !on_character(point)) return false;
+    }
+    return true;
+}
+
+std::optional<QString> from_utf16(QByteArrayView bytes, byte_order order) {
+    QString text = utf16_units(bytes, order);
+    if (!every_character(text, [](char32_t) { return true; })) return std::nullopt;
+    return text;
+}
+
+std::optional<QString> decoded(const QByteArray& bytes) {
     if (const std::optional<byte_order> marked = utf16_mark(bytes)) return from_utf16(bytes, *marked);
     if (const std::optional<byte_order> unmarked = unmarked_utf16_order(bytes)) return from_utf16(bytes, *unmarked);
     return from_utf8_and_windows_1252(bytes);
+}
+
+// Bytes refused as no text may still be text, written in an encoding that this program does not
+// read: the user is told so, and what to do, rather than that a picture stands there.
+const QString binary_data_reason =
+    QStringLiteral("it holds bytes that are no text (binary data, as in a picture or a program)");
+const QString foreign_text_reason =
+    QStringLiteral("it is text in an encoding this program cannot read; open it in a text editor and save it as UTF-8");
+
+// A character a text editor shows, or a tab or a line end.
+bool is_shown_character(char32_t point) {
+    if (point == '\t' || point == '\n' || point == '\r') return true;
+    if (point > 0x10FFFF) return false;
+    switch (QChar::category(point)) {
+        case QChar::Other_Control:
+        case QChar::Other_Surrogate:
+        case QChar::Other_PrivateUse:
+        case QChar::Other_NotAssigned: return false;
+        default: return true;
+    }
+}
+
+// UTF-32, with or without its mark: four bytes to each character.
+bool is_utf32_text(QByteArrayView bytes, byte_order order) {
+    if (bytes.isEmpty() || bytes.size() % 4 != 0) return false;
+    for (qsizetype at = 0; at < bytes.size(); at += 4) {
+        char32_t point = 0;
+        for (qsizetype k = 0; k < 4; ++k) {
+            const qsizetype place = order == byte_order::little_endian ? at + 3 - k : at + k;
+            point = point << 8 | static_cast<unsigned char>(bytes[place]);
+        }
+        if (!is_shown_character(point)) return false;
+    }
+    return true;
+}
+
+// UTF-16 without its mark in a script other than Latin: fewer than half of its pairs hold a NUL.
+// A text file of lines holds a line end; ASCII text holding a NUL byte read in pairs gives CJK
+// letters, but rarely a line end of its own.
+bool is_unmarked_utf16_text(QByteArrayView bytes, byte_order order) {
+    if (bytes.size() % 2 != 0) return false;
+    bool holds_line_end = false;
+    const bool shown = every_character(utf16_units(bytes, order), [&holds_line_end](char32_t point) {
+        holds_line_end = holds_line_end || point == '\n' || point == '\r';
+        return is_shown_character(point);
+    });
+    return shown && holds_line_end;
+}
+
+// An "ANSI" text of another code page (Central European, Cyrillic, Greek, Mac Roman) has letters
+// where Windows-1252 leaves bytes unassigned, but no control byte besides tabs and line ends, as
+// pictures and programs have.
+bool is_8_bit_text(QByteArrayView bytes) {
+    return std::none_of(bytes.begin(), bytes.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return (byte < 0x20 && byte != '\t' && byte != '\n' && byte != '\r') || byte == 0x7F;
+    });
+}
+
+QString no_text_reason(QByteArrayView bytes) {
+    for (const byte_order order : {byte_order::little_endian, byte_order::big_endian})
+        if (is_utf32_text(bytes, order) || is_unmarked_utf16_text(bytes, order)) return foreign_text_reason;
+    return is_8_bit_text(bytes) ? foreign_text_reason : binary_data_reason;
 }
 
 // A byte-order mark beyond the first is no text either: an editor that saved the file twice with
@@ -140,7 +303,7 @@ QString with_doubled_line_ends_undone(QString text) {
 }  // namespace
 
 file_text text_of_file_bytes(const QByteArray& bytes) {
-    file_text read = decoded(bytes);
-    if (read.no_text.isEmpty()) read.text = with_doubled_line_ends_undone(without_byte_order_marks(read.text));
-    return read;
+    const std::optional<QString> text = decoded(bytes);
+    if (!text) return {{}, no_text_reason(bytes)};
+    return {with_doubled_line_ends_undone(without_byte_order_marks(*text)), {}};
 }

@@ -107,8 +107,9 @@ struct preset_reader {
     }
 };
 
-// A file in the place of "defaults.txt" that is opened but holds no text (a picture saved under
-// its name) is named with the reason, so that the user knows what to replace.
+// A file in the place of "defaults.txt" that is opened but cannot be read as text (a picture saved
+// under its name, text in another encoding) is named with the reason, so that the user knows what
+// to replace or save again.
 QString unusable_presets_message(const settings_file_read& file) {
     const QString unopened = QStringLiteral("Unable to open defaults folder");
     if (!file.holds_no_text) return unopened;

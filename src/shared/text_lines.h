@@ -11,12 +11,12 @@
 QString replace_text_file(const QString& path, const QString& text);
 
 // The whole text of a file (read as text_of_file_bytes does), or the system's reason why it
-// cannot be read, or why its bytes are no text; anything but a regular file (a link is followed)
-// is refused without being opened.
+// cannot be read, or why its bytes cannot be read as text; anything but a regular file (a link is
+// followed) is refused without being opened.
 struct text_file_read {
     QString text;
     QString error;               // empty when read
-    bool holds_no_text = false;  // read, but its bytes are no text (error says so)
+    bool holds_no_text = false;  // read, but its bytes cannot be read as text (error says why)
 };
 text_file_read read_text_file(const QString& path);
 
@@ -28,7 +28,7 @@ struct settings_file_read {
     QString text;
     bool found = false;          // something stands at the path
     QString error;               // why it could not be read; empty when read or missing
-    bool holds_no_text = false;  // opened, but its bytes are no text (error says so)
+    bool holds_no_text = false;  // opened, but its bytes cannot be read as text (error says why)
 };
 settings_file_read read_settings_file(const QString& path);
 

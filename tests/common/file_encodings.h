@@ -58,3 +58,18 @@ inline QByteArray encoded(const QString& text, file_encoding encoding) {
     }
     return bytes;
 }
+
+// UTF-32, which this program does not read: four bytes to each character, with or without the
+// byte-order mark U+FEFF.
+enum class utf32_form { little_endian_with_mark, big_endian };
+
+inline QByteArray encoded_utf32(const QString& text, utf32_form form) {
+    const bool little_endian = form == utf32_form::little_endian_with_mark;
+    QByteArray bytes;
+    const auto append = [&](char32_t c) {
+        for (int k = 0; k < 4; ++k) bytes += char(c >> 8 * (little_endian ? k : 3 - k) & 0xFF);
+    };
+    if (little_endian) append(0xFEFF);
+    for (const char32_t c : text.toUcs4()) append(c);
+    return bytes;
+}

@@ -120,6 +120,22 @@ const encoding_case encoding_cases[] = {
     {"UTF-8 and Windows-1252 letters in one line", "substrate~Gl\xC3\xA4nzend^Matt^S\xE9mi-mat\n",
      u"substrate~Gl\u00E4nzend^Matt^S\u00E9mi-mat\n"},
     {"Windows-1252 between two UTF-8 letters", "\xC3\xA4\xE4\xE2\x82\xAC\x80", u"\u00E4\u00E4\u20AC\u20AC"},
+    {"Windows-1252 quotes and a dash after \u00DF", "Mit \x84herzlichem Gru\xDF\x93 \x96 Ihr Team",
+     u"Mit \u201Eherzlichem Gru\u00DF\u201C \u2013 Ihr Team"},
+    {"Windows-1252 no-break spaces after \u00E9 and \u00C9", "caf\xE9\xA0\xBB \xAB\xA0\xC9T\xC9\xA0\xBB",
+     u"caf\u00E9\u00A0\u00BB \u00AB\u00A0\u00C9T\u00C9\u00A0\u00BB"},
+    {"Windows-1252 ellipsis after \u00C9", "\xC9T\xC9\x85", u"\u00C9T\u00C9\u2026"},
+    {"UTF-8 quotes and Windows-1252 letters in one line", "\xE2\x80\x9EGru\xC3\x9F\xE2\x80\x9C \x96 M\xFCller",
+     u"\u201EGru\u00DF\u201C \u2013 M\u00FCller"},
+    {"a UTF-8 line and a Windows-1252 line of the same letters", "Gru\xC3\x9F\xE2\x80\x9C\r\nGru\xDF\x93\r\n",
+     u"Gru\u00DF\u201C\r\nGru\u00DF\u201C\r\n"},
+    {"a Windows-1252 line of UTF-8's form", "Ma\xDF\x97[order] Gru\xDF\x93 caf\xE9\xA0\xBB",
+     u"Ma\u00DF\u2014[order] Gru\u00DF\u201C caf\u00E9\u00A0\u00BB"},
+    {"CJK letters in a UTF-8 line", "\xE5\x8D\xB0\xE5\x88\xB7 caf\xC3\xA9", u"\u5370\u5237 caf\u00E9"},
+    {"Japanese letters after Latin ones in a UTF-8 line", "PDF\xE3\x83\x95\xE3\x82\xA1\xE3\x82\xA4\xE3\x83\xAB",
+     u"PDF\u30D5\u30A1\u30A4\u30EB"},
+    {"a Cyrillic word in a UTF-8 line", "\xD0\xA0\xD1\x96\xD0\xB3\xD0\xB0 \xD1\x97\xD1\x97", u"\u0420\u0456\u0433\u0430 \u0457\u0457"},
+    {"a lone NKo letter in a UTF-8 line", "\xDF\x93", u"\u07D3"},
     {"what no UTF-8 letter is: overlong, a surrogate, beyond U+10FFFF", "\xC0\xAF\xED\xA0\x80\xF4\xA0\x80\x80",
      u"\u00C0\u00AF\u00ED\u00A0\u20AC\u00F4\u00A0\u20AC\u20AC"},
     {"a UTF-8 mark repeated", "\xEF\xBB\xBF\xEF\xBB\xBF" "a\n\xEF\xBB\xBF" "b", u"a\nb"},
@@ -174,7 +190,6 @@ QList<no_text_case> no_text_cases() {
         {"a PNG appended to a settings file", stored + png_picture()},
         {"a JPEG appended to a UTF-16 file", encoded(QString::fromLatin1(stored), file_encoding::utf16le_with_mark) + jpeg},
         {"a NUL byte in a line", QByteArray("co_name~Studio\0 Nord\n", 21)},
-        {"a byte Windows-1252 leaves unassigned", "co_name~Studio\x81\n"},
         {"a NUL character in UTF-16", QByteArray("\xFF\xFE" "a\0\0\0" "b\0", 8)},
         {"half a surrogate pair in UTF-16", QByteArray("\xFF\xFE" "a\0" "\x00\xD8" "b\0", 8)},
     };
@@ -189,8 +204,44 @@ TEST(read_settings_file, bytes_that_are_no_text_are_named_and_never_saved_over) 
         EXPECT_TRUE(read.found) << c.name;
         EXPECT_TRUE(read.holds_no_text) << c.name;
         EXPECT_EQ(read.text, "") << c.name;
-        EXPECT_TRUE(read.error.contains("no text")) << c.name << ": " << read.error.toStdString();
+        EXPECT_EQ(read.error, "it holds bytes that are no text (binary data, as in a picture or a program)") << c.name;
         EXPECT_EQ(read_text_file(path).error, read.error) << c.name;
+        EXPECT_NE(replace_settings_file(path, "co_name~Other\n"), "") << c.name;
+        EXPECT_EQ(QByteArray::fromStdString(pdf_test::read_file(path.toStdString())), c.bytes) << c.name;
+    }
+}
+
+// Text saved in an encoding this program does not read is refused whole as well, but named as
+// text, with what the user can do about it.
+struct foreign_text_case {
+    const char* name;
+    QByteArray bytes;
+};
+
+QList<foreign_text_case> foreign_text_cases() {
+    const QString stored = QStringLiteral("co_name~M\u00FCller & S\u00F6hne\nsubstrate~Gloss^Matt\n");
+    const QString cyrillic = QStringLiteral("co_name~\u0422\u0438\u043F\u043E\u0433\u0440\u0430\u0444\u0438\u044F "
+                                            "\u0412\u0435\u0433\u0430\r\n");
+    return {
+        {"UTF-32 little endian with its mark", encoded_utf32(stored, utf32_form::little_endian_with_mark)},
+        {"UTF-32 big endian without its mark", encoded_utf32(stored, utf32_form::big_endian)},
+        {"UTF-16 little endian without its mark, in Cyrillic", encoded(cyrillic, file_encoding::utf16le)},
+        {"UTF-16 big endian without its mark, in Cyrillic", encoded(cyrillic, file_encoding::utf16be)},
+        {"Windows-1250 with \u0164, \u0165 and \u0179", "co_name~Tla\xE8 \x8D" "a\x9Ek\xFD, by\x9D \x8Fl\xE1\n"},
+        {"a byte Windows-1252 leaves unassigned, a letter elsewhere", "co_name~Studio\x81\n"},
+    };
+}
+
+TEST(read_settings_file, text_in_an_encoding_it_cannot_read_is_named_as_such_and_never_saved_over) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("zaduv_format.txt");
+    for (const foreign_text_case& c : foreign_text_cases()) {
+        write_bytes(path, c.bytes);
+        const settings_file_read read = read_settings_file(path);
+        EXPECT_TRUE(read.holds_no_text) << c.name;
+        EXPECT_EQ(read.text, "") << c.name;
+        EXPECT_EQ(read.error, "it is text in an encoding this program cannot read; open it in a text editor and save it as UTF-8")
+            << c.name;
         EXPECT_NE(replace_settings_file(path, "co_name~Other\n"), "") << c.name;
         EXPECT_EQ(QByteArray::fromStdString(pdf_test::read_file(path.toStdString())), c.bytes) << c.name;
     }

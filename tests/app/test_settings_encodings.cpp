@@ -1,0 +1,300 @@
+// Settings files as "ANSI" (Windows-1252) editors and older installations leave them, read
+// through the windows that use them and saved again: the letters shown and the bytes saved are
+// those of the text meant. Files in an encoding the program does not read are refused whole and
+// named as text, with what to do.
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <algorithm>
+#include <string_view>
+#include <utility>
+
+#include "app/main_menu.h"
+#include "common/case_names.h"
+#include "common/file_encodings.h"
+#include "common/qt_print.h"
+#include "impose/single_copy.h"
+#include "modules_fixture.h"
+#include "zaduv/window/album_file_dialogs.h"
+#include "zaduv/window/image_pdf.h"
+
+namespace {
+
+struct ansi_line {
+    const char* name;
+    QByteArray stored;  // as the editor saved it
+    std::u16string_view meant;
+};
+
+// Lines an "ANSI" editor wrote, where a letter followed by a quote, a dash or a no-break space
+// forms what could be a UTF-8 letter; and lines saved in UTF-8 and extended in such an editor.
+const ansi_line ansi_lines[] = {
+    {"German quotes and a dash after sharp s", "Mit \x84herzlichem Gru\xDF\x93 \x96 Ihr Team",
+     u"Mit \u201Eherzlichem Gru\u00DF\u201C \u2013 Ihr Team"},
+    {"an em dash after sharp s", "Ma\xDF\x97[order]", u"Ma\u00DF\u2014[order]"},
+    {"French guillemets with no-break spaces", "Le caf\xE9\xA0\xBB et \xAB\xA0\xC9T\xC9\xA0\xBB",
+     u"Le caf\u00E9\u00A0\u00BB et \u00AB\u00A0\u00C9T\u00C9\u00A0\u00BB"},
+    {"E acute and e acute before a no-break space", "Feuille \xAB\xA0\xC9t\xE9\xA0\xBB",
+     u"Feuille \u00AB\u00A0\u00C9t\u00E9\u00A0\u00BB"},
+    {"e acute before a no-break space, e grave", "Caf\xE9\xA0\xBB H\xE9l\xE8ne", u"Caf\u00E9\u00A0\u00BB H\u00E9l\u00E8ne"},
+    {"the only accent of its line before a no-break space", "Au caf\xE9\xA0\xBB", u"Au caf\u00E9\u00A0\u00BB"},
+    {"capitals before an ellipsis", "\xC9T\xC9\x85 \xC0 BIENT\xD4T", u"\u00C9T\u00C9\u2026 \u00C0 BIENT\u00D4T"},
+    {"UTF-8 and ANSI letters in one line", "Gl\xC3\xA4nzend^Matt^S\xE9mi-mat", u"Gl\u00E4nzend^Matt^S\u00E9mi-mat"},
+    {"UTF-8 quotes and ANSI letters in one line", "\xE2\x80\x9EGru\xC3\x9F\xE2\x80\x9C \x96 M\xFCller",
+     u"\u201EGru\u00DF\u201C \u2013 M\u00FCller"},
+};
+
+void PrintTo(const ansi_line& line, std::ostream* os) { *os << line.name; }
+
+QString meant_text(const ansi_line& line) { return QString::fromUtf16(line.meant.data(), line.meant.size()); }
+
+// A settings text with the line put in place of each "@", and a substrate line of UTF-8 and
+// "ANSI" letters in place of "#": once as the editors stored it, once as meant.
+struct file_of_lines {
+    QByteArray stored;
+    QString meant;
+};
+
+file_of_lines with_line(const char* form, const ansi_line& line) {
+    QByteArray stored(form);
+    QString text = QString::fromLatin1(form);
+    stored.replace("#", "Gl\xC3\xA4nzend^Matt^S\xE9mi-mat");
+    text.replace('#', QStringLiteral("Gl\u00E4nzend^Matt^S\u00E9mi-mat"));
+    return {stored.replace("@", line.stored), text.replace('@', meant_text(line))};
+}
+
+// "zaduv_format.txt" as a "Save" of the DEFAULTS tab writes it.
+const char* const album_settings_form =
+    "co_name~@\nlogo_file~\ndefault_file_front~\ndp_textf~@\ndp_sizef~14\ndefault_file_back~\ndp_textb~Back\n"
+    "dp_sizeb~9.5\nbc_w~32.50mm\nbc_h~12.00mm\nbc_s~25.40mm\nDesc~@\nsubstrate~#\nlamination~Soft touch\n";
+
+// The album defaults as an export file holds them.
+const char* const album_export_form =
+    "co_name~@\ndp_textf~@\ndp_sizef~14\ndp_textb~Back\ndp_sizeb~9.5\nbc_w~32.50mm\nbc_h~12.00mm\nbc_s~25.40mm\n"
+    "substrate~#\nlamination~Soft touch\nDesc~@\n";
+
+const launcher_button& album_button = launcher_buttons[0];
+const launcher_button& impose_button = launcher_buttons[1];
+
+class settings_windows : public modules_fixture {
+protected:
+    ~settings_windows() override { album_file_dialogs::open_file = saved_open_dialog; }
+
+    // The album window opened from the launcher, checked and closed.
+    void in_album_window(const std::function<void(image_pdf&)>& use) {
+        main_menu launcher;
+        press_and_close(launcher.menu_member(album_button.index), album_button.module, [&](QWidget* opened) {
+            auto* window = dynamic_cast<image_pdf*>(opened);
+            ASSERT_NE(window, nullptr);
+            use(*window);
+        });
+    }
+
+    void in_impose_window(const std::function<void(single_copy&)>& use) {
+        main_menu launcher;
+        press_and_close(launcher.menu_member(impose_button.index), impose_button.module, [&](QWidget* opened) {
+            auto* window = dynamic_cast<single_copy*>(opened);
+            ASSERT_NE(window, nullptr);
+            use(*window);
+        });
+    }
+
+    // The album values read from a file, as the window shows them.
+    static void expect_album_values_shown(const image_pdf& window, const QString& text) {
+        EXPECT_EQ(window.co_name()->text(), text);
+        EXPECT_EQ(window.dp_textf()->text(), text);
+        EXPECT_EQ(window.desc()->text(), text);
+        EXPECT_EQ(names_in_list(window.substrate_list()),
+                  QStringList({QStringLiteral("Gl\u00E4nzend"), "Matt", QStringLiteral("S\u00E9mi-mat")}));
+    }
+
+    // "Save" on the DEFAULTS tab, enabled by a letter typed into the company name and taken back.
+    static void save_album_defaults(image_pdf& window) {
+        QTest::keyClicks(window.co_name(), "x");
+        QTest::keyClick(window.co_name(), Qt::Key_Backspace);
+        QTest::mouseClick(window.save_button(), Qt::LeftButton);
+    }
+
+    void expect_no_message() const {
+        EXPECT_TRUE(answers.log->messages.isEmpty()) << answers.log->messages.join('\n').toStdString();
+    }
+
+    const decltype(album_file_dialogs::open_file) saved_open_dialog = album_file_dialogs::open_file;
+};
+
+class ansi_settings : public settings_windows, public ::testing::WithParamInterface<ansi_line> {};
+
+TEST_P(ansi_settings, the_album_defaults_show_the_letters_meant_and_save_them_in_utf8) {
+    const file_of_lines file = with_line(album_settings_form, GetParam());
+    write_settings_file("zaduv_format.txt", file.stored);
+    in_album_window([&](image_pdf& window) {
+        expect_album_values_shown(window, meant_text(GetParam()));
+        save_album_defaults(window);
+    });
+    EXPECT_EQ(read_file(settings_file("zaduv_format.txt")), file.meant.toUtf8());
+    expect_no_message();
+}
+
+TEST_P(ansi_settings, an_album_import_shows_the_letters_meant_and_saves_them_in_utf8) {
+    const file_of_lines imported = with_line(album_export_form, GetParam());
+    const QString path = QDir(data_home.path()).filePath("album_defaults.txt");
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(imported.stored);
+    }
+    album_file_dialogs::open_file = [path](QWidget*, const QString&, const QString&) { return path; };
+    in_album_window([&](image_pdf& window) {
+        QTest::mouseClick(window.import_button(), Qt::LeftButton);
+        expect_album_values_shown(window, meant_text(GetParam()));
+        QTest::mouseClick(window.save_button(), Qt::LeftButton);
+    });
+    EXPECT_EQ(read_file(settings_file("zaduv_format.txt")), with_line(album_settings_form, GetParam()).meant.toUtf8());
+    EXPECT_EQ(read_file(path), imported.stored) << "the imported file is only read";
+    expect_no_message();
+}
+
+TEST_P(ansi_settings, a_stored_description_loads_the_letters_meant_and_saves_them_in_utf8) {
+    const file_of_lines file = with_line("@\n12\n@\n36\n", GetParam());
+    write_settings_file("plate_desc.txt", file.stored);
+    in_impose_window([&](single_copy& window) {
+        QTest::mouseClick(window.control<QPushButton>("PushButton7"), Qt::LeftButton);  // "Load Desc."
+        EXPECT_EQ(window.control<QLineEdit>("job_desc")->text(), meant_text(GetParam()));
+        EXPECT_EQ(window.control<QLineEdit>("plate_desc")->text(), meant_text(GetParam()));
+        QTest::mouseClick(window.control<QPushButton>("PushButton6"), Qt::LeftButton);  // "Save Desc."
+    });
+    EXPECT_EQ(read_file(settings_file("plate_desc.txt")), file.meant.toUtf8());
+    expect_no_message();
+}
+
+// "defaults.txt" is only read: the set keeps its name, and the file its bytes.
+TEST_P(ansi_settings, a_sheet_set_is_offered_under_the_name_meant) {
+    const file_of_lines file = with_line("@:kind:sheet\r\n@:sh_wd:320\r\n@:sh_ht:450\r\n", GetParam());
+    write_settings_file("defaults.txt", file.stored);
+    in_impose_window([&](single_copy& window) {
+        auto* sets = window.control<QComboBox>("set_names");
+        ASSERT_EQ(sets->count(), 2);
+        EXPECT_EQ(sets->itemText(1), meant_text(GetParam()));
+        sets->setCurrentIndex(1);
+        EXPECT_EQ(window.control<QLineEdit>("sh_wd")->text(), "320.00");
+    });
+    EXPECT_EQ(read_file(settings_file("defaults.txt")), file.stored);
+    expect_no_message();
+}
+
+INSTANTIATE_TEST_SUITE_P(lines, ansi_settings, ::testing::ValuesIn(ansi_lines), named_by<&ansi_line::name>{});
+
+// The letters of the Slovak and Polish names below as Windows-1250 ("ANSI" of Central Europe)
+// codes them; three of them stand where Windows-1252 leaves bytes unassigned.
+QByteArray windows_1250(const QString& text) {
+    static const std::pair<char16_t, char> letters[] = {
+        {u'\u0164', '\x8D'}, {u'\u0165', '\x9D'}, {u'\u0179', '\x8F'}, {u'\u017E', '\x9E'},
+        {u'\u00FD', '\xFD'}, {u'\u010D', '\xE8'}, {u'\u00F3', '\xF3'}, {u'\u0142', '\xB3'}};
+    QByteArray bytes;
+    for (const QChar c : text) {
+        const auto* letter = std::find_if(std::begin(letters), std::end(letters),
+                                          [c](const auto& pair) { return pair.first == c.unicode(); });
+        bytes += letter == std::end(letters) ? char(c.unicode()) : letter->second;
+    }
+    return bytes;
+}
+
+QByteArray utf32_with_mark(const QString& text) { return encoded_utf32(text, utf32_form::little_endian_with_mark); }
+QByteArray utf32_big_endian(const QString& text) { return encoded_utf32(text, utf32_form::big_endian); }
+QByteArray utf16_without_mark(const QString& text) { return encoded(text, file_encoding::utf16le); }
+
+struct foreign_encoding {
+    const char* name;
+    QByteArray (*encode)(const QString&);
+    std::u16string_view line;  // put in place of each "@"
+};
+
+const foreign_encoding foreign_encodings[] = {
+    {"UTF-32 with its mark", utf32_with_mark, u"M\u00FCller & S\u00F6hne"},
+    {"UTF-32 big endian without its mark", utf32_big_endian, u"M\u00FCller & S\u00F6hne"},
+    {"UTF-16 without its mark in Cyrillic", utf16_without_mark,
+     u"\u0422\u0438\u043F\u043E\u0433\u0440\u0430\u0444\u0438\u044F \u00AB\u0412\u0435\u0433\u0430\u00BB "
+     u"\u0421\u0430\u043D\u043A\u0442-\u041F\u0435\u0442\u0435\u0440\u0431\u0443\u0440\u0433"},
+    {"Windows-1250", windows_1250, u"\u0164a\u017Ek\u00FD tla\u010D, by\u0165 \u0179r\u00F3d\u0142o"},
+};
+
+void PrintTo(const foreign_encoding& encoding, std::ostream* os) { *os << encoding.name; }
+
+const QString foreign_text_reason =
+    QStringLiteral("it is text in an encoding this program cannot read; open it in a text editor and save it as UTF-8");
+
+class foreign_settings : public settings_windows, public ::testing::WithParamInterface<foreign_encoding> {
+protected:
+    QByteArray stored(const char* form) const {
+        const foreign_encoding& encoding = GetParam();
+        return encoding.encode(QString::fromLatin1(form).replace('@', QString::fromUtf16(encoding.line.data(), encoding.line.size())));
+    }
+
+    // The messages shown, in order, the first ending in the reason.
+    void expect_refusal(const QStringList& beginnings) const {
+        const QStringList& messages = answers.log->messages;
+        ASSERT_EQ(messages.size(), beginnings.size()) << messages.join('\n').toStdString();
+        for (qsizetype i = 0; i < messages.size(); ++i)
+            EXPECT_TRUE(messages[i].startsWith(beginnings[i])) << messages[i].toStdString();
+        EXPECT_TRUE(messages[0].endsWith(": " + foreign_text_reason)) << messages[0].toStdString();
+    }
+};
+
+TEST_P(foreign_settings, the_album_defaults_are_named_as_text_and_never_saved_over) {
+    const QByteArray bytes = stored("co_name~@\ndp_textf~@\n");
+    write_settings_file("zaduv_format.txt", bytes);
+    in_album_window([&](image_pdf& window) {
+        EXPECT_EQ(window.co_name()->text(), "");
+        QTest::keyClicks(window.co_name(), "Other");
+        QTest::mouseClick(window.save_button(), Qt::LeftButton);
+    });
+    expect_refusal({"Unable to read the album defaults ", "Unable to save the album defaults "});
+    EXPECT_EQ(read_file(settings_file("zaduv_format.txt")), bytes);
+}
+
+TEST_P(foreign_settings, an_album_import_is_named_as_text_and_changes_nothing) {
+    const QByteArray bytes = stored("co_name~@\ndp_textf~@\n");
+    const QString path = QDir(data_home.path()).filePath("album_defaults.txt");
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    album_file_dialogs::open_file = [path](QWidget*, const QString&, const QString&) { return path; };
+    in_album_window([&](image_pdf& window) {
+        window.co_name()->setText("Kept");
+        QTest::mouseClick(window.import_button(), Qt::LeftButton);
+        EXPECT_EQ(window.co_name()->text(), "Kept");
+    });
+    expect_refusal({"Unable to import "});
+    EXPECT_EQ(read_file(path), bytes);
+}
+
+TEST_P(foreign_settings, a_stored_description_is_named_as_text_and_never_saved_over) {
+    const QByteArray bytes = stored("@\n12\n@\n36\n");
+    write_settings_file("plate_desc.txt", bytes);
+    in_impose_window([&](single_copy& window) {
+        auto* job_desc = window.control<QLineEdit>("job_desc");
+        const QString shown = job_desc->text();
+        QTest::mouseClick(window.control<QPushButton>("PushButton7"), Qt::LeftButton);  // "Load Desc."
+        EXPECT_EQ(job_desc->text(), shown);
+        QTest::mouseClick(window.control<QPushButton>("PushButton6"), Qt::LeftButton);  // "Save Desc."
+    });
+    expect_refusal({"Unable to read the stored description ",
+                    QDir::toNativeSeparators(settings_file("plate_desc.txt")) + " could not be read, so it is left"});
+    EXPECT_EQ(read_file(settings_file("plate_desc.txt")), bytes);
+}
+
+TEST_P(foreign_settings, the_sheet_sets_are_named_as_text) {
+    const QByteArray bytes = stored("@:kind:sheet\r\n@:sh_wd:320\r\n@:sh_ht:450\r\n");
+    write_settings_file("defaults.txt", bytes);
+    in_impose_window([&](single_copy& window) { EXPECT_EQ(window.control<QComboBox>("set_names")->count(), 1); });
+    expect_refusal({"Unable to open defaults folder\n" + QDir::toNativeSeparators(settings_file("defaults.txt"))});
+    EXPECT_EQ(read_file(settings_file("defaults.txt")), bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(encodings, foreign_settings, ::testing::ValuesIn(foreign_encodings),
+                         named_by<&foreign_encoding::name>{});
+
+}  // namespace
