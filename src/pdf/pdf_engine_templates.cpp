@@ -161,7 +161,7 @@ template_entry page_form(pdf_engine::impl& d, int page) {
         content.getDict().replaceKey("/BBox", box_array(box));
         form = with_printed_annotations(*file.pdf, source_page, content, box);
     }
-    d.copying_from(file.pdf);
+    d.copying_from_current_import();
     template_entry entry{document.pdf->copyForeignObject(form), box, page_rotation(source_page), {}};
     for (std::size_t i = 0; i < entry.page_boxes.size(); ++i) entry.page_boxes[i] = page_box(source_page, page_box_keys[i]);
     document.page_forms.emplace(key, entry);
