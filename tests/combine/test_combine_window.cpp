@@ -455,7 +455,7 @@ TEST_F(combine_by_hand, layers_show_and_print_as_in_their_files_and_the_main_fil
          both(layers("Insert"), layers("Book")), panel("Insert") + ", " + panel("Book"), "/UseOutlines"},
     };
     const layered_pdf::colours printed{"black", "blue"};
-    const layered_pdf::colours viewed{"black", "red", "blue"};
+    const layered_pdf::colours viewed{"black", "red", "blue", "yellow"};
     for (const auto& c : cases) {
         answers.log->messages.clear();
         drop(c.files);

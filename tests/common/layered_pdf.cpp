@@ -36,6 +36,18 @@ const char* const page_content =
     "/Proof Do\n"
     "/OC /DieLine BDC 0 0 1 rg 20 240 40 40 re f EMC\n";
 
+// A stamp that prints, in the notes' layer: a yellow square of its own appearance.
+oh notes_stamp(QPDF& pdf, oh notes) {
+    auto appearance = pdf.newStream("1 1 0 rg 0 0 40 40 re f");
+    appearance.getDict().replaceKey("/Type", oh::newName("/XObject"));
+    appearance.getDict().replaceKey("/Subtype", oh::newName("/Form"));
+    appearance.getDict().replaceKey("/BBox", oh::parse("[0 0 40 40]"));
+    auto stamp = pdf.makeIndirectObject(oh::parse("<< /Type /Annot /Subtype /Stamp /F 4 /Rect [140 240 180 280] >>"));
+    stamp.replaceKey("/OC", notes);
+    stamp.replaceKey("/AP", oh::newDictionary({{"/N", appearance}}));
+    return stamp;
+}
+
 // A reference in `qpdf --json` output followed to its value; a stream to its dictionary.
 struct json_objects {
     QJsonObject objects;
@@ -84,7 +96,7 @@ std::string panel_text(const json_objects& json, const QJsonArray& items) {
 }
 
 colours colours_in(const QImage& image) {
-    int black = 0, red = 0, green = 0, blue = 0;
+    int black = 0, red = 0, green = 0, blue = 0, yellow = 0;
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x) {
             const QColor c = image.pixelColor(x, y);
@@ -93,6 +105,7 @@ colours colours_in(const QImage& image) {
             red += r > 180 && g < 90 && b < 90;
             green += g > 150 && r < 90 && b < 90;
             blue += b > 150 && r < 90 && g < 90;
+            yellow += r > 180 && g > 180 && b < 90;
         }
     // A square covers hundreds of pixels; a few are a JPEG's fringe around another colour.
     constexpr int square = 50;
@@ -101,6 +114,7 @@ colours colours_in(const QImage& image) {
     if (red >= square) seen.insert("red");
     if (green >= square) seen.insert("green");
     if (blue >= square) seen.insert("blue");
+    if (yellow >= square) seen.insert("yellow");
     return seen;
 }
 
@@ -124,6 +138,7 @@ void write_book(const std::filesystem::path& file, const book_options& options) 
         auto page = pdf.makeIndirectObject(oh::parse("<< /Type /Page /MediaBox [0 0 200 300] >>"));
         page.replaceKey("/Resources", resources);
         page.replaceKey("/Contents", pdf.newStream(page_content));
+        page.replaceKey("/Annots", names({notes_stamp(pdf, notes)}));
         pdf.addPage(page, false);
     }
     auto config = oh::newDictionary();

@@ -16,8 +16,8 @@ struct book_options {
 };
 
 // Pages of 200 x 300 points, each with a black square of plain ink and three squares in layers:
-// - "<prefix> notes", red: shown on screen, never printed (its print state is off and the
-//   printing event follows it);
+// - "<prefix> notes", red, and a printing stamp in it, yellow: shown on screen, never printed
+//   (its print state is off and the printing event follows it);
 // - "<prefix> proof", green, a form drawn under its layer: off;
 // - "<prefix> die line", blue: shown and printed, and locked.
 // The layers panel lists the die line, then the title "Review" over the notes and the proof.
@@ -33,7 +33,7 @@ std::string page_mode_of(const std::filesystem::path& file);
 // Each layer `mutool draw -Y` lists: "<name>: on|off".
 std::vector<std::string> mutool_layers(const std::filesystem::path& file);
 
-// The colours of the squares a page shows: "black", "red", "green", "blue".
+// The colours of the squares a page shows: "black", "red", "green", "blue", "yellow".
 using colours = std::set<std::string>;
 // The page as it prints, drawn by the program's own PDF to JPEG and read back from the JPEG by Qt.
 colours printed_colours(const std::filesystem::path& file, int page);

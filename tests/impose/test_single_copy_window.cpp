@@ -508,7 +508,7 @@ TEST_F(single_copy_window, layers_show_and_print_on_the_sheets_as_in_the_file) {
               (std::vector<std::string>{"Book notes: on", "Book proof: off", "Book die line: on"}));
     EXPECT_EQ(layered_pdf::page_mode_of(out), "/UseOC");  // the file opens on its layers
     const layered_pdf::colours printed{"black", "blue"};
-    const layered_pdf::colours viewed{"black", "red", "blue"};
+    const layered_pdf::colours viewed{"black", "red", "blue", "yellow"};
     EXPECT_EQ(layered_pdf::printed_colours(book, 1), printed);
     EXPECT_EQ(layered_pdf::viewed_colours(book, 1), viewed);
     EXPECT_EQ(layered_pdf::printed_colours(out, 1), printed);
