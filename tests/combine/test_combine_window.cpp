@@ -465,7 +465,7 @@ TEST_F(combine_by_hand, layers_show_and_print_as_in_their_files_and_the_main_fil
         const auto out = dir.filePath(c.output).toStdString();
         ASSERT_TRUE(pdf_test::qpdf_check_clean(out)) << c.name;
         EXPECT_EQ(layered_pdf::layers_of(out), c.layers) << c.name;
-        EXPECT_EQ(layered_pdf::panel_of(out), c.panel) << c.name;
+        EXPECT_EQ(layered_pdf::layer_setting(out, "/Order"), c.panel) << c.name;
         std::vector<std::string> states;  // what mutool reads of the same layers: on or off
         for (const auto& layer : c.layers) states.push_back(layer.substr(0, layer.find(',')));
         EXPECT_EQ(layered_pdf::mutool_layers(out), states) << c.name;
@@ -479,6 +479,31 @@ TEST_F(combine_by_hand, layers_show_and_print_as_in_their_files_and_the_main_fil
         const auto file = source.absoluteFilePath().toStdString();
         EXPECT_EQ(layered_pdf::printed_colours(file, 1), printed) << file;
         EXPECT_EQ(layered_pdf::viewed_colours(file, 1), viewed) << file;
+    }
+}
+
+// An output whose pages draw through none of a file's layers lists none of them, and does not
+// open on a layers panel or bookmarks it does not have.
+TEST_F(combine_by_hand, layers_and_bookmarks_of_pages_replaced_stay_out) {
+    struct Case {
+        const char* page_mode;
+        const char* replaced;
+    };
+    const Case cases[] = {{"/UseOC", "1-3"}, {"/UseOutlines", "1-3"}};
+    for (const auto& c : cases) {
+        layered_pdf::write_book(dir.filePath("book.pdf").toStdString(), {"Book", 3, false, c.page_mode});
+        drop({QFileInfo(dir.filePath("book.pdf")), pdf("plain.pdf", 100, 2)});
+        click_box("last_replace");
+        type_into(window->replace_page(), c.replaced);
+        press_combine();
+        const auto out = dir.filePath("book_Replaced.pdf").toStdString();
+        ASSERT_TRUE(pdf_test::qpdf_check_clean(out)) << c.page_mode;
+        EXPECT_EQ(pdf_test::page_widths(out), (std::vector<double>{100, 101})) << c.page_mode;
+        // No layer, no reference to one, no layer settings: the file's objects are written unpacked.
+        EXPECT_EQ(pdf_test::read_file(out).find("/OC"), std::string::npos) << c.page_mode;
+        EXPECT_TRUE(layered_pdf::layers_of(out).empty()) << c.page_mode;
+        EXPECT_TRUE(layered_pdf::mutool_layers(out).empty()) << c.page_mode;
+        EXPECT_EQ(layered_pdf::page_mode_of(out), "") << c.page_mode;
     }
 }
 

@@ -80,15 +80,20 @@ bool listed(const json_objects& json, const QJsonValue& array, const QJsonValue&
     return false;
 }
 
-std::string panel_text(const json_objects& json, const QJsonArray& items) {
+std::string setting_text(const json_objects& json, const QJsonArray& items) {
     std::string shown;
     for (const auto& item : items) {
         if (!shown.empty()) shown += ", ";
         auto value = json.value(item);
         if (value.isArray())
-            shown += "[" + panel_text(json, value.toArray()) + "]";
+            shown += "[" + setting_text(json, value.toArray()) + "]";
+        else if (value.toObject().contains("/Event"))  // an automatic state: the event, its layers
+            shown += value.toObject().value("/Event").toString().toStdString() + " [" +
+                     setting_text(json, json.array(value.toObject().value("/OCGs"))) + "]";
         else if (value.isObject())
             shown += text(value.toObject().value("/Name"));
+        else if (value.toString().startsWith("/"))
+            shown += value.toString().toStdString();
         else
             shown += "\"" + text(value) + "\"";
     }
@@ -193,10 +198,12 @@ std::vector<std::string> layers_of(const std::filesystem::path& file) {
     return layers;
 }
 
-std::string panel_of(const std::filesystem::path& file) {
+std::string layer_setting(const std::filesystem::path& file, const std::string& key) {
     auto json = json_of(file);
     auto config = json.dict(json.dict(json.root().value("/OCProperties")).value("/D"));
-    return panel_text(json, json.array(config.value("/Order")));
+    auto value = json.value(config.value(QString::fromStdString(key)));
+    if (value.isUndefined()) return {};
+    return setting_text(json, value.isArray() ? value.toArray() : QJsonArray{value});
 }
 
 std::string page_mode_of(const std::filesystem::path& file) {

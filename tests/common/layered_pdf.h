@@ -26,8 +26,10 @@ void write_book(const std::filesystem::path& file, const book_options& options);
 // Each layer of the file's /OCProperties as `qpdf --json` reads it, in the file's order:
 // "<name>: on|off[, not printed][, follows printing][, locked]".
 std::vector<std::string> layers_of(const std::filesystem::path& file);
-// The layers panel as `qpdf --json` reads it: layer names, titles in quotes, nested lists in [ ].
-std::string panel_of(const std::filesystem::path& file);
+// An entry of the default layer configuration as `qpdf --json` reads it, "/Order" (the layers
+// panel), "/RBGroups", "/AS", ...: layers by name, texts in quotes, names as written, arrays in
+// [ ], an automatic state as its event and its layers.
+std::string layer_setting(const std::filesystem::path& file, const std::string& key);
 // The catalog's /PageMode ("/UseOutlines"), empty when it has none.
 std::string page_mode_of(const std::filesystem::path& file);
 // Each layer `mutool draw -Y` lists: "<name>: on|off".

@@ -503,7 +503,7 @@ TEST_F(single_copy_window, layers_show_and_print_on_the_sheets_as_in_the_file) {
                                         "Book proof: off, follows printing",
                                         "Book die line: on, follows printing, locked"}));
     EXPECT_EQ(layered_pdf::layers_of(out), layered_pdf::layers_of(book));
-    EXPECT_EQ(layered_pdf::panel_of(out), "Book die line, [\"Review\", Book notes, Book proof]");
+    EXPECT_EQ(layered_pdf::layer_setting(out, "/Order"), "Book die line, [\"Review\", Book notes, Book proof]");
     EXPECT_EQ(layered_pdf::mutool_layers(out),
               (std::vector<std::string>{"Book notes: on", "Book proof: off", "Book die line: on"}));
     EXPECT_EQ(layered_pdf::page_mode_of(out), "/UseOC");  // the file opens on its layers
