@@ -453,6 +453,9 @@ TEST_F(combine_by_hand, layers_show_and_print_as_in_their_files_and_the_main_fil
          both(layers("Book"), layers("Insert")), panel("Book") + ", " + panel("Insert"), "/UseOutlines"},
         {"inserting before the first page", {book, insert}, "last_insert", "0", "book_Inserted.pdf",
          both(layers("Insert"), layers("Book")), panel("Insert") + ", " + panel("Book"), "/UseOutlines"},
+        // Pages drawn as forms side by side carry no bookmarks to open on.
+        {"joining side by side", {book, insert}, "join_hor", nullptr, "book_Join_Hor.pdf",
+         both(layers("Book"), layers("Insert")), panel("Book") + ", " + panel("Insert"), ""},
     };
     const layered_pdf::colours printed{"black", "blue"};
     const layered_pdf::colours viewed{"black", "red", "blue", "yellow"};
@@ -470,7 +473,7 @@ TEST_F(combine_by_hand, layers_show_and_print_as_in_their_files_and_the_main_fil
         for (const auto& layer : c.layers) states.push_back(layer.substr(0, layer.find(',')));
         EXPECT_EQ(layered_pdf::mutool_layers(out), states) << c.name;
         EXPECT_EQ(layered_pdf::page_mode_of(out), c.page_mode) << c.name;
-        for (int page : {1, 5}) {
+        for (int page : {1, static_cast<int>(pdf_test::page_widths(out).size())}) {
             EXPECT_EQ(layered_pdf::printed_colours(out, page), printed) << c.name << " page " << page;
             EXPECT_EQ(layered_pdf::viewed_colours(out, page), viewed) << c.name << " page " << page;
         }
