@@ -130,11 +130,13 @@ private:
     }
 
     // The file's layers the output's pages still draw through, each by its copy. A layer qpdf
-    // has not copied yet is copied here only to be looked up, and is never written.
+    // has not copied yet is copied here only to be looked up, and is never written. A damaged
+    // file may list anything as a layer; qpdf copies no page that way.
     std::map<QPDFObjGen, oh> kept_layers(oh layers) {
         std::map<QPDFObjGen, oh> copies;
         for (auto layer : items_of(layers)) {
-            if (!layer.isIndirect() || !layer.isDictionary()) continue;
+            if (!layer.isIndirect() || !layer.isDictionary() || layer.getKey("/Type").isNameAndEquals("/Page"))
+                continue;
             auto copy = out_.copyForeignObject(layer);
             if (reached_.count(copy.getObjGen()) != 0) copies.emplace(layer.getObjGen(), copy);
         }

@@ -63,4 +63,22 @@ TEST_F(engine_layers, only_the_layers_the_pages_draw_through_are_carried) {
     EXPECT_EQ(pdf_test::read_file(out).find("Markup"), std::string::npos);
 }
 
+// A damaged file that lists its page among its layers still gives its output, with its layers.
+TEST_F(engine_layers, a_page_listed_as_a_layer_is_no_layer) {
+    const auto source = file("source.pdf"), damaged = file("damaged.pdf"), out = file("out.pdf");
+    write_file_with_an_unused_layer(source);
+    QPDF pdf;
+    pdf.processFile(source.string().c_str());
+    pdf.getRoot().getKey("/OCProperties").getKey("/OCGs").appendItem(pdf.getAllPages().front());
+    QPDFWriter writer(pdf, damaged.string().c_str());
+    writer.write();
+    pdf_engine engine;
+    ASSERT_TRUE(engine.create_new_pdf(out));
+    ASSERT_GE(engine.open_import_file(damaged, 0, ""), 0);
+    ASSERT_EQ(engine.import_pdf_file(1, 1.0, 1.0), 1);
+    ASSERT_TRUE(engine.close_file()) << engine.last_error();
+    EXPECT_TRUE(pdf_test::qpdf_check_clean(out));
+    EXPECT_EQ(layered_pdf::layers_of(out), (std::vector<std::string>{"Cover: on", "Cut: off, follows printing"}));
+}
+
 }  // namespace
