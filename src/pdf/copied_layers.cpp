@@ -76,24 +76,12 @@ public:
             layers_.appendItem(copy);
             if (named.count(item.getObjGen()) != 0 ? !all_off : all_off) off_.appendItem(copy);
         }
+        // A file without a panel order shows its layers in the order it lists them.
         auto order = config.getKeyIfDict("/Order");
-        if (order.isArray()) {
-            for (auto item : panel_items(order, copy_of)) order_.appendItem(item);
-        } else {
-            for (auto item : items_of(properties.getKey("/OCGs")))
-                if (auto copy = copy_of(item); !copy.isNull()) order_.appendItem(copy);
-        }
-        for (auto group : items_of(config.getKeyIfDict("/RBGroups"))) {
-            auto kept = kept_items(group, copy_of);
-            if (kept.getArrayNItems() > 0) radio_groups_.appendItem(kept);
-        }
-        for (auto item : items_of(kept_items(config.getKeyIfDict("/Locked"), copy_of))) locked_.appendItem(item);
-        for (auto usage : items_of(config.getKeyIfDict("/AS"))) add_usage(usage, copy_of);
-        auto intent = config.getKeyIfDict("/Intent");
-        for (const auto& name : intent.isNull() ? std::set<std::string>{"/View"} : name_set(intent))
-            intents_.insert(name);
-        auto name = config.getKeyIfDict("/Name");
-        if (name.isString() && name_.isNull()) name_ = oh::newString(name.getStringValue());
+        auto panel = order.isArray() ? panel_items(order, copy_of)
+                                     : items_of(kept_items(properties.getKey("/OCGs"), copy_of));
+        for (auto item : panel) order_.appendItem(item);
+        add_settings(config, copy_of);
     }
 
     // The catalog's /OCProperties, or null when no file left a layer in the output.
@@ -119,6 +107,21 @@ public:
 
 private:
     using copy_lookup = std::function<oh(oh)>;
+
+    // Radio-button groups, locks, automatic states, intents and the configuration's name.
+    void add_settings(oh config, const copy_lookup& copy_of) {
+        for (auto group : items_of(config.getKeyIfDict("/RBGroups"))) {
+            auto kept = kept_items(group, copy_of);
+            if (kept.getArrayNItems() > 0) radio_groups_.appendItem(kept);
+        }
+        for (auto item : items_of(kept_items(config.getKeyIfDict("/Locked"), copy_of))) locked_.appendItem(item);
+        for (auto usage : items_of(config.getKeyIfDict("/AS"))) add_usage(usage, copy_of);
+        auto intent = config.getKeyIfDict("/Intent");
+        for (const auto& name : intent.isNull() ? std::set<std::string>{"/View"} : name_set(intent))
+            intents_.insert(name);
+        auto name = config.getKeyIfDict("/Name");
+        if (name.isString() && name_.isNull()) name_ = oh::newString(name.getStringValue());
+    }
 
     static std::vector<oh> items_of(oh array) { return array.isArray() ? array.getArrayAsVector() : std::vector<oh>{}; }
 
