@@ -114,6 +114,10 @@ struct output_document {
     std::map<std::string, int> ext_gstate_handles;  // serialised dictionary -> handle
     // Every file this document copied from: qpdf copies lazily, so they stay open until written.
     std::vector<std::shared_ptr<QPDF>> sources;
+    // Of those, the file the job opened first (the lowest import handle): a job opens its main
+    // file before the files it adds to it, which may come first in the output.
+    QPDF* main_source = nullptr;
+    int main_source_handle = -1;
     PDFVersion min_version{1, 4};
     std::vector<std::function<void()>> before_write;
     std::shared_ptr<void> text_state;
@@ -186,8 +190,9 @@ struct pdf_engine::impl {
     open_page& require_page();
     import_file& current_import_file();
     QPDFObjectHandle current_input_page(int page);  // 1-based, of the current import file
-    // Keeps `source` open until the document is written and raises its version to the source's.
-    void copying_from(const std::shared_ptr<QPDF>& source);
+    // Keeps the current import file open until the document is written and raises the
+    // document's version to the file's.
+    void copying_from_current_import();
     graphics_state& graphics() { return state; }
 
     // Writes the pending path away with "n" (nothing painted) so state operators may follow.

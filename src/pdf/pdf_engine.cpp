@@ -11,6 +11,7 @@
 #include <limits>
 #include <string_view>
 
+#include "pdf/copied_layers.h"
 #include "pdf/engine_state.h"
 #include "pdf/image_embed.h"
 #include "pdf/page_boxes.h"
@@ -253,6 +254,7 @@ bool pdf_engine::close_file(const std::function<void(int percent)>& written) {
         try {
             d_->end_page();
             for (auto& step : document.before_write) step();
+            carry_layers_and_page_mode(document);  // once the outlines are in place
             if (!document.target.empty())
                 write_replacing(document.target, [&](std::FILE* file) { write_to_file(document, file, written); });
         } catch (...) {

@@ -27,7 +27,7 @@ void keep_links(output_document& document, const import_file& file, QPDFObjectHa
 void copy_pages(pdf_engine::impl& d, output_document& document, import_file& file, const std::vector<QPDFObjectHandle>& pages,
                 QPDFObjectHandle before) {
     auto& out = *document.pdf;
-    d.copying_from(file.pdf);
+    d.copying_from_current_import();
     if (document.copied_pages.empty()) {
         auto* doc = &document;
         document.before_write.push_back([doc] { point_navigation_at_copies(*doc); });
@@ -63,11 +63,16 @@ QPDFObjectHandle pdf_engine::impl::current_input_page(int page) {
     return pages[page - 1];
 }
 
-void pdf_engine::impl::copying_from(const std::shared_ptr<QPDF>& source) {
+void pdf_engine::impl::copying_from_current_import() {
     auto& document = require_document();
+    const auto& source = current_import_file().pdf;
     for (const auto& known : document.sources)
         if (known == source) return;
     document.sources.push_back(source);
+    if (document.main_source_handle < 0 || current_import < document.main_source_handle) {
+        document.main_source = source.get();
+        document.main_source_handle = current_import;
+    }
     int major = 1, minor = 4;
     std::sscanf(source->getPDFVersion().c_str(), "%d.%d", &major, &minor);
     document.min_version.updateIfGreater(PDFVersion(major, minor, source->getExtensionLevel()));

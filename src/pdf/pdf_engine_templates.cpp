@@ -87,11 +87,13 @@ QPDFObjectHandle form_drawing_forms(QPDF& pdf, const std::string& content, const
 
 // A form that draws `content` and then, each at its place, the normal appearance of every
 // annotation of `page` that prints (print flag set, neither hidden nor invisible): a filled form
-// prints as it does on its own page, flattened. Nothing of the page itself is changed (qpdf only
-// marks an appearance stream as a form, which it must be to be drawn by name).
+// prints as it does on its own page, flattened. An annotation in a layer is drawn in that layer,
+// so it still shows and prints only as its layer does. Nothing of the page itself is changed (qpdf
+// only marks an appearance stream as a form, which it must be to be drawn by name).
 QPDFObjectHandle with_printed_annotations(QPDF& file, QPDFObjectHandle page, QPDFObjectHandle content,
                                           const pdf_rect& box) {
     auto xobjects = QPDFObjectHandle::newDictionary();
+    auto layers = QPDFObjectHandle::newDictionary();
     std::string drawn;
     int number = 0;
     for (auto& annotation : QPDFPageObjectHelper(page).getAnnotations()) {
@@ -102,6 +104,12 @@ QPDFObjectHandle with_printed_annotations(QPDF& file, QPDFObjectHandle page, QPD
                                                              an_invisible | an_hidden);
         if (placed.empty()) continue;
         xobjects.replaceKey(name, appearance);
+        auto layer = annotation.getObjectHandle().getKey("/OC");
+        if (layer.isIndirect() && layer.isDictionary()) {
+            auto layer_name = "/L" + std::to_string(number + 1);
+            layers.replaceKey(layer_name, layer);
+            placed = "/OC " + layer_name + " BDC\n" + placed + "EMC\n";
+        }
         drawn += placed;
         ++number;
     }
@@ -109,7 +117,9 @@ QPDFObjectHandle with_printed_annotations(QPDF& file, QPDFObjectHandle page, QPD
     // The page's content runs as a form of its own, so whatever state it leaves behind does not
     // reach the appearances.
     xobjects.replaceKey("/Page", content);
-    return form_drawing_forms(file, "/Page Do\n" + drawn, box, xobjects);
+    auto form = form_drawing_forms(file, "/Page Do\n" + drawn, box, xobjects);
+    if (!layers.getKeys().empty()) form.getDict().getKey("/Resources").replaceKey("/Properties", layers);
+    return form;
 }
 
 // qpdf writes a field's value into the appearance it made while the stream is read, and only the
@@ -161,7 +171,7 @@ template_entry page_form(pdf_engine::impl& d, int page) {
         content.getDict().replaceKey("/BBox", box_array(box));
         form = with_printed_annotations(*file.pdf, source_page, content, box);
     }
-    d.copying_from(file.pdf);
+    d.copying_from_current_import();
     template_entry entry{document.pdf->copyForeignObject(form), box, page_rotation(source_page), {}};
     for (std::size_t i = 0; i < entry.page_boxes.size(); ++i) entry.page_boxes[i] = page_box(source_page, page_box_keys[i]);
     document.page_forms.emplace(key, entry);

@@ -19,6 +19,7 @@
 #include "common/close_window.h"
 #include "common/drag_events.h"
 #include "common/jpeg_fixtures.h"
+#include "common/layered_pdf.h"
 #include "common/pdf_test_support.h"
 #include "common/recording_answerer.h"
 #include "shared/module1.h"
@@ -411,6 +412,101 @@ TEST_F(combine_by_hand, the_offset_is_read_from_its_first_character) {
         EXPECT_NEAR(inked.left, c.left_px, 1) << c.typed;
         EXPECT_NEAR(inked.right, c.right_px, 1) << c.typed;
         EXPECT_EQ(inked.bottom, 299) << c.typed;  // on the bottom edge: ply stayed "0"
+    }
+}
+
+// Once the layers of combined files all printed: the pages drew through their files' layers, but
+// which of them show and print stayed behind in the files, so every reader drew them all; and a
+// main file that opens on its bookmarks gave an output that did not.
+TEST_F(combine_by_hand, layers_show_and_print_as_in_their_files_and_the_main_file_opens_as_before) {
+    layered_pdf::write_book(dir.filePath("book.pdf").toStdString(), {"Book", 3, false, "/UseOutlines"});
+    layered_pdf::write_book(dir.filePath("insert.pdf").toStdString(), {"Insert", 2, true, ""});
+    const QFileInfo book(dir.filePath("book.pdf")), insert(dir.filePath("insert.pdf"));
+    auto layers = [](const std::string& prefix) {
+        return std::vector<std::string>{prefix + " notes: on, not printed, follows printing",
+                                        prefix + " proof: off, follows printing",
+                                        prefix + " die line: on, follows printing, locked"};
+    };
+    auto panel = [](const std::string& prefix) {
+        return prefix + " die line, [\"Review\", " + prefix + " notes, " + prefix + " proof]";
+    };
+    auto both = [](std::vector<std::string> first, const std::vector<std::string>& second) {
+        first.insert(first.end(), second.begin(), second.end());
+        return first;
+    };
+    struct Case {
+        const char* name;
+        QList<QFileInfo> files;
+        const char* box;    // none: plain combining
+        const char* after;  // the page typed for inserting
+        const char* output;
+        std::vector<std::string> layers;  // in the order of the pages they first appear on
+        std::string panel;
+        std::string page_mode;
+    };
+    const Case cases[] = {
+        {"combining", {book, insert}, nullptr, nullptr, "book_Combined.pdf", both(layers("Book"), layers("Insert")),
+         panel("Book") + ", " + panel("Insert"), "/UseOutlines"},
+        {"a main file that opens plainly", {insert, book}, nullptr, nullptr, "insert_Combined.pdf",
+         both(layers("Insert"), layers("Book")), panel("Insert") + ", " + panel("Book"), ""},
+        {"inserting after page 2", {book, insert}, "last_insert", "2", "book_Inserted.pdf",
+         both(layers("Book"), layers("Insert")), panel("Book") + ", " + panel("Insert"), "/UseOutlines"},
+        {"inserting before the first page", {book, insert}, "last_insert", "0", "book_Inserted.pdf",
+         both(layers("Insert"), layers("Book")), panel("Insert") + ", " + panel("Book"), "/UseOutlines"},
+        // Pages drawn as forms side by side carry no bookmarks to open on.
+        {"joining side by side", {book, insert}, "join_hor", nullptr, "book_Join_Hor.pdf",
+         both(layers("Book"), layers("Insert")), panel("Book") + ", " + panel("Insert"), ""},
+    };
+    const layered_pdf::colours printed{"black", "blue"};
+    const layered_pdf::colours viewed{"black", "red", "blue", "yellow"};
+    for (const auto& c : cases) {
+        answers.log->messages.clear();
+        drop(c.files);
+        if (c.box) click_box(c.box);
+        if (c.after) type_into(window->after(), c.after);
+        press_combine();
+        const auto out = dir.filePath(c.output).toStdString();
+        ASSERT_TRUE(pdf_test::qpdf_check_clean(out)) << c.name;
+        EXPECT_EQ(layered_pdf::layers_of(out), c.layers) << c.name;
+        EXPECT_EQ(layered_pdf::layer_setting(out, "/Order"), c.panel) << c.name;
+        std::vector<std::string> states;  // what mutool reads of the same layers: on or off
+        for (const auto& layer : c.layers) states.push_back(layer.substr(0, layer.find(',')));
+        EXPECT_EQ(layered_pdf::mutool_layers(out), states) << c.name;
+        EXPECT_EQ(layered_pdf::page_mode_of(out), c.page_mode) << c.name;
+        for (int page : {1, static_cast<int>(pdf_test::page_widths(out).size())}) {
+            EXPECT_EQ(layered_pdf::printed_colours(out, page), printed) << c.name << " page " << page;
+            EXPECT_EQ(layered_pdf::viewed_colours(out, page), viewed) << c.name << " page " << page;
+        }
+    }
+    for (const auto& source : {book, insert}) {
+        const auto file = source.absoluteFilePath().toStdString();
+        EXPECT_EQ(layered_pdf::printed_colours(file, 1), printed) << file;
+        EXPECT_EQ(layered_pdf::viewed_colours(file, 1), viewed) << file;
+    }
+}
+
+// An output whose pages draw through none of a file's layers lists none of them, and does not
+// open on a layers panel or bookmarks it does not have.
+TEST_F(combine_by_hand, layers_and_bookmarks_of_pages_replaced_stay_out) {
+    struct Case {
+        const char* page_mode;
+        const char* replaced;
+    };
+    const Case cases[] = {{"/UseOC", "1-3"}, {"/UseOutlines", "1-3"}};
+    for (const auto& c : cases) {
+        layered_pdf::write_book(dir.filePath("book.pdf").toStdString(), {"Book", 3, false, c.page_mode});
+        drop({QFileInfo(dir.filePath("book.pdf")), pdf("plain.pdf", 100, 2)});
+        click_box("last_replace");
+        type_into(window->replace_page(), c.replaced);
+        press_combine();
+        const auto out = dir.filePath("book_Replaced.pdf").toStdString();
+        ASSERT_TRUE(pdf_test::qpdf_check_clean(out)) << c.page_mode;
+        EXPECT_EQ(pdf_test::page_widths(out), (std::vector<double>{100, 101})) << c.page_mode;
+        // No layer, no reference to one, no layer settings: the file's objects are written unpacked.
+        EXPECT_EQ(pdf_test::read_file(out).find("/OC"), std::string::npos) << c.page_mode;
+        EXPECT_TRUE(layered_pdf::layers_of(out).empty()) << c.page_mode;
+        EXPECT_TRUE(layered_pdf::mutool_layers(out).empty()) << c.page_mode;
+        EXPECT_EQ(layered_pdf::page_mode_of(out), "") << c.page_mode;
     }
 }
 

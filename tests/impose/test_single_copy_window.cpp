@@ -15,6 +15,7 @@
 #include "common/drag_events.h"
 #include "common/file_encodings.h"
 #include "common/jpeg_fixtures.h"
+#include "common/layered_pdf.h"
 #include "common/modal_driver.h"
 #include "common/named_controls.h"
 #include "common/pdf_test_support.h"
@@ -484,6 +485,34 @@ TEST_F(single_copy_window, one_file_reports_its_output) {
     impose({pdf("one.pdf", 2)});
     EXPECT_EQ(answers.log->messages, QStringList{"Imposed PDF one_single.pdf created."});
     EXPECT_TRUE(opened.isEmpty());  // viewing is off
+}
+
+// Once an imposed file's layers all printed on the plate: the sheets drew through the file's
+// layers, but which of them show and print stayed behind in the file, so every reader drew them
+// all, the screen notes and the switched-off proof marks included.
+TEST_F(single_copy_window, layers_show_and_print_on_the_sheets_as_in_the_file) {
+    open();
+    const auto book = dir.filePath("book.pdf").toStdString();
+    layered_pdf::write_book(book, {"Book", 2, false, "/UseOC"});
+    drop({QFileInfo(dir.filePath("book.pdf"))});
+    EXPECT_EQ(answers.log->messages, QStringList{"Imposed PDF book_single.pdf created."});
+    const auto out = dir.filePath("book_single.pdf").toStdString();
+    ASSERT_TRUE(pdf_test::qpdf_check_clean(out));
+    EXPECT_EQ(layered_pdf::layers_of(out),
+              (std::vector<std::string>{"Book notes: on, not printed, follows printing",
+                                        "Book proof: off, follows printing",
+                                        "Book die line: on, follows printing, locked"}));
+    EXPECT_EQ(layered_pdf::layers_of(out), layered_pdf::layers_of(book));
+    EXPECT_EQ(layered_pdf::layer_setting(out, "/Order"), "Book die line, [\"Review\", Book notes, Book proof]");
+    EXPECT_EQ(layered_pdf::mutool_layers(out),
+              (std::vector<std::string>{"Book notes: on", "Book proof: off", "Book die line: on"}));
+    EXPECT_EQ(layered_pdf::page_mode_of(out), "/UseOC");  // the file opens on its layers
+    const layered_pdf::colours printed{"black", "blue"};
+    const layered_pdf::colours viewed{"black", "red", "blue", "yellow"};
+    EXPECT_EQ(layered_pdf::printed_colours(book, 1), printed);
+    EXPECT_EQ(layered_pdf::viewed_colours(book, 1), viewed);
+    EXPECT_EQ(layered_pdf::printed_colours(out, 1), printed);
+    EXPECT_EQ(layered_pdf::viewed_colours(out, 1), viewed);
 }
 
 // The files taken together are one job: an output may not replace a file that is still to come.
