@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <filesystem>
+#include <optional>
 #include <thread>
 
 #include "common/close_window.h"
@@ -580,12 +581,17 @@ TEST_F(jpeg_window, closing_the_window_keeps_the_earlier_new_jpegs) {
 }
 
 // A New_Jpegs that is a link to a shop's hot folder is filled in place, whether the link names it
-// by its whole path or from where the link lies: the folder itself (inode, owner, group,
-// set-group-id mode) and the shop's files stay as they were, an earlier JPEG of a listed file
-// gives way to the new one, and nothing hidden is left beside them.
+// by its whole path or from where the link lies, and when the hot folder's parent takes no new
+// entry: the folder itself (inode, owner, group, set-group-id mode) and the shop's files stay as
+// they were, an earlier JPEG of a listed file gives way to the new one, and nothing hidden is left
+// beside them.
 TEST_F(jpeg_window, a_linked_new_jpegs_is_filled_in_place) {
-    struct Case { const char* why; bool relative; };
-    const Case cases[] = {{"whole path", false}, {"from the link", true}};
+    struct Case { const char* why; bool relative; bool parent_read_only; };
+    const Case cases[] = {
+        {"whole path", false, false},
+        {"from the link", true, false},
+        {"read-only parent", false, true},
+    };
     ASSERT_NO_FATAL_FAILURE(show_window());
     take_small_then_large();
     for (const Case& c : cases) {
@@ -600,7 +606,12 @@ TEST_F(jpeg_window, a_linked_new_jpegs_is_filled_in_place) {
         std::filesystem::create_directory_symlink(target, new_jpegs().toStdString());
         answers.log->questions.clear();
         answers.log->messages.clear();
-        convert();
+        {
+            std::optional<read_only_folder> parent;
+            if (c.parent_read_only) parent.emplace(dir.filePath("hot"));
+            if (parent && !parent->holds()) GTEST_SKIP() << "no folder here can be made read-only";
+            convert();
+        }
         EXPECT_EQ(answers.log->questions, QStringList{"Over write " + native("New_Jpegs") + " ?"}) << c.why;
         EXPECT_EQ(answers.log->messages, QStringList{"3 New Jpegs saved in New_Jpegs folder"}) << c.why;
         ASSERT_TRUE(QFileInfo(new_jpegs()).isSymLink()) << c.why;
