@@ -14,6 +14,7 @@
 #include "pdf/machine_capacity.h"
 #include "pdf/magick_start.h"
 #include "pdf/render_page.h"
+#include "pdf/replace_file.h"
 #include "shared/copy_replacing.h"
 #include "shared/image_intake.h"
 #include "shared/split_parts.h"
@@ -182,18 +183,16 @@ new_jpegs_result folder_failure(const QString& problem, bool earlier_kept) {
     return run;
 }
 
-// The question, and a file of the folder's name: the run ends there, before anything is written.
+// The question, a file of the folder's name and a link to no folder: the run ends there, before
+// anything is written.
 std::optional<new_jpegs_result> stopped_before_writing(const QFileInfo& folder) {
     if (!output_folder_may_be_replaced(folder)) {
         new_jpegs_result kept;
         kept.folder = folder_outcome::kept;
         return kept;
     }
-    // Only a folder, or a link to one, is replaced: a file of that name stays the user's.
-    const QFileInfo there(folder.absoluteFilePath());
-    if (there.isDir() || (!there.exists() && !there.isSymLink())) return std::nullopt;
-    return folder_failure("Unable to delete " + QDir::toNativeSeparators(folder.absoluteFilePath()) + "\nNot a Directory",
-                          false);
+    if (const std::optional<QString> refusal = folder_refusal(folder)) return folder_failure(*refusal, false);
+    return std::nullopt;
 }
 
 // With no earlier folder to keep, the files of a job that reached its end stay, as the files that
@@ -215,6 +214,13 @@ void settle(staged_output_folder& staging, new_jpegs_result& run) {
 new_jpegs_result jpeg_jpeg_job::run_into_new_jpegs(const std::function<void(int)>& progress) {
     const QFileInfo folder(settings.nf);
     if (std::optional<new_jpegs_result> stopped = stopped_before_writing(folder)) return *stopped;
+    if (reached_through_link(folder)) {
+        // What a killed run left hidden among the user's files goes before this run adds its own.
+        remove_abandoned_temporaries(folder.filesystemAbsoluteFilePath());
+        new_jpegs_result run;
+        run.files = write_into(folder.absoluteFilePath(), progress);
+        return run;
+    }
     staged_output_folder staging(folder);
     if (!staging.problem().isEmpty()) return folder_failure(staging.problem(), staging.replaces_earlier());
     new_jpegs_result run;

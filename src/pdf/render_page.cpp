@@ -266,10 +266,14 @@ struct page_error {
 };
 
 bool write_page(fz_context* ctx, recorded_page& recorded, const render_settings& settings, band_memory& memory,
-                const std::filesystem::path& jpeg, page_error& error) {
+                const page_to_render& request, page_error& error) {
     fz_colorspace* colourspace = device_colorspace(ctx, settings.colour);
+    const auto encode = [&](std::FILE* file) { encode_in_bands(ctx, recorded, colourspace, settings, memory, file); };
     try {
-        write_replacing(jpeg, [&](std::FILE* file) { encode_in_bands(ctx, recorded, colourspace, settings, memory, file); });
+        if (request.straight)
+            write_temporary(request.jpeg, encode);
+        else
+            write_replacing(request.jpeg, encode);
         return true;
     } catch (const std::system_error& e) {
         error = {e.code().message(), true};
@@ -280,11 +284,11 @@ bool write_page(fz_context* ctx, recorded_page& recorded, const render_settings&
     }
 }
 
-bool draw_page_to_jpeg(fz_context* ctx, fz_document* document, int page, const render_settings& settings,
-                       band_memory& memory, const std::filesystem::path& jpeg, page_error& error) {
+bool draw_page_to_jpeg(fz_context* ctx, fz_document* document, const page_to_render& request,
+                       const render_settings& settings, band_memory& memory, page_error& error) {
     recorded_page recorded;
-    if (!load_page(ctx, document, page, settings, false, recorded, error.reason)) return false;
-    const bool written = write_page(ctx, recorded, settings, memory, jpeg, error);
+    if (!load_page(ctx, document, request.page, settings, false, recorded, error.reason)) return false;
+    const bool written = write_page(ctx, recorded, settings, memory, request, error);
     release_page(ctx, recorded);
     return written;
 }
@@ -355,7 +359,7 @@ bool draw_recorded_page(fz_context* ctx, shared_document& shared, const page_to_
         fz_drop_page(ctx, recorded.page);
         recorded.page = nullptr;
     }
-    const bool written = write_page(ctx, recorded, settings, memory, request.jpeg, error);
+    const bool written = write_page(ctx, recorded, settings, memory, request, error);
     release_page(ctx, recorded);
     return written;
 }
@@ -468,8 +472,7 @@ void page_renderer::render_to_jpeg(render_document& document, const render_setti
                                    rendered_page& rendered) {
     band_memory memory;
     page_error error;
-    rendered.written = draw_page_to_jpeg(context_.get(), document.document_, rendered.request.page, settings, memory,
-                                         rendered.request.jpeg, error);
+    rendered.written = draw_page_to_jpeg(context_.get(), document.document_, rendered.request, settings, memory, error);
     rendered.error = std::move(error.reason);
     rendered.unwritable = error.unwritable;
 }

@@ -18,6 +18,17 @@ std::filesystem::path temporary_beside(const std::filesystem::path& target);
 // knows of. The temporary file is gone then.
 void write_replacing(const std::filesystem::path& target, const std::function<void(std::FILE*)>& write);
 
+// The same for a file that is itself a temporary of the caller's, made by temporary_beside() and
+// renamed by the caller later: written straight, not through a temporary of its own.
+void write_temporary(const std::filesystem::path& temporary, const std::function<void(std::FILE*)>& write);
+
+// The temporaries that runs of this program left in `folder` when they ended before renaming them
+// (killed, a power cut) are deleted. One is taken only on full proof: a plain file bearing the
+// name temporary_beside() gives, the process its name holds no longer runs, and no one holds it
+// locked (a run writing it on another machine of a shared disk does). A file of a like name that
+// lacks any of these is left alone.
+void remove_abandoned_temporaries(const std::filesystem::path& folder);
+
 // The name cut at a character's boundary so that `added` more bytes still fit the file system's
 // limit, for a hidden temporary name made from it; a name too long for the file system already
 // is kept whole, so that making the entry fails for the system's reason.

@@ -179,12 +179,14 @@ int pdf_jpeg_job::open_pdf(pdf_jpeg_file_result& result) {
 }
 
 // A "JPEGS from" folder is replaced after the question, unless a PDF of the job lies in it, which
-// the replacing would delete; the new files are written beside it until they are complete. Any
-// other folder is the user's own: its JPEG files are replaced only when this job wrote them or
-// the user agrees.
+// the replacing would delete; the new files are written beside it until they are complete. One
+// reached through a link is the user's, and after the same question its JPEGs are replaced in it
+// one by one. Any other folder is the user's own: its JPEG files are replaced only when this job
+// wrote them or the user agrees.
 bool pdf_jpeg_job::prepare_folder(pdf_jpeg_file_result& result, const std::vector<int>& pages, int page_count) {
     if (settings_.fc != destination::default_folder) return replace_files_of_others(result, pages, page_count);
-    if (const std::optional<QString> refusal = input_inside_folder(result.folder, pdfs_)) {
+    const bool linked = reached_through_link(result.folder);
+    if (const std::optional<QString> refusal = linked ? std::nullopt : input_inside_folder(result.folder, pdfs_)) {
         result.outcome = pdf_outcome::folder_failed;
         result.problem = *refusal;
         return false;
@@ -193,6 +195,12 @@ bool pdf_jpeg_job::prepare_folder(pdf_jpeg_file_result& result, const std::vecto
         result.outcome = pdf_outcome::skipped;
         return false;
     }
+    if (const std::optional<QString> refusal = folder_refusal(result.folder)) {
+        result.outcome = pdf_outcome::folder_failed;
+        result.problem = *refusal;
+        return false;
+    }
+    if (linked) return true;
     auto staging = std::make_unique<staged_output_folder>(result.folder);
     if (!staging->problem().isEmpty()) {
         result.outcome = pdf_outcome::folder_failed;
@@ -230,6 +238,8 @@ bool pdf_jpeg_job::replace_files_of_others(pdf_jpeg_file_result& result, const s
 void pdf_jpeg_job::convert_pages(pdf_jpeg_file_result& result, const std::vector<int>& pages, int page_count) {
     report(pdf_jpeg_progress::step::pages_counted, result.pdf, 0, page_count);
     const QDir folder(result.folder.absoluteFilePath());
+    // What a killed run left hidden among the user's JPEGs goes before this run adds its own.
+    if (!staging_) remove_abandoned_temporaries(engine_path(result.folder));
     drawn_jpegs waiting;
     auto next_selected = pages.begin();
     int next_page = 1;
@@ -247,7 +257,7 @@ void pdf_jpeg_job::convert_pages(pdf_jpeg_file_result& result, const std::vector
             ++next_selected;
             const QString name = jpeg_file_name(result.pdf, page, page_count);
             if (staging_) return page_to_render{page, engine_path(QFileInfo(QDir(staging_->path()), name))};
-            return page_to_render{page, waiting.beside(engine_path(QFileInfo(folder, name)))};
+            return page_to_render{page, waiting.beside(engine_path(QFileInfo(folder, name))), true};
         }
         return std::nullopt;
     };

@@ -34,7 +34,7 @@ enum class pdf_outcome {
     unreadable,     // the engine could not open the PDF or it has no pages
     folder_failed,  // the output folder could not be replaced or created
     stopped,        // a JPEG could not be written or replaced: the pages before it stay written and no page
-                    // after it is replaced, but in a "JPEGS from" folder the new files all go
+                    // after it is replaced, but in a "JPEGS from" folder of its own the new files all go
     cancelled,
 };
 
@@ -93,7 +93,8 @@ public:
     // Asks through Module1::confirm, once a PDF has pages to write: "Over write <folder> ?" for an
     // existing "JPEGS from" folder, and "Over write <file> ?" before JPEG files that this job did
     // not write are replaced in any other folder. A "JPEGS from" folder is replaced only once every
-    // selected page of its PDF is written; a failure, a stop or a cancel leaves it as it was.
+    // selected page of its PDF is written; a failure, a stop or a cancel leaves it as it was. One
+    // reached through a link keeps its other files, and its JPEGs are replaced one by one.
     pdf_jpeg_result run();
 
 private:

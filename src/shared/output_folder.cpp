@@ -57,6 +57,31 @@ output_folder replace_output_folder(const QFileInfo& folder) {
     return {};
 }
 
+bool reached_through_link(const QFileInfo& folder) {
+    const QFileInfo entry(folder.absoluteFilePath());
+    return entry.isSymLink() && entry.isDir();
+}
+
+namespace {
+
+// The entry a chain of links ends at, which is not there when the last link leads nowhere.
+QFileInfo end_of_links(QFileInfo entry) {
+    for (int step = 0; step < 40 && entry.isSymLink(); ++step) entry = QFileInfo(entry.symLinkTarget());
+    return entry;
+}
+
+}  // namespace
+
+std::optional<QString> folder_refusal(const QFileInfo& folder) {
+    const QFileInfo entry(folder.absoluteFilePath());
+    const QString path = QDir::toNativeSeparators(entry.absoluteFilePath());
+    if (entry.isDir() || !is_there(entry)) return std::nullopt;
+    if (entry.exists()) return failure(QStringLiteral("Unable to delete"), path, QStringLiteral("Not a Directory"));
+    return failure(QStringLiteral("Unable to reach"), path,
+                   "The folder it links to is not there: " +
+                       QDir::toNativeSeparators(end_of_links(entry).absoluteFilePath()));
+}
+
 bool output_folder_may_be_replaced(const QFileInfo& folder) {
     const std::optional<QString> question = output_folder_question(folder);
     return !question || Module1::confirm(*question);
@@ -94,13 +119,6 @@ bool is_staging_name(const std::string& name, const std::string& stem) {
     const std::string_view alphabet(random_alphabet);
     return std::all_of(name.begin() + stem.size(), name.end(),
                        [alphabet](char c) { return alphabet.find(c) != std::string_view::npos; });
-}
-
-// A folder reached through a link to a folder is replaced where the link leads.
-QFileInfo where_replaced(const QFileInfo& folder) {
-    const QFileInfo entry(folder.absoluteFilePath());
-    if (!entry.isSymLink() || !entry.isDir()) return entry;
-    return QFileInfo(entry.canonicalFilePath());
 }
 
 // The machine by its id, or by its name where it has none: hidden folders on a shared disk are
@@ -169,7 +187,7 @@ void delete_abandoned_staging(const QFileInfo& folder) {
 // folder it becomes is the user's to share.
 staged_output_folder::staged_output_folder(const QFileInfo& folder)
     : shown_(QDir::toNativeSeparators(folder.absoluteFilePath())),
-      folder_(where_replaced(folder)),
+      folder_(folder.absoluteFilePath()),
       earlier_(is_there(folder_)) {
     delete_abandoned_staging(folder_);
     if (const std::error_code error = make_hidden_folder())

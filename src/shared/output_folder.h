@@ -33,11 +33,22 @@ bool output_folder_may_be_replaced(const QFileInfo& folder);
 // created.
 output_folder replace_output_folder(const QFileInfo& folder);
 
+// A folder reached through a link to a folder (a shop's hot folder, a share) is the user's, as the
+// folder a PDF lies in is: a job writes its new files into it, each in place of its earlier one,
+// and keeps the folder itself (its inode, owner, group and mode) and every other file in it. Only
+// a folder that no link leads to is replaced whole, by a staged_output_folder.
+bool reached_through_link(const QFileInfo& folder);
+
+// Why a job's new files cannot go to the folder, asked once the user agreed to replace it: a file
+// (or a link to one) in its place, which only a folder may take and which stays as it is, or a link
+// whose folder is not there (an unmounted share), which stays a link. Nothing for a folder, a link
+// to one, or nothing of its name.
+std::optional<QString> folder_refusal(const QFileInfo& folder);
+
 // A folder's new files written beside it, in a hidden folder of the same parent, that take the
 // folder's place only once complete: until put_in_place() the folder is left exactly as it was,
-// and new files not put in place are deleted with this object.
-// A folder that is a link to a folder (a shop's hot folder) is replaced where the link leads: the
-// new files are written beside the link's target and take its place, and the link stays.
+// and new files not put in place are deleted with this object. For a folder of its own or none
+// yet: one reached through a link is written into instead (reached_through_link).
 // The hidden folder carries a marker naming the folder it is for and the machine it is written
 // on, and is locked (flock) while its object lives. A run that ended without deleting it (a crash,
 // a power cut) leaves it behind: the next one for the same folder on the same machine deletes it,

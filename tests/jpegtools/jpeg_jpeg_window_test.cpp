@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <filesystem>
+#include <optional>
 #include <thread>
 
 #include "common/close_window.h"
@@ -16,6 +17,7 @@
 #include "common/file_size_limit.h"
 #include "common/earlier_folder_kept.h"
 #include "common/folder_contents.h"
+#include "common/hot_folder.h"
 #include "common/jpeg_fixtures.h"
 #include "common/modal_driver.h"
 #include "common/read_only_folder.h"
@@ -578,34 +580,70 @@ TEST_F(jpeg_window, closing_the_window_keeps_the_earlier_new_jpegs) {
     EXPECT_EQ(entries_in(dir.path()), inputs_and({"New_Jpegs"}));
 }
 
-// A New_Jpegs that is a link to another folder (a shop's hot folder) stays a link, and the folder
-// it leads to takes the new JPEGs in place of the earlier ones, whether the link names it by its
-// whole path or from where the link lies.
-TEST_F(jpeg_window, a_linked_new_jpegs_keeps_its_link_and_its_target_takes_the_new_jpegs) {
-    struct Case { const char* why; bool relative; };
-    const Case cases[] = {{"whole path", false}, {"from the link", true}};
+// A New_Jpegs that is a link to a shop's hot folder is filled in place, whether the link names it
+// by its whole path or from where the link lies, and when the hot folder's parent takes no new
+// entry: the folder itself (inode, owner, group, set-group-id mode) and the shop's files stay as
+// they were, an earlier JPEG of a listed file gives way to the new one, and nothing hidden is left
+// beside them.
+TEST_F(jpeg_window, a_linked_new_jpegs_is_filled_in_place) {
+    struct Case { const char* why; bool relative; bool parent_read_only; };
+    const Case cases[] = {
+        {"whole path", false, false},
+        {"from the link", true, false},
+        {"read-only parent", false, true},
+    };
     ASSERT_NO_FATAL_FAILURE(show_window());
     take_small_then_large();
     for (const Case& c : cases) {
         const QString hot = dir.filePath("hot/rip");
+        add("hot/rip/Landscape_2.jpg", "the earlier Landscape_2");
         add("hot/rip/old.jpg", plain_jpeg(QSize(32, 32), 100));
         add("hot/rip/notes.txt", "the customer's notes");
+        ASSERT_TRUE(share_with_group(hot)) << c.why;
+        const QMap<QString, QByteArray> shops = contents_of(hot);
+        const folder_identity identity = identity_of(hot);
         const std::filesystem::path target = c.relative ? std::filesystem::path("hot/rip") : std::filesystem::path(hot.toStdString());
         std::filesystem::create_directory_symlink(target, new_jpegs().toStdString());
         answers.log->questions.clear();
         answers.log->messages.clear();
-        convert();
+        {
+            std::optional<read_only_folder> parent;
+            if (c.parent_read_only) parent.emplace(dir.filePath("hot"));
+            if (parent && !parent->holds()) GTEST_SKIP() << "no folder here can be made read-only";
+            convert();
+        }
         EXPECT_EQ(answers.log->questions, QStringList{"Over write " + native("New_Jpegs") + " ?"}) << c.why;
         EXPECT_EQ(answers.log->messages, QStringList{"3 New Jpegs saved in New_Jpegs folder"}) << c.why;
         ASSERT_TRUE(QFileInfo(new_jpegs()).isSymLink()) << c.why;
         EXPECT_EQ(std::filesystem::read_symlink(new_jpegs().toStdString()), target) << c.why;
-        EXPECT_EQ(entries_in(hot), (QStringList{"Landscape_1.jpg", "Landscape_2.jpg", "Landscape_3.jpg"})) << c.why;
+        EXPECT_TRUE(identity_of(hot) == identity) << c.why;
+        EXPECT_EQ(entries_in(hot),
+                  (QStringList{"Landscape_1.jpg", "Landscape_2.jpg", "Landscape_3.jpg", "notes.txt", "old.jpg"}))
+            << c.why;
         EXPECT_EQ(gm_identify(hot + "/Landscape_2.jpg", "%w %h"), "1600 1200") << c.why;
+        for (const char* name : {"notes.txt", "old.jpg"})
+            EXPECT_EQ(bytes_of(hot + "/" + name), shops.value(name)) << c.why << " " << name;
         EXPECT_EQ(entries_in(dir.filePath("hot")), QStringList{"rip"}) << c.why;
         EXPECT_EQ(entries_in(dir.path()), inputs_and({"New_Jpegs", "hot"})) << c.why;
         QFile::remove(new_jpegs());
         QDir(dir.filePath("hot")).removeRecursively();
     }
+}
+
+// A New_Jpegs link whose folder is not there (a share not mounted) takes no JPEGs: the start
+// stops with a message that names the missing folder, the link stays, and nothing is made.
+TEST_F(jpeg_window, a_new_jpegs_link_whose_folder_is_not_there_stops_the_start) {
+    ASSERT_NO_FATAL_FAILURE(show_window());
+    take_small_then_large();
+    const QString share = dir.filePath("share/hot");
+    ASSERT_TRUE(QFile::link(share, new_jpegs()));
+    convert();
+    EXPECT_EQ(answers.log->messages,
+              QStringList{"Unable to reach " + native("New_Jpegs") + "\nThe folder it links to is not there: " +
+                          QDir::toNativeSeparators(share)});
+    ASSERT_TRUE(QFileInfo(new_jpegs()).isSymLink());
+    EXPECT_EQ(QFileInfo(new_jpegs()).symLinkTarget(), share);
+    EXPECT_EQ(entries_in(dir.path()), inputs_and({"New_Jpegs"}));
 }
 
 // A run ended by a crash leaves its hidden folder beside New_Jpegs; the next run for the same

@@ -19,13 +19,16 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QRegularExpression>
 #include <QUrl>
 #include <cerrno>
 #include <climits>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <fcntl.h>
 #include <linux/fs.h>
+#include <sys/inotify.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -35,6 +38,7 @@
 #include "common/file_size_limit.h"
 #include "common/earlier_folder_kept.h"
 #include "common/folder_contents.h"
+#include "common/hot_folder.h"
 #include "common/jpeg_fixtures.h"
 #include "common/modal_driver.h"
 #include "common/drag_events.h"
@@ -150,6 +154,18 @@ protected:
         notes.close();
         answers.log->messages.clear();
         return contents_of(folder);
+    }
+    // A shop's hot folder, shared with its RIP's group, holding the JPEGs of an earlier run of the
+    // PDF named `base` and the shop's own files; what it holds then, or nothing when its mode
+    // cannot be set.
+    QMap<QString, QByteArray> hot_folder_of_earlier_run(const QString& hot, const QString& base, int pages) {
+        if (!QDir().mkpath(hot) || !share_with_group(hot)) return {};
+        for (int page = 1; page <= pages; ++page)
+            write_file(hot + QString("/%1_%2.jpg").arg(base).arg(page, 2, 10, QChar('0')),
+                       "the earlier page " + QByteArray::number(page));
+        write_file(hot + "/customer-notes.txt", "the customer's notes");
+        write_file(hot + "/rip-config.txt", "queue=proof\n");
+        return contents_of(hot);
     }
     // A dialog the job showed may have left another window active: the user comes back to this
     // one before clicking into its page selection.
@@ -845,26 +861,222 @@ TEST_F(pdf_jpeg_window, a_folder_name_that_just_fits_takes_the_new_jpegs) {
     }
 }
 
-// A "JPEGS from" folder that is a link to another folder (a shop's hot folder) stays a link, and
-// the folder it leads to takes the new JPEGs in place of the earlier ones, with nothing left
-// beside either.
-TEST_F(pdf_jpeg_window, a_linked_jpegs_folder_keeps_its_link_and_its_target_takes_the_new_jpegs) {
+// A file of the user's named as the "JPEGS from" folder, or a link to one, takes no JPEGs: "Yes"
+// to the question stops the PDF with the folder's name and why, and the file stays byte for byte.
+TEST_F(pdf_jpeg_window, a_file_in_place_of_the_jpegs_folder_stays_and_stops_the_pdf) {
+    struct Case { const char* why; bool link; };
+    const Case cases[] = {{"a file", false}, {"a link to a file", true}};
     ASSERT_NO_FATAL_FAILURE(show_window());
-    const QFileInfo doc = pdf("doc.pdf", 3);
+    const QFileInfo doc = pdf("p11.pdf", 11);
+    const QString folder = dir.filePath("JPEGS from p11");
+    const QByteArray users = "the user's own file, 34 bytes long";
+    for (const Case& c : cases) {
+        const QString file = c.link ? dir.filePath("notes.txt") : folder;
+        write_file(file, users);
+        if (c.link) {
+            ASSERT_TRUE(QFile::link("notes.txt", folder));
+        }
+        const QStringList before = entries_in(dir.path());
+        answers.log->questions.clear();
+        answers.log->messages.clear();
+        answers.log->answers = {true};
+        drop({doc});
+        EXPECT_EQ(answers.log->questions, QStringList{"Over write " + native("JPEGS from p11") + " ?"}) << c.why;
+        EXPECT_EQ(answers.log->messages, QStringList{"Unable to delete " + native("JPEGS from p11") + "\nNot a Directory"})
+            << c.why;
+        EXPECT_EQ(bytes_of(file), users) << c.why;
+        EXPECT_EQ(QFileInfo(folder).isSymLink(), c.link) << c.why;
+        EXPECT_EQ(entries_in(dir.path()), before) << c.why;
+        QFile::remove(folder);
+        QFile::remove(file);
+    }
+}
+
+// A "JPEGS from" folder that is a link to a shop's hot folder is filled in place: the folder
+// itself (inode, owner, group, set-group-id mode) and the shop's files stay, the earlier JPEGs
+// give way to the new ones, and nothing hidden is left. So it is whether the link names the
+// folder by its whole path or from where it lies, and when the hot folder's parent takes no new
+// entry (a share mounted read-only above its hot folder).
+TEST_F(pdf_jpeg_window, a_linked_jpegs_folder_is_filled_in_place) {
+    struct Case { const char* why; bool relative; bool parent_read_only; };
+    const Case cases[] = {
+        {"whole path", false, false},
+        {"from the link", true, false},
+        {"read-only parent", false, true},
+    };
+    ASSERT_NO_FATAL_FAILURE(show_window());
+    const QFileInfo doc = pdf("p11.pdf", 11);
+    const QString link = dir.filePath("JPEGS from p11");
     const QString hot = dir.filePath("hot/rip");
-    ASSERT_TRUE(QDir().mkpath(hot));
-    pdf_test::write_file((hot + "/doc_1.jpg").toStdString(), "the earlier page 1");
-    pdf_test::write_file((hot + "/notes.txt").toStdString(), "the customer's notes");
-    std::filesystem::create_directory_symlink("hot/rip", dir.filePath("JPEGS from doc").toStdString());
+    for (const Case& c : cases) {
+        const QMap<QString, QByteArray> shops = hot_folder_of_earlier_run(hot, "p11", 11);
+        ASSERT_FALSE(shops.isEmpty()) << c.why;
+        const folder_identity identity = identity_of(hot);
+        const std::filesystem::path target =
+            c.relative ? std::filesystem::path("hot/rip") : std::filesystem::path(hot.toStdString());
+        std::filesystem::create_directory_symlink(target, link.toStdString());
+        answers.log->questions.clear();
+        answers.log->messages.clear();
+        {
+            std::optional<read_only_folder> parent;
+            if (c.parent_read_only) parent.emplace(dir.filePath("hot"));
+            if (parent && !parent->holds()) GTEST_SKIP() << "no folder here can be made read-only";
+            drop({doc});
+        }
+        EXPECT_EQ(answers.log->questions, QStringList{"Over write " + native("JPEGS from p11") + " ?"}) << c.why;
+        EXPECT_EQ(answers.log->messages, QStringList{"PDF converted to JPEGS"}) << c.why;
+        ASSERT_TRUE(QFileInfo(link).isSymLink()) << c.why;
+        EXPECT_EQ(std::filesystem::read_symlink(link.toStdString()), target) << c.why;
+        EXPECT_TRUE(identity_of(hot) == identity) << c.why;
+        EXPECT_EQ(entries_in(hot), shops.keys()) << c.why;
+        for (const QString& name : shops.keys()) {
+            if (name.endsWith(".txt"))
+                EXPECT_EQ(bytes_of(hot + "/" + name), shops.value(name)) << c.why << " " << name.toStdString();
+            else
+                EXPECT_EQ(identify(hot + "/" + name), "10 10 RGB") << c.why << " " << name.toStdString();
+        }
+        EXPECT_EQ(entries_in(dir.filePath("hot")), QStringList{"rip"}) << c.why;
+        EXPECT_EQ(entries_in(dir.path()), (QStringList{"JPEGS from p11", "hot", "p11.pdf"})) << c.why;
+        QFile::remove(link);
+        QDir(dir.filePath("hot")).removeRecursively();
+    }
+}
+
+// A linked "JPEGS from" folder keeps each earlier JPEG until its new one is written: a disk that
+// fills up at page 6, the one large page among small ones, stops the PDF there with pages 1 to 5
+// new, the later ones the earlier run's and named so, the shop's files as they were and nothing
+// hidden left.
+TEST_F(pdf_jpeg_window, a_linked_jpegs_folder_keeps_each_earlier_jpeg_until_its_new_one_is_written) {
+    ASSERT_NO_FATAL_FAILURE(show_window());
+    write_fixture(dir.filePath("p11.pdf").toStdString(), small_pages_around_a_large_one());
+    const QFileInfo doc(dir.filePath("p11.pdf"));
+    const QString hot = dir.filePath("hot/rip");
+    const QMap<QString, QByteArray> shops = hot_folder_of_earlier_run(hot, "p11", 11);
+    ASSERT_FALSE(shops.isEmpty());
+    ASSERT_TRUE(QFile::link(hot, dir.filePath("JPEGS from p11")));
+    ASSERT_NO_FATAL_FAILURE(type_resolution("20"));
+    {
+        file_size_limit disk;
+        disk.set(halfway_full_disk);
+        drop({doc});
+    }
+    EXPECT_EQ(answers.log->questions, QStringList{"Over write " + native("JPEGS from p11") + " ?"});
+    EXPECT_EQ(answers.log->messages,
+              QStringList{"Unable to write JPEG files in " + native("JPEGS from p11") + " : File too large\n" +
+                          "The JPEGs of pages 6\u201311 are from the earlier run."});
+    EXPECT_EQ(entries_in(hot), shops.keys());
+    for (const QString& name : shops.keys()) {
+        if (name.endsWith(".jpg") && name < "p11_06.jpg")
+            EXPECT_EQ(identify(hot + "/" + name), "20 20 RGB") << name.toStdString();
+        else
+            EXPECT_TRUE(bytes_of(hot + "/" + name) == shops.value(name)) << name.toStdString() << " is not as it was";
+    }
+}
+
+// A "JPEGS from" link whose folder is not there (a share not mounted) takes no JPEGs: the PDF
+// stops with a message that names the missing folder, the link stays as it was, and no folder
+// is made in its place or where it leads.
+TEST_F(pdf_jpeg_window, a_link_whose_folder_is_not_there_stops_the_pdf_and_stays) {
+    ASSERT_NO_FATAL_FAILURE(show_window());
+    const QFileInfo doc = pdf("p11.pdf", 11);
+    const QString link = dir.filePath("JPEGS from p11");
+    const QString share = dir.filePath("share/hot");
+    ASSERT_TRUE(QFile::link(share, link));
     drop({doc});
-    EXPECT_EQ(answers.log->questions, QStringList{"Over write " + native("JPEGS from doc") + " ?"});
+    EXPECT_EQ(answers.log->messages,
+              QStringList{"Unable to reach " + native("JPEGS from p11") + "\nThe folder it links to is not there: " +
+                          QDir::toNativeSeparators(share)});
+    ASSERT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(QFileInfo(link).symLinkTarget(), share);
+    EXPECT_EQ(entries_in(dir.path()), (QStringList{"JPEGS from p11", "p11.pdf"}));
+}
+
+// What a run killed while drawing into the user's folder left there, its hidden temporaries (a
+// whole page and an empty one written through a second temporary), goes with the next run for
+// that folder: beside the PDF, and in a "JPEGS from" folder reached through a link. Files that
+// only look like them stay byte for byte: one of a process still running, names of another form,
+// a folder and a link of such a name.
+TEST_F(pdf_jpeg_window, what_a_killed_run_left_among_the_jpegs_goes_with_the_next_run) {
+    struct Case { int choice; const char* folder; };
+    const Case cases[] = {{0, ""}, {1, "hot/rip"}};
+    ASSERT_NO_FATAL_FAILURE(show_window());
+    const QFileInfo doc = pdf("p11.pdf", 11);
+    const qint64 killed = ended_process();
+    ASSERT_GT(killed, 0);
+    const QString pid = QString::number(killed);
+    write_file(dir.filePath("keep.txt"), "the user's");
+    for (const Case& c : cases) {
+        const QString folder = QDir::cleanPath(dir.filePath(c.folder));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        if (c.choice == 1) {
+            ASSERT_TRUE(QFile::link(folder, dir.filePath("JPEGS from p11")));
+        }
+        QTest::mouseClick(window->folder_choice(c.choice), Qt::LeftButton);
+        answers.log->messages.clear();
+        drop({doc});
+        ASSERT_EQ(answers.log->messages, QStringList{"PDF converted to JPEGS"}) << c.choice;
+        const QMap<QString, QByteArray> earlier = contents_of(folder);
+        write_file(folder + "/.p11_05.jpg." + pid + ".7350.part", bytes_of(folder + "/p11_05.jpg"));
+        write_file(folder + "/..p11_06.jpg." + pid + ".7350.part." + pid + ".7351.part", QByteArray());
+        const QMap<QString, QByteArray> look_alikes{
+            {".p11_07.jpg.1.3.part", "a run still going"},
+            {".p11_08.jpg.part", "the user's"},
+            {"p11_09.jpg." + pid + ".1.part", "the user's"},
+            {".p11_10.jpg." + pid + ".x.part", "the user's"},
+        };
+        for (auto look_alike = look_alikes.begin(); look_alike != look_alikes.end(); ++look_alike)
+            write_file(folder + "/" + look_alike.key(), look_alike.value());
+        const QString folder_alike = folder + "/.p11_11.jpg." + pid + ".2.part";
+        ASSERT_TRUE(QDir().mkpath(folder_alike));
+        write_file(folder_alike + "/inside.txt", "the user's");
+        const QString link_alike = folder + "/.p11_02.jpg." + pid + ".3.part";
+        ASSERT_TRUE(QFile::link(dir.filePath("keep.txt"), link_alike));
+        answers.log->questions.clear();
+        answers.log->messages.clear();
+        ASSERT_NO_FATAL_FAILURE(type_resolution("20"));
+        drop({doc});
+        EXPECT_EQ(answers.log->messages, QStringList{"PDF converted to JPEGS"}) << c.choice;
+        QStringList left = earlier.keys() + look_alikes.keys() + QStringList{QFileInfo(folder_alike).fileName(),
+                                                                              QFileInfo(link_alike).fileName()};
+        left.sort();
+        EXPECT_EQ(entries_in(folder), left) << c.choice;
+        for (auto look_alike = look_alikes.begin(); look_alike != look_alikes.end(); ++look_alike)
+            EXPECT_EQ(bytes_of(folder + "/" + look_alike.key()), look_alike.value()) << look_alike.key().toStdString();
+        EXPECT_EQ(entries_in(folder_alike), QStringList{"inside.txt"}) << c.choice;
+        EXPECT_TRUE(QFileInfo(link_alike).isSymLink()) << c.choice;
+        EXPECT_EQ(bytes_of(dir.filePath("keep.txt")), "the user's") << c.choice;
+        EXPECT_EQ(identify(folder + "/p11_05.jpg"), "20 20 RGB") << c.choice;
+        ASSERT_NO_FATAL_FAILURE(type_resolution("10"));
+        QFile::remove(dir.filePath("JPEGS from p11"));
+        for (const QString& name : entries_in(folder))
+            if (name.contains("p11_")) std::filesystem::remove_all((folder + "/" + name).toStdString());
+    }
+}
+
+// A page is drawn into one hidden file beside its JPEG, which is renamed to the JPEG once whole;
+// never into a hidden file of that hidden file, which a killed run would leave behind as well.
+TEST_F(pdf_jpeg_window, a_page_is_drawn_through_one_hidden_file) {
+    ASSERT_NO_FATAL_FAILURE(show_window());
+    QTest::mouseClick(window->folder_choice(0), Qt::LeftButton);
+    const QFileInfo doc = pdf("doc.pdf", 3);
+    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    const auto close_watch = qScopeGuard([watch] { ::close(watch); });
+    ASSERT_GE(::inotify_add_watch(watch, QFile::encodeName(dir.path()).constData(), IN_CREATE), 0);
+    drop({doc});
     EXPECT_EQ(answers.log->messages, QStringList{"PDF converted to JPEGS"});
-    ASSERT_TRUE(QFileInfo(dir.filePath("JPEGS from doc")).isSymLink());
-    EXPECT_EQ(std::filesystem::read_symlink(dir.filePath("JPEGS from doc").toStdString()), "hot/rip");
-    EXPECT_EQ(entries_in(hot), (QStringList{"doc_1.jpg", "doc_2.jpg", "doc_3.jpg"}));
-    EXPECT_EQ(identify(hot + "/doc_1.jpg"), "10 10 RGB");
-    EXPECT_EQ(entries_in(dir.filePath("hot")), QStringList{"rip"});
-    EXPECT_EQ(entries_in(dir.path()), (QStringList{"JPEGS from doc", "doc.pdf", "hot"}));
+    QStringList made;
+    alignas(inotify_event) char events[64 * 1024];
+    for (ssize_t size; (size = ::read(watch, events, sizeof events)) > 0;)
+        for (ssize_t at = 0; at < size;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(events + at);
+            if (event->len > 0) made << QFile::decodeName(event->name);
+            at += sizeof(inotify_event) + event->len;
+        }
+    ASSERT_EQ(made.size(), 3) << made.join(" | ").toStdString();
+    const QRegularExpression one_hidden_file(R"(^\.doc_[123]\.jpg\.\d+\.\d+\.part$)");
+    for (const QString& name : made) EXPECT_TRUE(one_hidden_file.match(name).hasMatch()) << name.toStdString();
+    EXPECT_EQ(entries_in(dir.path()), (QStringList{"doc.pdf", "doc_1.jpg", "doc_2.jpg", "doc_3.jpg"}));
 }
 
 // A run ended by a crash leaves its hidden folder beside "JPEGS from doc"; the next run of the same

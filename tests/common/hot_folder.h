@@ -1,0 +1,39 @@
+#pragma once
+// A print shop's hot folder, which a job's output folder may be a link to, and the hidden files a
+// killed run leaves among a user's JPEGs: for the tests of what a job keeps of either.
+#include <QFile>
+#include <QProcess>
+#include <QString>
+#include <sys/stat.h>
+
+// What makes a folder the one the shop set up, beyond its files: a RIP of the shop's group that
+// removes what it printed, and a watcher on the folder, need all of it unchanged.
+struct folder_identity {
+    dev_t device = 0;
+    ino_t inode = 0;
+    mode_t mode = 0;  // with the set-group-id bit
+    uid_t owner = 0;
+    gid_t group = 0;
+    bool operator==(const folder_identity&) const = default;
+};
+
+inline folder_identity identity_of(const QString& folder) {
+    struct stat entry {};
+    if (::stat(QFile::encodeName(folder).constData(), &entry) != 0) return {};
+    return {entry.st_dev, entry.st_ino, static_cast<mode_t>(entry.st_mode & 07777), entry.st_uid, entry.st_gid};
+}
+
+// Group-writable and set-group-id, as a shop shares its hot folder with its RIP; false when the
+// mode cannot be set.
+inline bool share_with_group(const QString& folder) {
+    return ::chmod(QFile::encodeName(folder).constData(), 02775) == 0;
+}
+
+// The number of a process that ran and has ended, as a killed run's has; 0 when none could run.
+inline qint64 ended_process() {
+    QProcess run;
+    run.start(QStringLiteral("true"), {});
+    if (!run.waitForStarted(60000)) return 0;
+    const qint64 pid = run.processId();
+    return run.waitForFinished(60000) ? pid : 0;
+}
