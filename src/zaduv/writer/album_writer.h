@@ -39,6 +39,8 @@ struct album_writer_result {
     // The printed-pages memory after the job: the pages of the files it completed and left on disk.
     QStringList printed_pages;
     QString print_copy_problem; // why the print-folder copy failed; empty when done or not asked
+    // Per-face output: why the record of the folder's faces could not be written; empty when done.
+    QString face_record_problem;
 };
 
 // Why the job cannot be written, found from its settings alone, so that the window refuses it
