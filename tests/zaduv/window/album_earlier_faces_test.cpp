@@ -2,6 +2,7 @@
 // when a customer changes the album: the folder is left holding exactly the faces of the last
 // job of the album, the earlier ones removed once it is complete after one question, and nothing
 // else in the folder touched. Read back: the pictures each PDF draws, by `mutool trace`.
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QRadioButton>
@@ -107,13 +108,14 @@ protected:
         }
         return by_file;
     }
-    // The folder's files, byte for byte; hidden ones left out.
-    std::map<QString, QByteArray> contents(const QString& folder) const {
-        std::map<QString, QByteArray> files;
+    // The folder's files by their SHA-256, hidden ones left out: files that compare equal are the
+    // same byte for byte.
+    std::map<QString, QString> contents(const QString& folder) const {
+        std::map<QString, QString> files;
         for (const QString& name : QDir(folder).entryList(QDir::Files)) {
             QFile file(folder + "/" + name);
             EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-            files[name] = file.readAll();
+            files[name] = QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256).toHex();
         }
         return files;
     }
@@ -175,7 +177,7 @@ TEST_F(album_earlier_faces, the_album_written_again_leaves_only_its_new_faces) {
         face_files expected = c.again;
         expected["01 mine.pdf"] = {};
         EXPECT_EQ(faces(), expected);
-        EXPECT_EQ(contents(out)["01 mine.pdf"], "the user's own file");
+        EXPECT_EQ(pdf_test::read_file((out + "/01 mine.pdf").toStdString()), "the user's own file");
     }
 }
 
@@ -190,7 +192,7 @@ TEST_F(album_earlier_faces, earlier_faces_stay_after_no_a_cancel_or_a_failure) {
     take_in(photos);
     run();
     ASSERT_EQ(faces(), first);
-    const std::map<QString, QByteArray> written = contents(out);
+    const std::map<QString, QString> written = contents(out);
     drop("p2.jpg");
     // Each job without the question about pages printed before, so that the one asked is ours.
     const auto clear_saved = [this] { window->PushButton9()->click(); };
@@ -205,7 +207,7 @@ TEST_F(album_earlier_faces, earlier_faces_stay_after_no_a_cancel_or_a_failure) {
     EXPECT_EQ(contents(out), written);
 
     // A picture gone: the faces before it are written, then the job stops.
-    const QByteArray p4 = contents(path(""))["p4.jpg"];
+    const QByteArray p4 = QByteArray::fromStdString(pdf_test::read_file(path("p4.jpg").toStdString()));
     ASSERT_TRUE(QFile::remove(path("p4.jpg")));
     clear_saved();
     run();
@@ -252,7 +254,7 @@ TEST_F(album_earlier_faces, another_albums_faces_and_the_users_files_stay) {
     EXPECT_EQ(earlier_face_questions(), QStringList());
     write_file(out + "/01 mine.pdf", "the user's own file");
     write_file(out + "/04 h4.pdf", "the user's own cover sheet");  // over a face written by the job
-    const std::map<QString, QByteArray> before = contents(out);
+    const std::map<QString, QString> before = contents(out);
 
     drop("h2.jpg");
     run();
@@ -260,9 +262,9 @@ TEST_F(album_earlier_faces, another_albums_faces_and_the_users_files_stay) {
               QStringList{"The output folder holds 2 PDFs of an earlier job of this album that this job does not "
                           "write again (02 h2.pdf, 03 h3.pdf). Remove them once the job is complete ?"});
     EXPECT_EQ(messages(), "3 PDFs created.");
-    const std::map<QString, QByteArray> after = contents(out);
+    const std::map<QString, QString> after = contents(out);
     for (const QString& kept : {"01 w1.pdf", "02 w2.pdf", "03 w3.pdf", "01 mine.pdf", "04 h4.pdf"})
-        EXPECT_EQ(after.count(kept) ? after.at(kept) : QByteArray("(removed)"), before.at(kept)) << kept.toStdString();
+        EXPECT_EQ(after.count(kept) ? after.at(kept) : QString("(removed)"), before.at(kept)) << kept.toStdString();
     for (const QString& removed : {"02 h2.pdf", "03 h3.pdf"}) EXPECT_EQ(after.count(removed), 0u) << removed.toStdString();
     const face_files holiday_faces = faces();
     EXPECT_EQ(holiday_faces.at("01 h1.pdf"), QList<int>{4});
