@@ -152,6 +152,7 @@ struct album_writer::state {
     std::vector<face_of_job> faces_to_name();
     QStringList picture_keys(const face_plan& face) const;
     QStringList album_pictures() const;
+    void check_other_albums_faces() const;
     void ask_about_earlier_faces();
     void remove_earlier_faces();
     void record_faces();
@@ -346,6 +347,21 @@ QStringList album_writer::state::album_pictures() const {
     return pictures;
 }
 
+// Another album's faces written into the same folder stay as they are: a name of this job that
+// one of them has refuses the job.
+void album_writer::state::check_other_albums_faces() const {
+    const album_face_record record = read_face_record(parent_folder);
+    const std::optional<std::size_t> ours = same_album(record, album_pictures());
+    for (std::size_t index = 0; index < record.albums.size(); ++index) {
+        if (index == ours) continue;
+        for (const recorded_face& face : record.albums[index].faces)
+            if (pictures_on_face.contains(face.name) && still_as_written(parent_folder, face))
+                throw job_stop{QStringLiteral("%1 holds %2 of another album, which this job would replace. "
+                                              "Please select another Destination Folder.")
+                                   .arg(QDir::toNativeSeparators(parent_folder), face.name)};
+    }
+}
+
 // The earlier faces of this album in the folder that the job does not write again, and that it
 // removes once it is complete: all of them when it prints the whole album, else those holding a
 // picture it prints again, so that no page is left in two files from two jobs. Asked once,
@@ -477,13 +493,14 @@ std::vector<face_plan> album_writer::state::plan_group_faces(const group_layout&
 // Whatever refuses the job without its answers, so that it is refused before anything is asked:
 // the names its files take from the pictures and groups, split pages that would replace its
 // pictures and, per-face output laying out every group as the job will to name its faces, a
-// grid that holds no cell.
+// grid that holds no cell or a face of another album under one of its names.
 void album_writer::state::check_before_asking() {
     check_file_names();
     check_split_folder();
     if (s.m_combine_jpegs) return;
     plan_pages();
     name_faces();
+    check_other_albums_faces();
 }
 
 std::optional<QString> album_job_refusal(const album_job_settings& in) {

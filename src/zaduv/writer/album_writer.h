@@ -46,8 +46,8 @@ struct album_writer_result {
 // Why the job cannot be written, found from its settings alone, so that the window refuses it
 // before it asks anything: sheets that cannot be printed, no folder to write into, a file name
 // taken from a picture or a substrate or lamination that no file may have, split pages that
-// would replace its pictures, or per-face files of different pages under one name. nullopt when
-// nothing stands in the way.
+// would replace its pictures, or per-face files that would replace another album's faces written
+// into the same folder. nullopt when nothing stands in the way.
 std::optional<QString> album_job_refusal(const album_job_settings& settings);
 
 class album_writer {

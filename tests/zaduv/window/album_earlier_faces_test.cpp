@@ -240,7 +240,7 @@ TEST_F(album_earlier_faces, earlier_faces_stay_after_no_a_cancel_or_a_failure) {
 
 // A shop's shared output folder: another album's faces, a user's own file named like a face and a
 // face the user has changed since it was written all stay byte for byte when an album is written
-// again; only its own earlier faces go.
+// again; only its own earlier faces go. An album that would write over another's faces is refused.
 TEST_F(album_earlier_faces, another_albums_faces_and_the_users_files_stay) {
     const QStringList wedding = {photo(1, "wedding/w1.jpg"), photo(2, "wedding/w2.jpg"), photo(3, "wedding/w3.jpg")};
     const QStringList holiday = {photo(4, "holiday/h1.jpg"), photo(5, "holiday/h2.jpg"), photo(6, "holiday/h3.jpg"),
@@ -270,6 +270,14 @@ TEST_F(album_earlier_faces, another_albums_faces_and_the_users_files_stay) {
     EXPECT_EQ(holiday_faces.at("01 h1.pdf"), QList<int>{4});
     EXPECT_EQ(holiday_faces.at("02 h3.pdf"), QList<int>{6});
     EXPECT_EQ(holiday_faces.at("03 h4.pdf"), QList<int>{7});
+
+    // A third album whose photos are named as the wedding's would write over its faces.
+    window->PushButton9()->click();
+    pick_files({photo(8, "party/w1.jpg"), photo(9, "party/w2.jpg")});
+    expect_refused_before_anything_is_asked(QDir::toNativeSeparators(out) +
+                                            " holds 01 w1.pdf of another album, which this job would replace. "
+                                            "Please select another Destination Folder.");
+    EXPECT_EQ(contents(out), after);
 }
 
 // A face printed again by a page selection takes its name in the whole album and replaces its own
