@@ -114,8 +114,9 @@ QString earlier_faces_question(const QStringList& names) {
     constexpr qsizetype named = 5;
     QString listed = names.mid(0, named).join(QStringLiteral(", "));
     if (names.size() > named) listed += QStringLiteral(" and %1 more").arg(names.size() - named);
-    const QString files = names.size() == 1 ? QStringLiteral("1 PDF") : QStringLiteral("%1 PDFs").arg(names.size());
+    const bool one = names.size() == 1;
     return QStringLiteral("The output folder holds %1 of an earlier job of this album that this job does not write "
-                          "again (%2). Remove them once the job is complete ?")
-        .arg(files, listed);
+                          "again (%2). Remove %3 once the job is complete ?")
+        .arg(one ? QStringLiteral("1 PDF") : QStringLiteral("%1 PDFs").arg(names.size()), listed,
+             one ? QStringLiteral("it") : QStringLiteral("them"));
 }

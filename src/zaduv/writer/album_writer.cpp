@@ -385,6 +385,7 @@ void album_writer::state::ask_about_earlier_faces() {
         earlier_to_remove.push_back(face);
         names << face.name;
     }
+    names.sort();  // in print order
     if (!names.isEmpty() && !ask(earlier_faces_question(names))) earlier_to_remove.clear();
 }
 
@@ -395,7 +396,9 @@ void album_writer::state::remove_earlier_faces() {
 }
 
 // The faces of the album in the folder as the job leaves them: those it wrote, and the earlier
-// ones still there as they were written. A name the job wrote is no longer another album's.
+// ones still there. A name the job wrote is no longer another album's. Whether an earlier file is
+// still as it was written is asked only before it is removed: reading every face of a shared
+// folder at every job would cost more than the job.
 void album_writer::state::record_faces() {
     if (!face_record) return;
     QSet<QString> written;
@@ -409,7 +412,7 @@ void album_writer::state::record_faces() {
     for (std::size_t index = 0; index < face_record->albums.size(); ++index) {
         std::vector<recorded_face>& faces = face_record->albums[index].faces;
         std::erase_if(faces, [&](const recorded_face& face) {
-            return written.contains(face.name) || !still_as_written(parent_folder, face);
+            return written.contains(face.name) || !QFileInfo::exists(QDir(parent_folder).filePath(face.name));
         });
         if (index == album_in_record) album.faces.insert(album.faces.begin(), faces.begin(), faces.end());
     }

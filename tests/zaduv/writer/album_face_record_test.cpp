@@ -77,4 +77,14 @@ TEST(album_face_record, a_face_is_the_jobs_own_while_it_is_as_written) {
     EXPECT_TRUE(read_face_record(folder).albums.empty());
 }
 
+// The question names the files, the first five of a longer list.
+TEST(album_face_record, the_question_names_the_earlier_faces) {
+    EXPECT_EQ(earlier_faces_question({"003 Bild 01_1.pdf"}),
+              "The output folder holds 1 PDF of an earlier job of this album that this job does not write again "
+              "(003 Bild 01_1.pdf). Remove it once the job is complete ?");
+    EXPECT_EQ(earlier_faces_question({"a.pdf", "b.pdf", "c.pdf", "d.pdf", "e.pdf", "f.pdf", "g.pdf"}),
+              "The output folder holds 7 PDFs of an earlier job of this album that this job does not write again "
+              "(a.pdf, b.pdf, c.pdf, d.pdf, e.pdf and 2 more). Remove them once the job is complete ?");
+}
+
 }  // namespace
