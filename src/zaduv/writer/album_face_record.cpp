@@ -9,6 +9,7 @@
 #include <QJsonObject>
 #include <QSaveFile>
 #include <QSet>
+#include <algorithm>
 
 #include "zaduv/writer/album_output_names.h"
 
@@ -84,7 +85,7 @@ std::optional<std::size_t> same_album(const album_face_record& record, const QSt
         const QStringList& theirs = record.albums[index].pictures;
         const QSet<QString> recorded(theirs.begin(), theirs.end());
         const qsizetype shared = QSet<QString>(recorded).intersect(ours).size();
-        if (shared * 2 > recorded.size() && shared * 2 > ours.size() && shared > best_shared) {
+        if (shared * 2 > std::min(recorded.size(), ours.size()) && shared > best_shared) {
             best = index;
             best_shared = shared;
         }

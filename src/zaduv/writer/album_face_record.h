@@ -19,7 +19,8 @@ struct recorded_face {
 };
 
 // One album's faces in the folder. The album is known by its pictures (the image rows, default
-// pages left out): a list edited since keeps most of them, another album shares few or none.
+// pages left out): a list edited since keeps most of them, or is most of them; another album
+// shares few or none.
 struct recorded_album {
     QStringList pictures;
     std::vector<recorded_face> faces;
@@ -40,7 +41,7 @@ album_face_record read_face_record(const QString& folder);
 QString write_face_record(const QString& folder, const album_face_record& record);
 
 // The recorded album that is the album of `pictures`: the one sharing the most pictures with it,
-// provided they are more than half of the pictures of each. nullopt when none is.
+// provided they are more than half of the pictures of the smaller of the two. nullopt when none is.
 std::optional<std::size_t> same_album(const album_face_record& record, const QStringList& pictures);
 
 // A picture on a face, as a later job of the edited list still knows it: the picture's file, its

@@ -558,7 +558,7 @@ void album_writer::state::write_group(qsizetype g) {
         if (!s.m_combine_jpegs) {
             const std::size_t named = static_cast<std::size_t>(ip);
             if (named >= file_names.size() || !file_names[named]) {
-                // Nothing on it to print.
+                // Nothing on it to print (or not named: a cancel came while the faces were named).
                 for (const cell_plan& cell : face.cells)
                     if (cell.has_image) pictures.take(cell.request);
                 continue;

@@ -30,6 +30,8 @@ TEST(album_face_record, the_same_album_shares_most_pictures_with_it) {
     const row rows[] = {
         {"one picture dropped", pictures("w", 2, 52), 0},
         {"ten pictures added", pictures("w", 1, 52) + pictures("x", 1, 10), 0},
+        {"most pictures dropped", pictures("w", 40, 45), 0},
+        {"twice as many pictures", pictures("h", 1, 3) + pictures("p", 1, 5), 1},
         {"the other album", pictures("h", 1, 4), 1},
         {"another album with one picture of the first", pictures("w", 1, 1) + pictures("p", 1, 20), std::nullopt},
         {"half of the other album", pictures("h", 1, 2) + pictures("p", 1, 2), std::nullopt},
