@@ -419,6 +419,7 @@ void album_writer::state::record_faces() {
     if (album_in_record) face_record->albums[*album_in_record] = album;
     else face_record->albums.push_back(album);
     std::erase_if(face_record->albums, [](const recorded_album& entry) { return entry.faces.empty(); });
+    if (face_record->albums.empty() && !QFileInfo::exists(face_record_path(parent_folder))) return;
     const QString problem = write_face_record(parent_folder, *face_record);
     if (problem.isEmpty()) return;
     if (result.status == status_end) result.face_record_problem = problem;
