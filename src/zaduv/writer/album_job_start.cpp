@@ -113,7 +113,8 @@ QString files_message(const album_writer_result& result, const album_end_setting
 }  // namespace
 
 QString album_end_message(const album_writer_result& result, const album_end_settings& job) {
-    const QString message = files_message(result, job);
-    if (result.print_copy_problem.isEmpty()) return message;
-    return message + "\n" + result.print_copy_problem;
+    QString message = files_message(result, job);
+    for (const QString& problem : {result.print_copy_problem, result.face_record_problem})
+        if (!problem.isEmpty()) message += "\n" + problem;
+    return message;
 }

@@ -1,9 +1,12 @@
 #include "zaduv/writer/album_writer.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <deque>
 #include <filesystem>
+#include <map>
 #include <tuple>
 #include <utility>
 
@@ -11,12 +14,14 @@
 #include "shared/file_name_check.h"
 #include "shared/module1.h"
 #include "shared/output_folder.h"
+#include "shared/page_selection.h"
 #include "shared/whole_value.h"
 #include "zaduv/decorations/job_decoration_settings.h"
 #include "zaduv/decorations/sheet_decorations.h"
 #include "zaduv/model/album_cell_placement.h"
 #include "zaduv/model/description_variables.h"
 #include "zaduv/writer/album_completed_files.h"
+#include "zaduv/writer/album_face_record.h"
 #include "zaduv/writer/album_image_preparation.h"
 #include "zaduv/writer/album_orientation.h"
 #include "zaduv/writer/album_output_names.h"
@@ -81,8 +86,16 @@ struct album_writer::state {
     std::vector<std::optional<QStringList>> planned_pages;  // per group; nullopt: one page per sheet
     QStringList document_pages;  // the selected pages the open document holds
     album_completed_files completed;
-    int faces_named = 0;         // per-face output: the faces of the job named so far
-    int face_number_digits = 2;  // per-face output: as many as the job's face count has
+    // Per-face output: each group's face names, none for a face with nothing to print; the
+    // pictures each name's file holds; whether the job writes every face of the whole album.
+    std::vector<std::vector<std::optional<QString>>> face_names;
+    std::map<QString, QStringList> pictures_on_face;
+    bool prints_whole_album = false;
+    // Per-face output: the folder's record of faces, this album's entry in it, and the earlier
+    // faces of the album the job removes once it is complete.
+    std::optional<album_face_record> face_record;
+    std::optional<std::size_t> album_in_record;
+    std::vector<recorded_face> earlier_to_remove;
     QString s_pages;
     decoration_state deco;
     int pv = 0;  // cells visited in the group, blank ones too
@@ -130,7 +143,19 @@ struct album_writer::state {
     void check_face_names() const;
     QString output_path(const QString& file_name) const;
     void plan_pages();
-    void count_faces();
+    struct face_of_job {
+        qsizetype group = 0;
+        face_to_name face;
+        QStringList pictures;
+    };
+    void name_faces();
+    std::vector<face_of_job> faces_to_name();
+    QStringList picture_keys(const face_plan& face) const;
+    QStringList album_pictures() const;
+    void check_other_albums_faces() const;
+    void ask_about_earlier_faces();
+    void remove_earlier_faces();
+    void record_faces();
     QString split_folder_path() const { return output_path(QStringLiteral("Split_Jpegs")); }
     void check_split_folder() const;
     void prepare_split_folder();
@@ -146,7 +171,6 @@ struct album_writer::state {
     QStringList group_faces(qsizetype g, const album_sheet_geometry& geometry, bool double_sided);
     std::optional<QString> face_output_name(int ip, const std::vector<face_plan>& plan, bool double_sided) const;
     std::optional<QString> named_after_picture(const face_plan& face) const;
-    std::vector<std::optional<QString>> face_file_names(const std::vector<face_plan>& plan, bool double_sided);
     void ask_variables();
     void begin_document(const QString& path);
     void end_document(const QString& path);
@@ -173,7 +197,8 @@ void album_writer::state::run() {
     check_album_name();
     // Every question comes before anything is deleted or written.
     plan_pages();
-    count_faces();
+    name_faces();
+    ask_about_earlier_faces();
     prepare_split_folder();
     for (qsizetype g = 0; g < in.psel.size(); ++g) {
         if (cancelled()) break;
@@ -238,17 +263,167 @@ void album_writer::state::plan_pages() {
     }
 }
 
-// Per-face output numbers the faces of the whole job in print order; the numbers are written as
-// wide as the count of its faces. The groups are laid out on a copy of the working snapshot, so
-// that each is laid out again from the same values when it is written.
-void album_writer::state::count_faces() {
+// Per-face output names every face of the job before the first is written, numbered as the
+// faces of the whole album are, so that a face printed again by a page selection replaces its
+// own file. The groups are laid out on a copy of the working snapshot, so that each is laid out
+// again from the same values when it is written.
+void album_writer::state::name_faces() {
     if (s.m_combine_jpegs) return;
     const album_job_snapshot before = s;
-    qsizetype faces = 0;
-    for (qsizetype g = 0; g < in.psel.size(); ++g)
-        if (group_has_pages(g)) faces += lay_out_group(g).faces.size();
+    const std::vector<std::optional<QStringList>> planned = planned_pages;
+    const QString all_pages = expand_page_selection(QStringLiteral("All"), in.pages.total_pages);
+    for (qsizetype g = 0; g < in.psel.size(); ++g) {
+        std::optional<QStringList>& pages = planned_pages[static_cast<std::size_t>(g)];
+        if (pages) pages = group_page_list(separated() ? comma_form(in.psel[g]) : all_pages, in.pages.total_pages);
+    }
+    std::vector<face_to_name> whole;
+    for (const face_of_job& face : faces_to_name()) whole.push_back(face.face);
+    planned_pages = planned;
+    const std::vector<face_of_job> job = faces_to_name();
     s = before;
-    face_number_digits = ::face_number_digits(faces);
+
+    std::vector<face_to_name> job_faces;
+    for (const face_of_job& face : job) job_faces.push_back(face.face);
+    const std::vector<std::optional<QString>> names = job_face_names(whole, job_faces);
+    face_names.assign(static_cast<std::size_t>(in.psel.size()), {});
+    for (std::size_t i = 0; i < job.size(); ++i) {
+        face_names[static_cast<std::size_t>(job[i].group)].push_back(names[i]);
+        if (names[i]) pictures_on_face[*names[i]] = job[i].pictures;
+    }
+    const std::vector<std::optional<QString>> whole_names = job_face_names(whole, whole);
+    prints_whole_album = std::all_of(whole_names.begin(), whole_names.end(), [&](const std::optional<QString>& name) {
+        return !name || pictures_on_face.contains(*name);
+    });
+}
+
+// Every face of the job as its groups are laid out now, in print order, with the name it takes
+// from its picture.
+std::vector<album_writer::state::face_of_job> album_writer::state::faces_to_name() {
+    std::vector<face_of_job> faces;
+    for (qsizetype g = 0; g < in.psel.size(); ++g) {
+        if (!group_has_pages(g)) continue;
+        const group_layout layout = lay_out_group(g);
+        if (layout.faces.isEmpty()) continue;
+        std::vector<image_request> requests;
+        const std::vector<face_plan> plan = plan_group_faces(layout, requests);
+        for (int ip = 0; ip < static_cast<int>(plan.size()); ++ip) {
+            face_of_job& face = faces.emplace_back();
+            face.group = g;
+            face.face.pages = face_pages(layout.faces[ip]);
+            face.face.name = face_output_name(ip, plan, layout.double_sided);
+            const auto first_page = [](const std::vector<int>& pages) {
+                const auto page = std::find_if(pages.begin(), pages.end(), [](int p) { return p > 0; });
+                return page == pages.end() ? 0 : *page;
+            };
+            face.face.anchor_page = first_page(face.face.pages);
+            if (face.face.anchor_page == 0 && layout.double_sided && (ip ^ 1) < layout.faces.size())
+                face.face.anchor_page = first_page(face_pages(layout.faces[ip ^ 1]));
+            face.pictures = picture_keys(plan[static_cast<std::size_t>(ip)]);
+        }
+    }
+    return faces;
+}
+
+// The pictures on a face as a later job of the edited list still knows them.
+QStringList album_writer::state::picture_keys(const face_plan& face) const {
+    QStringList keys;
+    for (const cell_plan& cell : face.cells) {
+        if (!cell.has_image) continue;
+        const QString& file = in.files[cell.img_no];
+        const int occurrence = static_cast<int>(in.files.mid(0, cell.img_no).count(file)) + 1;
+        keys << face_picture_key(file, in.pages.pgs.value(cell.page_no, 1), occurrence);
+    }
+    return keys;
+}
+
+// The album's own pictures: its default pages are the same pictures in every album.
+QStringList album_writer::state::album_pictures() const {
+    QStringList pictures;
+    for (qsizetype row = 0; row < in.files.size(); ++row) {
+        const QString marker = s.m_default.value(row);
+        if (!in.files[row].isEmpty() && !is_marker(marker, "Defaultf") && !is_marker(marker, "Defaultb"))
+            pictures << in.files[row];
+    }
+    return pictures;
+}
+
+// Another album's faces written into the same folder stay as they are: a name of this job that
+// one of them has refuses the job.
+void album_writer::state::check_other_albums_faces() const {
+    const album_face_record record = read_face_record(parent_folder);
+    const std::optional<std::size_t> ours = same_album(record, album_pictures());
+    for (std::size_t index = 0; index < record.albums.size(); ++index) {
+        if (index == ours) continue;
+        for (const recorded_face& face : record.albums[index].faces)
+            if (pictures_on_face.contains(face.name) && still_as_written(parent_folder, face))
+                throw job_stop{QStringLiteral("%1 holds %2 of another album, which this job would replace. "
+                                              "Please select another Destination Folder.")
+                                   .arg(QDir::toNativeSeparators(parent_folder), face.name)};
+    }
+}
+
+// The earlier faces of this album in the folder that the job does not write again, and that it
+// removes once it is complete: all of them when it prints the whole album, else those holding a
+// picture it prints again, so that no page is left in two files from two jobs. Asked once,
+// before anything is written; "No" keeps them.
+void album_writer::state::ask_about_earlier_faces() {
+    if (s.m_combine_jpegs) return;
+    face_record = read_face_record(parent_folder);
+    album_in_record = same_album(*face_record, album_pictures());
+    if (!album_in_record) return;
+    QSet<QString> printed;
+    for (const auto& [name, pictures] : pictures_on_face)
+        for (const QString& picture : pictures) printed.insert(picture);
+    const auto prints_again = [&](const recorded_face& face) {
+        return std::any_of(face.pictures.begin(), face.pictures.end(),
+                           [&](const QString& picture) { return printed.contains(picture); });
+    };
+    QStringList names;
+    for (const recorded_face& face : face_record->albums[*album_in_record].faces) {
+        if (pictures_on_face.contains(face.name) || !(prints_whole_album || prints_again(face))) continue;
+        if (!still_as_written(parent_folder, face)) continue;
+        earlier_to_remove.push_back(face);
+        names << face.name;
+    }
+    names.sort();  // in print order
+    if (!names.isEmpty() && !ask(earlier_faces_question(names))) earlier_to_remove.clear();
+}
+
+// Each file is checked again: one changed since the question is no longer the job's to remove.
+void album_writer::state::remove_earlier_faces() {
+    for (const recorded_face& face : earlier_to_remove)
+        if (still_as_written(parent_folder, face)) QFile::remove(QDir(parent_folder).filePath(face.name));
+}
+
+// The faces of the album in the folder as the job leaves them: those it wrote, and the earlier
+// ones still there. A name the job wrote is no longer another album's. Whether an earlier file is
+// still as it was written is asked only before it is removed: reading every face of a shared
+// folder at every job would cost more than the job.
+void album_writer::state::record_faces() {
+    if (!face_record) return;
+    QSet<QString> written;
+    recorded_album album;
+    album.pictures = album_pictures();
+    for (const QString& path : completed.paths()) {
+        const recorded_face face = fingerprint_face(path, pictures_on_face[QFileInfo(path).fileName()]);
+        written.insert(face.name);
+        album.faces.push_back(face);
+    }
+    for (std::size_t index = 0; index < face_record->albums.size(); ++index) {
+        std::vector<recorded_face>& faces = face_record->albums[index].faces;
+        std::erase_if(faces, [&](const recorded_face& face) {
+            return written.contains(face.name) || !QFileInfo::exists(QDir(parent_folder).filePath(face.name));
+        });
+        if (index == album_in_record) album.faces.insert(album.faces.begin(), faces.begin(), faces.end());
+    }
+    if (album_in_record) face_record->albums[*album_in_record] = album;
+    else face_record->albums.push_back(album);
+    std::erase_if(face_record->albums, [](const recorded_album& entry) { return entry.faces.empty(); });
+    if (face_record->albums.empty() && !QFileInfo::exists(face_record_path(parent_folder))) return;
+    const QString problem = write_face_record(parent_folder, *face_record);
+    if (problem.isEmpty()) return;
+    if (result.status == status_end) result.face_record_problem = problem;
+    else result.message += '\n' + problem;
 }
 
 // The split pages of an earlier job may be this album's pictures.
@@ -321,14 +496,15 @@ std::vector<face_plan> album_writer::state::plan_group_faces(const group_layout&
 
 // Whatever refuses the job without its answers, so that it is refused before anything is asked:
 // the names its files take from the pictures and groups, split pages that would replace its
-// pictures and, per-face output laying out every group as the job will to count its faces, a
-// grid that holds no cell.
+// pictures and, per-face output laying out every group as the job will to name its faces, a
+// grid that holds no cell or a face of another album under one of its names.
 void album_writer::state::check_before_asking() {
     check_file_names();
     check_split_folder();
     if (s.m_combine_jpegs) return;
     plan_pages();
-    count_faces();
+    name_faces();
+    check_other_albums_faces();
 }
 
 std::optional<QString> album_job_refusal(const album_job_settings& in) {
@@ -352,7 +528,6 @@ void album_writer::state::write_group(qsizetype g) {
     const QString name = group_name(g);
     const group_layout layout = lay_out_group(g);
     const QStringList& faces = layout.faces;
-    const bool double_sided = layout.double_sided;
     if (policy.sheet_number_per_group) deco.r_page = 0;
     if (faces.isEmpty()) return;  // no sheet: nothing named, nothing written
     if (policy.asks_variables_per_group && records_pages) ask_variables();
@@ -360,8 +535,9 @@ void album_writer::state::write_group(qsizetype g) {
     std::vector<image_request> requests;
     const std::vector<face_plan> plan = plan_group_faces(layout, requests);
     if (cancelled()) return;
-    const std::vector<std::optional<QString>> file_names =
-        s.m_combine_jpegs ? std::vector<std::optional<QString>>{} : face_file_names(plan, double_sided);
+    const std::vector<std::optional<QString>> no_names;
+    const std::vector<std::optional<QString>>& file_names =
+        s.m_combine_jpegs ? no_names : face_names[static_cast<std::size_t>(g)];
     // A decoded 24-megapixel picture with its copy is about 200 MB.
     image_prefetch pictures(requests, picture_options(), image_prefetch::workers_for(requests.size(), 200LL << 20));
 
@@ -381,14 +557,14 @@ void album_writer::state::write_group(qsizetype g) {
         const face_plan& face = plan[static_cast<std::size_t>(ip)];
         QString face_path = group_path;
         if (!s.m_combine_jpegs) {
-            const std::optional<QString>& file_name = file_names[static_cast<std::size_t>(ip)];
-            if (!file_name) {
-                // Nothing on it to print.
+            const std::size_t named = static_cast<std::size_t>(ip);
+            if (named >= file_names.size() || !file_names[named]) {
+                // Nothing on it to print (or not named: a cancel came while the faces were named).
                 for (const cell_plan& cell : face.cells)
                     if (cell.has_image) pictures.take(cell.request);
                 continue;
             }
-            face_path = output_path(*file_name);
+            face_path = output_path(*file_names[named]);
             begin_document(face_path);
         }
         write_face(ip, face, pictures, face_path);
@@ -431,18 +607,6 @@ std::optional<QString> album_writer::state::face_output_name(int ip, const std::
     const std::optional<QString> other_name = named_after_picture(plan[other]);
     if (own.has_value() == other_name.has_value()) return own;
     return sheet_side_file_name(own ? *own : *other_name, ip % 2 == 0);
-}
-
-// Each face's file name, numbered in the job's print order, none for a face with nothing to print.
-// The number makes every name of the job its own, so no face replaces another's file.
-std::vector<std::optional<QString>> album_writer::state::face_file_names(const std::vector<face_plan>& plan,
-                                                                          bool double_sided) {
-    std::vector<std::optional<QString>> names;
-    for (int ip = 0; ip < static_cast<int>(plan.size()); ++ip) {
-        std::optional<QString>& name = names.emplace_back(face_output_name(ip, plan, double_sided));
-        if (name) name = numbered_face_file_name(++faces_named, face_number_digits, *name);
-    }
-    return names;
 }
 
 std::optional<QString> album_writer::state::named_after_picture(const face_plan& face) const {
@@ -657,6 +821,7 @@ void album_writer::state::end_job() {
         fail(QStringLiteral("Process aborted."));
         return;
     }
+    remove_earlier_faces();
     if (!in.print_folder.isEmpty() && !completed.last().isEmpty())
         result.print_copy_problem = completed.copy_last_to(in.print_folder);
     result.status = status_end;
@@ -692,6 +857,7 @@ album_writer_result album_writer::run() {
     } catch (const std::exception& e) {
         st.fail(QStringLiteral("The album job stopped: ") + QString::fromStdString(e.what()));
     }
+    st.record_faces();
     st.record_completed_files();
     return st.result;
 }

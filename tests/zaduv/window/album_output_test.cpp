@@ -355,8 +355,9 @@ TEST_F(album_output, per_face_files_sort_in_print_order) {
 }
 
 // A page chosen twice is printed in each place the selection gives it, and two faces that begin
-// with the same picture keep their own pages: each face is a file of its own, numbered in print
-// order, so no face replaces another.
+// with the same picture keep their own pages: each face is a file of its own. A face the whole
+// album has takes its name there; one it has not, or has only once, takes the number of the
+// whole album's face of its first page and one of its own, so no face replaces another.
 TEST_F(album_output, faces_beginning_with_the_same_picture_each_keep_their_pages) {
     struct Case {
         const char* name;
@@ -365,8 +366,8 @@ TEST_F(album_output, faces_beginning_with_the_same_picture_each_keep_their_pages
         std::map<QString, QList<int>> printed;
     };
     const Case cases[] = {
-        {"a page chosen twice", "1,2,1", "1", {{"01 p1.pdf", {1}}, {"02 p2.pdf", {2}}, {"03 p1.pdf", {1}}}},
-        {"two faces begun by one page", "1,2,1,3", "2", {{"01 p1.pdf", {1, 2}}, {"02 p1.pdf", {1, 3}}}},
+        {"a page chosen twice", "1,2,1", "1", {{"01 p1.pdf", {1}}, {"01-1 p1.pdf", {1}}, {"02 p2.pdf", {2}}}},
+        {"two faces begun by one page", "1,2,1,3", "2", {{"01 p1.pdf", {1, 2}}, {"01-1 p1.pdf", {1, 3}}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
