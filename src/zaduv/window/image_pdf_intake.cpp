@@ -35,12 +35,6 @@ int append_picture_row(QTableWidget* list, const image_row_cells& cells, const j
     return row;
 }
 
-// The number in a size cell, unrounded when the row's picture was measured.
-double initial_size(const QTableWidget* list, int row, int column) {
-    const QVariant unrounded = list->item(row, column) ? list->item(row, column)->data(unrounded_size_role) : QVariant();
-    return unrounded.isValid() ? unrounded.toDouble() : Module1::val(cell_text(list, row, column));
-}
-
 // The drop's and the dialogs' choices, read once when the intake begins.
 struct intake_state {
     QString split;
@@ -138,8 +132,8 @@ QVector<size_check_row> size_rows(const QTableWidget* list, const QVector<int>& 
         rows << size_check_row{.name = cell_text(list, row, name_column), .width = cell_text(list, row, width_column),
                                .height = cell_text(list, row, height_column), .res = cell_text(list, row, res_column),
                                .split = cell_text(list, row, split_column),
-                               .initial_width = initial_size(list, row, initial_width_column),
-                               .initial_height = initial_size(list, row, initial_height_column),
+                               .initial_width = initial_length(list, row, initial_width_column),
+                               .initial_height = initial_length(list, row, initial_height_column),
                                .initial_x_res = initial_x,
                                .initial_y_res = initial_y.isValid() ? initial_y.toDouble() : initial_x};
     }
