@@ -17,7 +17,8 @@ struct drawn_picture_row {
     QSize pixels;                  // the picture's own, upright as it is drawn; empty: unknown
     int parts = 1;
     QStringList page_fills;        // page_fill_value of each album page the row gives
-    bool warned = false;           // the row shows the intake's warning mark as it stands now
+    bool warned = false;           // the row shows, as it stands now, the intake's warning that
+                                   // it is out of proportion
 };
 
 struct drawn_album_page {
@@ -36,7 +37,7 @@ double listed_rounding(QSizeF listed, qint64 res);
 bool out_of_proportion(QSizeF box, double proportion, double rounding);
 
 // The refusal naming the first row whose picture would be printed out of its proportion while
-// "Check Sizes" is ticked, on a row without the warning mark; empty when there is none. A page
+// "Check Sizes" is ticked, on a row not `warned`; empty when there is none. A page
 // filled by stretching ("" fill) draws the picture's part over the whole page, any other fill at
 // its listed size; what lies beyond the page is cut off there, which changes no proportion.
 // Without "Check Sizes" the user asked for no check: the job prints as the pages say.

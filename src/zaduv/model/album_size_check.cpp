@@ -94,6 +94,7 @@ void check_proportions(QVector<size_check_row>& rows, const album_area& area, si
         fit_row(row, t);
         if (!fits_out_of_proportion(row, t, area)) continue;
         flag(row, index, result);
+        row.proportion_warned = true;
         warnings.add("WARNING : " + row.name + " not in Proportion.");
         if (!result.opf.contains(row.name)) result.opf << row.name;
     }

@@ -183,7 +183,8 @@ album_job_settings job_settings_of(const image_pdf& window) {
 namespace {
 
 // The rows whose pictures the job draws, each with the fills of the pages it gives, as the
-// sheet writers read them from the job, and whether the list shows the row's warning mark.
+// sheet writers read them from the job, and whether the list still shows the row's warning
+// that it is out of proportion.
 QVector<drawn_picture_row> drawn_rows(const album_job_settings& job, const QTableWidget* list) {
     const album_job_snapshot& s = job.snapshot;
     const album_page_model& pages = job.pages;
@@ -206,7 +207,7 @@ QVector<drawn_picture_row> drawn_rows(const album_job_settings& job, const QTabl
                                    .pixels = picture ? picture->pixels : QSize(),
                                    .parts = static_cast<int>(s.m_parts.value(img, 1)),
                                    .page_fills = page_fills[img],
-                                   .warned = warned_row(list, img)};
+                                   .warned = warned_out_of_proportion(list, img)};
     }
     return drawn;
 }

@@ -250,6 +250,8 @@ image_pdf::size_warnings image_pdf::check_sizes_of(const QVector<int>& measured)
         set_cell(list, row, res_column, rows[index].res);
         set_cell(list, row, split_column, rows[index].split);
         if (rows[index].flagged) set_row_style(list, row, true, std::nullopt);
+        if (QTableWidgetItem* name = list->item(row, name_column))
+            name->setData(proportion_warning_role, rows[index].proportion_warned);
     }
     return {.proportion = result.proportion_message, .resolution = result.resolution_message,
             .first_flagged = result.first_flagged ? list->item(measured[*result.first_flagged], name_column) : nullptr};

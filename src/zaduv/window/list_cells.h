@@ -94,6 +94,12 @@ inline bool warned_row(const QTableWidget* list, int row) {
     return cell && cell->font().bold();
 }
 
+// The row's warning mark stands for a picture out of proportion: the user was told it prints so.
+inline bool warned_out_of_proportion(const QTableWidget* list, int row) {
+    const QTableWidgetItem* name = list->item(row, name_column);
+    return warned_row(list, row) && name && name->data(proportion_warning_role).toBool();
+}
+
 // Whether an image-list row's sizes are ones typed into it since it was measured.
 inline bool hand_sized(const QTableWidget* list, int row) {
     const QTableWidgetItem* width = list->item(row, width_column);

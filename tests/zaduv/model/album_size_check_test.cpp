@@ -119,6 +119,9 @@ TEST(check_sizes, the_first_flagged_row_comes_from_the_proportion_pass) {
     const size_check_result result = check_sizes(rows, album_200_by_300(false, 150));
     EXPECT_EQ(result.first_flagged, 1);
     EXPECT_TRUE(rows[0].flagged);
+    // Only the proportion pass's warning says the row prints out of proportion.
+    EXPECT_FALSE(rows[0].proportion_warned);
+    EXPECT_TRUE(rows[1].proportion_warned);
 }
 
 }  // namespace
