@@ -81,6 +81,9 @@ protected:
         name_album(name);
         const bool printed = run_job();
         EXPECT_TRUE(printed) << messages().toStdString();
+        // The album-name dialog of a job refused never comes: its answer is withdrawn, so that
+        // it names no later album.
+        if (!printed) withdraw_waiting_modal_drivers();
         if (!printed) return {};
         const QString pdf = path(name + "_All.pdf");
         EXPECT_TRUE(pdf_test::qpdf_check_clean(pdf.toStdString()));
@@ -172,7 +175,8 @@ TEST_F(album_proportion, a_size_typed_into_a_small_photos_row_keeps_its_proporti
 
         const std::vector<placed_picture> pictures = print(QString("Small%1").arg(album));
         EXPECT_EQ(answers.log->questions, QStringList());
-        ASSERT_EQ(pictures.size(), 1u);
+        EXPECT_EQ(pictures.size(), 1u);
+        if (pictures.size() != 1) continue;
         const QStringList shown = QString(c.shown).split(' ');
         const double per_unit = points_per(c.unit);
         EXPECT_EQ(QSize(pictures[0].width_px, pictures[0].height_px), QSize(c.width_px, c.height_px));
