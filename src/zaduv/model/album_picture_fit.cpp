@@ -36,7 +36,8 @@ QString size_text(QSizeF size) {
 
 // The roundings multiply: each may push the proportion the same way.
 double listed_rounding(QSizeF listed, qint64 res) {
-    double factor = (1 + rounding_of(listed.width(), listed_size_step)) * (1 + rounding_of(listed.height(), listed_size_step));
+    double factor = (1 + rounding_of(listed.width(), listed_size_step)) *
+                    (1 + rounding_of(listed.height(), listed_size_step));
     if (res > 0) factor *= 1 + rounding_of(double(res), listed_res_step);
     return factor - 1;
 }
