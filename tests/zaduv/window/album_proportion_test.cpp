@@ -81,10 +81,12 @@ protected:
         name_album(name);
         const bool printed = run_job();
         EXPECT_TRUE(printed) << messages().toStdString();
-        // The album-name dialog of a job refused never comes: its answer is withdrawn, so that
-        // it names no later album.
-        if (!printed) withdraw_waiting_modal_drivers();
-        if (!printed) return {};
+        if (!printed) {
+            // The album-name dialog of a job refused never comes: its answer is withdrawn, so
+            // that it names no later album.
+            withdraw_waiting_modal_drivers();
+            return {};
+        }
         const QString pdf = path(name + "_All.pdf");
         EXPECT_TRUE(pdf_test::qpdf_check_clean(pdf.toStdString()));
         return placed_pictures(pdf);
