@@ -40,6 +40,9 @@ inline constexpr int hand_sized_role = Qt::UserRole + 2;
 // Kept on a picture row's initial width and height cells: the size as measured, before two
 // decimals were written of it.
 inline constexpr int unrounded_size_role = Qt::UserRole + 3;
+// Kept on a row's name cell: whether the size check's last warning about the row said it is out
+// of proportion, as the bold warning mark does not tell.
+inline constexpr int proportion_warning_role = Qt::UserRole + 4;
 // A row with no image: an album page of the size the intake recorded, at 72 dpi, unsplit.
 image_row_cells blank_row(double cor_wd, double cor_ht);
 // The blank row put after `row_above`: a size the intake never recorded (0) is the row above's.

@@ -51,8 +51,4 @@ struct album_job_settings {
 
     // The family the sheet-face descriptions and barcode captions are set in (Module1's default).
     QString default_font;
-
-    // The pictures the last size check reported not in proportion (their file names): the user
-    // knows they print so.
-    QStringList warned_pictures;
 };

@@ -12,10 +12,9 @@ QString whole_text(double value) { return QString::number(std::llround(value)); 
 
 }  // namespace
 
-QList<cell_write> resized_cells(int edited_column, const QString& typed, const QString& initial_width,
-                                const QString& initial_height, const QString& initial_res) {
+QList<cell_write> resized_cells(int edited_column, const QString& typed, const initial_values& initial) {
     const double value = Module1::val(typed);
-    const double w0 = Module1::val(initial_width), h0 = Module1::val(initial_height), r0 = Module1::val(initial_res);
+    const double w0 = initial.width, h0 = initial.height, r0 = initial.res;
     if (value == 0) return {};
     switch (edited_column) {
     case res_column:

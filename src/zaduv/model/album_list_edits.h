@@ -17,12 +17,18 @@ struct cell_write {
     friend bool operator==(const cell_write&, const cell_write&) = default;
 };
 
+// A row's initial width, height and resolution: the width and height unrounded where the
+// row's picture was measured, so that sizes computed from them keep the picture's proportion,
+// which their two-decimal texts only approach.
+struct initial_values {
+    double width = 0, height = 0, res = 0;
+};
+
 // A Return in "Width", "Height" or "Res": the other two follow the typed value in proportion to
 // the row's initial width, height and resolution. A typed width or height first gives the
 // whole-number resolution, and the other size follows that resolution. A write that would
 // divide by zero is left out, and so is every write that depends on it; other columns give none.
-QList<cell_write> resized_cells(int edited_column, const QString& typed, const QString& initial_width,
-                                const QString& initial_height, const QString& initial_res);
+QList<cell_write> resized_cells(int edited_column, const QString& typed, const initial_values& initial);
 
 // Where "+Blank" puts its row: at the end with "At End", else at the current row, held to the
 // rows that exist; nullopt when there is no current row.

@@ -1,8 +1,8 @@
 #include "zaduv/model/album_picture_fit.h"
 
-#include <QSizeF>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "shared/module1.h"
 
@@ -19,19 +19,11 @@ QSizeF part_of(QSizeF whole, int parts, bool horizontal) {
     return horizontal ? QSizeF(whole.width() / n, whole.height()) : QSizeF(whole.width(), whole.height() / n);
 }
 
-// How far the proportion of `size` may be from the picture's only through the window's own
-// rounding: half a step of each listed side and, for a size computed from it, of the resolution.
-double rounding_of(QSizeF size, qint64 res) {
-    double difference = listed_size_step / 2 / size.width() + listed_size_step / 2 / size.height();
-    if (res > 0) difference += listed_res_step / 2 / double(res);
-    return difference;
-}
-
-// Drawn into `box`, the picture of `pixels` shows a difference of proportion beyond `allowed`.
-bool distorted(QSizeF box, QSizeF pixels, double allowed) {
-    const double drawn = box.width() / box.height();
-    const double own = pixels.width() / pixels.height();
-    return std::abs(drawn - own) / own >= std::max(shown_difference, allowed);
+// The most a value rounded to `step` is off the value, as a fraction of it: half a step, against
+// the smallest value that rounds to `rounded`.
+double rounding_of(double rounded, double step) {
+    const double half = step / 2;
+    return rounded > half ? half / (rounded - half) : std::numeric_limits<double>::infinity();
 }
 
 bool measurable(QSizeF size) { return size.width() > 0 && size.height() > 0; }
@@ -42,11 +34,24 @@ QString size_text(QSizeF size) {
 
 }  // namespace
 
+// The roundings multiply: each may push the proportion the same way.
+double listed_rounding(QSizeF listed, qint64 res) {
+    double factor = (1 + rounding_of(listed.width(), listed_size_step)) *
+                    (1 + rounding_of(listed.height(), listed_size_step));
+    if (res > 0) factor *= 1 + rounding_of(double(res), listed_res_step);
+    return factor - 1;
+}
+
+bool out_of_proportion(QSizeF box, double proportion, double rounding) {
+    const double drawn = box.width() / box.height();
+    return std::abs(drawn - proportion) / proportion >= std::max(shown_difference, rounding);
+}
+
 QString picture_drawing_refusal(const QVector<drawn_picture_row>& rows, const drawn_album_page& page,
-                                bool check_sizes, const QStringList& warned) {
+                                bool check_sizes) {
     if (!check_sizes) return {};
     for (const drawn_picture_row& row : rows) {
-        if (warned.contains(row.name)) continue;
+        if (row.warned) continue;
         const QSizeF listed(row.width, row.height);
         const QSizeF pixels = part_of(QSizeF(row.pixels), row.parts, page.horizontal);
         const QSizeF listed_part = part_of(listed, row.parts, page.horizontal);
@@ -56,8 +61,8 @@ QString picture_drawing_refusal(const QVector<drawn_picture_row>& rows, const dr
         for (const QString& fill : row.page_fills) {
             const bool stretched = fill.isEmpty();
             const QSizeF box = stretched ? album : listed_part;
-            const double allowed = stretched ? rounding_of(album, 0) : rounding_of(listed, row.res);
-            if (!distorted(box, pixels, allowed)) continue;
+            const double rounding = stretched ? listed_rounding(album, 0) : listed_rounding(listed, row.res);
+            if (!out_of_proportion(box, pixels.width() / pixels.height(), rounding)) continue;
             return "Row " + QString::number(row.row + 1) + ", " + row.name +
                    ", would be printed out of its proportion on its album page of " + size_text(album) + " " +
                    page.unit + " without a warning. Please check its sizes, or take the pictures in again.";

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "shared/module1.h"
+#include "zaduv/model/album_picture_fit.h"
 
 namespace {
 
@@ -50,11 +51,12 @@ void fit_row(size_check_row& row, target t) {
     }
 }
 
-bool out_of_proportion(const size_check_row& row, target t) {
-    const bool texts_differ =
-        row.width != Module1::two_decimal_text(t.width) || row.height != Module1::two_decimal_text(t.height);
-    const bool values_differ = Module1::val(row.height) != t.height || Module1::val(row.width) != t.width;
-    return texts_differ && values_differ;
+// Judged as the job's start check judges the row's picture stretched over its page or pages:
+// the page's proportion against the picture's, allowing for the album size's own rounding. The
+// row's texts are left out: they are rounded, however well the picture fits.
+bool fits_out_of_proportion(const size_check_row& row, target t, const album_area& area) {
+    const double rounding = listed_rounding({area.album_width, area.album_height}, 0);
+    return out_of_proportion({t.width, t.height}, proportion_of(row), rounding);
 }
 
 void flag(size_check_row& row, int index, size_check_result& result) {
@@ -90,8 +92,9 @@ void check_proportions(QVector<size_check_row>& rows, const album_area& area, si
         if (Module1::val(row.width) == t.width && Module1::val(row.height) == t.height) continue;
         if (t.width <= 0 || t.height <= 0) continue;
         fit_row(row, t);
-        if (!out_of_proportion(row, t)) continue;
+        if (!fits_out_of_proportion(row, t, area)) continue;
         flag(row, index, result);
+        row.proportion_warned = true;
         warnings.add("WARNING : " + row.name + " not in Proportion.");
         if (!result.opf.contains(row.name)) result.opf << row.name;
     }

@@ -17,6 +17,7 @@ struct size_check_row {
     // a height fit along its vertical ones.
     double initial_x_res = 72, initial_y_res = 72;
     bool flagged = false;                // set when either pass warns about the row
+    bool proportion_warned = false;      // set when pass 1 warns that it is out of proportion
 };
 
 struct album_area {

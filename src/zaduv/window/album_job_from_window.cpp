@@ -177,15 +177,15 @@ album_job_settings job_settings_of(const image_pdf& window) {
     settings.colour_values = window.fill_color_picker()->cvalue;
     settings.printed_pages = window.printed_pages_for_job();
     settings.default_font = Module1::default_font;
-    settings.warned_pictures = data.opf;
     return settings;
 }
 
 namespace {
 
 // The rows whose pictures the job draws, each with the fills of the pages it gives, as the
-// sheet writers read them from the job.
-QVector<drawn_picture_row> drawn_rows(const album_job_settings& job) {
+// sheet writers read them from the job, and whether the list still shows the row's warning
+// that it is out of proportion.
+QVector<drawn_picture_row> drawn_rows(const album_job_settings& job, const QTableWidget* list) {
     const album_job_snapshot& s = job.snapshot;
     const album_page_model& pages = job.pages;
     QVector<QStringList> page_fills(job.files.size());
@@ -206,7 +206,8 @@ QVector<drawn_picture_row> drawn_rows(const album_job_settings& job) {
                                    .res = s.m_res.value(img),
                                    .pixels = picture ? picture->pixels : QSize(),
                                    .parts = static_cast<int>(s.m_parts.value(img, 1)),
-                                   .page_fills = page_fills[img]};
+                                   .page_fills = page_fills[img],
+                                   .warned = warned_out_of_proportion(list, img)};
     }
     return drawn;
 }
@@ -230,6 +231,7 @@ QString job_refusal_of(const image_pdf& window) {
     if (const std::optional<QString> problem = album_job_refusal(job)) return *problem;
     const bool check_sizes = job.snapshot.m_check_size;
     // The pictures are read only for the check "Check Sizes" asks for.
-    const QVector<drawn_picture_row> rows = check_sizes ? drawn_rows(job) : QVector<drawn_picture_row>();
-    return picture_drawing_refusal(rows, drawn_page(job), check_sizes, job.warned_pictures);
+    const QVector<drawn_picture_row> rows =
+        check_sizes ? drawn_rows(job, window.file_list()) : QVector<drawn_picture_row>();
+    return picture_drawing_refusal(rows, drawn_page(job), check_sizes);
 }

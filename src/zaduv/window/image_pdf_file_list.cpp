@@ -138,9 +138,10 @@ void image_pdf::file_list_CellClick(int row, int column) {
 void image_pdf::file_list_CellKeyDown(int row, int column, const QString& typed) {
     QTableWidget* list = file_list();
     if (!is_row(list, row)) return;
-    const QList<cell_write> writes =
-        resized_cells(column, typed, cell_text(list, row, initial_width_column),
-                      cell_text(list, row, initial_height_column), cell_text(list, row, initial_res_column));
+    const initial_values initial{.width = initial_length(list, row, initial_width_column),
+                                 .height = initial_length(list, row, initial_height_column),
+                                 .res = Module1::val(cell_text(list, row, initial_res_column))};
+    const QList<cell_write> writes = resized_cells(column, typed, initial);
     for (const cell_write& write : writes) set_cell(list, row, write.column, write.text);
 }
 

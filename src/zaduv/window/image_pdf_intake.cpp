@@ -35,12 +35,6 @@ int append_picture_row(QTableWidget* list, const image_row_cells& cells, const j
     return row;
 }
 
-// The number in a size cell, unrounded when the row's picture was measured.
-double initial_size(const QTableWidget* list, int row, int column) {
-    const QVariant unrounded = list->item(row, column) ? list->item(row, column)->data(unrounded_size_role) : QVariant();
-    return unrounded.isValid() ? unrounded.toDouble() : Module1::val(cell_text(list, row, column));
-}
-
 // The drop's and the dialogs' choices, read once when the intake begins.
 struct intake_state {
     QString split;
@@ -138,8 +132,8 @@ QVector<size_check_row> size_rows(const QTableWidget* list, const QVector<int>& 
         rows << size_check_row{.name = cell_text(list, row, name_column), .width = cell_text(list, row, width_column),
                                .height = cell_text(list, row, height_column), .res = cell_text(list, row, res_column),
                                .split = cell_text(list, row, split_column),
-                               .initial_width = initial_size(list, row, initial_width_column),
-                               .initial_height = initial_size(list, row, initial_height_column),
+                               .initial_width = initial_length(list, row, initial_width_column),
+                               .initial_height = initial_length(list, row, initial_height_column),
                                .initial_x_res = initial_x,
                                .initial_y_res = initial_y.isValid() ? initial_y.toDouble() : initial_x};
     }
@@ -256,6 +250,8 @@ image_pdf::size_warnings image_pdf::check_sizes_of(const QVector<int>& measured)
         set_cell(list, row, res_column, rows[index].res);
         set_cell(list, row, split_column, rows[index].split);
         if (rows[index].flagged) set_row_style(list, row, true, std::nullopt);
+        if (QTableWidgetItem* name = list->item(row, name_column))
+            name->setData(proportion_warning_role, rows[index].proportion_warned);
     }
     return {.proportion = result.proportion_message, .resolution = result.resolution_message,
             .first_flagged = result.first_flagged ? list->item(measured[*result.first_flagged], name_column) : nullptr};

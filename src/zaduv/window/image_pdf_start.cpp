@@ -20,9 +20,6 @@
 
 namespace {
 
-// Any cell of a marked row shows the mark.
-constexpr int warning_column = width_column;
-
 // The job prints what "Select Pages" names unless it is saved by substrate or lamination, or
 // gives every album page a sheet of its own for want of an album size.
 bool prints_page_selection(const image_pdf& window) {
@@ -50,13 +47,10 @@ album_start_input start_input(const image_pdf& window) {
             .printed_pages = window.data.pdf_pages_saved};
 }
 
-// The image intake marks a row out of proportion or of low resolution by making it bold.
 int warning_rows(const QTableWidget* list) {
     int warnings = 0;
-    for (int row = 0; row < list->rowCount(); ++row) {
-        const QTableWidgetItem* cell = list->item(row, warning_column);
-        if (cell && cell->font().bold()) ++warnings;
-    }
+    for (int row = 0; row < list->rowCount(); ++row)
+        if (warned_row(list, row)) ++warnings;
     return warnings;
 }
 

@@ -8,6 +8,7 @@
 #include <QVector>
 #include <optional>
 
+#include "shared/module1.h"
 #include "zaduv/model/album_intake.h"
 
 inline QString cell_text(const QTableWidget* list, int row, int column) {
@@ -76,6 +77,27 @@ inline void set_row_style(QTableWidget* list, int row, std::optional<bool> bold,
         if (italic) font.setItalic(*italic);
         cell->setFont(font);
     }
+}
+
+// The number in an image-list row's initial width or height cell, unrounded when the row's
+// picture was measured.
+inline double initial_length(const QTableWidget* list, int row, int column) {
+    const QTableWidgetItem* cell = list->item(row, column);
+    const QVariant unrounded = cell ? cell->data(unrounded_size_role) : QVariant();
+    return unrounded.isValid() ? unrounded.toDouble() : Module1::val(cell_text(list, row, column));
+}
+
+// The image intake's warning mark: every cell of a row reported out of proportion or of low
+// resolution is bold until the user edits the row or it is measured again.
+inline bool warned_row(const QTableWidget* list, int row) {
+    const QTableWidgetItem* cell = list->item(row, width_column);
+    return cell && cell->font().bold();
+}
+
+// The row's warning mark stands for a picture out of proportion: the user was told it prints so.
+inline bool warned_out_of_proportion(const QTableWidget* list, int row) {
+    const QTableWidgetItem* name = list->item(row, name_column);
+    return warned_row(list, row) && name && name->data(proportion_warning_role).toBool();
 }
 
 // Whether an image-list row's sizes are ones typed into it since it was measured.

@@ -16,25 +16,33 @@ TEST(resized_cells, return_in_a_size_cell_rewrites_the_other_two) {
         const char* name;
         int column;
         const char* typed;
-        const char *w0, *h0, *r0;
+        initial_values initial;
         QList<cell_write> writes;
     };
     const Case cases[] = {
-        {"width: the height follows the whole resolution, not the ratio", width_column, "70", "100.00", "150.00", "300",
+        {"width: the height follows the whole resolution, not the ratio", width_column, "70", {100, 150, 300},
          {{res_column, "429"}, {height_column, "104.90"}}},
-        {"height", height_column, "120", "100.00", "150.00", "300", {{res_column, "375"}, {width_column, "80.00"}}},
-        {"resolution", res_column, "200", "100.00", "150.00", "300", {{width_column, "150.00"}, {height_column, "225.00"}}},
-        {"a unit typed after the number is passed over", width_column, "70mm", "100.00", "150.00", "300",
+        {"height", height_column, "120", {100, 150, 300}, {{res_column, "375"}, {width_column, "80.00"}}},
+        {"resolution", res_column, "200", {100, 150, 300}, {{width_column, "150.00"}, {height_column, "225.00"}}},
+        {"a unit typed after the number is passed over", width_column, "70mm", {100, 150, 300},
          {{res_column, "429"}, {height_column, "104.90"}}},
-        {"zero typed divides nothing", width_column, "0", "100.00", "150.00", "300", {}},
-        {"text typed reads as zero", res_column, "abc", "100.00", "150.00", "300", {}},
-        {"no initial resolution: no size follows a zero one", height_column, "120", "100.00", "150.00", "", {{res_column, "0"}}},
-        {"a resolution that rounds to zero", width_column, "100000", "100.00", "150.00", "300", {{res_column, "0"}}},
-        {"Split is no size", split_column, "3", "100.00", "150.00", "300", {}},
-        {"Pages is no size", pages_column, "3", "100.00", "150.00", "300", {}},
+        {"zero typed divides nothing", width_column, "0", {100, 150, 300}, {}},
+        {"text typed reads as zero", res_column, "abc", {100, 150, 300}, {}},
+        {"no initial resolution: no size follows a zero one", height_column, "120", {100, 150, 0}, {{res_column, "0"}}},
+        {"a resolution that rounds to zero", width_column, "100000", {100, 150, 300}, {{res_column, "0"}}},
+        // 600 x 400 pixels at 1200 ppi, 0.50 x 0.33 in as listed: the typed size keeps the
+        // picture's proportion, not that of its rounded texts (5 x 3.30, 3 x 1.98).
+        {"width of a small picture measured unrounded", width_column, "5", {0.5, 1 / 3.0, 1200},
+         {{res_column, "120"}, {height_column, "3.33"}}},
+        {"a second width of it", width_column, "3", {0.5, 1 / 3.0, 1200}, {{res_column, "200"}, {height_column, "2.00"}}},
+        // 300 x 200 pixels at 1200 ppi in cm, listed 0.64 x 0.42 (7.68 x 5.04 from the texts).
+        {"resolution of a small picture measured unrounded", res_column, "100", {0.635, 0.635 / 1.5, 1200},
+         {{width_column, "7.62"}, {height_column, "5.08"}}},
+        {"Split is no size", split_column, "3", {100, 150, 300}, {}},
+        {"Pages is no size", pages_column, "3", {100, 150, 300}, {}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(resized_cells(c.column, c.typed, c.w0, c.h0, c.r0), c.writes) << c.name;
+        EXPECT_EQ(resized_cells(c.column, c.typed, c.initial), c.writes) << c.name;
 }
 
 TEST(blank_row_place, the_current_row_or_the_end_within_the_rows) {

@@ -54,6 +54,33 @@ TEST(check_sizes, rows_are_fitted_split_and_flagged) {
     }
 }
 
+// Album pages typed as 150 x 200 mm in inches are kept as 5.91 x 7.87: a 3:2 photo split over
+// the 11.82 x 7.87 spread is fitted 11.80 x 7.87, 0.13 % off the spread, which no print shows
+// and the job's start check lets pass: it is in proportion. A spread 0.6 % off is not.
+TEST(check_sizes, a_photo_under_half_a_percent_off_its_pages_is_in_proportion) {
+    struct Case {
+        const char* name;
+        double album_width, album_height;
+        bool flagged;
+    };
+    const Case cases[] = {
+        {"150 x 200 mm kept in inches", 5.91, 7.87, false},
+        {"a spread 0.6 % wider", 5.95, 7.87, true},
+        {"a spread 0.6 % narrower", 5.87, 7.87, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const album_area area{.album_width = c.album_width, .album_height = c.album_height, .cor_wd = c.album_width,
+                              .cor_ht = c.album_height, .cor_wd2 = 2 * c.album_width, .cor_ht2 = c.album_height,
+                              .horizontal = true, .split_images = true};
+        QVector<size_check_row> rows = {image("photo.jpg", 12, 8, 300, 300)};
+        const size_check_result result = check_sizes(rows, area);
+        EXPECT_EQ(rows[0].split, "2");
+        EXPECT_EQ(rows[0].flagged, c.flagged);
+        EXPECT_EQ(result.opf, c.flagged ? QStringList{"photo.jpg"} : QStringList{});
+    }
+}
+
 TEST(check_sizes, a_zero_album_size_fits_nothing) {
     QVector<size_check_row> rows = {image("a.jpg", 100, 150, 300, 300)};
     album_area area = album_200_by_300(false);
@@ -92,6 +119,9 @@ TEST(check_sizes, the_first_flagged_row_comes_from_the_proportion_pass) {
     const size_check_result result = check_sizes(rows, album_200_by_300(false, 150));
     EXPECT_EQ(result.first_flagged, 1);
     EXPECT_TRUE(rows[0].flagged);
+    // Only the proportion pass's warning says the row prints out of proportion.
+    EXPECT_FALSE(rows[0].proportion_warned);
+    EXPECT_TRUE(rows[1].proportion_warned);
 }
 
 }  // namespace

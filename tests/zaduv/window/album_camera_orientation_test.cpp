@@ -6,7 +6,6 @@
 #include "album_window_job.h"
 
 #include <QDir>
-#include <QHeaderView>
 #include <cmath>
 
 #include "table_clicks.h"
@@ -287,12 +286,13 @@ TEST_P(background_orientation, every_orientation_prints_upright) {
     for (int k = 1; k <= 8; ++k) pages << solid_picture(QString("page %1.jpg").arg(k), "lime", 12, 8, ppi);
     pick_files(pages);
     shrink_every_row();
+    // A press on the "Fill Col" header changes only the fills given already; a click on one
+    // page's with "All Pages" ticked gives every page its fill.
     if (c.column == sheet_colour_column) {
         window->fill_color_picker()->setCurrentText("None");
-        QHeaderView* header = window->var_list()->horizontalHeader();
-        show_tab_of(window->TabPanel1(), window->var_list());
-        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
-                          QPoint(header->sectionViewportPosition(fill_colour_column) + 5, header->height() / 2));
+        window->all_pages()->setChecked(true);
+        click_table_cell(window->TabPanel1(), window->var_list(), 0, fill_colour_column);
+        window->all_pages()->setChecked(false);
         ASSERT_EQ(column_texts(window->var_list(), fill_colour_column), QStringList(8, "None"));
     }
     const QStringList backgrounds = turned_pictures(upright);

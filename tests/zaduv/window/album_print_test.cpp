@@ -118,7 +118,7 @@ TEST_F(album_print, widths_typed_into_a_row_print_at_their_size_on_a_filled_page
         QStringList heights;  // as the window computes them
     };
     const Case cases[] = {
-        {"mm", 300, "300", "200", {"250", "280", "101"}, {"166.55", "186.76", "67.37"}},
+        {"mm", 300, "300", "200", {"250", "280", "101"}, {"166.56", "186.76", "67.37"}},
         {"in", 250, "12", "8", {"11", "1"}, {"7.33", "0.67"}},
     };
     const char* colours[] = {"red", "lime", "blue"};

@@ -789,7 +789,7 @@ protected:
 
 TEST_F(album_typed_size, a_width_or_height_typed_in_millimetres_prints_at_that_size) {
     const typed_size_case cases[] = {
-        {"width 250", width_column, "250", {"250", "166.55", "305"}, {70.865, 47.41, 708.66, 472.11}},
+        {"width 250", width_column, "250", {"250", "166.56", "305"}, {70.865, 47.395, 708.66, 472.14}},
         {"width 280", width_column, "280", {"280", "186.76", "272"}, {28.345, 18.765, 793.7, 529.4}},
         {"width 101", width_column, "101", {"101", "67.37", "754"}, {282.045, 187.98, 286.3, 190.97}},
         {"height 150", height_column, "150", {"224.78", "150", "339"}, {106.61, 70.865, 637.17, 425.2}},
