@@ -115,19 +115,20 @@ void face_planner::plan_cell(cell_plan& cell, const face_plan& face, std::vector
     input.desc_bottom = P(face.geometry.dm);
     input.album = album;
     input.image = album;
+    if (cell.has_image) {
+        input.parts = static_cast<int>(std::max<qint64>(1, s.m_parts.value(cell.img_no, 1)));
+        if (!cell.fill.isEmpty())
+            input.image = orientation.part_box({P(s.m_width.value(cell.img_no)), P(s.m_height.value(cell.img_no))},
+                                               input.parts);
+        input.overlap = input.parts > 1 ? P(s.m_extend_image) : 0;
+    }
     // A blank page draws no picture, but its album page is still one the others keep off.
     cell.layout = orientation.layout_page(input);
     if (!cell.has_image) return;
-    const int parts = static_cast<int>(std::max<qint64>(1, s.m_parts.value(cell.img_no, 1)));
-    if (!cell.fill.isEmpty())
-        input.image = orientation.part_box({P(s.m_width.value(cell.img_no)), P(s.m_height.value(cell.img_no))}, parts);
-    input.parts = parts;
-    input.overlap = parts > 1 ? P(s.m_extend_image) : 0;
-    cell.layout = orientation.layout_page(input);
 
     image_request r;
     r.file = in.files[cell.img_no];
-    r.parts = parts;
+    r.parts = input.parts;
     r.part = static_cast<int>(std::max<qint64>(1, in.pages.pgs.value(page, 1)));
     r.res_ppi = static_cast<int>(s.m_res.value(cell.img_no));
     r.placed_pt = QSizeF(std::abs(cell.layout.image.width()), std::abs(cell.layout.image.height()));
