@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QString>
+#include <filesystem>
 #include <sys/stat.h>
 
 // What makes a folder the one the shop set up, beyond its files: a RIP of the shop's group that
@@ -36,4 +37,28 @@ inline qint64 ended_process() {
     if (!run.waitForStarted(60000)) return 0;
     const qint64 pid = run.processId();
     return run.waitForFinished(60000) ? pid : 0;
+}
+
+// The ways a job's output folder reaches a shop's hot folder: a link naming it by its whole path
+// or from where the link lies, and a hot folder whose parent takes no new entry (a share mounted
+// read-only above it).
+struct linked_folder_case {
+    const char* why;
+    bool relative;
+    bool parent_read_only;
+};
+inline constexpr linked_folder_case linked_folder_cases[] = {
+    {"whole path", false, false},
+    {"from the link", true, false},
+    {"read-only parent", false, true},
+};
+
+// Makes `link` a link to the hot folder `hot`, which lies at `hot_from_link` from the link's
+// folder; what the link holds, to compare once the job has run.
+inline std::filesystem::path link_to_hot_folder(const linked_folder_case& c, const QString& hot,
+                                                const char* hot_from_link, const QString& link) {
+    const std::filesystem::path target =
+        c.relative ? std::filesystem::path(hot_from_link) : std::filesystem::path(hot.toStdString());
+    std::filesystem::create_directory_symlink(target, link.toStdString());
+    return target;
 }

@@ -586,15 +586,9 @@ TEST_F(jpeg_window, closing_the_window_keeps_the_earlier_new_jpegs) {
 // they were, an earlier JPEG of a listed file gives way to the new one, and nothing hidden is left
 // beside them.
 TEST_F(jpeg_window, a_linked_new_jpegs_is_filled_in_place) {
-    struct Case { const char* why; bool relative; bool parent_read_only; };
-    const Case cases[] = {
-        {"whole path", false, false},
-        {"from the link", true, false},
-        {"read-only parent", false, true},
-    };
     ASSERT_NO_FATAL_FAILURE(show_window());
     take_small_then_large();
-    for (const Case& c : cases) {
+    for (const linked_folder_case& c : linked_folder_cases) {
         const QString hot = dir.filePath("hot/rip");
         add("hot/rip/Landscape_2.jpg", "the earlier Landscape_2");
         add("hot/rip/old.jpg", plain_jpeg(QSize(32, 32), 100));
@@ -602,8 +596,7 @@ TEST_F(jpeg_window, a_linked_new_jpegs_is_filled_in_place) {
         ASSERT_TRUE(share_with_group(hot)) << c.why;
         const QMap<QString, QByteArray> shops = contents_of(hot);
         const folder_identity identity = identity_of(hot);
-        const std::filesystem::path target = c.relative ? std::filesystem::path("hot/rip") : std::filesystem::path(hot.toStdString());
-        std::filesystem::create_directory_symlink(target, new_jpegs().toStdString());
+        const std::filesystem::path target = link_to_hot_folder(c, hot, "hot/rip", new_jpegs());
         answers.log->questions.clear();
         answers.log->messages.clear();
         {

@@ -898,23 +898,15 @@ TEST_F(pdf_jpeg_window, a_file_in_place_of_the_jpegs_folder_stays_and_stops_the_
 // folder by its whole path or from where it lies, and when the hot folder's parent takes no new
 // entry (a share mounted read-only above its hot folder).
 TEST_F(pdf_jpeg_window, a_linked_jpegs_folder_is_filled_in_place) {
-    struct Case { const char* why; bool relative; bool parent_read_only; };
-    const Case cases[] = {
-        {"whole path", false, false},
-        {"from the link", true, false},
-        {"read-only parent", false, true},
-    };
     ASSERT_NO_FATAL_FAILURE(show_window());
     const QFileInfo doc = pdf("p11.pdf", 11);
     const QString link = dir.filePath("JPEGS from p11");
     const QString hot = dir.filePath("hot/rip");
-    for (const Case& c : cases) {
+    for (const linked_folder_case& c : linked_folder_cases) {
         const QMap<QString, QByteArray> shops = hot_folder_of_earlier_run(hot, "p11", 11);
         ASSERT_FALSE(shops.isEmpty()) << c.why;
         const folder_identity identity = identity_of(hot);
-        const std::filesystem::path target =
-            c.relative ? std::filesystem::path("hot/rip") : std::filesystem::path(hot.toStdString());
-        std::filesystem::create_directory_symlink(target, link.toStdString());
+        const std::filesystem::path target = link_to_hot_folder(c, hot, "hot/rip", link);
         answers.log->questions.clear();
         answers.log->messages.clear();
         {
