@@ -1,7 +1,8 @@
 // What the settings files hold is kept when the windows that read them cannot use it all: album
-// defaults none of whose values could be read are never saved over, a mark style whose stored
-// sizes cannot be used keeps its stored sides, and a mark style is saved only with sizes that the
-// next start can use. The program is started and its windows driven as the user does; what it
+// defaults none of whose values could be read are never saved over, an import of such a file
+// changes nothing, a mark style whose stored sizes cannot be used keeps its stored sides, and a
+// mark style is saved only with sizes that the next start
+// can use. The program is started and its windows driven as the user does; what it
 // leaves is compared with the files byte for byte.
 #include <QComboBox>
 #include <QLineEdit>
@@ -117,6 +118,55 @@ TEST_F(settings_values_kept, album_defaults_without_a_readable_value_are_never_s
             EXPECT_TRUE(saved.startsWith("co_name~ACME Prints Other\nlogo_file~\n")) << saved.toStdString();
             EXPECT_TRUE(saved.contains("\nParty*type_format")) << saved.toStdString();
         }
+    }
+}
+
+// What the album window shows of its stored defaults and templates, and whether "Save" is enabled.
+QStringList album_state(const image_pdf& window) {
+    QStringList state{window.co_name()->text(), window.dp_textf()->text(), window.desc()->text(),
+                      window.set_names()->currentText(), window.save_button()->isEnabled() ? "Save enabled" : "Save disabled"};
+    for (int i = 0; i < window.set_names()->count(); ++i) state << window.set_names()->itemText(i);
+    return state;
+}
+
+// An import of a file none of whose lines gives a value is refused as one of blank lines is: the
+// window keeps its values, templates and description, and "Save" stays as it was, so the stored
+// defaults are never written over with emptied fields.
+TEST_F(settings_values_kept, album_import_without_a_readable_value_changes_nothing) {
+    struct Case {
+        const char* why;
+        QByteArray imported;
+    };
+    const Case cases[] = {
+        {"every separator lost", "co_nameM\xC3\xBCller Fotob\xC3\xBC" "cher\ndp_textfAuftrag f\xC3\xBCr Stra\xC3\x9F" "e\n"
+                                 "DescAlbum [order]\nsubstrateGloss^Matt\n"},
+        {"default pages naming no file", "logo_file\ndefault_file_front\ndefault_file_back\n"},
+        {"default pages naming no file, with their separators", "logo_file~\ndefault_file_front~\r\ndefault_file_back~\n"},
+        {"blank lines", "\n  \r\n\n"},
+    };
+    const QByteArray stored = "co_name~Studio Nord\nlogo_file~\ndefault_file_front~\ndp_textf~Vorderseite\ndp_sizef~14\n"
+                              "default_file_back~\ndp_textb~\ndp_sizeb~9.5\nbc_w~30.00mm\nbc_h~10.00mm\nbc_s~25.00mm\n"
+                              "Desc~Album [order] Seite [page]\nsubstrate~Gloss\nlamination~Matt\n"
+                              "Hochzeit*type_format\rHochzeit*sh_wd*210.00mm\nF\xC3\xAAte*type_format\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        write_settings_file("zaduv_format.txt", stored);
+        const QString path = album_import_chosen(c.imported);
+        answers.log->messages.clear();
+        main_menu launcher;
+        in_album_window(launcher, [&](image_pdf& window) {
+            window.set_names()->setCurrentIndex(2);
+            const QStringList shown = album_state(window);
+            ASSERT_EQ(shown.mid(5), QStringList({"Zaduv Format", "Hochzeit", QStringLiteral("F\u00EAte")}));
+            EXPECT_EQ(window.desc()->text(), "Album [order] Seite [page]");
+            QTest::mouseClick(window.import_button(), Qt::LeftButton);
+            EXPECT_EQ(album_state(window), shown);
+            QTest::mouseClick(window.save_button(), Qt::LeftButton);
+        });
+        EXPECT_EQ(answers.log->messages,
+                  QStringList({QDir::toNativeSeparators(path) + " holds no album defaults: nothing was imported."}));
+        EXPECT_EQ(read_file(settings_file("zaduv_format.txt")), stored);
+        EXPECT_EQ(read_file(path), c.imported);
     }
 }
 
