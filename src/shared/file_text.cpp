@@ -59,9 +59,9 @@ char32_t utf8_code_point(QByteArrayView bytes, qsizetype at, qsizetype length) {
     return point;
 }
 
-bool is_utf8(QByteArrayView line) {
-    for (qsizetype at = 0; at < line.size();) {
-        const qsizetype length = utf8_letter_length(line, at);
+bool is_utf8(QByteArrayView bytes) {
+    for (qsizetype at = 0; at < bytes.size();) {
+        const qsizetype length = utf8_letter_length(bytes, at);
         if (length == 0) return false;
         at += length;
     }
@@ -102,19 +102,20 @@ bool is_utf8_in_windows_1252_text(QByteArrayView form) {
     return is_latin_letter_beyond_latin_1(point) && !reads_as_letter_and_signs(form);
 }
 
-// A line of a file that is not UTF-8 throughout: each byte is a Windows-1252 letter but where a
-// UTF-8 form of Latin text stands. None when a byte stands for no letter.
-std::optional<QString> windows_1252_line_text(QByteArrayView line) {
+// Bytes that are not UTF-8 throughout: each is a Windows-1252 letter but where a UTF-8 form of
+// Latin text stands (a line end is the same byte in both and never inside a UTF-8 form). None when
+// a byte stands for no letter.
+std::optional<QString> windows_1252_text(QByteArrayView bytes) {
     QString text;
-    text.reserve(line.size());
-    for (qsizetype at = 0; at < line.size();) {
-        const qsizetype length = utf8_letter_length(line, at);
-        if (length > 1 && is_utf8_in_windows_1252_text(line.sliced(at, length))) {
-            text += QString::fromUtf8(line.sliced(at, length));
+    text.reserve(bytes.size());
+    for (qsizetype at = 0; at < bytes.size();) {
+        const qsizetype length = utf8_letter_length(bytes, at);
+        if (length > 1 && is_utf8_in_windows_1252_text(bytes.sliced(at, length))) {
+            text += QString::fromUtf8(bytes.sliced(at, length));
             at += length;
             continue;
         }
-        const auto byte = static_cast<unsigned char>(line[at]);
+        const auto byte = static_cast<unsigned char>(bytes[at]);
         if (is_unassigned_in_windows_1252(byte)) return std::nullopt;
         text += windows_1252_letter(byte);
         ++at;
@@ -123,24 +124,11 @@ std::optional<QString> windows_1252_line_text(QByteArrayView line) {
 }
 
 // A file that is UTF-8 throughout is what this program and every modern editor write, whatever
-// letters it holds. Any other file was written, or extended, by an "ANSI" editor: it is read line
-// by line, a line end being the same byte in UTF-8 and Windows-1252 and never inside a UTF-8 form.
+// letters it holds. Any other file was written, or extended, by an "ANSI" editor.
 std::optional<QString> from_utf8_and_windows_1252(QByteArrayView bytes) {
     if (bytes.contains('\0')) return std::nullopt;
     if (is_utf8(bytes)) return QString::fromUtf8(bytes);
-    QString text;
-    text.reserve(bytes.size());
-    qsizetype start = 0;
-    while (true) {
-        qsizetype end = start;
-        while (end < bytes.size() && bytes[end] != '\n' && bytes[end] != '\r') ++end;
-        const std::optional<QString> line = windows_1252_line_text(bytes.sliced(start, end - start));
-        if (!line) return std::nullopt;
-        text += *line;
-        if (end == bytes.size()) return text;
-        text += QLatin1Char(bytes[end]);
-        start = end + 1;
-    }
+    return windows_1252_text(bytes);
 }
 
 enum class byte_order { little_endian, big_endian };
