@@ -59,84 +59,63 @@ char32_t utf8_code_point(QByteArrayView bytes, qsizetype at, qsizetype length) {
     return point;
 }
 
-bool is_utf8(QByteArrayView line) {
-    for (qsizetype at = 0; at < line.size();) {
-        const qsizetype length = utf8_letter_length(line, at);
+bool is_utf8(QByteArrayView bytes) {
+    for (qsizetype at = 0; at < bytes.size();) {
+        const qsizetype length = utf8_letter_length(bytes, at);
         if (length == 0) return false;
         at += length;
     }
     return true;
 }
 
-// What a line of Latin letters saved in UTF-8 holds: the letters and signs of Windows-1252, the
-// Latin letters of living languages (Latin Extended-A, Latin Extended-B up to the Romanian and
-// Livonian letters, Latin Extended Additional), general punctuation, and the byte-order mark an
-// editor puts at the head of the first line. A Windows-1252 letter followed by one or two of its
-// signs forms a UTF-8 letter too, but in real text almost never one of these: "ß" and a quote or a
-// dash give an NKo letter, "é" and a no-break space and "»" a CJK one, "É" and a no-break space or
-// an ellipsis an IPA sign or a rare letter of Latin Extended-B.
-bool is_utf8_of_latin_text(char32_t point) {
-    return (point >= 0x00A0 && point <= 0x0233)     // Latin-1 letters and signs, Latin Extended-A and -B
-           || (point >= 0x1E00 && point <= 0x1EFF)  // Latin Extended Additional
-           || (point >= 0x2000 && point <= 0x206F)  // general punctuation
-           || point == 0x20AC || point == 0x2122 || point == 0x02C6 || point == 0x02DC  // € ™ ˆ ˜
-           || point == 0xFEFF;
+bool is_windows_1252_letter(unsigned char byte) { return windows_1252_letter(byte).isLetter(); }
+
+// The signs Western text writes: those of Latin-1 (the no-break space to the inverted question
+// mark), general punctuation, the signs of Windows-1252 (€ ™ ˆ ˜) and the byte-order mark an
+// editor puts at the head of the first line.
+bool is_western_sign(char32_t point) {
+    return (point >= 0x00A0 && point <= 0x00BF) || (point >= 0x2000 && point <= 0x206F) || point == 0x20AC ||
+           point == 0x2122 || point == 0x02C6 || point == 0x02DC || point == 0xFEFF;
 }
 
-bool is_latin_letter(char32_t point) {
-    return (point < 0x80 || is_utf8_of_latin_text(point)) && QChar::isLetter(point);
+// The Latin letters of living languages beyond Latin-1: Latin Extended-A, Latin Extended-B up to
+// the Romanian and Livonian letters, Latin Extended Additional.
+bool is_latin_letter_beyond_latin_1(char32_t point) {
+    return (point >= 0x0100 && point <= 0x0233) || (point >= 0x1E00 && point <= 0x1EFF);
 }
 
-// The Windows-1252 signs that follow the last letter of a word: ellipsis, quotes, dashes, the
-// no-break space and guillemets.
-bool is_windows_1252_word_end(char byte) {
-    switch (static_cast<unsigned char>(byte)) {
-        case 0x85: case 0x91: case 0x92: case 0x93: case 0x94: case 0x96: case 0x97: case 0xA0: case 0xAB: case 0xBB:
-            return true;
-        default:
-            return false;
-    }
+// How Windows-1252 reads the bytes of a UTF-8 form: a letter followed by signs only ("É®", "Ä”",
+// "ß—") is what an "ANSI" editor writes after a capital or at the end of a word.
+bool reads_as_letter_and_signs(QByteArrayView form) {
+    return is_windows_1252_letter(form[0]) && std::none_of(form.begin() + 1, form.end(), [](char byte) {
+               return is_windows_1252_letter(byte) || is_unassigned_in_windows_1252(byte);
+           });
 }
 
-// A Windows-1252 line may be UTF-8 throughout: "Maß—" is "Ma" and an NKo letter. Real text in
-// another script writes whole words in it, not single letters each after a Latin one, and few of
-// its letters end in the bytes of these signs; so a line is Windows-1252 when each of its UTF-8
-// letters outside Latin text follows a Latin letter and reads in Windows-1252 as a letter and the
-// signs that end a word.
-bool is_windows_1252_in_utf8_form(QByteArrayView line) {
-    bool disguised = false;
-    char32_t previous = 0;
-    for (qsizetype at = 0; at < line.size();) {
-        const qsizetype length = utf8_letter_length(line, at);
-        const char32_t point = utf8_code_point(line, at, length);
-        if (length > 1 && !is_utf8_of_latin_text(point)) {
-            const QByteArrayView signs = line.sliced(at + 1, length - 1);
-            if (!is_latin_letter(previous) || !std::all_of(signs.begin(), signs.end(), is_windows_1252_word_end))
-                return false;
-            disguised = true;
-        }
-        previous = point;
-        at += length;
-    }
-    return disguised;
+// In a file an "ANSI" editor wrote or extended, a UTF-8 form stands for its letter only where it
+// is Latin text that such a file holds from a UTF-8 editor: a letter of Latin-1, a Western sign,
+// or a Latin letter beyond Latin-1 whose bytes Windows-1252 would not read as a letter followed by
+// signs.
+bool is_utf8_in_windows_1252_text(QByteArrayView form) {
+    const char32_t point = utf8_code_point(form, 0, form.size());
+    if ((point >= 0x00C0 && point <= 0x00FF) || is_western_sign(point)) return true;
+    return is_latin_letter_beyond_latin_1(point) && !reads_as_letter_and_signs(form);
 }
 
-// A line that is UTF-8 throughout was saved in UTF-8, unless it is Windows-1252 in UTF-8's form.
-// Any other line was saved, or extended, by an "ANSI" editor: each of its bytes is a Windows-1252
-// letter but where a UTF-8 letter of Latin text stands, which a line saved in UTF-8 and extended in
-// such an editor still holds. None when a byte stands for no letter.
-std::optional<QString> line_text(QByteArrayView line) {
-    if (is_utf8(line) && !is_windows_1252_in_utf8_form(line)) return QString::fromUtf8(line);
+// Bytes that are not UTF-8 throughout: each is a Windows-1252 letter but where a UTF-8 form of
+// Latin text stands (a line end is the same byte in both and never inside a UTF-8 form). None when
+// a byte stands for no letter.
+std::optional<QString> windows_1252_text(QByteArrayView bytes) {
     QString text;
-    text.reserve(line.size());
-    for (qsizetype at = 0; at < line.size();) {
-        const qsizetype length = utf8_letter_length(line, at);
-        if (length > 1 && is_utf8_of_latin_text(utf8_code_point(line, at, length))) {
-            text += QString::fromUtf8(line.sliced(at, length));
+    text.reserve(bytes.size());
+    for (qsizetype at = 0; at < bytes.size();) {
+        const qsizetype length = utf8_letter_length(bytes, at);
+        if (length > 1 && is_utf8_in_windows_1252_text(bytes.sliced(at, length))) {
+            text += QString::fromUtf8(bytes.sliced(at, length));
             at += length;
             continue;
         }
-        const auto byte = static_cast<unsigned char>(line[at]);
+        const auto byte = static_cast<unsigned char>(bytes[at]);
         if (is_unassigned_in_windows_1252(byte)) return std::nullopt;
         text += windows_1252_letter(byte);
         ++at;
@@ -144,23 +123,12 @@ std::optional<QString> line_text(QByteArrayView line) {
     return text;
 }
 
-// Each line is judged alone: a line end is the same byte in UTF-8 and Windows-1252 and cannot
-// stand inside a UTF-8 letter.
+// A file that is UTF-8 throughout is what this program and every modern editor write, whatever
+// letters it holds. Any other file was written, or extended, by an "ANSI" editor.
 std::optional<QString> from_utf8_and_windows_1252(QByteArrayView bytes) {
     if (bytes.contains('\0')) return std::nullopt;
-    QString text;
-    text.reserve(bytes.size());
-    qsizetype start = 0;
-    while (true) {
-        qsizetype end = start;
-        while (end < bytes.size() && bytes[end] != '\n' && bytes[end] != '\r') ++end;
-        const std::optional<QString> line = line_text(bytes.sliced(start, end - start));
-        if (!line) return std::nullopt;
-        text += *line;
-        if (end == bytes.size()) return text;
-        text += QLatin1Char(bytes[end]);
-        start = end + 1;
-    }
+    if (is_utf8(bytes)) return QString::fromUtf8(bytes);
+    return windows_1252_text(bytes);
 }
 
 enum class byte_order { little_endian, big_endian };

@@ -13,15 +13,16 @@ struct file_text {
 
 // UTF-16 of either byte order when the bytes begin with its byte-order mark, or without the mark
 // when the bytes show it: more than half of their pairs are a byte and a NUL on the same side, as
-// ASCII and Latin-1 letters are. Else each line is read alone. A line that is UTF-8 throughout is
-// UTF-8, unless each of its letters outside Latin text follows a Latin letter and reads in
-// Windows-1252 as a letter and the quote, dash or no-break space ending a word ("Maß—" is UTF-8's
-// "Ma" and an NKo letter). Any other line is Windows-1252 ("ANSI"), but for the UTF-8 letters of
-// Latin text in it (Latin letters, general punctuation, the signs of Windows-1252): a line saved in
-// UTF-8 and extended in an "ANSI" editor keeps the letters of both, and an "ANSI" letter followed by
-// a quote, a dash or a no-break space stays those letters. Byte-order marks are dropped wherever
-// they stand, and a line end doubled to CR CR LF (a CRLF file sent once more through a text-mode
-// transfer) is one line end.
+// ASCII and Latin-1 letters are. Else bytes that are UTF-8 throughout are UTF-8, whatever letters
+// they hold: so this program and every modern editor write. Any other bytes were written, or
+// extended, by an "ANSI" editor, and are Windows-1252 but for the UTF-8 forms of Latin text in
+// them, which a file saved in UTF-8 and extended in such an editor still holds: a letter of
+// Latin-1, a Western sign (Latin-1's, general punctuation, the signs of Windows-1252), or a Latin
+// letter beyond Latin-1 whose bytes Windows-1252 would not read as a letter followed by signs (a
+// capital and the sign after it, as in "NESTL\xC9\xAE" or "HYV\xC4\xC4\x94", stay those). A file of
+// "ANSI" text whose only accents happen to form UTF-8 ("Ma\xDF\x97") is UTF-8 throughout and read
+// so. Byte-order marks are dropped wherever they stand, and a line end doubled to CR CR LF (a CRLF
+// file sent once more through a text-mode transfer) is one line end.
 //
 // No text editor writes a NUL byte (outside UTF-16), a byte that Windows-1252 leaves unassigned
 // (outside a UTF-8 letter taken as one), or in UTF-16 a NUL character or half a surrogate pair:

@@ -8,6 +8,7 @@
 #include "pdftools/pdftools_windows.h"
 #include "settings_fixture.h"
 #include "shared/module_windows.h"
+#include "zaduv/window/album_file_dialogs.h"
 #include "zaduv/window/zaduv_windows.h"
 
 class modules_fixture : public settings_fixture {
@@ -21,5 +22,19 @@ protected:
     }
     ~modules_fixture() override {
         for (const launcher_button& button : launcher_buttons) register_module_window(button.module, {});
+        album_file_dialogs::open_file = saved_open_dialog;
     }
+
+    // The file the album window's import dialog answers with from now on, holding `bytes`; its path.
+    QString album_import_chosen(const QByteArray& bytes) {
+        const QString path = QDir(data_home.path()).filePath(QStringLiteral("album_defaults.txt"));
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        EXPECT_EQ(file.write(bytes), bytes.size());
+        album_file_dialogs::open_file = [path](QWidget*, const QString&, const QString&) { return path; };
+        return path;
+    }
+
+private:
+    const decltype(album_file_dialogs::open_file) saved_open_dialog = album_file_dialogs::open_file;
 };

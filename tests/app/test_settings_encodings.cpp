@@ -16,19 +16,26 @@
 #include "common/qt_print.h"
 #include "impose/single_copy.h"
 #include "modules_fixture.h"
-#include "zaduv/window/album_file_dialogs.h"
 #include "zaduv/window/image_pdf.h"
 
 namespace {
+
+// The file a line stands in: one an "ANSI" editor wrote or extended (it holds the mixed substrate
+// line below, whose "S\xE9mi" is no UTF-8), or one that is UTF-8 throughout, as this program and
+// modern editors write it.
+enum class file_kind { ansi, utf8 };
 
 struct ansi_line {
     const char* name;
     QByteArray stored;  // as the editor saved it
     std::u16string_view meant;
+    file_kind file = file_kind::ansi;
 };
 
-// Lines an "ANSI" editor wrote, where a letter followed by a quote, a dash or a no-break space
-// forms what could be a UTF-8 letter; and lines saved in UTF-8 and extended in such an editor.
+// Lines an "ANSI" editor wrote, where a letter followed by a quote, a dash, an ellipsis, a
+// no-break space or a sign forms what could be a UTF-8 letter; lines saved in UTF-8 and extended
+// in such an editor; and lines of UTF-8 files whose letters an "ANSI" editor could have written
+// in the same bytes.
 const ansi_line ansi_lines[] = {
     {"German quotes and a dash after sharp s", "Mit \x84herzlichem Gru\xDF\x93 \x96 Ihr Team",
      u"Mit \u201Eherzlichem Gru\u00DF\u201C \u2013 Ihr Team"},
@@ -43,14 +50,33 @@ const ansi_line ansi_lines[] = {
     {"UTF-8 and ANSI letters in one line", "Gl\xC3\xA4nzend^Matt^S\xE9mi-mat", u"Gl\u00E4nzend^Matt^S\u00E9mi-mat"},
     {"UTF-8 quotes and ANSI letters in one line", "\xE2\x80\x9EGru\xC3\x9F\xE2\x80\x9C \x96 M\xFCller",
      u"\u201EGru\u00DF\u201C \u2013 M\u00FCller"},
+    {"E acute before a registered sign", "NESTL\xC9\xAE Kaffee", u"NESTL\u00C9\u00AE Kaffee"},
+    {"E acute before a trade mark sign", "CAF\xC9\x99 Premium", u"CAF\u00C9\u2122 Premium"},
+    {"Finnish capitals before closing quotes", "\x94P\xC4\xC4\x94 ja \x94HYV\xC4\xC4\x94",
+     u"\u201DP\u00C4\u00C4\u201D ja \u201DHYV\u00C4\u00C4\u201D"},
+    {"A umlaut before an ellipsis", "HYV\xC4\xC4\x85", u"HYV\u00C4\u00C4\u2026"},
+    {"Swedish A ring before a closing quote", "\x94S\xC5\x94", u"\u201DS\u00C5\u201D"},
+    {"Danish A ring before a guillemet", "\xBB" "BL\xC5\xAB", u"\u00BB" "BL\u00C5\u00AB"},
+    {"E grave before a no-break space", "PERCH\xC8\xA0\xBB", u"PERCH\u00C8\u00A0\u00BB"},
+    {"an okina after a Latin letter", "Hawai\xCA\xBBi Print Co.", u"Hawai\u02BBi Print Co.", file_kind::utf8},
+    {"Uzbek Latin", "O\xCA\xBBzbekiston", u"O\u02BBzbekiston", file_kind::utf8},
+    {"an open o after a Latin letter", "K\xC9\x94" "fi", u"K\u0254" "fi", file_kind::utf8},
+    {"a Greek capital after Latin letters", "Typ\xCE\x94", u"Typ\u0394", file_kind::utf8},
+    {"a CJK letter after Latin letters", "Album\xE6\x97\x85", u"Album\u65C5", file_kind::utf8},
+    {"UTF-8 letters of Central European text", "Tak\xC5\xBE \xC5\x81\xC3\xB3" "d\xC5\xBA", u"Tak\u017E \u0141\u00F3" "d\u017A",
+     file_kind::utf8},
+    // An "ANSI" file whose only accents happen to form UTF-8 is UTF-8 throughout: it reads so, as
+    // the window shows before any save, and is saved back as it is.
+    {"an ANSI em dash after sharp s alone in its file", "Ma\xDF\x97[order]", u"Ma\u07D7[order]", file_kind::utf8},
 };
 
 void PrintTo(const ansi_line& line, std::ostream* os) { *os << line.name; }
 
 QString meant_text(const ansi_line& line) { return QString::fromUtf16(line.meant.data(), line.meant.size()); }
 
-// A settings text with the line put in place of each "@", and a substrate line of UTF-8 and
-// "ANSI" letters in place of "#": once as the editors stored it, once as meant.
+// A settings text with the line put in place of each "@", and a substrate line in place of "#":
+// once as the editors stored it, once as meant. In an "ANSI" file the substrate line was saved in
+// UTF-8 and extended in an "ANSI" editor; in a UTF-8 file it is UTF-8.
 struct file_of_lines {
     QByteArray stored;
     QString meant;
@@ -59,7 +85,7 @@ struct file_of_lines {
 file_of_lines with_line(const char* form, const ansi_line& line) {
     QByteArray stored(form);
     QString text = QString::fromLatin1(form);
-    stored.replace("#", "Gl\xC3\xA4nzend^Matt^S\xE9mi-mat");
+    stored.replace("#", line.file == file_kind::ansi ? "Gl\xC3\xA4nzend^Matt^S\xE9mi-mat" : "Gl\xC3\xA4nzend^Matt^S\xC3\xA9mi-mat");
     text.replace('#', QStringLiteral("Gl\u00E4nzend^Matt^S\u00E9mi-mat"));
     return {stored.replace("@", line.stored), text.replace('@', meant_text(line))};
 }
@@ -79,8 +105,6 @@ const launcher_button& impose_button = launcher_buttons[1];
 
 class settings_windows : public modules_fixture {
 protected:
-    ~settings_windows() override { album_file_dialogs::open_file = saved_open_dialog; }
-
     // The album window opened from the launcher, checked and closed.
     void in_album_window(const std::function<void(image_pdf&)>& use) {
         main_menu launcher;
@@ -119,11 +143,17 @@ protected:
     void expect_no_message() const {
         EXPECT_TRUE(answers.log->messages.isEmpty()) << answers.log->messages.join('\n').toStdString();
     }
-
-    const decltype(album_file_dialogs::open_file) saved_open_dialog = album_file_dialogs::open_file;
 };
 
-class ansi_settings : public settings_windows, public ::testing::WithParamInterface<ansi_line> {};
+class ansi_settings : public settings_windows, public ::testing::WithParamInterface<ansi_line> {
+protected:
+    // The settings file as saved: the text meant in UTF-8, which a UTF-8 file held byte for byte.
+    void expect_saved(const QString& name, const file_of_lines& file) const {
+        const QByteArray saved = read_file(settings_file(name));
+        EXPECT_EQ(saved, file.meant.toUtf8());
+        if (GetParam().file == file_kind::utf8) EXPECT_EQ(saved, file.stored);
+    }
+};
 
 TEST_P(ansi_settings, the_album_defaults_show_the_letters_meant_and_save_them_in_utf8) {
     const file_of_lines file = with_line(album_settings_form, GetParam());
@@ -132,50 +162,45 @@ TEST_P(ansi_settings, the_album_defaults_show_the_letters_meant_and_save_them_in
         expect_album_values_shown(window, meant_text(GetParam()));
         save_album_defaults(window);
     });
-    EXPECT_EQ(read_file(settings_file("zaduv_format.txt")), file.meant.toUtf8());
+    expect_saved("zaduv_format.txt", file);
     expect_no_message();
 }
 
 TEST_P(ansi_settings, an_album_import_shows_the_letters_meant_and_saves_them_in_utf8) {
     const file_of_lines imported = with_line(album_export_form, GetParam());
-    const QString path = QDir(data_home.path()).filePath("album_defaults.txt");
-    {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(imported.stored);
-    }
-    album_file_dialogs::open_file = [path](QWidget*, const QString&, const QString&) { return path; };
+    const QString path = album_import_chosen(imported.stored);
     in_album_window([&](image_pdf& window) {
         QTest::mouseClick(window.import_button(), Qt::LeftButton);
         expect_album_values_shown(window, meant_text(GetParam()));
         QTest::mouseClick(window.save_button(), Qt::LeftButton);
     });
-    EXPECT_EQ(read_file(settings_file("zaduv_format.txt")), with_line(album_settings_form, GetParam()).meant.toUtf8());
+    expect_saved("zaduv_format.txt", with_line(album_settings_form, GetParam()));
     EXPECT_EQ(read_file(path), imported.stored) << "the imported file is only read";
     expect_no_message();
 }
 
 TEST_P(ansi_settings, a_stored_description_loads_the_letters_meant_and_saves_them_in_utf8) {
-    const file_of_lines file = with_line("@\n12\n@\n36\n", GetParam());
+    const file_of_lines file = with_line("@\n12\n@ #\n36\n", GetParam());
     write_settings_file("plate_desc.txt", file.stored);
     in_impose_window([&](single_copy& window) {
         QTest::mouseClick(window.control<QPushButton>("PushButton7"), Qt::LeftButton);  // "Load Desc."
         EXPECT_EQ(window.control<QLineEdit>("job_desc")->text(), meant_text(GetParam()));
-        EXPECT_EQ(window.control<QLineEdit>("plate_desc")->text(), meant_text(GetParam()));
+        EXPECT_EQ(window.control<QLineEdit>("plate_desc")->text(), with_line("@ #", GetParam()).meant);
         QTest::mouseClick(window.control<QPushButton>("PushButton6"), Qt::LeftButton);  // "Save Desc."
     });
-    EXPECT_EQ(read_file(settings_file("plate_desc.txt")), file.meant.toUtf8());
+    expect_saved("plate_desc.txt", file);
     expect_no_message();
 }
 
 // "defaults.txt" is only read: the set keeps its name, and the file its bytes.
 TEST_P(ansi_settings, a_sheet_set_is_offered_under_the_name_meant) {
-    const file_of_lines file = with_line("@:kind:sheet\r\n@:sh_wd:320\r\n@:sh_ht:450\r\n", GetParam());
+    const file_of_lines file = with_line("@:kind:sheet\r\n@:sh_wd:320\r\n@:sh_ht:450\r\nPapier #:kind:sheet\r\n", GetParam());
     write_settings_file("defaults.txt", file.stored);
     in_impose_window([&](single_copy& window) {
         auto* sets = window.control<QComboBox>("set_names");
-        ASSERT_EQ(sets->count(), 2);
+        ASSERT_EQ(sets->count(), 3);
         EXPECT_EQ(sets->itemText(1), meant_text(GetParam()));
+        EXPECT_EQ(sets->itemText(2), with_line("Papier #", GetParam()).meant);
         sets->setCurrentIndex(1);
         EXPECT_EQ(window.control<QLineEdit>("sh_wd")->text(), "320.00");
     });
@@ -255,13 +280,7 @@ TEST_P(foreign_settings, the_album_defaults_are_named_as_text_and_never_saved_ov
 
 TEST_P(foreign_settings, an_album_import_is_named_as_text_and_changes_nothing) {
     const QByteArray bytes = stored("co_name~@\ndp_textf~@\n");
-    const QString path = QDir(data_home.path()).filePath("album_defaults.txt");
-    {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-    }
-    album_file_dialogs::open_file = [path](QWidget*, const QString&, const QString&) { return path; };
+    const QString path = album_import_chosen(bytes);
     in_album_window([&](image_pdf& window) {
         window.co_name()->setText("Kept");
         QTest::mouseClick(window.import_button(), Qt::LeftButton);

@@ -1,8 +1,9 @@
 // What the settings files hold is kept when the windows that read them cannot use it all: album
-// defaults none of whose values could be read are never saved over, a mark style whose stored
-// sizes cannot be used keeps its stored sides, and a mark style is saved only with sizes that the
-// next start can use. The program is started and its windows driven as the user does; what it
-// leaves is compared with the files byte for byte.
+// defaults none of whose values could be read are never saved over, an import of such a file
+// changes nothing, a mark style whose stored sizes cannot be used keeps its stored sides and one
+// whose sides were lost its sizes, and a mark style is saved only with sizes that the next start
+// can use. The program is started and its windows driven as the user does; what it leaves is
+// compared with the files byte for byte.
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -120,6 +121,55 @@ TEST_F(settings_values_kept, album_defaults_without_a_readable_value_are_never_s
     }
 }
 
+// What the album window shows of its stored defaults and templates, and whether "Save" is enabled.
+QStringList album_state(const image_pdf& window) {
+    QStringList state{window.co_name()->text(), window.dp_textf()->text(), window.desc()->text(),
+                      window.set_names()->currentText(), window.save_button()->isEnabled() ? "Save enabled" : "Save disabled"};
+    for (int i = 0; i < window.set_names()->count(); ++i) state << window.set_names()->itemText(i);
+    return state;
+}
+
+// An import of a file none of whose lines gives a value is refused as one of blank lines is: the
+// window keeps its values, templates and description, and "Save" stays as it was, so the stored
+// defaults are never written over with emptied fields.
+TEST_F(settings_values_kept, album_import_without_a_readable_value_changes_nothing) {
+    struct Case {
+        const char* why;
+        QByteArray imported;
+    };
+    const Case cases[] = {
+        {"every separator lost", "co_nameM\xC3\xBCller Fotob\xC3\xBC" "cher\ndp_textfAuftrag f\xC3\xBCr Stra\xC3\x9F" "e\n"
+                                 "DescAlbum [order]\nsubstrateGloss^Matt\n"},
+        {"default pages naming no file", "logo_file\ndefault_file_front\ndefault_file_back\n"},
+        {"default pages naming no file, with their separators", "logo_file~\ndefault_file_front~\r\ndefault_file_back~\n"},
+        {"blank lines", "\n  \r\n\n"},
+    };
+    const QByteArray stored = "co_name~Studio Nord\nlogo_file~\ndefault_file_front~\ndp_textf~Vorderseite\ndp_sizef~14\n"
+                              "default_file_back~\ndp_textb~\ndp_sizeb~9.5\nbc_w~30.00mm\nbc_h~10.00mm\nbc_s~25.00mm\n"
+                              "Desc~Album [order] Seite [page]\nsubstrate~Gloss\nlamination~Matt\n"
+                              "Hochzeit*type_format\rHochzeit*sh_wd*210.00mm\nF\xC3\xAAte*type_format\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        write_settings_file("zaduv_format.txt", stored);
+        const QString path = album_import_chosen(c.imported);
+        answers.log->messages.clear();
+        main_menu launcher;
+        in_album_window(launcher, [&](image_pdf& window) {
+            window.set_names()->setCurrentIndex(2);
+            const QStringList shown = album_state(window);
+            ASSERT_EQ(shown.mid(5), QStringList({"Zaduv Format", "Hochzeit", QStringLiteral("F\u00EAte")}));
+            EXPECT_EQ(window.desc()->text(), "Album [order] Seite [page]");
+            QTest::mouseClick(window.import_button(), Qt::LeftButton);
+            EXPECT_EQ(album_state(window), shown);
+            QTest::mouseClick(window.save_button(), Qt::LeftButton);
+        });
+        EXPECT_EQ(answers.log->messages,
+                  QStringList({QDir::toNativeSeparators(path) + " holds no album defaults: nothing was imported."}));
+        EXPECT_EQ(read_file(settings_file("zaduv_format.txt")), stored);
+        EXPECT_EQ(read_file(path), c.imported);
+    }
+}
+
 // A stored line whose sizes are all empty shows the built-in sizes with the stored line named, and
 // its stored sides; "Save Preferences" stores the built-in sizes beside those sides.
 TEST_F(settings_values_kept, mark_line_without_usable_sizes_keeps_its_sides) {
@@ -153,6 +203,48 @@ TEST_F(settings_values_kept, mark_line_without_usable_sizes_keeps_its_sides) {
                                    c.stored,
                                "REGISTRATION MARKS preferences saved."}));
         EXPECT_EQ(read_file(settings_file("opa_pref.txt")), QByteArray(c.saved) + "\n" + other_styles);
+    }
+}
+
+// A stored line that lost its two side fields keeps every size that can be used: the style shows
+// them beside the built-in sides, the message names the sides as missing, and "Save Preferences"
+// stores the kept sizes.
+TEST_F(settings_values_kept, mark_line_without_its_sides_keeps_its_sizes) {
+    struct Case {
+        const char* stored;  // the L-MARK line
+        QStringList sizes_shown;
+        QString refused;  // the sizes the message names; empty for none
+        const char* saved;
+    };
+    const Case cases[] = {
+        {"1,6.00mm,3.00mm,12.50mm,2.00mm", {"6.00", "3.00", "12.50", "2.00"}, "", "1,6.00mm,3.00mm,12.50mm,2.00mm,0,0"},
+        {"1,6.00mm,abc,12.50mm,1e308mm", {"6.00", "3.00", "12.50", "0.35"}, "Side Margin: abc\nLine Thickness: 1e308mm",
+         "1,6.00mm,3.00mm,12.50mm,0.35mm,0,0"},
+    };
+    const QByteArray circle = "1,5.00mm,4.00mm,11.00mm,1.50mm,1,2\n", others = "\n1,3.00mm,3.00mm,12.50mm,2.00mm,2,0\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        write_settings_file("opa_pref.txt", circle + c.stored + "\n" + others);
+        answers.log->messages.clear();
+        main_menu launcher;
+        in_album_window(launcher, [&](image_pdf& window) {
+            choose_circle(window);
+            EXPECT_EQ(marks_shown(window).mid(4), QStringList({"Left", "Bottom"}));
+            QTest::mouseClick(window.opa_cnc(2), Qt::LeftButton);  // L-MARK
+            EXPECT_EQ(marks_shown(window), c.sizes_shown + QStringList({"Left & Right", "Top & Bottom"}));
+            EXPECT_EQ(window.data.lr, 0);
+            EXPECT_EQ(window.data.tb, 0);
+            QTest::mouseClick(window.save_opa_button(), Qt::LeftButton);
+        });
+        const QString sides_missing =
+            QStringLiteral("The stored REGISTRATION MARKS settings lack the sides that carry marks; the built-in sides "
+                           "are shown (Left & Right, Top & Bottom):\nStored settings: ") +
+            c.stored;
+        const QString refused = "The stored REGISTRATION MARKS sizes below cannot be used; the built-in sizes are shown:\n" + c.refused;
+        EXPECT_EQ(answers.log->messages,
+                  QStringList({c.refused.isEmpty() ? sides_missing : refused + "\n\n" + sides_missing,
+                               "REGISTRATION MARKS preferences saved."}));
+        EXPECT_EQ(read_file(settings_file("opa_pref.txt")), circle + c.saved + "\n" + others);
     }
 }
 

@@ -61,11 +61,12 @@ QString mark_settings_string(const mark_settings& settings, const QString& unit)
 }
 
 mark_settings parse_mark_settings(const QString& stored) {
-    constexpr qsizetype settings_fields = 7;
+    constexpr qsizetype settings_fields = 7, fields_without_sides = 5;
     const QStringList fields = stored.split(',');
     mark_settings settings;
     // More fields than a save writes (a decimal comma typed in a size) shift every field after it.
-    if (fields.size() != settings_fields) return damaged_settings();
+    // A line cut after its sizes (an editor or a copy that lost its end) keeps them in place.
+    if (fields.size() != settings_fields && fields.size() != fields_without_sides) return damaged_settings();
     for (int i = 0; i < 4; ++i) {
         // The field converts a size with its unit as it is set, once no blank follows the unit.
         const QString size = fields[i + 1].trimmed();
@@ -74,8 +75,11 @@ mark_settings parse_mark_settings(const QString& stored) {
         else
             settings.refused[i] = true;
     }
-    settings.left_right = side_index(fields[5]);
-    settings.top_bottom = side_index(fields[6]);
+    settings.sides_missing = fields.size() == fields_without_sides;
+    if (!settings.sides_missing) {
+        settings.left_right = side_index(fields[5]);
+        settings.top_bottom = side_index(fields[6]);
+    }
     // The previous version stored a damaged string back with every size empty ("1,mm,mm,mm,mm,1,2",
     // "1,,,,,1,2"): no mark is drawn of such sizes, so none of them is used; the sides stand in
     // fields of their own and are.

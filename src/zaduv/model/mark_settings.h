@@ -25,14 +25,16 @@ struct mark_settings {
     int left_right = 0;  // 0 both, 1 left only, 2 right only
     int top_bottom = 0;  // 0 both, 1 top only, 2 bottom only
     std::array<bool, 4> refused{};  // a stored size its field would not take typed; its size is empty
-    bool damaged = false;  // not seven fields, or no size: every size is refused
+    bool damaged = false;  // not seven fields (nor five), or no size: every size is refused
+    bool sides_missing = false;  // the two side fields were not there: both sides are 0
 };
 
 QString mark_settings_string(const mark_settings& settings, const QString& unit);
 
 // A side field that holds no index of its pop-up (a damaged or hand-edited file) gives 0; a size
 // that is no length its field would take typed ("1e308mm", "inf") is marked refused. A string of
-// fewer or more than seven fields ("1,4", another separator, random bytes, "1,4,5mm,...") is
+// five fields has lost its two side fields: its sizes are read, and both sides are 0. A string of
+// any other number of fields than seven ("1,4", another separator, random bytes, "1,4,5mm,...") is
 // damaged: nothing in it is used. A string whose four sizes are all empty (the unit alone or
 // nothing: "1,mm,mm,mm,mm,1,2"), of which no mark can be drawn, is damaged too, but keeps its
 // sides. Sizes are read as their fields take them typed (blanks around the number and before the

@@ -240,6 +240,7 @@ defaults_read read_defaults_text(const QString& text, defaults_form form) {
 }
 
 bool is_defaults_file(const defaults_read& read) {
+    if (read.no_line_readable) return false;
     if (read.known_key_seen) return true;
     for (const QString& block : read.template_blocks)
         if (block.section(template_line_break, 0, 0).endsWith("*type_format", Qt::CaseInsensitive)) return true;

@@ -92,5 +92,7 @@ QString refused_values_message(const QString& path, const QStringList& refused);
 defaults_read read_defaults_text(const QString& text, defaults_form form);
 
 // True when the text looks like a file of the form: a line of a known key or a template header
-// ("*type_format"). Anything else is not offered to the window.
+// ("*type_format"), and a line that gave a value or a template. Anything else is not offered to
+// the window: keys that lost their "~", or default-page lines naming no file, would empty every
+// field and template.
 bool is_defaults_file(const defaults_read& read);

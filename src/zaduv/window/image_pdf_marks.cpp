@@ -116,7 +116,13 @@ void image_pdf::load_opa() {
     if (settings.damaged) refused << QStringLiteral("Stored settings: ") + value_for_message(*stored);
     left_right()->setCurrentIndex(settings.left_right);
     top_bottom()->setCurrentIndex(settings.top_bottom);
+    QStringList notes;
     if (!refused.isEmpty())
-        Module1::message(QStringLiteral("The stored REGISTRATION MARKS sizes below cannot be used; the built-in sizes are shown:\n") +
-                         refused.join(QLatin1Char('\n')));
+        notes << QStringLiteral("The stored REGISTRATION MARKS sizes below cannot be used; the built-in sizes are shown:\n") +
+                     refused.join(QLatin1Char('\n'));
+    if (settings.sides_missing && !settings.damaged)
+        notes << QStringLiteral("The stored REGISTRATION MARKS settings lack the sides that carry marks; the built-in sides "
+                                "are shown (%1, %2):\nStored settings: %3")
+                     .arg(left_right()->currentText(), top_bottom()->currentText(), value_for_message(*stored));
+    if (!notes.isEmpty()) Module1::message(notes.join(QStringLiteral("\n\n")));
 }

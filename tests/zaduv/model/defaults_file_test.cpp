@@ -263,6 +263,9 @@ TEST_F(defaults_file, foreign_files_are_told_apart) {
     EXPECT_FALSE(is_defaults_file(read_defaults_text("", defaults_form::export_file)));
     EXPECT_TRUE(is_defaults_file(read_defaults_text("Wedding*type_format\n", defaults_form::export_file)));
     EXPECT_TRUE(is_defaults_file(read_defaults_text("substrate~\n", defaults_form::export_file)));
+    // Known keys, but no value: the separators lost, or default pages naming no file.
+    EXPECT_FALSE(is_defaults_file(read_defaults_text("co_nameStudio\nDescAlbum\n", defaults_form::export_file)));
+    EXPECT_FALSE(is_defaults_file(read_defaults_text("logo_file~\ndefault_file_front\n", defaults_form::export_file)));
 }
 
 TEST_F(defaults_file, values_the_form_cannot_hold_are_named) {

@@ -31,12 +31,15 @@ TEST(mark_settings, short_or_damaged_strings_read_safely) {
         {"1,4mm,3mm,12mm,2mm,99999999999999999999999999999999999999,1e308", 0, 1, "2mm"},
         {"1,mm,mm,mm,mm,1,2", 1, 2, ""},              // every size empty, as damage was once stored back: sides kept
         {"1,,,,,2,1", 2, 1, ""},
+        {"1,4mm,3mm,12mm,2mm", 0, 0, "2mm"},          // the side fields lost: the sizes kept
+        {"1,4mm,3mm,12mm,2mm,1", 0, 0, ""},           // one side field lost: which field is gone is not known
     };
     for (const damaged& c : cases) {
         const mark_settings read = parse_mark_settings(c.stored);
         EXPECT_EQ(read.left_right, c.left_right) << c.stored;
         EXPECT_EQ(read.top_bottom, c.top_bottom) << c.stored;
         EXPECT_EQ(read.sizes[3], c.last_size) << c.stored;
+        EXPECT_EQ(read.sides_missing, QString(c.stored).count(',') == 4) << c.stored;
     }
 }
 
