@@ -143,18 +143,11 @@ colours colours_in(const pdf_test::image& image) {
 // The JPEG's pixels as GraphicsMagick decodes them, in RGB whatever model the file stores.
 pdf_test::image read_back_by_gm(const std::filesystem::path& jpeg) {
     int code = 0;
-    auto ppm = pdf_test::run("gm convert " + pdf_test::quoted(jpeg) + " -colorspace RGB -depth 8 ppm:-", code);
-    pdf_test::image image;
-    int max_value = 0;
+    const auto ppm = pdf_test::run("gm convert " + pdf_test::quoted(jpeg) + " -colorspace RGB -depth 8 ppm:-", code);
     std::istringstream in(ppm);
-    std::string magic;
-    in >> magic >> image.width >> image.height >> max_value;
-    in.get();
-    image.pixels.resize(static_cast<std::size_t>(image.width) * image.height * 3);
-    in.read(reinterpret_cast<char*>(image.pixels.data()), static_cast<std::streamsize>(image.pixels.size()));
-    if (code != 0 || magic != "P6" || max_value != 255 || !in)
-        throw std::runtime_error("GraphicsMagick cannot read " + jpeg.string() + ": " + ppm.substr(0, 200));
-    return image;
+    auto image = pdf_test::read_ppm(in);
+    if (code != 0 || !image) throw std::runtime_error("GraphicsMagick cannot read " + jpeg.string() + ": " + ppm.substr(0, 200));
+    return *image;
 }
 
 // The fill of a square of the fixtures, by its colour's name.
