@@ -197,10 +197,11 @@ private:
     }
 
     // Readers built on MuPDF set a layer's state from the lists of layers on and off by comparing
-    // dictionaries, not objects, so of layers with equal dictionaries (one name in two files, a
-    // book combined with its copy) all but one show or print as that one is set. A layer whose
-    // dictionary equals one before it in the output is told apart by a number of its own, under
-    // a key no reader acts on: its name, intent and usage stay as they were.
+    // dictionaries, not objects: of layers with equal dictionaries (one name in two files, a book
+    // combined with its copy) the first takes the state listed for any of them and the others
+    // keep the base state. A layer whose dictionary equals one before it in the output is told
+    // apart by a number of its own, under a key no reader acts on: its name, intent and usage
+    // stay as they were.
     void keep_apart(oh layer) {
         if (!kept_apart_.insert(layer.getObjGen()).second) return;
         for (int copy = 1; !contents_seen_.insert(contents_of(layer)).second; ++copy)
