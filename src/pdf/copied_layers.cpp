@@ -73,6 +73,7 @@ public:
         for (auto item : items_of(properties.getKey("/OCGs"))) {
             auto copy = copy_of(item);
             if (copy.isNull()) continue;
+            keep_apart(copy);
             layers_.appendItem(copy);
             if (named.count(item.getObjGen()) != 0 ? !all_off : all_off) off_.appendItem(copy);
         }
@@ -195,6 +196,25 @@ private:
         for (auto layer : items_of(layers)) listed.appendItem(layer);
     }
 
+    // Readers built on MuPDF set a layer's state from the lists of layers on and off by comparing
+    // dictionaries, not objects: of layers with equal dictionaries (one name in two files, a book
+    // combined with its copy) the first takes the state listed for any of them and the others
+    // keep the base state. A layer whose dictionary equals one before it in the output is told
+    // apart by a number of its own, under a key no reader acts on: its name, intent and usage
+    // stay as they were.
+    void keep_apart(oh layer) {
+        if (!kept_apart_.insert(layer.getObjGen()).second) return;
+        for (int copy = 1; !contents_seen_.insert(contents_of(layer)).second; ++copy)
+            layer.replaceKey("/VintrelLayerCopy", oh::newInteger(copy));
+    }
+
+    // A dictionary as MuPDF compares it: its entries, with the objects they refer to by number.
+    static std::string contents_of(oh dictionary) {
+        std::string contents;
+        for (auto [key, value] : dictionary.ditems()) contents += key + " " + value.unparse() + "\n";
+        return contents;
+    }
+
     static constexpr int deepest_panel = 50;  // a damaged file's panel may nest without end
 
     QPDF& out_;
@@ -207,6 +227,8 @@ private:
     std::map<std::pair<std::string, std::set<std::string>>, oh> usages_;
     std::set<std::string> intents_;
     oh name_ = oh::newNull();
+    std::set<QPDFObjGen> kept_apart_;
+    std::set<std::string> contents_seen_;
 };
 
 // What the main file opens to, where the output has it.

@@ -9,7 +9,9 @@
 //   and its order in the layers panel, radio-button groups, locks and automatic states (/AS:
 //   which layers follow printing, viewing or exporting);
 // - a file's alternative configurations (/Configs) are not carried: each describes that file's
-//   layers alone.
+//   layers alone;
+// - layers of different files stay apart, even with one name: a layer whose dictionary equals
+//   another's in the output (a book combined with its copy) is given one of its own.
 // The output also opens as its main file opens (the file the job opened first among those it
 // copied from) where that shows what the output has: its bookmarks or its layers.
 // Engine-internal (src/pdf only).

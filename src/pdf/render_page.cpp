@@ -83,6 +83,27 @@ fz_document* try_open_memory(fz_context* ctx, const unsigned char* data, size_t 
     return document;
 }
 
+// MuPDF draws a layer by the state it holds for that object, but sets those states from the
+// file's lists of layers on and off by comparing dictionaries: of layers whose dictionaries are
+// equal (layers of one name from files another program combined), the first takes the state
+// listed for any of them and the others keep the base state, so a layer set not to print prints.
+// In the copy MuPDF reads, never written, each layer's dictionary gets a key of its own before
+// MuPDF reads the states, which it does when it first draws a page. A file it cannot mark so is
+// drawn as MuPDF reads it.
+void try_tell_layers_apart(fz_context* ctx, fz_document* document) {
+    pdf_document* pdf = pdf_specifics(ctx, document);
+    if (!pdf) return;
+    fz_try(ctx) {
+        pdf_obj* layers = pdf_dict_getp(ctx, pdf_trailer(ctx, pdf), "Root/OCProperties/OCGs");
+        const int count = pdf_array_len(ctx, layers);
+        for (int i = 0; count > 1 && i < count; ++i) {
+            pdf_obj* layer = pdf_array_get(ctx, layers, i);
+            if (pdf_is_dict(ctx, layer)) pdf_dict_puts_drop(ctx, layer, "DrawnLayer", pdf_new_int(ctx, i));
+        }
+    }
+    fz_catch(ctx) {}
+}
+
 int try_count_pages(fz_context* ctx, fz_document* document) {
     int count = 0;
     fz_var(count);
@@ -444,6 +465,7 @@ std::unique_ptr<render_document> page_renderer::open_file(const std::filesystem:
     }
     fz_document* document = try_open_file(context_.get(), pdf.c_str(), &error);
     if (!document) return nullptr;
+    try_tell_layers_apart(context_.get(), document);
     return std::unique_ptr<render_document>(new render_document(context_, document, {}));
 }
 
@@ -457,6 +479,7 @@ std::unique_ptr<render_document> page_renderer::open_memory(std::string pdf_byte
     const auto* data = reinterpret_cast<const unsigned char*>(opened->bytes_.data());
     opened->document_ = try_open_memory(context_.get(), data, opened->bytes_.size(), &error);
     if (!opened->document_) return nullptr;
+    try_tell_layers_apart(context_.get(), opened->document_);
     return opened;
 }
 

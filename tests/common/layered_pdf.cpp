@@ -1,6 +1,5 @@
 #include "common/layered_pdf.h"
 
-#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -10,6 +9,9 @@
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFWriter.hh>
 
+#include <algorithm>
+#include <map>
+#include <sstream>
 #include <stdexcept>
 
 #include "common/pdf_test_support.h"
@@ -58,6 +60,20 @@ struct json_objects {
         return object.contains("stream") ? object.value("stream").toObject().value("dict") : object.value("value");
     }
     QJsonObject dict(const QJsonValue& v) const { return value(v).toObject(); }
+    // The value with every reference in it followed (a file's references do not loop here).
+    QJsonValue resolved(const QJsonValue& v) const {
+        auto followed = value(v);
+        if (followed.isArray()) {
+            QJsonArray items;
+            for (const auto& item : followed.toArray()) items.append(resolved(item));
+            return items;
+        }
+        if (!followed.isObject()) return followed;
+        QJsonObject entries;
+        const auto object = followed.toObject();
+        for (auto entry = object.begin(); entry != object.end(); ++entry) entries.insert(entry.key(), resolved(entry.value()));
+        return entries;
+    }
     QJsonArray array(const QJsonValue& v) const { return value(v).toArray(); }
     QJsonObject root() const { return dict(objects.value("trailer").toObject().value("value").toObject().value("/Root")); }
 };
@@ -100,17 +116,17 @@ std::string setting_text(const json_objects& json, const QJsonArray& items) {
     return shown;
 }
 
-colours colours_in(const QImage& image) {
-    int black = 0, red = 0, green = 0, blue = 0, yellow = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) {
-            const QColor c = image.pixelColor(x, y);
-            const int r = c.red(), g = c.green(), b = c.blue();
+colours colours_in(const pdf_test::image& image) {
+    int black = 0, red = 0, green = 0, blue = 0, yellow = 0, cyan = 0;
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x) {
+            const auto [r, g, b] = image.at(x, y);
             black += r < 60 && g < 60 && b < 60;
             red += r > 180 && g < 90 && b < 90;
             green += g > 150 && r < 90 && b < 90;
             blue += b > 150 && r < 90 && g < 90;
             yellow += r > 180 && g > 180 && b < 90;
+            cyan += g > 150 && b > 150 && r < 90;
         }
     // A square covers hundreds of pixels; a few are a JPEG's fringe around another colour.
     constexpr int square = 50;
@@ -120,7 +136,25 @@ colours colours_in(const QImage& image) {
     if (green >= square) seen.insert("green");
     if (blue >= square) seen.insert("blue");
     if (yellow >= square) seen.insert("yellow");
+    if (cyan >= square) seen.insert("cyan");
     return seen;
+}
+
+// The JPEG's pixels as GraphicsMagick decodes them, in RGB whatever model the file stores.
+pdf_test::image read_back_by_gm(const std::filesystem::path& jpeg) {
+    int code = 0;
+    const auto ppm = pdf_test::run("gm convert " + pdf_test::quoted(jpeg) + " -colorspace RGB -depth 8 ppm:-", code);
+    std::istringstream in(ppm);
+    auto image = pdf_test::read_ppm(in);
+    if (code != 0 || !image) throw std::runtime_error("GraphicsMagick cannot read " + jpeg.string() + ": " + ppm.substr(0, 200));
+    return *image;
+}
+
+// The fill of a square of the fixtures, by its colour's name.
+std::string fill_of(const std::string& colour) {
+    static const std::map<std::string, std::string> fills{
+        {"red", "1 0 0"}, {"green", "0 1 0"}, {"blue", "0 0 1"}, {"yellow", "1 1 0"}, {"cyan", "0 1 1"}};
+    return fills.at(colour) + " rg";
 }
 
 }  // namespace
@@ -175,6 +209,66 @@ void write_book(const std::filesystem::path& file, const book_options& options) 
     }
 }
 
+void write_squares(const std::filesystem::path& file, const squares_options& options) {
+    QPDF pdf;
+    pdf.emptyPDF();
+    auto properties = oh::newDictionary();
+    auto layers = oh::newArray(), on = oh::newArray(), off = oh::newArray();
+    std::string content;
+    for (std::size_t i = 0; i < options.layers.size(); ++i) {
+        const auto& square = options.layers[i];
+        auto group = layer(pdf, square.name, "");
+        const std::string key = "/L" + std::to_string(i);
+        properties.replaceKey(key, group);
+        layers.appendItem(group);
+        (square.on ? on : off).appendItem(group);
+        content += "/OC " + key + " BDC " + fill_of(square.colour) + " " + std::to_string(10 + 45 * i) +
+                   " 20 40 40 re f EMC\n";
+    }
+    auto page = pdf.makeIndirectObject(oh::parse("<< /Type /Page /MediaBox [0 0 200 300] >>"));
+    page.replaceKey("/Resources", oh::newDictionary({{"/Properties", properties}}));
+    page.replaceKey("/Contents", pdf.newStream(content));
+    pdf.addPage(page, false);
+    auto config = oh::newDictionary();
+    if (options.starts_off) {
+        config.replaceKey("/BaseState", oh::newName("/OFF"));
+        config.replaceKey("/ON", on);
+    } else {
+        config.replaceKey("/OFF", off);
+    }
+    config.replaceKey("/Order", layers);
+    if (!options.radio_groups.empty()) {
+        auto groups = oh::newArray();
+        for (const auto& members : options.radio_groups) {
+            auto group = oh::newArray();
+            for (int member : members) group.appendItem(layers.getArrayItem(member));
+            groups.appendItem(group);
+        }
+        config.replaceKey("/RBGroups", groups);
+    }
+    pdf.getRoot().replaceKey("/OCProperties", oh::newDictionary({{"/OCGs", layers}, {"/D", config}}));
+    QPDFWriter writer(pdf, file.string().c_str());
+    writer.setStaticID(true);
+    writer.setMinimumPDFVersion("1.5");
+    writer.write();
+}
+
+std::vector<std::filesystem::path> write_notes_job(const std::filesystem::path& folder) {
+    const std::vector<std::filesystem::path> files{folder / "a.pdf", folder / "b.pdf", folder / "c.pdf"};
+    write_squares(files[0], {{{"Notes", "red", true}}, false, {}});
+    write_squares(files[1], {{{"Notes", "blue", false}, {"Alt", "green", true}}, false, {{0, 1}}});
+    write_squares(files[2], {{{"Shown", "cyan", true}, {"Notes", "yellow", false}}, true, {}});
+    return files;
+}
+
+std::vector<std::string> notes_job_layers() {
+    return {"Notes: on", "Notes: off", "Alt: on", "Shown: on", "Notes: off"};
+}
+
+void write_two_notes(const std::filesystem::path& file) {
+    write_squares(file, {{{"Notes", "red", true}, {"Notes", "blue", false}}, false, {}});
+}
+
 std::vector<std::string> layers_of(const std::filesystem::path& file) {
     auto json = json_of(file);
     auto properties = json.dict(json.root().value("/OCProperties"));
@@ -196,6 +290,36 @@ std::vector<std::string> layers_of(const std::filesystem::path& file) {
                          (listed(json, config.value("/Locked"), item) ? ", locked" : ""));
     }
     return layers;
+}
+
+bool layer_dictionaries_differ(const std::filesystem::path& file) {
+    auto json = json_of(file);
+    std::vector<QJsonObject> seen;
+    for (const auto& item : json.array(json.dict(json.root().value("/OCProperties")).value("/OCGs"))) {
+        auto group = json.dict(item);
+        if (std::find(seen.begin(), seen.end(), group) != seen.end()) return false;
+        seen.push_back(group);
+    }
+    return true;
+}
+
+std::vector<std::string> layer_meanings(const std::filesystem::path& file) {
+    auto json = json_of(file);
+    auto compact = [&](const QJsonValue& v) {
+        auto value = json.resolved(v);
+        if (!value.isObject() && !value.isArray()) return value.toString().toStdString();
+        auto document = value.isObject() ? QJsonDocument(value.toObject()) : QJsonDocument(value.toArray());
+        return document.toJson(QJsonDocument::Compact).toStdString();
+    };
+    std::vector<std::string> meanings;
+    for (const auto& item : json.array(json.dict(json.root().value("/OCProperties")).value("/OCGs"))) {
+        auto group = json.dict(item);
+        std::string meaning = text(group.value("/Name"));
+        if (group.contains("/Intent")) meaning += " intent " + compact(group.value("/Intent"));
+        if (group.contains("/Usage")) meaning += " usage " + compact(group.value("/Usage"));
+        meanings.push_back(meaning);
+    }
+    return meanings;
 }
 
 std::string layer_setting(const std::filesystem::path& file, const std::string& key) {
@@ -238,20 +362,12 @@ colours printed_colours(const std::filesystem::path& file, int page) {
             return page_to_render{page, jpeg};
         },
         [&](const rendered_page& drawn) { written = drawn.written; });
-    QImage image(QString::fromStdString(jpeg.string()));
-    if (!written || image.isNull()) throw std::runtime_error("page " + std::to_string(page) + " of " + file.string() + " not drawn");
-    return colours_in(image);
+    if (!written) throw std::runtime_error("page " + std::to_string(page) + " of " + file.string() + " not drawn");
+    return jpeg_colours(jpeg);
 }
 
-colours viewed_colours(const std::filesystem::path& file, int page) {
-    auto drawn = pdf_test::render_page(file, page);
-    QImage image(drawn.width, drawn.height, QImage::Format_RGB888);
-    for (int y = 0; y < drawn.height; ++y)
-        for (int x = 0; x < drawn.width; ++x) {
-            auto p = drawn.at(x, y);
-            image.setPixelColor(x, y, QColor(p.r, p.g, p.b));
-        }
-    return colours_in(image);
-}
+colours jpeg_colours(const std::filesystem::path& jpeg) { return colours_in(read_back_by_gm(jpeg)); }
+
+colours viewed_colours(const std::filesystem::path& file, int page) { return colours_in(pdf_test::render_page(file, page)); }
 
 }  // namespace layered_pdf

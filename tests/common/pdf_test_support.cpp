@@ -469,6 +469,12 @@ image render_page(const std::filesystem::path& file, int page, int dpi) {
     auto ppm = prefix;
     ppm += ".ppm";
     std::ifstream in(ppm, std::ios::binary);
+    auto img = read_ppm(in);
+    if (!img) throw std::runtime_error("unreadable render of " + file.string());
+    return *img;
+}
+
+std::optional<image> read_ppm(std::istream& in) {
     std::string magic;
     image img;
     int max_value = 0;
@@ -476,7 +482,7 @@ image render_page(const std::filesystem::path& file, int page, int dpi) {
     in.get();
     img.pixels.resize(static_cast<std::size_t>(img.width) * img.height * 3);
     in.read(reinterpret_cast<char*>(img.pixels.data()), static_cast<std::streamsize>(img.pixels.size()));
-    if (magic != "P6" || !in) throw std::runtime_error("unreadable render of " + file.string());
+    if (magic != "P6" || max_value != 255 || !in) return std::nullopt;
     return img;
 }
 

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <filesystem>
 #include <functional>
+#include <istream>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -146,6 +147,8 @@ struct image {
 
 // Renders one page through pdftoppm; at 72 dpi one pixel is one point.
 image render_page(const std::filesystem::path& file, int page = 1, int dpi = 72);
+// An 8-bit binary PPM as pdftoppm and GraphicsMagick write it; nothing when it is not one.
+std::optional<image> read_ppm(std::istream& in);
 
 struct pixel_box {
     int left = 0, top = 0, right = -1, bottom = -1;  // inclusive, in image rows (top down)
