@@ -246,6 +246,10 @@ public:
     // "zaduv_format.txt" written from the DEFAULTS tab and these template blocks: why it was not
     // written, or empty when it was. Nothing is shown.
     QString write_defaults(const QStringList& template_blocks);
+    // "zaduv_format.txt" with its templates replaced by these blocks, every other line kept as it
+    // stands (written whole while there is no file): why it was not written, or empty when it
+    // was. Nothing is shown.
+    QString write_templates(const QStringList& template_blocks);
     // The DEFAULTS tab's values as the file stores them, and a file's values put into the tab.
     zaduv_defaults defaults_shown() const;
     void show_defaults(const defaults_read& read);

@@ -1,6 +1,6 @@
 // The DEFAULTS tab and "zaduv_format.txt": the company defaults, the default pages, the barcode
 // and QR sizes, the substrate and lamination lists and the album templates, read at every opening
-// and written whole by "Save" and by every change of the templates.
+// and written whole by "Save"; a change of the templates rewrites the templates alone.
 #include <QDir>
 #include <QPainter>
 #include <QPixmap>
@@ -19,6 +19,10 @@
 namespace {
 
 QString defaults_path() { return Module1::zaduv_formats_folder.filePath(); }
+
+QString unsaved_because(const QString& error) {
+    return QStringLiteral("Unable to save the album defaults %1: %2").arg(defaults_path(), error);
+}
 
 void fill_list(QTableWidget* list, QComboBox* picker, const QStringList& names) {
     list->setRowCount(0);
@@ -225,8 +229,20 @@ QString image_pdf::write_defaults(const QStringList& template_blocks) {
     if (const QString refusal = unstorable_message(defaults, QStringLiteral("saved")); !refusal.isEmpty()) return refusal;
     const QString text = defaults_text(defaults, template_blocks, Module1::pref_unit, defaults_form::settings_file);
     const QString error = replace_settings_file(defaults_path(), text);
-    if (!error.isEmpty()) return QStringLiteral("Unable to save the album defaults %1: %2").arg(defaults_path(), error);
+    if (!error.isEmpty()) return unsaved_because(error);
     fill_name_lists();
     save_button()->setEnabled(false);
+    return {};
+}
+
+// What "Save" stored stays as it stands, whatever the DEFAULTS tab shows now (a template applied
+// puts its own default-page texts there). Before the first save nothing is stored to keep, and
+// the DEFAULTS tab is stored as it stands.
+QString image_pdf::write_templates(const QStringList& template_blocks) {
+    const settings_file_read file = read_settings_file(defaults_path());
+    if (!file.found) return write_defaults(template_blocks);
+    QString error = file.error;
+    if (error.isEmpty()) error = replace_settings_file(defaults_path(), with_template_blocks(file.text, template_blocks));
+    if (!error.isEmpty()) return unsaved_because(error);
     return {};
 }

@@ -189,7 +189,7 @@ void image_pdf::save_template_Action() {
     QStringList blocks = Module1::zaduv_format_val;
     if (stored < 0) blocks << block;
     else blocks[stored] = block;
-    if (const QString refusal = write_defaults(blocks); !refusal.isEmpty())
+    if (const QString refusal = write_templates(blocks); !refusal.isEmpty())
         return Module1::message(QStringLiteral("Template : %1 was not saved.\n%2").arg(name, refusal));
     Module1::zaduv_format_val = blocks;
     if (stored >= 0) return Module1::message(QStringLiteral("Template : ") + name + QStringLiteral(" updated."));
@@ -211,7 +211,7 @@ void image_pdf::delete_template_Action() {
     QStringList blocks = Module1::zaduv_format_val;
     if (all) blocks.clear();
     else blocks.removeAt(stored);
-    if (const QString refusal = write_defaults(blocks); !refusal.isEmpty()) {
+    if (const QString refusal = write_templates(blocks); !refusal.isEmpty()) {
         const QString what = all ? QStringLiteral("The templates were") : QStringLiteral("Template : ") + name + QStringLiteral(" was");
         return Module1::message(what + QStringLiteral(" not deleted.\n") + refusal);
     }

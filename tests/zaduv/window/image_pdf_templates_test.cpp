@@ -18,6 +18,7 @@
 #include "common/recording_answerer.h"
 #include "shared/module1.h"
 #include "shared/text_lines.h"
+#include "table_clicks.h"
 #include "texts/get_zaduv_desc.h"
 #include "zaduv/window/image_pdf.h"
 
@@ -653,6 +654,54 @@ TEST_F(album_templates, material_names_are_refused_where_they_are_typed) {
     press(window->save_button());
     const QString text = QString::fromUtf8(stored_bytes());
     EXPECT_TRUE(text.contains("\nsubstrate~Gloss^Matt\nlamination~Soft touch\n")) << text.toStdString();
+}
+
+// ---- the company defaults "Save" stored ------------------------------------------------------------
+
+// The lines of "zaduv_format.txt" that are no template lines: the key before the first "~".
+QList<QByteArray> company_lines(const QByteArray& file) {
+    QList<QByteArray> lines;
+    for (const QByteArray& line : file.split('\n')) {
+        const qsizetype tilde = line.indexOf('~');
+        if (tilde >= 0 && !line.left(tilde).contains('*')) lines << line;
+    }
+    return lines;
+}
+
+// Choosing an older template puts its default-page texts into the DEFAULTS tab; saving a template
+// under a new name and deleting the old one store the templates alone, and the company lines stay
+// as "Save" stored them, the covers' bar code and customer line with them.
+TEST_F(album_templates, saving_and_deleting_templates_leave_the_company_lines_as_save_stored_them) {
+    window->show();
+    const QString older_covers = "Order [order]^[co_name]^[bc]^^^^^^";
+    type_in_description_editor(window->olap_label3(), {"Order [order]", "[co_name]", "[bc]"});
+    ASSERT_EQ(window->dp_textf()->text(), older_covers);
+    type_over(window->new_set(), "Older");
+    press(window->save_template());
+
+    const QString covers = "Order [order]|[customer]^[co_name]^[bc]B[order]^^^^^^";
+    type_in_description_editor(window->olap_label3(), {"Order [order]|[customer]", "[co_name]", "[bc]B[order]"});
+    ASSERT_EQ(window->dp_textf()->text(), covers);
+    press(window->save_button());
+    const QList<QByteArray> saved = company_lines(stored_bytes());
+    ASSERT_EQ(saved.size(), 14);
+    ASSERT_TRUE(saved.contains("dp_textf~" + covers.toUtf8()));
+
+    choose_from_popup(window->TabPanel1(), window->set_names(), "Older");
+    EXPECT_EQ(window->dp_textf()->text(), older_covers);
+    type_over(window->new_set(), "Newer");
+    press(window->save_template());
+    EXPECT_EQ(company_lines(stored_bytes()), saved);
+    EXPECT_EQ(answers.log->messages.back(), "Template : Newer added.");
+
+    type_over(window->new_set(), "Older");
+    press(window->delete_template());  // "Delete default Older ?" answered Yes
+    EXPECT_EQ(answers.log->messages.back(), "Template : Older, deleted.");
+    EXPECT_EQ(company_lines(stored_bytes()), saved);
+    EXPECT_EQ(Module1::zaduv_format_name, QStringList{"Newer"});
+    EXPECT_EQ(window->dp_textf()->text(), covers);  // the file read again after the delete
+    restart();
+    EXPECT_EQ(window->dp_textf()->text(), covers);
 }
 
 // ---- the description editor ----------------------------------------------------------------------
