@@ -143,8 +143,8 @@ void delete_default_pages(image_pdf& window) {
 }  // namespace
 
 // The fields' handlers run as the values are set, as for a change by the user. The templates
-// are replaced whole; their pop-up is rebuilt quietly and left with no row chosen, so that
-// choosing its first row afterwards resets the window once.
+// are replaced whole; their pop-up is rebuilt quietly and left with no row chosen, for the
+// caller to choose its first row and reset the window once.
 void image_pdf::show_defaults(const defaults_read& read) {
     const QSignalBlocker quiet(set_names());
     Module1::zaduv_format_name.clear();
@@ -211,7 +211,7 @@ void image_pdf::read_defaults() {
     if (!read.skipped_lines.isEmpty()) Module1::message(skipped_lines_message(defaults_path(), read.skipped_lines));
     if (!read.refused_values.isEmpty()) Module1::message(refused_values_message(defaults_path(), read.refused_values));
     show_defaults(read);
-    set_names()->setCurrentIndex(0);
+    choose_template_row(0);
     keep_stored_description(read);
     save_button()->setEnabled(false);
 }

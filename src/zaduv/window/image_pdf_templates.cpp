@@ -149,6 +149,7 @@ void report_missing(const QString& name, const missing_paths& missing) {
 
 void drop_images(image_pdf& window) {
     window.file_list()->setRowCount(0);
+    window.var_list()->setRowCount(0);
     Module1::files.clear();
     window.data.pages.total_pages = 0;
     window.total()->setText(QStringLiteral("0"));
@@ -220,13 +221,30 @@ void image_pdf::delete_template_Action() {
 }
 
 // "NEW" resets the window also when "Zaduv Format" is already chosen.
-void image_pdf::PushButton5_Action() {
-    if (set_names()->currentIndex() == 0) return set_names_Change();
-    set_names()->setCurrentIndex(0);
+void image_pdf::PushButton5_Action() { choose_template_row(0); }
+
+void image_pdf::set_names_Change() {
+    if (may_empty_image_list()) return apply_template_row();
+    const QSignalBlocker keep(set_names());
+    set_names()->setCurrentIndex(template_row_shown_);
+}
+
+void image_pdf::choose_template_row(int row) {
+    {
+        const QSignalBlocker quiet(set_names());
+        set_names()->setCurrentIndex(row);
+    }
+    apply_template_row();
+}
+
+bool image_pdf::may_empty_image_list() const {
+    return file_list()->rowCount() == 0 ||
+           Module1::confirm(QStringLiteral("The image list and its PAGE INFO will be emptied. Continue ?"));
 }
 
 // Remembered fit sizes are forgotten first, so that the reset's and the template's own sizes stand.
-void image_pdf::set_names_Change() {
+void image_pdf::apply_template_row() {
+    template_row_shown_ = set_names()->currentIndex();
     drop_images(*this);
     data.scale_change = false;
     if (set_names()->currentIndex() == 0) {
