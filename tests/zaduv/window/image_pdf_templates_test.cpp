@@ -723,6 +723,8 @@ struct emptying_case {
     std::function<void(image_pdf&)> choose;  // the user's choice that would empty the list
 };
 
+void PrintTo(const emptying_case& c, std::ostream* out) { *out << c.name; }
+
 class album_list_emptied : public album_templates, public ::testing::WithParamInterface<emptying_case> {
 protected:
     // Three pictures taken in through the file dialog, a remark typed into PAGE INFO and a
