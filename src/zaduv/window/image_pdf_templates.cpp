@@ -220,7 +220,8 @@ void image_pdf::delete_template_Action() {
     read_defaults();
 }
 
-// "NEW" resets the window also when "Zaduv Format" is already chosen.
+// "NEW" resets the window also when "Zaduv Format" is already chosen; a new album is what it is
+// pressed for, so it asks nothing.
 void image_pdf::PushButton5_Action() { choose_template_row(0); }
 
 void image_pdf::set_names_Change() {
