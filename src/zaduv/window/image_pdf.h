@@ -398,6 +398,10 @@ private:
     void fill_name_lists();
     void fill_font_menus();
     void apply_template_row();
+    void reset_keeping_description();
+    // The template pop-up rebuilt quietly from the template names, "Zaduv Format" first, with no
+    // row chosen.
+    void show_template_names();
     void Event_Close();
 
     control_registry registry_;

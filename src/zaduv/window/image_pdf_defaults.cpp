@@ -146,11 +146,6 @@ void delete_default_pages(image_pdf& window) {
 // are replaced whole; their pop-up is rebuilt quietly and left with no row chosen, for the
 // caller to choose its first row and reset the window once.
 void image_pdf::show_defaults(const defaults_read& read) {
-    const QSignalBlocker quiet(set_names());
-    Module1::zaduv_format_name.clear();
-    Module1::zaduv_format_val.clear();
-    set_names()->clear();
-    set_names()->addItem(QStringLiteral("Zaduv Format"));
     set_text(co_name(), read.co_name);
     set_default_page(Module1::default_file_front, default_canvas_front(), read.default_file_front);
     set_default_page(Module1::default_file_back, default_canvas_back(), read.default_file_back);
@@ -166,7 +161,14 @@ void image_pdf::show_defaults(const defaults_read& read) {
     set_text(desc(), read.desc);
     Module1::zaduv_format_name = read.template_names;
     Module1::zaduv_format_val = read.template_blocks;
-    set_names()->addItems(read.template_names);
+    show_template_names();
+}
+
+void image_pdf::show_template_names() {
+    const QSignalBlocker quiet(set_names());
+    set_names()->clear();
+    set_names()->addItem(QStringLiteral("Zaduv Format"));
+    set_names()->addItems(Module1::zaduv_format_name);
     set_names()->setCurrentIndex(-1);
 }
 

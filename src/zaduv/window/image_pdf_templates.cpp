@@ -200,7 +200,8 @@ void image_pdf::save_template_Action() {
 }
 
 // A delete that the file did not take is no delete: the template stays in the lists and the
-// pop-up, as it stays in the file.
+// pop-up, as it stays in the file. A delete done resets the window for a new template, as the
+// opening does.
 void image_pdf::delete_template_Action() {
     const QString name = new_set()->text();
     if (name.isEmpty()) return Module1::message(QStringLiteral("Please enter name of template to be deleted."));
@@ -216,8 +217,19 @@ void image_pdf::delete_template_Action() {
         const QString what = all ? QStringLiteral("The templates were") : QStringLiteral("Template : ") + name + QStringLiteral(" was");
         return Module1::message(what + QStringLiteral(" not deleted.\n") + refusal);
     }
+    Module1::zaduv_format_val = blocks;
+    if (all) Module1::zaduv_format_name.clear();
+    else Module1::zaduv_format_name.removeAt(stored);
     Module1::message(all ? QStringLiteral("All templates deleted.") : QStringLiteral("Template : ") + name + QStringLiteral(", deleted."));
-    read_defaults();
+    show_template_names();
+    reset_keeping_description();
+}
+
+// The DEFAULTS tab keeps what it shows, stored or not: a delete stores nothing of it.
+void image_pdf::reset_keeping_description() {
+    const QString description = desc()->text();
+    choose_template_row(0);
+    desc()->setText(description);
 }
 
 // "NEW" resets the window also when "Zaduv Format" is already chosen; a new album is what it is

@@ -709,7 +709,10 @@ TEST_F(album_templates, saving_and_deleting_templates_leave_the_company_lines_as
     EXPECT_EQ(answers.log->messages.back(), "Template : Older, deleted.");
     EXPECT_EQ(company_lines(stored_bytes()), saved);
     EXPECT_EQ(Module1::zaduv_format_name, QStringList{"Newer"});
-    EXPECT_EQ(window->dp_textf()->text(), covers);  // the file read again after the delete
+    EXPECT_EQ(window->set_names()->count(), 2);
+    // The DEFAULTS tab keeps what it shows, unsaved as "Save" still says.
+    EXPECT_EQ(window->dp_textf()->text(), older_covers);
+    EXPECT_TRUE(window->save_button()->isEnabled());
     restart();
     EXPECT_EQ(window->dp_textf()->text(), covers);
 }
