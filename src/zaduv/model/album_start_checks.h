@@ -14,9 +14,9 @@ struct album_start_input {
     // pages are saved under, and what they are ("The substrate", "The lamination").
     QStringList group_names;
     QString group_kind;
-    // The job prints the pages "Select Pages" names (not when it is saved by substrate or
-    // lamination, nor when every album page gets a sheet of its own): the field's text, its
-    // expansion, the album's page count and the pages earlier jobs printed, which "Others" leaves out.
+    // The job prints the pages "Select Pages" names (not when every album page gets a sheet of
+    // its own): the field's text, its expansion, the album's page count and the pages earlier
+    // jobs printed, which "Others" leaves out.
     bool prints_selection = false;
     QString selection;
     QString selection_pages;

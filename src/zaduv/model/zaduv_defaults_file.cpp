@@ -214,12 +214,14 @@ defaults_read read_defaults_text(const QString& text, defaults_form form) {
         // A damaged line is neither a value nor a template of its own, and ends no template.
         if (holds_unreadable_text(lines[i])) {
             read.skipped_lines << number;
+            read.company_lines << lines[i];
             continue;
         }
         const key_line split = split_key_line(lines[i]);
         const key_line_use use = apply_key_line(split, form, read, older);
         // A key that lost its "~" sets the empty value, which is no value the file gave.
         if (use == key_line_use::value_set) value_read = value_read || split.separated;
+        if (use != key_line_use::template_line) read.company_lines << lines[i];
         if (use == key_line_use::value_set || use == key_line_use::read_past) continue;
         if (use == key_line_use::refused) {
             read.refused_values << QStringLiteral("Line %1, %2: %3").arg(number).arg(split.key, value_for_message(split.value));
@@ -229,14 +231,22 @@ defaults_read read_defaults_text(const QString& text, defaults_form form) {
         if (is_template_line(line)) {
             templates.add(line);
             value_read = true;
-        } else if (!lines[i].trimmed().isEmpty()) {
-            read.skipped_lines << number;
+            continue;
         }
+        read.company_lines << lines[i];
+        if (!lines[i].trimmed().isEmpty()) read.skipped_lines << number;
     }
     templates.finish();
     older.apply_to(read);
     read.no_line_readable = !value_read && holds_something(lines);
     return read;
+}
+
+QString with_template_blocks(const QString& text, const QStringList& template_blocks) {
+    QString written;
+    for (const QString& line : read_defaults_text(text, defaults_form::settings_file).company_lines) written += line + "\n";
+    for (const QString& block : template_blocks) written += block + "\n";
+    return written;
 }
 
 bool is_defaults_file(const defaults_read& read) {

@@ -78,6 +78,8 @@ struct defaults_read {
     bool no_line_readable = false;
     // "Line <n>, <key>: <value>" for each size its field would not take typed ("1e308mm", "inf").
     QStringList refused_values;
+    // Every line that is no template line, as it stands, in file order: what "Save" stored.
+    QStringList company_lines;
 };
 
 // The message that names the refused values of `path`; empty when there are none.
@@ -90,6 +92,11 @@ QString refused_values_message(const QString& path, const QStringList& refused);
 // "*" as "Name*key". Numbers are read as their fields take them typed (blanks around, a decimal
 // comma).
 defaults_read read_defaults_text(const QString& text, defaults_form form);
+
+// The settings file's text with its templates replaced by `template_blocks`: every other line
+// stays as it stands, in its order, and the blocks follow, so that a template saved or deleted
+// leaves the company defaults as "Save" last stored them.
+QString with_template_blocks(const QString& text, const QStringList& template_blocks);
 
 // True when the text looks like a file of the form: a line of a known key or a template header
 // ("*type_format"), and a line that gave a value or a template. Anything else is not offered to

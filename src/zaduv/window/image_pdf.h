@@ -246,6 +246,10 @@ public:
     // "zaduv_format.txt" written from the DEFAULTS tab and these template blocks: why it was not
     // written, or empty when it was. Nothing is shown.
     QString write_defaults(const QStringList& template_blocks);
+    // "zaduv_format.txt" with its templates replaced by these blocks, every other line kept as it
+    // stands (written whole while there is no file): why it was not written, or empty when it
+    // was. Nothing is shown.
+    QString write_templates(const QStringList& template_blocks);
     // The DEFAULTS tab's values as the file stores them, and a file's values put into the tab.
     zaduv_defaults defaults_shown() const;
     void show_defaults(const defaults_read& read);
@@ -273,7 +277,14 @@ public:
     void save_template_Action();
     void delete_template_Action();
     void PushButton5_Action();
+    // The user's choice in the template pop-up: a list that holds pictures is emptied only once
+    // the user agrees, else the pop-up goes back to the row it showed.
     void set_names_Change();
+    // The window's own choice of a row of the template pop-up (opening, the file read again, an
+    // import, "NEW"): applied without a question.
+    void choose_template_row(int row);
+    // True when the image list is empty or the user agrees to its being emptied with its PAGE INFO.
+    bool may_empty_image_list() const;
     void load_new();
     void load_defaults(const QString& name);
 
@@ -386,6 +397,11 @@ private:
     void show_mark_fields();
     void fill_name_lists();
     void fill_font_menus();
+    void apply_template_row();
+    void reset_keeping_description();
+    // The template pop-up rebuilt quietly from the template names, "Zaduv Format" first, with no
+    // row chosen.
+    void show_template_names();
     void Event_Close();
 
     control_registry registry_;
@@ -393,6 +409,7 @@ private:
     std::shared_ptr<album_job_run> job_;      // while a job runs
     QList<QPointer<QWidget>> locked_for_job_;  // the inputs the running job disabled
     QString edited_cell_text_;  // the image-list cell's text when its editor opened
+    int template_row_shown_ = 0;  // the template pop-up's row last applied
     // The album size texts, direction and split the rows were last measured for; empty before an
     // intake.
     QStringList measured_area() const;

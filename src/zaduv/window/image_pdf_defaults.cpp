@@ -1,6 +1,6 @@
 // The DEFAULTS tab and "zaduv_format.txt": the company defaults, the default pages, the barcode
 // and QR sizes, the substrate and lamination lists and the album templates, read at every opening
-// and written whole by "Save" and by every change of the templates.
+// and written whole by "Save"; a change of the templates rewrites the templates alone.
 #include <QDir>
 #include <QPainter>
 #include <QPixmap>
@@ -19,6 +19,10 @@
 namespace {
 
 QString defaults_path() { return Module1::zaduv_formats_folder.filePath(); }
+
+QString unsaved_because(const QString& error) {
+    return QStringLiteral("Unable to save the album defaults %1: %2").arg(defaults_path(), error);
+}
 
 void fill_list(QTableWidget* list, QComboBox* picker, const QStringList& names) {
     list->setRowCount(0);
@@ -139,14 +143,9 @@ void delete_default_pages(image_pdf& window) {
 }  // namespace
 
 // The fields' handlers run as the values are set, as for a change by the user. The templates
-// are replaced whole; their pop-up is rebuilt quietly and left with no row chosen, so that
-// choosing its first row afterwards resets the window once.
+// are replaced whole; their pop-up is rebuilt quietly and left with no row chosen, for the
+// caller to choose its first row and reset the window once.
 void image_pdf::show_defaults(const defaults_read& read) {
-    const QSignalBlocker quiet(set_names());
-    Module1::zaduv_format_name.clear();
-    Module1::zaduv_format_val.clear();
-    set_names()->clear();
-    set_names()->addItem(QStringLiteral("Zaduv Format"));
     set_text(co_name(), read.co_name);
     set_default_page(Module1::default_file_front, default_canvas_front(), read.default_file_front);
     set_default_page(Module1::default_file_back, default_canvas_back(), read.default_file_back);
@@ -162,7 +161,14 @@ void image_pdf::show_defaults(const defaults_read& read) {
     set_text(desc(), read.desc);
     Module1::zaduv_format_name = read.template_names;
     Module1::zaduv_format_val = read.template_blocks;
-    set_names()->addItems(read.template_names);
+    show_template_names();
+}
+
+void image_pdf::show_template_names() {
+    const QSignalBlocker quiet(set_names());
+    set_names()->clear();
+    set_names()->addItem(QStringLiteral("Zaduv Format"));
+    set_names()->addItems(Module1::zaduv_format_name);
     set_names()->setCurrentIndex(-1);
 }
 
@@ -207,7 +213,7 @@ void image_pdf::read_defaults() {
     if (!read.skipped_lines.isEmpty()) Module1::message(skipped_lines_message(defaults_path(), read.skipped_lines));
     if (!read.refused_values.isEmpty()) Module1::message(refused_values_message(defaults_path(), read.refused_values));
     show_defaults(read);
-    set_names()->setCurrentIndex(0);
+    choose_template_row(0);
     keep_stored_description(read);
     save_button()->setEnabled(false);
 }
@@ -225,8 +231,20 @@ QString image_pdf::write_defaults(const QStringList& template_blocks) {
     if (const QString refusal = unstorable_message(defaults, QStringLiteral("saved")); !refusal.isEmpty()) return refusal;
     const QString text = defaults_text(defaults, template_blocks, Module1::pref_unit, defaults_form::settings_file);
     const QString error = replace_settings_file(defaults_path(), text);
-    if (!error.isEmpty()) return QStringLiteral("Unable to save the album defaults %1: %2").arg(defaults_path(), error);
+    if (!error.isEmpty()) return unsaved_because(error);
     fill_name_lists();
     save_button()->setEnabled(false);
+    return {};
+}
+
+// What "Save" stored stays as it stands, whatever the DEFAULTS tab shows now (a template applied
+// puts its own default-page texts there). Before the first save nothing is stored to keep, and
+// the DEFAULTS tab is stored as it stands.
+QString image_pdf::write_templates(const QStringList& template_blocks) {
+    const settings_file_read file = read_settings_file(defaults_path());
+    if (!file.found) return write_defaults(template_blocks);
+    QString error = file.error;
+    if (error.isEmpty()) error = replace_settings_file(defaults_path(), with_template_blocks(file.text, template_blocks));
+    if (!error.isEmpty()) return unsaved_because(error);
     return {};
 }

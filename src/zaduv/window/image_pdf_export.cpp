@@ -35,7 +35,8 @@ void export_defaults(image_pdf& window) {
     window.fill_name_pickers();
 }
 
-// The file is read and judged whole before anything changes.
+// The file is read and judged whole, and the user asked about the pictures the import drops,
+// before anything changes.
 void import_defaults(image_pdf& window) {
     const QString path = album_file_dialogs::open_file(&window, window.data.last_folder, text_filter());
     if (path.isEmpty()) return;
@@ -49,12 +50,13 @@ void import_defaults(image_pdf& window) {
         Module1::message(QStringLiteral("%1 holds no album defaults: nothing was imported.").arg(QDir::toNativeSeparators(path)));
         return;
     }
+    if (!window.may_empty_image_list()) return;
     if (!read.skipped_lines.isEmpty()) Module1::message(skipped_lines_message(path, read.skipped_lines));
     if (!read.refused_values.isEmpty()) Module1::message(refused_values_message(path, read.refused_values));
     window.show_defaults(read);
     if (read.substrate) window.data.paper = *read.substrate;
     if (read.lamination) window.data.lamination = *read.lamination;
-    window.set_names()->setCurrentIndex(0);
+    window.choose_template_row(0);
     window.keep_stored_description(read);
     window.save_button()->setEnabled(true);
 }

@@ -20,10 +20,9 @@
 
 namespace {
 
-// The job prints what "Select Pages" names unless it is saved by substrate or lamination, or
-// gives every album page a sheet of its own for want of an album size.
+// The job prints what "Select Pages" names, saved by substrate or lamination too, unless it gives
+// every album page a sheet of its own for want of an album size.
 bool prints_page_selection(const image_pdf& window) {
-    if (window.separate_substrate()->isChecked() || window.separate_lamination()->isChecked()) return false;
     const bool sized_by_pictures = window.alb_wd()->text().isEmpty() && window.alb_ht()->text().isEmpty();
     return !sized_by_pictures || (window.repeat_pages()->isChecked() && window.horizontal_album());
 }

@@ -149,6 +149,7 @@ void report_missing(const QString& name, const missing_paths& missing) {
 
 void drop_images(image_pdf& window) {
     window.file_list()->setRowCount(0);
+    window.var_list()->setRowCount(0);
     Module1::files.clear();
     window.data.pages.total_pages = 0;
     window.total()->setText(QStringLiteral("0"));
@@ -189,7 +190,7 @@ void image_pdf::save_template_Action() {
     QStringList blocks = Module1::zaduv_format_val;
     if (stored < 0) blocks << block;
     else blocks[stored] = block;
-    if (const QString refusal = write_defaults(blocks); !refusal.isEmpty())
+    if (const QString refusal = write_templates(blocks); !refusal.isEmpty())
         return Module1::message(QStringLiteral("Template : %1 was not saved.\n%2").arg(name, refusal));
     Module1::zaduv_format_val = blocks;
     if (stored >= 0) return Module1::message(QStringLiteral("Template : ") + name + QStringLiteral(" updated."));
@@ -199,7 +200,8 @@ void image_pdf::save_template_Action() {
 }
 
 // A delete that the file did not take is no delete: the template stays in the lists and the
-// pop-up, as it stays in the file.
+// pop-up, as it stays in the file. A delete done resets the window for a new template, as the
+// opening does.
 void image_pdf::delete_template_Action() {
     const QString name = new_set()->text();
     if (name.isEmpty()) return Module1::message(QStringLiteral("Please enter name of template to be deleted."));
@@ -211,22 +213,51 @@ void image_pdf::delete_template_Action() {
     QStringList blocks = Module1::zaduv_format_val;
     if (all) blocks.clear();
     else blocks.removeAt(stored);
-    if (const QString refusal = write_defaults(blocks); !refusal.isEmpty()) {
+    if (const QString refusal = write_templates(blocks); !refusal.isEmpty()) {
         const QString what = all ? QStringLiteral("The templates were") : QStringLiteral("Template : ") + name + QStringLiteral(" was");
         return Module1::message(what + QStringLiteral(" not deleted.\n") + refusal);
     }
+    Module1::zaduv_format_val = blocks;
+    if (all) Module1::zaduv_format_name.clear();
+    else Module1::zaduv_format_name.removeAt(stored);
     Module1::message(all ? QStringLiteral("All templates deleted.") : QStringLiteral("Template : ") + name + QStringLiteral(", deleted."));
-    read_defaults();
+    show_template_names();
+    reset_keeping_description();
 }
 
-// "NEW" resets the window also when "Zaduv Format" is already chosen.
-void image_pdf::PushButton5_Action() {
-    if (set_names()->currentIndex() == 0) return set_names_Change();
-    set_names()->setCurrentIndex(0);
+// The DEFAULTS tab keeps what it shows, stored or not: a delete stores nothing of it.
+void image_pdf::reset_keeping_description() {
+    const QString description = desc()->text();
+    choose_template_row(0);
+    desc()->setText(description);
+}
+
+// "NEW" resets the window also when "Zaduv Format" is already chosen; a new album is what it is
+// pressed for, so it asks nothing.
+void image_pdf::PushButton5_Action() { choose_template_row(0); }
+
+void image_pdf::set_names_Change() {
+    if (may_empty_image_list()) return apply_template_row();
+    const QSignalBlocker keep(set_names());
+    set_names()->setCurrentIndex(template_row_shown_);
+}
+
+void image_pdf::choose_template_row(int row) {
+    {
+        const QSignalBlocker quiet(set_names());
+        set_names()->setCurrentIndex(row);
+    }
+    apply_template_row();
+}
+
+bool image_pdf::may_empty_image_list() const {
+    return file_list()->rowCount() == 0 ||
+           Module1::confirm(QStringLiteral("The image list and its PAGE INFO will be emptied. Continue ?"));
 }
 
 // Remembered fit sizes are forgotten first, so that the reset's and the template's own sizes stand.
-void image_pdf::set_names_Change() {
+void image_pdf::apply_template_row() {
+    template_row_shown_ = set_names()->currentIndex();
     drop_images(*this);
     data.scale_change = false;
     if (set_names()->currentIndex() == 0) {

@@ -18,6 +18,15 @@ QStringList group_page_list(const QString& comma_list, qint64 total_pages) {
     return pages;
 }
 
+QStringList selected_group_pages(const QString& selection, const QString& group_pages, qint64 total_pages) {
+    const QStringList in_group = group_page_list(QString(group_pages).replace(QLatin1Char(' '), QLatin1Char(',')), total_pages);
+    const QSet<QString> group(in_group.begin(), in_group.end());
+    QStringList pages;
+    for (const QString& page : group_page_list(selection, total_pages))
+        if (group.contains(page)) pages << page;
+    return pages;
+}
+
 // Each entry of `printed` takes out the first page of its number still in `pages`; counted, so
 // that an album of thousands of pages is not searched once per printed page.
 void leave_out_printed(QStringList& pages, const QStringList& printed) {

@@ -10,6 +10,11 @@
 // 1..total_pages and non-numbers are dropped, since the page model has no entry for them.
 QStringList group_page_list(const QString& comma_list, qint64 total_pages);
 
+// The pages of a group saved by substrate or lamination (its page texts separated by blanks) that
+// the job's selection (comma form) names, in the selection's order, a page named twice twice; as
+// group_page_list, pages outside 1..total_pages are dropped.
+QStringList selected_group_pages(const QString& selection, const QString& group_pages, qint64 total_pages);
+
 // "Others": the first entry equal to each page of the memory is left out.
 void leave_out_printed(QStringList& pages, const QStringList& printed);
 

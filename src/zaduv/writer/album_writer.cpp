@@ -255,7 +255,8 @@ void album_writer::state::plan_pages() {
     if (one_page_per_sheet_job()) return;
     for (qsizetype g = 0; g < in.psel.size(); ++g) {
         if (!group_has_pages(g)) continue;
-        QStringList pages = group_page_list(separated() ? comma_form(in.psel[g]) : s.m_select_pages, in.pages.total_pages);
+        QStringList pages = separated() ? selected_group_pages(in.snapshot.m_select_pages, in.psel[g], in.pages.total_pages)
+                                        : group_page_list(s.m_select_pages, in.pages.total_pages);
         if (is_marker(s.m_select_pages_actual, "Others")) leave_out_printed(pages, printed);
         const QString again = record_printed(pages, printed);
         if (!again.isEmpty() && !ask(already_printed_question(again))) throw job_stop{QStringLiteral("Job Aborted by user.")};

@@ -283,3 +283,32 @@ TEST_F(defaults_file, values_the_form_cannot_hold_are_named) {
 }
 
 }  // namespace
+
+// New templates replace the stored ones; every other line stays as it stands, in its order,
+// whatever it holds: values the window would write otherwise, older keys, refused sizes, damaged
+// and blank lines, key lines among the template lines.
+TEST(defaults_file_templates, only_the_templates_change) {
+    struct Case {
+        const char* why;
+        QString stored;
+        QStringList blocks;
+        QString written;
+    };
+    const QString company = "co_name~Studio\nlogo_file~\ndp_textf~Order [order]|[customer]^[co_name]^[bc]B[order]^^^^^^\n"
+                            "bc_w~30.00mm\nsubstrate~Glossy 250g^Matt 300g\n";
+    const Case cases[] = {
+        {"a template added", company + "Old*type_format\n", {"Old*type_format", "New*type_format" + cr + "New*rows*2"},
+         company + "Old*type_format\nNew*type_format\rNew*rows*2\n"},
+        {"a template deleted", company + "Old*type_format\rOld*rows*2\nNew*type_format\n", {"New*type_format"},
+         company + "New*type_format\n"},
+        {"all deleted", company + "Old*type_format\n", {}, company},
+        {"an empty file", "", {"New*type_format"}, "New*type_format\n"},
+        {"older keys, a refused size, damaged and blank lines",
+         "dp_text~Old front\nbc_h~inf\nbc_s30mm\n\nco_name~A\x01\n", {}, "dp_text~Old front\nbc_h~inf\nbc_s30mm\n\nco_name~A\x01\n"},
+        {"a key line among template lines, lines of an older form",
+         "Old:type_format\nlamination~Soft touch\nOld:rows:2\n", {"New*type_format"},
+         "lamination~Soft touch\nNew*type_format\n"},
+        {"carriage returns and line feeds", "co_name~A\r\ndp_textf~B\rW*type_format\r\n", {}, "co_name~A\ndp_textf~B\n"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(with_template_blocks(c.stored, c.blocks), c.written) << c.why;
+}

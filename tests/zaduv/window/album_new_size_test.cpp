@@ -78,18 +78,6 @@ protected:
         for (const placed_picture& picture : pictures) EXPECT_TRUE(on_its_page(picture));
         return pictures;
     }
-    // A name added to a list of the DEFAULTS tab with its "+" button and typed in place.
-    void add_name(QTableWidget* list, QPushButton* plus, const QString& name) {
-        show_tab_of(window->TabPanel1(), list);
-        const int row = list->rowCount();
-        QTest::mouseClick(plus, Qt::LeftButton);
-        const QPointer<QLineEdit> editor = qobject_cast<QLineEdit*>(list->indexWidget(list->model()->index(row, 0)));
-        ASSERT_FALSE(editor.isNull());
-        QTest::keyClicks(editor, name);
-        QTest::keyClick(editor, Qt::Key_Return);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return editor.isNull(); }));
-        ASSERT_EQ(cell_text(list, row, 0), name);
-    }
 };
 
 // Taken in under "Hor" with split pictures, landscape photos fill two facing pages of 150 x 200

@@ -32,6 +32,7 @@
 #include "common/qt_print.h"
 #include "widgets/job_runner.h"
 #include "zaduv/model/album_intake.h"
+#include "zaduv/model/album_pages.h"
 #include "zaduv/window/list_cells.h"
 
 namespace {
@@ -532,6 +533,52 @@ TEST_F(album_output, each_substrate_file_holds_its_own_pages_without_an_album_si
     EXPECT_EQ(pictures_by_sheet("Wedding_Silk.pdf"), QList<int>({3, 4}));
     // The end message speaks of both files, as it does with an album size.
     EXPECT_EQ(answers.log->messages, QStringList{"2 PDFs created for Wedding."});
+}
+
+// ---- a page selection saved by substrate --------------------------------------------------------
+
+// The pages of a PDF as qpdf counts them.
+int qpdf_pages(const QString& pdf) {
+    return QString::fromStdString(pdf_test::run("qpdf --show-npages " + pdf_test::quoted(pdf.toStdString()))).trimmed().toInt();
+}
+
+// A 16-page album, pages 7 and 8 on "Matt 300g" and the rest on "Glossy 250g", printed whole and
+// then its covers again with "1,15": each group prints the selected pages it holds, the Matt group
+// none and so no file, and the question names the two covers alone.
+TEST_F(album_output, a_page_selection_holds_when_saved_by_substrate) {
+    add_name(window->substrate_list(), window->PushButton11(), "Glossy 250g");
+    add_name(window->substrate_list(), window->PushButton11(), "Matt 300g");
+    QTest::mouseClick(window->save_button(), Qt::LeftButton);
+    take_in(16);
+    tick(window->all_pages(), false);
+    choose_from_popup(window->TabPanel1(), window->substrate_picker(), "Matt 300g");
+    for (const int row : {6, 7}) click_table_cell(window->TabPanel1(), window->var_list(), row, substrate_column);
+    QStringList substrates(16, "Glossy 250g");
+    substrates[6] = substrates[7] = "Matt 300g";
+    ASSERT_EQ(column_texts(window->var_list(), substrate_column), substrates);
+    tick(window->separate_substrate(), true);
+    const QString glossy = output("Wedding_Glossy 250g.pdf"), matt = output("Wedding_Matt 300g.pdf");
+    name_album("Wedding");
+    run_job();
+    ASSERT_EQ(pictures_in(matt), QList<int>({7, 8}));
+    ASSERT_EQ(qpdf_pages(glossy), 14);
+    // Pictures beyond the resolution limit are resampled, so the first job's sheets tell them apart.
+    const QList<int> whole = pictures_in(glossy);
+    ASSERT_EQ(whole.size(), 14);
+
+    remove_pdfs();
+    answers.log->questions.clear();
+    answers.log->messages.clear();
+    choose_pages("1,15");
+    name_album("Wedding");
+    run_job();
+    EXPECT_EQ(answers.log->questions, QStringList{"1,15 already printed. Continue with the Job ?"});
+    EXPECT_EQ(pdfs(), QStringList{"Wedding_Glossy 250g.pdf"});
+    EXPECT_TRUE(pdf_test::qpdf_check_clean(glossy.toStdString()));
+    EXPECT_EQ(qpdf_pages(glossy), 2);
+    EXPECT_EQ(pictures_in(glossy), QList<int>({whole[0], whole[12]}));  // album pages 1 and 15
+    EXPECT_EQ(window->select_pages()->text(), "1,15");
+    EXPECT_EQ(answers.log->messages, QStringList{"1 PDF created for Wedding."});
 }
 
 // ---- jobs that cannot be printed, refused before anything is asked ------------------------------

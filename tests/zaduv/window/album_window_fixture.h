@@ -3,15 +3,21 @@
 // answered and recorded, and its dialogs' answers given by the test.
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
 
 #include "common/close_window.h"
 #include "common/modal_driver.h"
 #include "common/pdf_test_support.h"
 #include "common/recording_answerer.h"
 #include "shared/module1.h"
+#include "table_clicks.h"
 #include "zaduv/window/album_file_dialogs.h"
 #include "zaduv/window/image_pdf.h"
+#include "zaduv/window/list_cells.h"
 
 class album_window : public ::testing::Test {
 protected:
@@ -39,6 +45,18 @@ protected:
         album_file_dialogs::open_file = saved_open_file_dialog;
     }
     QString folder() const { return QString::fromStdString(scratch.path.string()); }
+    // A name added to a list of the DEFAULTS tab with its "+" button and typed in place.
+    void add_name(QTableWidget* list, QPushButton* plus, const QString& name) {
+        show_tab_of(window->TabPanel1(), list);
+        const int row = list->rowCount();
+        QTest::mouseClick(plus, Qt::LeftButton);
+        const QPointer<QLineEdit> editor = qobject_cast<QLineEdit*>(list->indexWidget(list->model()->index(row, 0)));
+        ASSERT_FALSE(editor.isNull());
+        QTest::keyClicks(editor, name);
+        QTest::keyClick(editor, Qt::Key_Return);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return editor.isNull(); }));
+        ASSERT_EQ(cell_text(list, row, 0), name);
+    }
 
     pdf_test::scratch_folder scratch;
     scoped_answerer answers;

@@ -18,10 +18,15 @@
 #include "common/recording_answerer.h"
 #include "shared/module1.h"
 #include "shared/text_lines.h"
+#include "table_clicks.h"
 #include "texts/get_zaduv_desc.h"
+#include "zaduv/model/album_pages.h"
+#include "zaduv/window/album_file_dialogs.h"
 #include "zaduv/window/image_pdf.h"
+#include "zaduv/window/list_cells.h"
 
 #include <QPlainTextEdit>
+#include <functional>
 
 namespace {
 
@@ -38,7 +43,11 @@ protected:
         Module1::files.clear();
         open();
     }
-    void TearDown() override { close_and_flush(window); }
+    void TearDown() override {
+        close_and_flush(window);
+        album_file_dialogs::open_files = saved_open_files;
+        album_file_dialogs::open_file = saved_open_file;
+    }
 
     void open() {
         Module1::openwindows = {"image_pdf"};
@@ -88,6 +97,8 @@ protected:
     pdf_test::scratch_folder scratch;
     scoped_answerer answers;
     QPointer<image_pdf> window;
+    const decltype(album_file_dialogs::open_files) saved_open_files = album_file_dialogs::open_files;
+    const decltype(album_file_dialogs::open_file) saved_open_file = album_file_dialogs::open_file;
 };
 
 // ---- every key through a restart ---------------------------------------------------------------
@@ -653,6 +664,157 @@ TEST_F(album_templates, material_names_are_refused_where_they_are_typed) {
     press(window->save_button());
     const QString text = QString::fromUtf8(stored_bytes());
     EXPECT_TRUE(text.contains("\nsubstrate~Gloss^Matt\nlamination~Soft touch\n")) << text.toStdString();
+}
+
+// ---- the company defaults "Save" stored ------------------------------------------------------------
+
+// The lines of "zaduv_format.txt" that are no template lines: the key before the first "~".
+QList<QByteArray> company_lines(const QByteArray& file) {
+    QList<QByteArray> lines;
+    for (const QByteArray& line : file.split('\n')) {
+        const qsizetype tilde = line.indexOf('~');
+        if (tilde >= 0 && !line.left(tilde).contains('*')) lines << line;
+    }
+    return lines;
+}
+
+// Choosing an older template puts its default-page texts into the DEFAULTS tab; saving a template
+// under a new name and deleting the old one store the templates alone, and the company lines stay
+// as "Save" stored them, the covers' bar code and customer line with them.
+TEST_F(album_templates, saving_and_deleting_templates_leave_the_company_lines_as_save_stored_them) {
+    window->show();
+    const QString older_covers = "Order [order]^[co_name]^[bc]^^^^^^";
+    type_in_description_editor(window->olap_label3(), {"Order [order]", "[co_name]", "[bc]"});
+    ASSERT_EQ(window->dp_textf()->text(), older_covers);
+    type_over(window->new_set(), "Older");
+    press(window->save_template());
+
+    const QString covers = "Order [order]|[customer]^[co_name]^[bc]B[order]^^^^^^";
+    type_in_description_editor(window->olap_label3(), {"Order [order]|[customer]", "[co_name]", "[bc]B[order]"});
+    ASSERT_EQ(window->dp_textf()->text(), covers);
+    press(window->save_button());
+    const QList<QByteArray> saved = company_lines(stored_bytes());
+    ASSERT_EQ(saved.size(), 14);
+    ASSERT_TRUE(saved.contains("dp_textf~" + covers.toUtf8()));
+
+    choose_from_popup(window->TabPanel1(), window->set_names(), "Older");
+    EXPECT_EQ(window->dp_textf()->text(), older_covers);
+    type_over(window->new_set(), "Newer");
+    press(window->save_template());
+    EXPECT_EQ(company_lines(stored_bytes()), saved);
+    EXPECT_EQ(answers.log->messages.back(), "Template : Newer added.");
+
+    type_over(window->new_set(), "Older");
+    press(window->delete_template());  // "Delete default Older ?" answered Yes
+    EXPECT_EQ(answers.log->messages.back(), "Template : Older, deleted.");
+    EXPECT_EQ(company_lines(stored_bytes()), saved);
+    EXPECT_EQ(Module1::zaduv_format_name, QStringList{"Newer"});
+    EXPECT_EQ(window->set_names()->count(), 2);
+    // The DEFAULTS tab keeps what it shows, unsaved as "Save" still says.
+    EXPECT_EQ(window->dp_textf()->text(), older_covers);
+    EXPECT_TRUE(window->save_button()->isEnabled());
+    restart();
+    EXPECT_EQ(window->dp_textf()->text(), covers);
+}
+
+// ---- a list of pictures emptied only when the user agrees ------------------------------------------
+
+const QString emptying_question = "The image list and its PAGE INFO will be emptied. Continue ?";
+
+struct emptying_case {
+    const char* name;
+    std::function<void(image_pdf&)> choose;  // the user's choice that would empty the list
+};
+
+void PrintTo(const emptying_case& c, std::ostream* out) { *out << c.name; }
+
+class album_list_emptied : public album_templates, public ::testing::WithParamInterface<emptying_case> {
+protected:
+    // Three pictures taken in through the file dialog, a remark typed into PAGE INFO and a
+    // description typed in its editor, the template pop-up showing "Book".
+    void fill_the_album() {
+        window->show();
+        save_as("Book");
+        save_as("Pocket");
+        choose_from_popup(window->TabPanel1(), window->set_names(), "Book");
+        const QStringList pictures = {picture("p1.jpg"), picture("p2.jpg"), picture("p3.jpg")};
+        album_file_dialogs::open_files = [pictures](QWidget*, const QString&, const QString&, const QString&) {
+            return pictures;
+        };
+        show_tab_of(window->TabPanel1(), window->PushButton4());
+        press(window->PushButton4());
+        ASSERT_EQ(window->file_list()->rowCount(), 3);
+        show_tab_of(window->TabPanel1(), window->all_pages());
+        window->all_pages()->setFocus();
+        if (window->all_pages()->isChecked()) QTest::keyClick(window->all_pages(), Qt::Key_Space);  // this page alone
+        QTableWidget* page_info = window->var_list();
+        click_table_cell(window->TabPanel1(), page_info, 1, remarks_column);
+        QWidget* editor = page_info->indexWidget(page_info->model()->index(1, remarks_column));
+        ASSERT_NE(editor, nullptr);
+        QTest::keyClicks(editor, "spot varnish");
+        QTest::keyClick(editor, Qt::Key_Return);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return cell_text(page_info, 1, remarks_column) == "spot varnish"; }));
+        type_in_description_editor(window->PushButton20(), {"[album]"});
+        ASSERT_EQ(window->desc()->text(), "[album]^^^^^^^^");
+        answers.log->questions.clear();
+        answers.log->messages.clear();
+    }
+};
+
+// "No" leaves the list, PAGE INFO, the description, the pop-up and the template name as they were;
+// "Yes" empties the list as the choice always did.
+TEST_P(album_list_emptied, only_after_the_user_agrees) {
+    fill_the_album();
+    const QVector<QStringList> rows = all_rows(window->file_list()), page_info = all_rows(window->var_list());
+    const QList<QFileInfo> files = Module1::files;
+    const QString pages = window->total()->text();
+    answers.log->answers = {false};
+    GetParam().choose(*window);
+    EXPECT_EQ(answers.log->questions, QStringList{emptying_question});
+    EXPECT_EQ(all_rows(window->file_list()), rows);
+    EXPECT_EQ(all_rows(window->var_list()), page_info);
+    EXPECT_EQ(Module1::files, files);
+    EXPECT_EQ(window->total()->text(), pages);
+    EXPECT_EQ(window->desc()->text(), "[album]^^^^^^^^");
+    EXPECT_NE(window->co_name()->text(), "Imported");
+    EXPECT_EQ(window->set_names()->currentText(), "Book");
+    EXPECT_EQ(window->new_set()->text(), "Book");
+    EXPECT_EQ(Module1::zaduv_format_name, QStringList({"Book", "Pocket"}));
+
+    answers.log->questions.clear();
+    GetParam().choose(*window);  // answered Yes
+    EXPECT_EQ(answers.log->questions, QStringList{emptying_question});
+    EXPECT_EQ(window->file_list()->rowCount(), 0);
+    EXPECT_EQ(window->var_list()->rowCount(), 0);
+    EXPECT_TRUE(Module1::files.isEmpty());
+    EXPECT_EQ(window->total()->text(), "0");
+}
+
+const emptying_case emptying_cases[] = {
+    {"a_template", [](image_pdf& w) { take_from_popup(w.TabPanel1(), w.set_names(), "Pocket"); }},
+    {"zaduv_format", [](image_pdf& w) { take_from_popup(w.TabPanel1(), w.set_names(), "Zaduv Format"); }},
+    {"an_import",
+     [](image_pdf& w) {
+         const QString exported = QFileInfo(Module1::zaduv_formats_folder.filePath()).dir().filePath("album.txt");
+         ASSERT_TRUE(replace_text_file(exported, "co_name~Imported\nWedding*type_format\n").isEmpty());
+         album_file_dialogs::open_file = [exported](QWidget*, const QString&, const QString&) { return exported; };
+         show_tab_of(w.TabPanel1(), w.import_button());
+         QTest::mouseClick(w.import_button(), Qt::LeftButton);
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(choices, album_list_emptied, ::testing::ValuesIn(emptying_cases),
+                         [](const ::testing::TestParamInfo<emptying_case>& info) { return std::string(info.param.name); });
+
+// An empty list is emptied as ever: nothing is asked.
+TEST_F(album_templates, an_empty_list_is_not_asked_about) {
+    window->show();
+    save_as("Book");
+    answers.log->questions.clear();
+    choose_from_popup(window->TabPanel1(), window->set_names(), "Book");
+    choose_from_popup(window->TabPanel1(), window->set_names(), "Zaduv Format");
+    EXPECT_EQ(answers.log->questions, QStringList());
+    EXPECT_EQ(window->new_set()->text(), "");
 }
 
 // ---- the description editor ----------------------------------------------------------------------

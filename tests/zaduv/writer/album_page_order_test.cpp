@@ -90,6 +90,25 @@ TEST(group_page_list, drops_pages_outside_the_album_and_keeps_repeats) {
     EXPECT_EQ(group_page_list("", 10), QStringList());
 }
 
+// A group saved by substrate or lamination prints the pages of the selection that lie in it.
+TEST(selected_group_pages, the_selection_within_the_group_in_its_own_order) {
+    struct Case {
+        const char* why;
+        const char* selection;
+        const char* group;
+        QStringList pages;
+    };
+    const Case cases[] = {
+        {"the covers of the Glossy group", ",1,15,", "1 2 3 4 5 6 9 10 11 12 13 14 15 16 ", {"1", "15"}},
+        {"none of them in the Matt group", ",1,15,", "7 8 ", {}},
+        {"every page", ",1,2,3,4,", "3 4 ", {"3", "4"}},
+        {"the selection's order and its repeats", ",8,7,8,", "7 8 ", {"8", "7", "8"}},
+        {"pages beyond the album", ",7,99,", "7 99 ", {"7"}},
+        {"an empty selection", "", "7 8 ", {}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(selected_group_pages(c.selection, c.group, 16), c.pages) << c.why;
+}
+
 TEST(printed_pages, first_job_records_and_a_second_asks_about_all) {
     QStringList memory;
     const QStringList five = pages_from(1, 5);
