@@ -399,6 +399,7 @@ private:
     void fill_font_menus();
     void apply_template_row();
     void reset_keeping_description();
+    void keep_template_row_shown(const QString& shown);
     // The template pop-up rebuilt quietly from the template names, "Zaduv Format" first, with no
     // row chosen.
     void show_template_names();

@@ -243,8 +243,9 @@ QString image_pdf::write_defaults(const QStringList& template_blocks) {
 QString image_pdf::write_templates(const QStringList& template_blocks) {
     const settings_file_read file = read_settings_file(defaults_path());
     if (!file.found) return write_defaults(template_blocks);
-    QString error = file.error;
-    if (error.isEmpty()) error = replace_settings_file(defaults_path(), with_template_blocks(file.text, template_blocks));
-    if (!error.isEmpty()) return unsaved_because(error);
-    return {};
+    if (!file.error.isEmpty()) return unsaved_because(file.error);
+    // Read again, a file none of whose lines gives a value is still one that could not be read.
+    if (read_defaults_text(file.text, defaults_form::settings_file).no_line_readable) count_as_unread(defaults_path());
+    const QString error = replace_settings_file(defaults_path(), with_template_blocks(file.text, template_blocks));
+    return error.isEmpty() ? QString() : unsaved_because(error);
 }

@@ -3,6 +3,7 @@
 // back into the controls line by line in the order of the key table.
 #include <QDir>
 #include <QSignalBlocker>
+#include <algorithm>
 
 #include "shared/module1.h"
 #include "shared/stored_values.h"
@@ -221,8 +222,18 @@ void image_pdf::delete_template_Action() {
     if (all) Module1::zaduv_format_name.clear();
     else Module1::zaduv_format_name.removeAt(stored);
     Module1::message(all ? QStringLiteral("All templates deleted.") : QStringLiteral("Template : ") + name + QStringLiteral(", deleted."));
+    const QString shown = set_names()->currentText();
     show_template_names();
-    reset_keeping_description();
+    if (may_empty_image_list()) return reset_keeping_description();
+    keep_template_row_shown(shown);
+}
+
+// A list of pictures the user keeps stays with what the window shows; the pop-up names the
+// template still shown, or "Zaduv Format" once that one is deleted.
+void image_pdf::keep_template_row_shown(const QString& shown) {
+    const QSignalBlocker quiet(set_names());
+    set_names()->setCurrentIndex(std::max(0, set_names()->findText(shown)));
+    template_row_shown_ = set_names()->currentIndex();
 }
 
 // The DEFAULTS tab keeps what it shows, stored or not: a delete stores nothing of it.

@@ -728,7 +728,7 @@ struct emptying_case {
 
 void PrintTo(const emptying_case& c, std::ostream* out) { *out << c.name; }
 
-class album_list_emptied : public album_templates, public ::testing::WithParamInterface<emptying_case> {
+class album_with_pictures : public album_templates {
 protected:
     // Three pictures taken in through the file dialog, a remark typed into PAGE INFO and a
     // description typed in its editor, the template pop-up showing "Book".
@@ -760,6 +760,8 @@ protected:
         answers.log->messages.clear();
     }
 };
+
+class album_list_emptied : public album_with_pictures, public ::testing::WithParamInterface<emptying_case> {};
 
 // "No" leaves the list, PAGE INFO, the description, the pop-up and the template name as they were;
 // "Yes" empties the list as the choice always did.
@@ -805,6 +807,40 @@ const emptying_case emptying_cases[] = {
 
 INSTANTIATE_TEST_SUITE_P(choices, album_list_emptied, ::testing::ValuesIn(emptying_cases),
                          [](const ::testing::TestParamInfo<emptying_case>& info) { return std::string(info.param.name); });
+
+// A template delete resets the window for a new template, which empties the list: a list of
+// pictures goes only when the user agrees, "No" keeping it with the template still shown.
+TEST_F(album_with_pictures, a_template_delete_empties_the_list_only_after_the_user_agrees) {
+    fill_the_album();
+    const QVector<QStringList> rows = all_rows(window->file_list()), page_info = all_rows(window->var_list());
+    show_tab_of(window->TabPanel1(), window->new_set());
+    window->new_set()->setText("Pocket");
+    answers.log->answers = {true, false};  // the delete, then the list kept
+    press(window->delete_template());
+    EXPECT_EQ(answers.log->questions, QStringList({"Delete default Pocket ?", emptying_question}));
+    EXPECT_EQ(Module1::zaduv_format_name, QStringList{"Book"});
+    EXPECT_EQ(all_rows(window->file_list()), rows);
+    EXPECT_EQ(all_rows(window->var_list()), page_info);
+    EXPECT_EQ(window->desc()->text(), "[album]^^^^^^^^");
+    EXPECT_EQ(window->set_names()->currentText(), "Book");
+
+    answers.log->questions.clear();
+    window->new_set()->setText("Book");
+    answers.log->answers = {true, false};
+    press(window->delete_template());
+    EXPECT_EQ(answers.log->questions, QStringList({"Delete default Book ?", emptying_question}));
+    EXPECT_EQ(all_rows(window->file_list()), rows);
+    EXPECT_EQ(window->set_names()->currentText(), "Zaduv Format");
+
+    answers.log->questions.clear();
+    answers.log->answers = {true};
+    window->new_set()->setText("All");
+    press(window->delete_template());  // "Delete all templates ?", then the list emptied
+    EXPECT_EQ(answers.log->questions, QStringList({"Delete all templates ?", emptying_question}));
+    EXPECT_EQ(window->file_list()->rowCount(), 0);
+    EXPECT_EQ(window->var_list()->rowCount(), 0);
+    EXPECT_EQ(window->desc()->text(), "[album]^^^^^^^^");
+}
 
 // An empty list is emptied as ever: nothing is asked.
 TEST_F(album_templates, an_empty_list_is_not_asked_about) {
