@@ -98,7 +98,9 @@ public:
     // existing "JPEGS from" folder, and "Over write <file> ?" before JPEG files that this job did
     // not write are replaced in any other folder. A "JPEGS from" folder is replaced only once every
     // selected page of its PDF is written; a failure, a stop or a cancel leaves it as it was. One
-    // reached through a link keeps its other files, and its JPEGs are replaced one by one.
+    // reached through a link keeps its other files, and its JPEGs are replaced one by one after a
+    // question that says so; one that leads to the PDF's own folder is asked for as that folder. A
+    // "JPEGS from" that can take no JPEGs (a file, a link to no folder) stops the PDF unasked.
     pdf_jpeg_result run();
 
 private:
