@@ -82,3 +82,25 @@ inline bool clean_up_from_another_machine(const QString& folder, const QStringLi
               in_a_space_of_its_own + QStringList{QString::fromUtf8(ZADUV_OTHER_MACHINE_CLEAN_UP), folder} + names);
     return run.waitForFinished(60000) && run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0;
 }
+
+// What may lie where a job's output folder goes and takes no files (a file of the user's, a link to
+// one, an empty file, a link to a share not mounted): the job stops there without a question.
+struct not_a_folder_case {
+    const char* why;
+    const char* link_to;  // where a link in the folder's place leads, from the folder it lies in
+    QByteArray bytes;     // of the file in the folder's place, or where the link leads
+    bool leads_nowhere;
+};
+inline const not_a_folder_case not_a_folder_cases[] = {
+    {"a file", nullptr, "the user's own file, 34 bytes long", false},
+    {"a link to a file", "notes.txt", "the user's own file, 34 bytes long", false},
+    {"an empty file", nullptr, "", false},
+    {"a link to no folder", "share/hot", "", true},
+};
+
+// The one message that stops the job: the folder as the user named it and why, both with native
+// separators.
+inline QString not_a_folder_message(const not_a_folder_case& c, const QString& folder, const QString& link_target) {
+    if (c.leads_nowhere) return "Unable to reach " + folder + "\nThe folder it links to is not there: " + link_target;
+    return "Unable to delete " + folder + "\nNot a Directory";
+}

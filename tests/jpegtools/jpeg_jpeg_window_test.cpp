@@ -475,17 +475,10 @@ TEST(jpeg_jpeg_registry, the_launcher_opens_the_single_window) {
 // start stops, without a question first, with the folder's name and why; the file stays byte for
 // byte.
 TEST_F(jpeg_window, a_file_named_new_jpegs_stops_the_start) {
-    struct Case { const char* why; const char* link_to; QByteArray bytes; const char* reason; };
-    const Case cases[] = {
-        {"a file", nullptr, "a file, not a folder", "Not a Directory"},
-        {"a link to a file", "notes.txt", "a file, not a folder", "Not a Directory"},
-        {"an empty file", nullptr, "", "Not a Directory"},
-        {"a link to no folder", "share/hot", "", nullptr},
-    };
     window->take_chosen_files({add("a.jpg", plain_jpeg(QSize(32, 32), 100))});
-    for (const Case& c : cases) {
+    for (const not_a_folder_case& c : not_a_folder_cases) {
         const QString file = c.link_to ? dir.filePath(c.link_to) : new_jpegs();
-        if (c.reason) add(c.link_to ? c.link_to : "New_Jpegs", c.bytes);
+        if (!c.leads_nowhere) add(c.link_to ? c.link_to : "New_Jpegs", c.bytes);
         if (c.link_to) {
             ASSERT_TRUE(QFile::link(c.link_to, new_jpegs()));
         }
@@ -495,10 +488,9 @@ TEST_F(jpeg_window, a_file_named_new_jpegs_stops_the_start) {
         window->action_button_Action();
         wait_for_job_end();
         EXPECT_TRUE(answers.log->questions.isEmpty()) << c.why;
-        const QString reason = c.reason ? QString(c.reason) : "The folder it links to is not there: " + native(c.link_to);
         // One failure, one message: the folder, then why.
         EXPECT_EQ(answers.log->messages,
-                  QStringList{(c.reason ? "Unable to delete " : "Unable to reach ") + native("New_Jpegs") + "\n" + reason})
+                  QStringList{not_a_folder_message(c, native("New_Jpegs"), native(c.link_to ? c.link_to : ""))})
             << c.why;
         EXPECT_EQ(contents_of(dir.path()), before) << c.why;
         QFile::remove(new_jpegs());

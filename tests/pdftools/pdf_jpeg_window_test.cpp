@@ -167,6 +167,13 @@ protected:
         write_file(hot + "/rip-config.txt", "queue=proof\n");
         return contents_of(hot);
     }
+    // "JPEGS from p11" made a link to that hot folder, holding an earlier run of p11.pdf; what the
+    // hot folder holds then, or nothing when it could not be made so.
+    QMap<QString, QByteArray> linked_hot_folder_of_earlier_run(const QString& hot, int pages) {
+        const QMap<QString, QByteArray> shops = hot_folder_of_earlier_run(hot, "p11", pages);
+        if (shops.isEmpty() || !QFile::link(hot, dir.filePath("JPEGS from p11"))) return {};
+        return shops;
+    }
     // A dialog the job showed may have left another window active: the user comes back to this
     // one before clicking into its page selection.
     void type_selection(const QString& keys) {
@@ -872,19 +879,12 @@ TEST_F(pdf_jpeg_window, a_folder_name_that_just_fits_takes_the_new_jpegs) {
 // no folder takes no JPEGs: the PDF stops, without a question first, with the folder's name and
 // why, and the file stays byte for byte.
 TEST_F(pdf_jpeg_window, a_file_in_place_of_the_jpegs_folder_stays_and_stops_the_pdf) {
-    struct Case { const char* why; const char* link_to; QByteArray bytes; const char* reason; };
-    const Case cases[] = {
-        {"a file", nullptr, "the user's own file, 34 bytes long", "Not a Directory"},
-        {"a link to a file", "notes.txt", "the user's own file, 34 bytes long", "Not a Directory"},
-        {"an empty file", nullptr, "", "Not a Directory"},
-        {"a link to no folder", "share/hot", "", nullptr},
-    };
     ASSERT_NO_FATAL_FAILURE(show_window());
     const QFileInfo doc = pdf("p11.pdf", 11);
     const QString folder = dir.filePath("JPEGS from p11");
-    for (const Case& c : cases) {
+    for (const not_a_folder_case& c : not_a_folder_cases) {
         const QString file = c.link_to ? dir.filePath(c.link_to) : folder;
-        if (c.reason) write_file(file, c.bytes);
+        if (!c.leads_nowhere) write_file(file, c.bytes);
         if (c.link_to) {
             ASSERT_TRUE(QFile::link(c.link_to, folder));
         }
@@ -893,11 +893,8 @@ TEST_F(pdf_jpeg_window, a_file_in_place_of_the_jpegs_folder_stays_and_stops_the_
         answers.log->messages.clear();
         drop({doc});
         EXPECT_TRUE(answers.log->questions.isEmpty()) << c.why;
-        const QString reason = c.reason ? QString(c.reason)
-                                        : "The folder it links to is not there: " + native(c.link_to);
         EXPECT_EQ(answers.log->messages,
-                  QStringList{(c.reason ? "Unable to delete " : "Unable to reach ") + native("JPEGS from p11") + "\n" +
-                              reason})
+                  QStringList{not_a_folder_message(c, native("JPEGS from p11"), native(c.link_to ? c.link_to : ""))})
             << c.why;
         EXPECT_EQ(contents_of(dir.path()), before) << c.why;
         EXPECT_EQ(QFileInfo(folder).isSymLink(), c.link_to != nullptr) << c.why;
@@ -1004,9 +1001,8 @@ TEST_F(pdf_jpeg_window, a_read_only_hot_folder_is_named_by_the_message) {
     ASSERT_NO_FATAL_FAILURE(show_window());
     const QFileInfo doc = pdf("p11.pdf", 11);
     const QString hot = dir.filePath("hot/rip");
-    const QMap<QString, QByteArray> shops = hot_folder_of_earlier_run(hot, "p11", 11);
+    const QMap<QString, QByteArray> shops = linked_hot_folder_of_earlier_run(hot, 11);
     ASSERT_FALSE(shops.isEmpty());
-    ASSERT_TRUE(QFile::link(hot, dir.filePath("JPEGS from p11")));
     {
         read_only_folder share(hot);
         if (!share.holds()) GTEST_SKIP() << "no folder here can be made read-only";
@@ -1045,9 +1041,8 @@ TEST_F(pdf_jpeg_window, the_jpegs_of_an_earlier_longer_run_left_in_a_hot_folder_
     ASSERT_NO_FATAL_FAILURE(show_window());
     const QFileInfo doc = pdf("p11.pdf", 9);
     const QString hot = dir.filePath("hot/rip");
-    const QMap<QString, QByteArray> shops = hot_folder_of_earlier_run(hot, "p11", 11);
+    const QMap<QString, QByteArray> shops = linked_hot_folder_of_earlier_run(hot, 11);
     ASSERT_FALSE(shops.isEmpty());
-    ASSERT_TRUE(QFile::link(hot, dir.filePath("JPEGS from p11")));
     drop({doc});
     EXPECT_EQ(answers.log->messages,
               QStringList{"PDF converted to JPEGS\n11 JPEGs of p11.pdf from an earlier run stay in " + canonical(hot) +
