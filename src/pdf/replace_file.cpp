@@ -24,8 +24,8 @@ namespace {
 
 constexpr std::string_view temporary_ending = ".part";
 
-std::string temporary_suffix(long long pid, unsigned long long write) {
-    return "." + std::to_string(pid) + "." + std::to_string(write) + std::string(temporary_ending);
+std::string temporary_suffix(unsigned long long write) {
+    return "." + std::to_string(::getpid()) + "." + std::to_string(write) + std::string(temporary_ending);
 }
 
 // Made anew and locked before anything is written into it, so that no run, on another machine
@@ -129,7 +129,7 @@ std::string name_leaving_room(const std::string& name, std::size_t added) {
 
 std::filesystem::path temporary_beside(const std::filesystem::path& target) {
     static std::atomic<unsigned long long> writes{0};
-    const std::string suffix = temporary_suffix(::getpid(), ++writes);
+    const std::string suffix = temporary_suffix(++writes);
     return target.parent_path() / ("." + name_leaving_room(target.filename().string(), 1 + suffix.size()) + suffix);
 }
 
