@@ -183,15 +183,15 @@ new_jpegs_result folder_failure(const QString& problem, bool earlier_kept) {
     return run;
 }
 
-// The question, a file of the folder's name and a link to no folder: the run ends there, before
-// anything is written.
+// A file of the folder's name and a link to no folder, told before anything is asked, and the
+// question: the run ends there, before anything is written.
 std::optional<new_jpegs_result> stopped_before_writing(const QFileInfo& folder) {
-    if (!output_folder_may_be_replaced(folder)) {
+    if (const std::optional<QString> refusal = folder_refusal(folder)) return folder_failure(*refusal, false);
+    if (!output_folder_may_be_replaced(folder, QStringLiteral("the JPEGs of the listed photos"))) {
         new_jpegs_result kept;
         kept.folder = folder_outcome::kept;
         return kept;
     }
-    if (const std::optional<QString> refusal = folder_refusal(folder)) return folder_failure(*refusal, false);
     return std::nullopt;
 }
 
@@ -215,8 +215,8 @@ new_jpegs_result jpeg_jpeg_job::run_into_new_jpegs(const std::function<void(int)
     const QFileInfo folder(settings.nf);
     if (std::optional<new_jpegs_result> stopped = stopped_before_writing(folder)) return *stopped;
     if (reached_through_link(folder)) {
-        // What a killed run left hidden among the user's files goes before this run adds its own.
-        remove_abandoned_temporaries(folder.filesystemAbsoluteFilePath());
+        // What a killed run left hidden of these JPEGs goes before this run adds its own.
+        remove_abandoned_temporaries(folder.filesystemAbsoluteFilePath(), output_file_names());
         new_jpegs_result run;
         run.files = write_into(folder.absoluteFilePath(), progress);
         return run;
@@ -227,6 +227,14 @@ new_jpegs_result jpeg_jpeg_job::run_into_new_jpegs(const std::function<void(int)
     run.files = write_into(staging.path(), progress);
     settle(staging, run);
     return run;
+}
+
+std::vector<std::string> jpeg_jpeg_job::output_file_names() const {
+    std::vector<std::string> names;
+    for (int i = 0; i < files.size(); ++i)
+        for (const QString& name : output_names(files[i].fileName(), settings.m_parts.value(i)))
+            names.push_back(QFile::encodeName(name).toStdString());
+    return names;
 }
 
 jpeg_jpeg_result jpeg_jpeg_job::write_into(const QString& folder, const std::function<void(int)>& progress) {
@@ -391,6 +399,8 @@ std::optional<QString> job_refusal(const jpeg_jpeg_settings& settings,
     if (settings.nf.isEmpty())
         return QString("No folder for New_Jpegs. Please select the JPEGS to convert again.");
     if (auto refusal = number_refusal(settings, files, pixels)) return refusal;
-    if (auto refusal = input_inside_folder(QFileInfo(settings.nf), files)) return refusal;
+    if (auto refusal = input_inside_folder(QFileInfo(settings.nf), files))
+        return reached_through_link(QFileInfo(settings.nf)) ? QStringLiteral("New_Jpegs leads to the folder of the photos")
+                                                            : *refusal;
     return colliding_outputs(settings, files);
 }

@@ -10,6 +10,8 @@
 #include <atomic>
 #include <functional>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "shared/output_folder.h"
 
@@ -74,8 +76,9 @@ public:
     // Asks "Over write <nf> ?" through the question layer when nf is there. The new files are
     // written beside it and take its place once the job ends uncancelled with every file written,
     // or with no earlier folder to keep; else they are deleted and the earlier folder stays as it
-    // was. An nf reached through a link is the user's: each new file takes the place of its
-    // earlier one in it as it is written, and its other files stay.
+    // was. An nf reached through a link is the user's: after a question that says so, each new
+    // file takes the place of its earlier one in it as it is written, and its other files stay.
+    // An nf that can take no files (a file, a link to no folder) ends the job before any question.
     new_jpegs_result run_into_new_jpegs(const std::function<void(int)>& progress);
 
     // Safe from any thread: the job stops before its next step; no output is left half written.
@@ -89,6 +92,8 @@ private:
     struct encoded_file;
     class list_order_writer;
 
+    // The names of every JPEG the job writes, as the file system takes them.
+    std::vector<std::string> output_file_names() const;
     jpeg_jpeg_result write_into(const QString& folder, const std::function<void(int)>& progress);
     void work(const std::function<int()>& next_file, list_order_writer& writer) const;
     // Re-encodes entry i into memory; throws on any failure, keeping the parts encoded before it.

@@ -291,8 +291,8 @@ bool write_page(fz_context* ctx, recorded_page& recorded, const render_settings&
     fz_colorspace* colourspace = device_colorspace(ctx, settings.colour);
     const auto encode = [&](std::FILE* file) { encode_in_bands(ctx, recorded, colourspace, settings, memory, file); };
     try {
-        if (request.straight)
-            write_temporary(request.jpeg, encode);
+        if (request.held)
+            request.held->write(request.jpeg, encode);
         else
             write_replacing(request.jpeg, encode);
         return true;

@@ -31,12 +31,15 @@ struct render_settings {
 // drawn and encoded band by band.
 constexpr int max_render_side_px = 65'500;
 
+class held_temporaries;
+
 // A page to draw (1-based) and the JPEG file it goes to: through a temporary file that takes its
-// place once complete, or straight when it is itself a temporary that the caller puts in place.
+// place once complete, or, with `held`, straight into a temporary of the caller's, which holds it
+// until the caller puts it in place.
 struct page_to_render {
     int page = 0;
     std::filesystem::path jpeg;
-    bool straight = false;
+    held_temporaries* held = nullptr;
 };
 
 struct rendered_page {

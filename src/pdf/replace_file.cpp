@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <charconv>
 #include <climits>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -27,9 +28,11 @@ std::string temporary_suffix(unsigned long long write) {
     return "." + std::to_string(::getpid()) + "." + std::to_string(write) + std::string(temporary_ending);
 }
 
-// The file made anew and locked while it is written, so that no run on another machine takes it
-// for abandoned (the lock is advisory: a file system that keeps none refuses nothing here).
-void write_file(const std::filesystem::path& path, const std::function<void(std::FILE*)>& write) {
+// Made anew and locked before anything is written into it, so that no run, on another machine
+// either, takes it for abandoned (the lock is advisory: a file system that keeps none refuses
+// nothing here). Flushed to the disk before it may be renamed, so that a disk that fills up late
+// (a share that writes on close) fails the file here and no cut file takes a name.
+std::FILE* open_locked_and_write(const std::filesystem::path& path, const std::function<void(std::FILE*)>& write) {
     std::FILE* file = std::fopen(path.c_str(), "wb+");
     if (!file) throw_system_reason(errno);
     ::flock(::fileno(file), LOCK_EX | LOCK_NB);
@@ -42,7 +45,12 @@ void write_file(const std::filesystem::path& path, const std::function<void(std:
         if (write_error) throw_system_reason(write_error);
         throw;
     }
-    if (std::fclose(file) != 0) throw_system_reason(errno);
+    if (std::fflush(file) != 0 || ::fdatasync(::fileno(file)) != 0) {
+        const int error = errno;
+        std::fclose(file);
+        throw_system_reason(error);
+    }
+    return file;
 }
 
 void remove_quietly(const std::filesystem::path& path) {
@@ -54,20 +62,35 @@ bool all_digits(std::string_view text) {
     return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
 }
 
-// The process a name of temporary_beside() holds: "." + target + "." + pid + "." + count + ".part";
-// 0 for any other name.
-pid_t writer_of(std::string_view name) {
-    if (!name.starts_with('.') || !name.ends_with(temporary_ending)) return 0;
-    name.remove_suffix(temporary_ending.size());
-    const std::size_t count_dot = name.rfind('.');
-    if (count_dot == std::string_view::npos || !all_digits(name.substr(count_dot + 1))) return 0;
-    name = name.substr(0, count_dot);
-    const std::size_t pid_dot = name.rfind('.');
-    if (pid_dot == std::string_view::npos || pid_dot < 2 || !all_digits(name.substr(pid_dot + 1))) return 0;
-    const std::string_view digits = name.substr(pid_dot + 1);
+// A name of temporary_beside()'s form: "." + target + "." + pid + "." + count + ".part".
+struct temporary_name {
+    std::string_view target;  // as cut to fit, by name_leaving_room()
+    std::size_t suffix_size = 0;
+    pid_t writer = 0;
+};
+
+std::optional<temporary_name> read_temporary_name(std::string_view name) {
+    if (!name.starts_with('.') || !name.ends_with(temporary_ending)) return std::nullopt;
+    std::string_view rest = name.substr(0, name.size() - temporary_ending.size());
+    const std::size_t count_dot = rest.rfind('.');
+    if (count_dot == std::string_view::npos || !all_digits(rest.substr(count_dot + 1))) return std::nullopt;
+    rest = rest.substr(0, count_dot);
+    const std::size_t pid_dot = rest.rfind('.');
+    if (pid_dot == std::string_view::npos || pid_dot < 2 || !all_digits(rest.substr(pid_dot + 1))) return std::nullopt;
+    const std::string_view digits = rest.substr(pid_dot + 1);
     pid_t pid = 0;
     const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), pid);
-    return error == std::errc() && end == digits.data() + digits.size() ? pid : 0;
+    if (error != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
+    return temporary_name{name.substr(1, pid_dot - 1), name.size() - pid_dot, pid};
+}
+
+// A temporary of one of `names`, or a temporary of such a temporary, which an earlier version of
+// the program wrote a page through.
+bool is_temporary_of(const temporary_name& temporary, const std::vector<std::string>& names) {
+    for (const std::string& name : names)
+        if (temporary.target == name_leaving_room(name, 1 + temporary.suffix_size)) return true;
+    const std::optional<temporary_name> inner = read_temporary_name(temporary.target);
+    return inner && is_temporary_of(*inner, names);
 }
 
 bool has_ended(pid_t pid) { return pid > 0 && pid != ::getpid() && ::kill(pid, 0) != 0 && errno == ESRCH; }
@@ -85,11 +108,15 @@ void remove_when_unlocked(const std::filesystem::path& temporary) {
 
 }  // namespace
 
-void remove_abandoned_temporaries(const std::filesystem::path& folder) {
+void remove_abandoned_temporaries(const std::filesystem::path& folder, const std::vector<std::string>& names) {
     std::error_code error;
     std::vector<std::filesystem::path> abandoned;
-    for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error))
-        if (has_ended(writer_of(entry->path().filename().string()))) abandoned.push_back(entry->path());
+    for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
+        const std::string name = entry->path().filename().string();
+        const std::optional<temporary_name> temporary = read_temporary_name(name);
+        if (temporary && is_temporary_of(*temporary, names) && has_ended(temporary->writer))
+            abandoned.push_back(entry->path());
+    }
     for (const std::filesystem::path& temporary : abandoned) remove_when_unlocked(temporary);
 }
 
@@ -107,24 +134,67 @@ std::filesystem::path temporary_beside(const std::filesystem::path& target) {
 }
 
 void write_replacing(const std::filesystem::path& target, const std::function<void(std::FILE*)>& write) {
-    const std::filesystem::path temporary = temporary_beside(target);
-    try {
-        write_file(temporary, write);
-        std::error_code renamed;
-        std::filesystem::rename(temporary, target, renamed);
-        // The library's own message would name the temporary file, which the user never sees.
-        if (renamed) throw std::system_error(renamed);
-    } catch (...) {
+    held_temporaries one;
+    const std::filesystem::path temporary = one.beside(target);
+    one.write(temporary, write);
+    std::error_code error;
+    // The library's own message would name the temporary file, which the user never sees.
+    if (!one.put_in_place(temporary, target, error)) throw std::system_error(error);
+}
+
+held_temporaries::~held_temporaries() {
+    for (const auto& [temporary, file] : held_) {
         remove_quietly(temporary);
-        throw;
+        if (file) std::fclose(file);
     }
 }
 
-void write_temporary(const std::filesystem::path& temporary, const std::function<void(std::FILE*)>& write) {
+std::filesystem::path held_temporaries::beside(const std::filesystem::path& target) {
+    const std::filesystem::path temporary = temporary_beside(target);
+    const std::lock_guard lock(mutex_);
+    held_.emplace(temporary, nullptr);
+    return temporary;
+}
+
+void held_temporaries::write(const std::filesystem::path& temporary, const std::function<void(std::FILE*)>& write) {
+    std::FILE* file = nullptr;
     try {
-        write_file(temporary, write);
+        file = open_locked_and_write(temporary, write);
     } catch (...) {
-        remove_quietly(temporary);
+        discard(temporary);
         throw;
     }
+    const std::lock_guard lock(mutex_);
+    held_[temporary] = file;
+}
+
+bool held_temporaries::put_in_place(const std::filesystem::path& temporary, const std::filesystem::path& target,
+                                    std::error_code& error) {
+    std::FILE* file = nullptr;
+    {
+        const std::lock_guard lock(mutex_);
+        const auto held = held_.find(temporary);
+        if (held != held_.end()) {
+            file = held->second;
+            held_.erase(held);
+        }
+    }
+    std::filesystem::rename(temporary, target, error);
+    if (error) remove_quietly(temporary);
+    // Closed only once renamed: the lock goes with the last descriptor of the file.
+    if (file) std::fclose(file);
+    return !error;
+}
+
+void held_temporaries::discard(const std::filesystem::path& temporary) {
+    std::FILE* file = nullptr;
+    {
+        const std::lock_guard lock(mutex_);
+        const auto held = held_.find(temporary);
+        if (held == held_.end()) return;
+        file = held->second;
+        held_.erase(held);
+    }
+    remove_quietly(temporary);
+    if (file) std::fclose(file);
 }

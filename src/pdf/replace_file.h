@@ -5,7 +5,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <map>
+#include <mutex>
 #include <string>
+#include <system_error>
+#include <vector>
 
 // A hidden name in the target's folder, unique to this process and this call, for a file that
 // takes the target's place later: a reader of the folder never takes it for output.
@@ -18,16 +22,40 @@ std::filesystem::path temporary_beside(const std::filesystem::path& target);
 // knows of. The temporary file is gone then.
 void write_replacing(const std::filesystem::path& target, const std::function<void(std::FILE*)>& write);
 
-// The same for a file that is itself a temporary of the caller's, made by temporary_beside() and
-// renamed by the caller later: written straight, not through a temporary of its own.
-void write_temporary(const std::filesystem::path& temporary, const std::function<void(std::FILE*)>& write);
+// Temporaries that wait, once written, for the caller to put them in place, as pages drawn side by
+// side do for their turn in page order. Each is held open and locked (flock) from the moment it is
+// made until it is renamed into place or deleted, so that the clean-up of another run, on another
+// machine of a shared disk too, never takes it for abandoned. Safe from several threads; what is
+// not put in place is deleted, at the latest with this object.
+class held_temporaries {
+public:
+    held_temporaries() = default;
+    ~held_temporaries();
+    held_temporaries(const held_temporaries&) = delete;
+    held_temporaries& operator=(const held_temporaries&) = delete;
+
+    // A name of temporary_beside() for the target; nothing is made until write().
+    std::filesystem::path beside(const std::filesystem::path& target);
+    // Makes the temporary and fills it as write_replacing() does, and fails as it does: the file
+    // is gone then. On success it stays open and locked.
+    void write(const std::filesystem::path& temporary, const std::function<void(std::FILE*)>& write);
+    // Renamed over the target while still locked; on failure deleted, with the system's reason.
+    bool put_in_place(const std::filesystem::path& temporary, const std::filesystem::path& target,
+                      std::error_code& error);
+    void discard(const std::filesystem::path& temporary);
+
+private:
+    std::mutex mutex_;
+    std::map<std::filesystem::path, std::FILE*> held_;  // null while named and not yet written
+};
 
 // The temporaries that runs of this program left in `folder` when they ended before renaming them
-// (killed, a power cut) are deleted. One is taken only on full proof: a plain file bearing the
-// name temporary_beside() gives, the process its name holds no longer runs, and no one holds it
-// locked (a run writing it on another machine of a shared disk does). A file of a like name that
-// lacks any of these is left alone.
-void remove_abandoned_temporaries(const std::filesystem::path& folder);
+// (killed, a power cut), for files of these names only: the output a run writes there, never what
+// a user or another program keeps in the folder under a like name. One is taken only on full
+// proof: a plain file bearing a name temporary_beside() gives for one of `names` (or for such a
+// temporary), the process its name holds no longer runs, and no one holds it locked (a run writing
+// it or waiting to put it in place, on this machine or another of a shared disk, does).
+void remove_abandoned_temporaries(const std::filesystem::path& folder, const std::vector<std::string>& names);
 
 // The name cut at a character's boundary so that `added` more bytes still fit the file system's
 // limit, for a hidden temporary name made from it; a name too long for the file system already

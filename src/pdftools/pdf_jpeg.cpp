@@ -180,6 +180,7 @@ std::optional<pdf_jpeg_settings> pdf_jpeg::settings_for_job(const QFileInfo& fir
 void pdf_jpeg::start_job(const pdf_jpeg_settings& settings, const QList<QFileInfo>& pdfs) {
     auto task = std::make_shared<conversion>(settings, pdfs);
     task->job.on_progress([this](const pdf_jpeg_progress& progress) {
+        if (progress.at == pdf_jpeg_progress::step::page_reached && on_page_reached) on_page_reached(progress.page);
         runner_->relay([this, progress] { show_progress(progress); });
     });
     runner_->start({[task] { task->result = task->job.run(); },

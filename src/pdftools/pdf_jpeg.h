@@ -30,6 +30,9 @@ public:
     // Opens the last JPEG written when Module1::view_imposed is set; replaceable so that
     // tests can watch it instead of starting an application.
     static inline std::function<void(const QFileInfo&)> open_result;
+    // Called on the worker as the job reaches each page of a PDF, before it hands the page out to
+    // be drawn; replaceable so that tests can act at a known point of a job.
+    static inline std::function<void(int page)> on_page_reached;
 
     QPushButton* help_button() const { return frame_.help_button; }
     QTabWidget* TabPanel1() const { return frame_.tab_panel; }

@@ -1,10 +1,10 @@
 #include "pdftools/pdf_jpeg_job.h"
 
 #include <QDir>
+#include <QFile>
 #include <QStringList>
 #include <algorithm>
 #include <filesystem>
-#include <set>
 
 #include "pdf/pdf_engine.h"
 #include "pdf/replace_file.h"
@@ -55,6 +55,18 @@ QString earlier_pages_line(const QList<int>& pages) {
     return "The JPEGs of pages " + page_ranges(pages) + " are from the earlier run.";
 }
 
+// Named in full when few, else by the first two and the last, with the count.
+QString other_runs_line(const pdf_jpeg_file_result& file) {
+    const QStringList& names = file.other_runs_jpegs;
+    if (names.isEmpty()) return {};
+    const QString where = " in " + folder_written(file.folder) + ": ";
+    if (names.size() == 1) return "A JPEG of " + file.pdf.fileName() + " from an earlier run stays" + where + names.first();
+    const QString listed =
+        names.size() <= 4 ? names.join(", ") : names[0] + ", " + names[1] + QString::fromUtf8(" \u2026 ") + names.last();
+    return QString::number(names.size()) + " JPEGs of " + file.pdf.fileName() + " from an earlier run stay" + where +
+           listed;
+}
+
 QString problem_line(const pdf_jpeg_file_result& file) {
     QStringList lines{failure_line(file)};
     if (file.earlier_kept) lines << earlier_jpegs_kept(file.folder);
@@ -87,45 +99,22 @@ QString outcome_message(const pdf_jpeg_result& result) {
     return last_converted ? QStringLiteral("PDF converted to JPEGS") : QString();
 }
 
+// The file names of the pages, as the file system takes them.
+std::vector<std::string> jpeg_names(const QFileInfo& pdf, const std::vector<int>& pages, int page_count) {
+    std::vector<std::string> names;
+    for (int page : pages) names.push_back(QFile::encodeName(jpeg_file_name(pdf, page, page_count)).toStdString());
+    return names;
+}
+
+bool leads_to_folder_of(const QFileInfo& folder, const QFileInfo& pdf) {
+    return QFileInfo(folder.absoluteFilePath()).canonicalFilePath() == QFileInfo(pdf.absolutePath()).canonicalFilePath();
+}
+
 QString undeletable(const QFileInfo& jpeg, const std::error_code& error) {
     return "Unable to delete existing " + jpeg.fileName() + "\n" + "I/O Error Code : " + QString::number(error.value());
 }
 
 }  // namespace
-
-// The JPEGs of a folder of the user's own are drawn under hidden names beside them and put in
-// place in page order, whichever drawing thread finishes first: so the first JPEG that cannot be
-// written or replaced stops the PDF with every later page's earlier JPEG as it was. What is drawn
-// and not put in place is deleted, at the latest with this object.
-class drawn_jpegs {
-public:
-    drawn_jpegs() = default;
-    drawn_jpegs(const drawn_jpegs&) = delete;
-    drawn_jpegs& operator=(const drawn_jpegs&) = delete;
-    ~drawn_jpegs() {
-        for (const std::filesystem::path& drawn : waiting_) remove(drawn);
-    }
-    std::filesystem::path beside(const std::filesystem::path& jpeg) {
-        return *waiting_.insert(temporary_beside(jpeg)).first;
-    }
-    bool put_in_place(const std::filesystem::path& drawn, const std::filesystem::path& jpeg, std::error_code& error) {
-        waiting_.erase(drawn);
-        std::filesystem::rename(drawn, jpeg, error);
-        if (error) remove(drawn);
-        return !error;
-    }
-    void discard(const std::filesystem::path& drawn) {
-        waiting_.erase(drawn);
-        remove(drawn);
-    }
-
-private:
-    static void remove(const std::filesystem::path& drawn) {
-        std::error_code ignored;
-        std::filesystem::remove(drawn, ignored);
-    }
-    std::set<std::filesystem::path> waiting_;
-};
 
 pdf_jpeg_job::pdf_jpeg_job(pdf_engine& engine, pdf_jpeg_settings settings, QList<QFileInfo> pdfs)
     : engine_(engine), settings_(std::move(settings)), pdfs_(std::move(pdfs)) {}
@@ -180,24 +169,23 @@ int pdf_jpeg_job::open_pdf(pdf_jpeg_file_result& result) {
 
 // A "JPEGS from" folder is replaced after the question, unless a PDF of the job lies in it, which
 // the replacing would delete; the new files are written beside it until they are complete. One
-// reached through a link is the user's, and after the same question its JPEGs are replaced in it
-// one by one. Any other folder is the user's own: its JPEG files are replaced only when this job
-// wrote them or the user agrees.
+// reached through a link is the user's, and after a question that says so its JPEGs are replaced
+// in it one by one; one that leads to the PDF's own folder is that folder. Any other folder is the
+// user's own: its JPEG files are replaced only when this job wrote them or the user agrees. What
+// takes no JPEGs (a file, a link to no folder) stops the PDF before anything is asked.
 bool pdf_jpeg_job::prepare_folder(pdf_jpeg_file_result& result, const std::vector<int>& pages, int page_count) {
-    if (settings_.fc != destination::default_folder) return replace_files_of_others(result, pages, page_count);
     const bool linked = reached_through_link(result.folder);
-    if (const std::optional<QString> refusal = linked ? std::nullopt : input_inside_folder(result.folder, pdfs_)) {
+    if (settings_.fc != destination::default_folder || (linked && leads_to_folder_of(result.folder, result.pdf)))
+        return replace_files_of_others(result, pages, page_count);
+    std::optional<QString> refusal = folder_refusal(result.folder);
+    if (!refusal && !linked) refusal = input_inside_folder(result.folder, pdfs_);
+    if (refusal) {
         result.outcome = pdf_outcome::folder_failed;
         result.problem = *refusal;
         return false;
     }
-    if (!output_folder_may_be_replaced(result.folder)) {
+    if (!output_folder_may_be_replaced(result.folder, "the JPEGs of " + result.pdf.fileName())) {
         result.outcome = pdf_outcome::skipped;
-        return false;
-    }
-    if (const std::optional<QString> refusal = folder_refusal(result.folder)) {
-        result.outcome = pdf_outcome::folder_failed;
-        result.problem = *refusal;
         return false;
     }
     if (linked) return true;
@@ -238,9 +226,12 @@ bool pdf_jpeg_job::replace_files_of_others(pdf_jpeg_file_result& result, const s
 void pdf_jpeg_job::convert_pages(pdf_jpeg_file_result& result, const std::vector<int>& pages, int page_count) {
     report(pdf_jpeg_progress::step::pages_counted, result.pdf, 0, page_count);
     const QDir folder(result.folder.absoluteFilePath());
-    // What a killed run left hidden among the user's JPEGs goes before this run adds its own.
-    if (!staging_) remove_abandoned_temporaries(engine_path(result.folder));
-    drawn_jpegs waiting;
+    // What a killed run left hidden of these JPEGs goes before this run adds its own.
+    if (!staging_) remove_abandoned_temporaries(engine_path(result.folder), jpeg_names(result.pdf, pages, page_count));
+    // The JPEGs of a folder of the user's own are drawn under hidden names beside them and put in
+    // place in page order, whichever drawing thread finishes first: so the first JPEG that cannot
+    // be written or replaced stops the PDF with every later page's earlier JPEG as it was.
+    held_temporaries waiting;
     auto next_selected = pages.begin();
     int next_page = 1;
     auto next = [&]() -> std::optional<page_to_render> {
@@ -257,19 +248,21 @@ void pdf_jpeg_job::convert_pages(pdf_jpeg_file_result& result, const std::vector
             ++next_selected;
             const QString name = jpeg_file_name(result.pdf, page, page_count);
             if (staging_) return page_to_render{page, engine_path(QFileInfo(QDir(staging_->path()), name))};
-            return page_to_render{page, waiting.beside(engine_path(QFileInfo(folder, name))), true};
+            return page_to_render{page, waiting.beside(engine_path(QFileInfo(folder, name))), &waiting};
         }
         return std::nullopt;
     };
     auto done = [&](const rendered_page& drawn) { take_drawn_page(result, drawn, page_count, waiting); };
     engine_.render_import_pages(settings_.resolution_dpi, pixel_format_for(settings_.cspace).value_or(-1), next, done);
-    if (!staging_) result.earlier_pages = earlier_jpegs(result, pages, page_count);
+    if (staging_) return;
+    result.earlier_pages = earlier_jpegs(result, pages, page_count);
+    result.other_runs_jpegs = jpegs_of_other_runs(result, page_count);
 }
 
 // Pages come in page order. A "JPEGS from" folder's new files are drawn straight into its staging
 // folder, which takes the folder's place whole or not at all.
 void pdf_jpeg_job::take_drawn_page(pdf_jpeg_file_result& result, const rendered_page& drawn, int page_count,
-                                   drawn_jpegs& waiting) {
+                                   held_temporaries& waiting) {
     if (result.outcome != pdf_outcome::stopped && drawn.written) {
         const QFileInfo jpeg(QDir(result.folder.absoluteFilePath()),
                              jpeg_file_name(result.pdf, drawn.request.page, page_count));
@@ -289,7 +282,7 @@ void pdf_jpeg_job::take_drawn_page(pdf_jpeg_file_result& result, const rendered_
 
 // An earlier JPEG that cannot be replaced stops the PDF as one that cannot be deleted does.
 bool pdf_jpeg_job::put_in_place(pdf_jpeg_file_result& result, const std::filesystem::path& drawn,
-                                const QFileInfo& jpeg, drawn_jpegs& waiting) {
+                                const QFileInfo& jpeg, held_temporaries& waiting) {
     if (!remove_folder_in_the_way(jpeg, result)) {
         waiting.discard(drawn);
         return false;
@@ -307,8 +300,7 @@ bool pdf_jpeg_job::put_in_place(pdf_jpeg_file_result& result, const std::filesys
 
 void pdf_jpeg_job::stop_writing(pdf_jpeg_file_result& result, const QString& reason) {
     result.outcome = pdf_outcome::stopped;
-    result.problem = "Unable to write JPEG files in " + QDir::toNativeSeparators(result.folder.absoluteFilePath()) +
-                     " : " + reason;
+    result.problem = "Unable to write JPEG files in " + folder_written(result.folder) + " : " + reason;
 }
 
 // The selected pages whose JPEG is there and was not written by this job.
@@ -321,6 +313,21 @@ QList<int> pdf_jpeg_job::earlier_jpegs(const pdf_jpeg_file_result& result, const
         if (jpeg.isFile() && !written_by_job_.contains(jpeg.absoluteFilePath())) earlier << page;
     }
     return earlier;
+}
+
+QStringList pdf_jpeg_job::jpegs_of_other_runs(const pdf_jpeg_file_result& result, int page_count) const {
+    const QDir folder(result.folder.absoluteFilePath());
+    QList<std::pair<int, QString>> found;
+    for (const QFileInfo& file : folder.entryInfoList(QDir::Files)) {
+        const std::optional<int> page = page_of_jpeg_name(file.fileName(), result.pdf);
+        if (page && (*page < 1 || *page > page_count || jpeg_file_name(result.pdf, *page, page_count) != file.fileName()) &&
+            !written_by_job_.contains(file.absoluteFilePath()))
+            found.append({*page, file.fileName()});
+    }
+    std::sort(found.begin(), found.end());
+    QStringList names;
+    for (const auto& [page, name] : found) names << name;
+    return names;
 }
 
 // With no earlier folder to keep, the pages drawn by a run that reached its end stay, as in any
@@ -361,7 +368,7 @@ QString closing_message(const pdf_jpeg_result& result) {
     if (result.cancelled) return {};
     QStringList paragraphs{outcome_message(result)};
     for (const pdf_jpeg_file_result& file : result.files)
-        paragraphs << file.leftover << repair_note(file.pdf.fileName(), file.repair_warnings);
+        paragraphs << other_runs_line(file) << file.leftover << repair_note(file.pdf.fileName(), file.repair_warnings);
     paragraphs.removeAll(QString());
     return paragraphs.join('\n');
 }

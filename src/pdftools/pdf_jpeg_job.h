@@ -5,6 +5,7 @@
 #include <QList>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <atomic>
 #include <filesystem>
 #include <functional>
@@ -12,7 +13,7 @@
 #include <string>
 #include <vector>
 
-class drawn_jpegs;
+class held_temporaries;
 class pdf_engine;
 class staged_output_folder;
 struct rendered_page;
@@ -53,6 +54,9 @@ struct pdf_jpeg_file_result {
     // beside the new ones: a page that could not be drawn, and every page from the first JPEG that
     // could not be written or replaced.
     QList<int> earlier_pages;
+    // The JPEGs of the PDF in a folder of the user's own that this run does not write at its page
+    // count, left from an earlier run of a longer or shorter PDF of that name, in page order.
+    QStringList other_runs_jpegs;
     // What is left of the earlier "JPEGS from" folder once the new one took its place, when the
     // system refused to delete it: "Unable to delete <where it lies>" and the reason.
     QString leftover;
@@ -94,7 +98,9 @@ public:
     // existing "JPEGS from" folder, and "Over write <file> ?" before JPEG files that this job did
     // not write are replaced in any other folder. A "JPEGS from" folder is replaced only once every
     // selected page of its PDF is written; a failure, a stop or a cancel leaves it as it was. One
-    // reached through a link keeps its other files, and its JPEGs are replaced one by one.
+    // reached through a link keeps its other files, and its JPEGs are replaced one by one after a
+    // question that says so; one that leads to the PDF's own folder is asked for as that folder. A
+    // "JPEGS from" that can take no JPEGs (a file, a link to no folder) stops the PDF unasked.
     pdf_jpeg_result run();
 
 private:
@@ -104,11 +110,12 @@ private:
     bool replace_files_of_others(pdf_jpeg_file_result& result, const std::vector<int>& pages, int page_count);
     void convert_pages(pdf_jpeg_file_result& result, const std::vector<int>& pages, int page_count);
     void take_drawn_page(pdf_jpeg_file_result& result, const rendered_page& drawn, int page_count,
-                         drawn_jpegs& waiting);
+                         held_temporaries& waiting);
     bool put_in_place(pdf_jpeg_file_result& result, const std::filesystem::path& drawn, const QFileInfo& jpeg,
-                      drawn_jpegs& waiting);
+                      held_temporaries& waiting);
     void stop_writing(pdf_jpeg_file_result& result, const QString& reason);
     QList<int> earlier_jpegs(const pdf_jpeg_file_result& result, const std::vector<int>& pages, int page_count) const;
+    QStringList jpegs_of_other_runs(const pdf_jpeg_file_result& result, int page_count) const;
     void settle_folder(pdf_jpeg_file_result& result);
     bool remove_folder_in_the_way(const QFileInfo& jpeg, pdf_jpeg_file_result& result);
     void report(pdf_jpeg_progress::step at, const QFileInfo& pdf, int page = 0, int page_count = 0);

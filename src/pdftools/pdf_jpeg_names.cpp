@@ -1,6 +1,7 @@
 #include "pdftools/pdf_jpeg_names.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 #include <QStringList>
 
 #include "shared/module1.h"
@@ -25,6 +26,18 @@ QString jpegs_folder_name(const QFileInfo& pdf) { return "JPEGS from " + pdf.com
 
 QString jpeg_file_name(const QFileInfo& pdf, int page, int page_count) {
     return pdf_name_stem(pdf.fileName()) + "_" + padded_page_number(page, page_count) + ".jpg";
+}
+
+std::optional<int> page_of_jpeg_name(const QString& name, const QFileInfo& pdf) {
+    const QString stem = pdf_name_stem(pdf.fileName()) + "_";
+    if (!name.startsWith(stem) || !name.endsWith(".jpg")) return std::nullopt;
+    const QStringView digits = QStringView(name).mid(stem.size(), name.size() - stem.size() - 4);
+    const bool all_digits =
+        !digits.isEmpty() && std::all_of(digits.begin(), digits.end(), [](QChar c) { return c >= '0' && c <= '9'; });
+    bool number = false;
+    const int page = all_digits ? digits.toInt(&number) : 0;
+    if (!number) return std::nullopt;
+    return page;
 }
 
 QString page_ranges(const QList<int>& pages) {

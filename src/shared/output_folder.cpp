@@ -82,7 +82,16 @@ std::optional<QString> folder_refusal(const QFileInfo& folder) {
                        QDir::toNativeSeparators(end_of_links(entry).absoluteFilePath()));
 }
 
-bool output_folder_may_be_replaced(const QFileInfo& folder) {
+QString folder_written(const QFileInfo& folder) {
+    const QFileInfo entry(folder.absoluteFilePath());
+    const QString path = reached_through_link(entry) ? entry.canonicalFilePath() : entry.absoluteFilePath();
+    return QDir::toNativeSeparators(path);
+}
+
+bool output_folder_may_be_replaced(const QFileInfo& folder, const QString& own_files) {
+    if (reached_through_link(folder))
+        return Module1::confirm("Over write " + own_files + " in " + folder_written(folder) +
+                                " ?\nEverything else there stays.");
     const std::optional<QString> question = output_folder_question(folder);
     return !question || Module1::confirm(*question);
 }

@@ -25,9 +25,12 @@ struct output_folder {
 // not. For a job that asks through a question of its own, before it begins anything.
 std::optional<QString> output_folder_question(const QFileInfo& folder);
 
-// That question asked through the question layer: false when the user answers "No" and the folder
-// stays; true when it may be replaced, or is not there.
-bool output_folder_may_be_replaced(const QFileInfo& folder);
+// The question asked through the question layer: false when the user answers "No" and the folder
+// stays; true when it may be replaced, or is not there. For a folder reached through a link, which
+// is written into (reached_through_link), the question says what happens there instead:
+// "Over write <own_files> in <the folder it leads to> ?", everything else there staying.
+// `own_files` names what the job writes as the user knows it: "the JPEGs of p11.pdf".
+bool output_folder_may_be_replaced(const QFileInfo& folder, const QString& own_files);
 
 // The folder made new without a question: deleted with everything in it when it is there, then
 // created.
@@ -39,7 +42,11 @@ output_folder replace_output_folder(const QFileInfo& folder);
 // a folder that no link leads to is replaced whole, by a staged_output_folder.
 bool reached_through_link(const QFileInfo& folder);
 
-// Why a job's new files cannot go to the folder, asked once the user agreed to replace it: a file
+// The folder a job's new files go to, as the user is shown it: for one reached through a link, the
+// folder the link leads to, which is the one that takes or refuses them.
+QString folder_written(const QFileInfo& folder);
+
+// Why a job's new files cannot go to the folder, told before anything is asked: a file
 // (or a link to one) in its place, which only a folder may take and which stays as it is, or a link
 // whose folder is not there (an unmounted share), which stays a link. Nothing for a folder, a link
 // to one, or nothing of its name.

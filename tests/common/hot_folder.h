@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QString>
+#include <QStringList>
 #include <filesystem>
 #include <sys/stat.h>
 
@@ -61,4 +62,45 @@ inline std::filesystem::path link_to_hot_folder(const linked_folder_case& c, con
         c.relative ? std::filesystem::path(hot_from_link) : std::filesystem::path(hot.toStdString());
     std::filesystem::create_directory_symlink(target, link.toStdString());
     return target;
+}
+
+// Whether a process other than this one finds the file locked, as a run on another machine of a
+// shared disk would: flock(1) asked for the lock without waiting.
+inline bool locked_for_others(const QString& file) {
+    QProcess flock;
+    flock.start(QStringLiteral("flock"), {"--nonblock", "--exclusive", "--conflict-exit-code", "3", file, "true"});
+    return flock.waitForFinished(60000) && flock.exitStatus() == QProcess::NormalExit && flock.exitCode() == 3;
+}
+
+// The clean-up of a second run on another machine, which sees none of this machine's processes,
+// for the temporaries of files of these names in `folder`; false when no process-number space of
+// its own could be made for it here.
+inline bool clean_up_from_another_machine(const QString& folder, const QStringList& names) {
+    const QStringList in_a_space_of_its_own{"--pid", "--fork", "--map-root-user"};
+    QProcess run;
+    run.start(QStringLiteral("unshare"),
+              in_a_space_of_its_own + QStringList{QString::fromUtf8(ZADUV_OTHER_MACHINE_CLEAN_UP), folder} + names);
+    return run.waitForFinished(60000) && run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0;
+}
+
+// What may lie where a job's output folder goes and takes no files (a file of the user's, a link to
+// one, an empty file, a link to a share not mounted): the job stops there without a question.
+struct not_a_folder_case {
+    const char* why;
+    const char* link_to;  // where a link in the folder's place leads, from the folder it lies in
+    QByteArray bytes;     // of the file in the folder's place, or where the link leads
+    bool leads_nowhere;
+};
+inline const not_a_folder_case not_a_folder_cases[] = {
+    {"a file", nullptr, "the user's own file, 34 bytes long", false},
+    {"a link to a file", "notes.txt", "the user's own file, 34 bytes long", false},
+    {"an empty file", nullptr, "", false},
+    {"a link to no folder", "share/hot", "", true},
+};
+
+// The one message that stops the job: the folder as the user named it and why, both with native
+// separators.
+inline QString not_a_folder_message(const not_a_folder_case& c, const QString& folder, const QString& link_target) {
+    if (c.leads_nowhere) return "Unable to reach " + folder + "\nThe folder it links to is not there: " + link_target;
+    return "Unable to delete " + folder + "\nNot a Directory";
 }

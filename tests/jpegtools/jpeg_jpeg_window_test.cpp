@@ -471,16 +471,44 @@ TEST(jpeg_jpeg_registry, the_launcher_opens_the_single_window) {
     register_module_window("jpeg_jpeg", {});
 }
 
+// A file named New_Jpegs, a link to one, an empty one or a link to no folder takes no JPEGs: the
+// start stops, without a question first, with the folder's name and why; the file stays byte for
+// byte.
 TEST_F(jpeg_window, a_file_named_new_jpegs_stops_the_start) {
     window->take_chosen_files({add("a.jpg", plain_jpeg(QSize(32, 32), 100))});
-    add("New_Jpegs", "a file, not a folder");
-    answers.log->answers = {true};
+    for (const not_a_folder_case& c : not_a_folder_cases) {
+        const QString file = c.link_to ? dir.filePath(c.link_to) : new_jpegs();
+        if (!c.leads_nowhere) add(c.link_to ? c.link_to : "New_Jpegs", c.bytes);
+        if (c.link_to) {
+            ASSERT_TRUE(QFile::link(c.link_to, new_jpegs()));
+        }
+        const QMap<QString, QByteArray> before = contents_of(dir.path());
+        answers.log->questions.clear();
+        answers.log->messages.clear();
+        window->action_button_Action();
+        wait_for_job_end();
+        EXPECT_TRUE(answers.log->questions.isEmpty()) << c.why;
+        // One failure, one message: the folder, then why.
+        EXPECT_EQ(answers.log->messages,
+                  QStringList{not_a_folder_message(c, native("New_Jpegs"), native(c.link_to ? c.link_to : ""))})
+            << c.why;
+        EXPECT_EQ(contents_of(dir.path()), before) << c.why;
+        QFile::remove(new_jpegs());
+        QFile::remove(file);
+    }
+}
+
+// A New_Jpegs that leads to the folder of the photos themselves would take JPEGs in place of the
+// photos: the start stops and says so, and nothing in the folder changes.
+TEST_F(jpeg_window, a_new_jpegs_leading_to_the_photos_folder_stops_the_start) {
+    take_three();
+    ASSERT_TRUE(QFile::link(".", new_jpegs()));
+    const QMap<QString, QByteArray> before = contents_of(dir.path());
     window->action_button_Action();
     wait_for_job_end();
-    // One failure, one message: the folder, then why.
-    EXPECT_EQ(answers.log->messages,
-              QStringList{"Unable to delete " + QDir::toNativeSeparators(new_jpegs()) + "\nNot a Directory"});
-    EXPECT_TRUE(QFileInfo(new_jpegs()).isFile());
+    EXPECT_TRUE(answers.log->questions.isEmpty());
+    EXPECT_EQ(answers.log->messages, QStringList{"New_Jpegs leads to the folder of the photos"});
+    EXPECT_EQ(contents_of(dir.path()), before);
 }
 
 // Bytes that hold the small picture's JPEG but not a large one's: a disk that fills up halfway.
@@ -605,7 +633,11 @@ TEST_F(jpeg_window, a_linked_new_jpegs_is_filled_in_place) {
             if (parent && !parent->holds()) GTEST_SKIP() << "no folder here can be made read-only";
             convert();
         }
-        EXPECT_EQ(answers.log->questions, QStringList{"Over write " + native("New_Jpegs") + " ?"}) << c.why;
+        EXPECT_EQ(answers.log->questions,
+                  QStringList{"Over write the JPEGs of the listed photos in " +
+                              QDir::toNativeSeparators(QFileInfo(hot).canonicalFilePath()) +
+                              " ?\nEverything else there stays."})
+            << c.why;
         EXPECT_EQ(answers.log->messages, QStringList{"3 New Jpegs saved in New_Jpegs folder"}) << c.why;
         ASSERT_TRUE(QFileInfo(new_jpegs()).isSymLink()) << c.why;
         EXPECT_EQ(std::filesystem::read_symlink(new_jpegs().toStdString()), target) << c.why;
@@ -621,6 +653,36 @@ TEST_F(jpeg_window, a_linked_new_jpegs_is_filled_in_place) {
         QFile::remove(new_jpegs());
         QDir(dir.filePath("hot")).removeRecursively();
     }
+}
+
+// What a run killed while writing into a linked New_Jpegs left there, the hidden temporary of a
+// listed file's JPEG, goes with the next run; the hidden files of other programs and of other
+// photos' JPEGs stay byte for byte, even of a process that has ended.
+TEST_F(jpeg_window, a_linked_new_jpegs_loses_only_what_a_killed_run_of_its_jpegs_left) {
+    ASSERT_NO_FATAL_FAILURE(show_window());
+    take_small_then_large();
+    const QString hot = dir.filePath("hot/rip");
+    const qint64 killed = ended_process();
+    ASSERT_GT(killed, 0);
+    const QString pid = QString::number(killed);
+    add("hot/rip/.Landscape_2.jpg." + pid + ".4.part", "a JPEG cut short by a kill");
+    const QMap<QString, QByteArray> others{
+        {".notes.2024.12.part", "the user's notes"},
+        {".budget.xlsx." + pid + ".3.part", "a spreadsheet's save cut short"},
+        {".IMG_0001.CR2." + pid + ".2.part", "a camera file's copy cut short"},
+        {".Portrait_1.jpg." + pid + ".5.part", "another photo's JPEG"},
+        {"notes.txt", "the customer's notes"},
+    };
+    for (auto other = others.begin(); other != others.end(); ++other) add("hot/rip/" + other.key(), other.value());
+    ASSERT_TRUE(QFile::link(hot, new_jpegs()));
+    convert();
+    EXPECT_EQ(answers.log->messages, QStringList{"3 New Jpegs saved in New_Jpegs folder"});
+    QStringList expected = others.keys() + QStringList{"Landscape_1.jpg", "Landscape_2.jpg", "Landscape_3.jpg"};
+    expected.sort();
+    EXPECT_EQ(entries_in(hot), expected);
+    for (auto other = others.begin(); other != others.end(); ++other)
+        EXPECT_EQ(bytes_of(hot + "/" + other.key()), other.value()) << other.key().toStdString();
+    EXPECT_EQ(gm_identify(hot + "/Landscape_2.jpg", "%w %h"), "1600 1200");
 }
 
 // A New_Jpegs link whose folder is not there (a share not mounted) takes no JPEGs: the start

@@ -167,6 +167,13 @@ protected:
         write_file(hot + "/rip-config.txt", "queue=proof\n");
         return contents_of(hot);
     }
+    // "JPEGS from p11" made a link to that hot folder, holding an earlier run of p11.pdf; what the
+    // hot folder holds then, or nothing when it could not be made so.
+    QMap<QString, QByteArray> linked_hot_folder_of_earlier_run(const QString& hot, int pages) {
+        const QMap<QString, QByteArray> shops = hot_folder_of_earlier_run(hot, "p11", pages);
+        if (shops.isEmpty() || !QFile::link(hot, dir.filePath("JPEGS from p11"))) return {};
+        return shops;
+    }
     // A dialog the job showed may have left another window active: the user comes back to this
     // one before clicking into its page selection.
     void type_selection(const QString& keys) {
@@ -201,6 +208,13 @@ protected:
             });
     }
     QString native(const QString& name) const { return QDir::toNativeSeparators(dir.filePath(name)); }
+    static QString canonical(const QString& folder) {
+        return QDir::toNativeSeparators(QFileInfo(folder).canonicalFilePath());
+    }
+    // The question before the JPEGs of p11.pdf are written into the hot folder a link leads to.
+    static QString hot_folder_question(const QString& hot) {
+        return "Over write the JPEGs of p11.pdf in " + canonical(hot) + " ?\nEverything else there stays.";
+    }
 
     QTemporaryDir dir;
     QPointer<pdf_jpeg> window;
@@ -861,32 +875,29 @@ TEST_F(pdf_jpeg_window, a_folder_name_that_just_fits_takes_the_new_jpegs) {
     }
 }
 
-// A file of the user's named as the "JPEGS from" folder, or a link to one, takes no JPEGs: "Yes"
-// to the question stops the PDF with the folder's name and why, and the file stays byte for byte.
+// A file of the user's named as the "JPEGS from" folder, a link to one, an empty one or a link to
+// no folder takes no JPEGs: the PDF stops, without a question first, with the folder's name and
+// why, and the file stays byte for byte.
 TEST_F(pdf_jpeg_window, a_file_in_place_of_the_jpegs_folder_stays_and_stops_the_pdf) {
-    struct Case { const char* why; bool link; };
-    const Case cases[] = {{"a file", false}, {"a link to a file", true}};
     ASSERT_NO_FATAL_FAILURE(show_window());
     const QFileInfo doc = pdf("p11.pdf", 11);
     const QString folder = dir.filePath("JPEGS from p11");
-    const QByteArray users = "the user's own file, 34 bytes long";
-    for (const Case& c : cases) {
-        const QString file = c.link ? dir.filePath("notes.txt") : folder;
-        write_file(file, users);
-        if (c.link) {
-            ASSERT_TRUE(QFile::link("notes.txt", folder));
+    for (const not_a_folder_case& c : not_a_folder_cases) {
+        const QString file = c.link_to ? dir.filePath(c.link_to) : folder;
+        if (!c.leads_nowhere) write_file(file, c.bytes);
+        if (c.link_to) {
+            ASSERT_TRUE(QFile::link(c.link_to, folder));
         }
-        const QStringList before = entries_in(dir.path());
+        const QMap<QString, QByteArray> before = contents_of(dir.path());
         answers.log->questions.clear();
         answers.log->messages.clear();
-        answers.log->answers = {true};
         drop({doc});
-        EXPECT_EQ(answers.log->questions, QStringList{"Over write " + native("JPEGS from p11") + " ?"}) << c.why;
-        EXPECT_EQ(answers.log->messages, QStringList{"Unable to delete " + native("JPEGS from p11") + "\nNot a Directory"})
+        EXPECT_TRUE(answers.log->questions.isEmpty()) << c.why;
+        EXPECT_EQ(answers.log->messages,
+                  QStringList{not_a_folder_message(c, native("JPEGS from p11"), native(c.link_to ? c.link_to : ""))})
             << c.why;
-        EXPECT_EQ(bytes_of(file), users) << c.why;
-        EXPECT_EQ(QFileInfo(folder).isSymLink(), c.link) << c.why;
-        EXPECT_EQ(entries_in(dir.path()), before) << c.why;
+        EXPECT_EQ(contents_of(dir.path()), before) << c.why;
+        EXPECT_EQ(QFileInfo(folder).isSymLink(), c.link_to != nullptr) << c.why;
         QFile::remove(folder);
         QFile::remove(file);
     }
@@ -915,7 +926,7 @@ TEST_F(pdf_jpeg_window, a_linked_jpegs_folder_is_filled_in_place) {
             if (parent && !parent->holds()) GTEST_SKIP() << "no folder here can be made read-only";
             drop({doc});
         }
-        EXPECT_EQ(answers.log->questions, QStringList{"Over write " + native("JPEGS from p11") + " ?"}) << c.why;
+        EXPECT_EQ(answers.log->questions, QStringList{hot_folder_question(hot)}) << c.why;
         EXPECT_EQ(answers.log->messages, QStringList{"PDF converted to JPEGS"}) << c.why;
         ASSERT_TRUE(QFileInfo(link).isSymLink()) << c.why;
         EXPECT_EQ(std::filesystem::read_symlink(link.toStdString()), target) << c.why;
@@ -952,9 +963,9 @@ TEST_F(pdf_jpeg_window, a_linked_jpegs_folder_keeps_each_earlier_jpeg_until_its_
         disk.set(halfway_full_disk);
         drop({doc});
     }
-    EXPECT_EQ(answers.log->questions, QStringList{"Over write " + native("JPEGS from p11") + " ?"});
+    EXPECT_EQ(answers.log->questions, QStringList{hot_folder_question(hot)});
     EXPECT_EQ(answers.log->messages,
-              QStringList{"Unable to write JPEG files in " + native("JPEGS from p11") + " : File too large\n" +
+              QStringList{"Unable to write JPEG files in " + canonical(hot) + " : File too large\n" +
                           "The JPEGs of pages 6\u201311 are from the earlier run."});
     EXPECT_EQ(entries_in(hot), shops.keys());
     for (const QString& name : shops.keys()) {
@@ -975,6 +986,7 @@ TEST_F(pdf_jpeg_window, a_link_whose_folder_is_not_there_stops_the_pdf_and_stays
     const QString share = dir.filePath("share/hot");
     ASSERT_TRUE(QFile::link(share, link));
     drop({doc});
+    EXPECT_TRUE(answers.log->questions.isEmpty());
     EXPECT_EQ(answers.log->messages,
               QStringList{"Unable to reach " + native("JPEGS from p11") + "\nThe folder it links to is not there: " +
                           QDir::toNativeSeparators(share)});
@@ -983,11 +995,73 @@ TEST_F(pdf_jpeg_window, a_link_whose_folder_is_not_there_stops_the_pdf_and_stays
     EXPECT_EQ(entries_in(dir.path()), (QStringList{"JPEGS from p11", "p11.pdf"}));
 }
 
+// A hot folder that takes no file (mounted read-only) stops the PDF with a message that names
+// that folder, not the link to it, and keeps every file of the shop's byte for byte.
+TEST_F(pdf_jpeg_window, a_read_only_hot_folder_is_named_by_the_message) {
+    ASSERT_NO_FATAL_FAILURE(show_window());
+    const QFileInfo doc = pdf("p11.pdf", 11);
+    const QString hot = dir.filePath("hot/rip");
+    const QMap<QString, QByteArray> shops = linked_hot_folder_of_earlier_run(hot, 11);
+    ASSERT_FALSE(shops.isEmpty());
+    {
+        read_only_folder share(hot);
+        if (!share.holds()) GTEST_SKIP() << "no folder here can be made read-only";
+        drop({doc});
+    }
+    EXPECT_EQ(answers.log->questions, QStringList{hot_folder_question(hot)});
+    ASSERT_EQ(answers.log->messages.size(), 1);
+    const QStringList lines = answers.log->messages.first().split('\n');
+    ASSERT_EQ(lines.size(), 2) << lines.join(" | ").toStdString();
+    EXPECT_TRUE(lines[0].startsWith("Unable to write JPEG files in " + canonical(hot) + " : ")) << lines[0].toStdString();
+    EXPECT_EQ(lines[1], "The JPEGs of pages 1\u201311 are from the earlier run.");
+    EXPECT_EQ(contents_of(hot), shops);
+}
+
+// A "JPEGS from" link to the folder the PDF lies in is that folder, as "Current Folder" is: a
+// file of the user's named as a page's JPEG is replaced only after "Over write <file> ?", and
+// "No" keeps every file byte for byte.
+TEST_F(pdf_jpeg_window, a_link_to_the_pdfs_own_folder_asks_before_replacing_a_users_file) {
+    ASSERT_NO_FATAL_FAILURE(show_window());
+    const QFileInfo doc = pdf("p11.pdf", 11);
+    write_file(dir.filePath("p11_03.jpg"), "the user's text, named like a page");
+    ASSERT_TRUE(QFile::link(".", dir.filePath("JPEGS from p11")));
+    const QMap<QString, QByteArray> before = contents_of(dir.path());
+    answers.log->answers = {false};
+    drop({doc});
+    EXPECT_EQ(answers.log->questions, QStringList{"Over write " + native("JPEGS from p11/p11_03.jpg") + " ?"});
+    EXPECT_EQ(answers.log->messages,
+              QStringList{"p11.pdf skipped: its JPEG files in " + native("JPEGS from p11") + " were kept"});
+    EXPECT_EQ(contents_of(dir.path()), before);
+}
+
+// A hot folder holding the JPEGs of an earlier, longer run of the PDF (p11_01.jpg to p11_11.jpg)
+// takes the new set of its 9 pages (p11_1.jpg to p11_9.jpg); the earlier ones stay as they were,
+// and the closing message names them.
+TEST_F(pdf_jpeg_window, the_jpegs_of_an_earlier_longer_run_left_in_a_hot_folder_are_named) {
+    ASSERT_NO_FATAL_FAILURE(show_window());
+    const QFileInfo doc = pdf("p11.pdf", 9);
+    const QString hot = dir.filePath("hot/rip");
+    const QMap<QString, QByteArray> shops = linked_hot_folder_of_earlier_run(hot, 11);
+    ASSERT_FALSE(shops.isEmpty());
+    drop({doc});
+    EXPECT_EQ(answers.log->messages,
+              QStringList{"PDF converted to JPEGS\n11 JPEGs of p11.pdf from an earlier run stay in " + canonical(hot) +
+                          ": p11_01.jpg, p11_02.jpg \u2026 p11_11.jpg"});
+    QStringList expected = shops.keys();
+    for (int page = 1; page <= 9; ++page) expected << QString("p11_%1.jpg").arg(page);
+    expected.sort();
+    EXPECT_EQ(entries_in(hot), expected);
+    for (const QString& name : shops.keys()) EXPECT_EQ(bytes_of(hot + "/" + name), shops.value(name)) << name.toStdString();
+    for (int page = 1; page <= 9; ++page)
+        EXPECT_EQ(identify(hot + QString("/p11_%1.jpg").arg(page)), "10 10 RGB") << page;
+}
+
 // What a run killed while drawing into the user's folder left there, its hidden temporaries (a
 // whole page and an empty one written through a second temporary), goes with the next run for
 // that folder: beside the PDF, and in a "JPEGS from" folder reached through a link. Files that
 // only look like them stay byte for byte: one of a process still running, names of another form,
-// a folder and a link of such a name.
+// a folder and a link of such a name, and the hidden files of other programs and of other PDFs'
+// pages, even of a process that has ended.
 TEST_F(pdf_jpeg_window, what_a_killed_run_left_among_the_jpegs_goes_with_the_next_run) {
     struct Case { int choice; const char* folder; };
     const Case cases[] = {{0, ""}, {1, "hot/rip"}};
@@ -1015,6 +1089,11 @@ TEST_F(pdf_jpeg_window, what_a_killed_run_left_among_the_jpegs_goes_with_the_nex
             {".p11_08.jpg.part", "the user's"},
             {"p11_09.jpg." + pid + ".1.part", "the user's"},
             {".p11_10.jpg." + pid + ".x.part", "the user's"},
+            {".notes.2024.12.part", "the user's notes"},
+            {".budget.1999.4.part", "the user's budget"},
+            {".budget.xlsx." + pid + ".3.part", "a spreadsheet's save cut short"},
+            {".IMG_0001.CR2." + pid + ".2.part", "a camera file's copy cut short"},
+            {".p12_03.jpg." + pid + ".4.part", "another PDF's page"},
         };
         for (auto look_alike = look_alikes.begin(); look_alike != look_alikes.end(); ++look_alike)
             write_file(folder + "/" + look_alike.key(), look_alike.value());
@@ -1069,6 +1148,52 @@ TEST_F(pdf_jpeg_window, a_page_is_drawn_through_one_hidden_file) {
     const QRegularExpression one_hidden_file(R"(^\.doc_[123]\.jpg\.\d+\.\d+\.part$)");
     for (const QString& name : made) EXPECT_TRUE(one_hidden_file.match(name).hasMatch()) << name.toStdString();
     EXPECT_EQ(entries_in(dir.path()), (QStringList{"doc.pdf", "doc_1.jpg", "doc_2.jpg", "doc_3.jpg"}));
+}
+
+// A page drawn waits under its hidden name for its turn, and is held locked until it takes its
+// JPEG's name: the clean-up of a second run on another machine, which sees none of this machine's
+// processes, leaves it, and every page of the 11 is written. The job is held where it reaches page
+// 2, which it does with page 1 handed out to be drawn and not yet taken back, when it draws pages
+// side by side: page 1 is drawn meanwhile and waits.
+TEST_F(pdf_jpeg_window, a_page_waiting_for_its_turn_is_never_taken_by_another_runs_clean_up) {
+    ASSERT_NO_FATAL_FAILURE(show_window());
+    QTest::mouseClick(window->folder_choice(0), Qt::LeftButton);
+    const QFileInfo doc = pdf("p11.pdf", 11);
+    write_file(dir.filePath("notes.txt"), "the customer's notes");
+    const QMap<QString, QByteArray> before = contents_of(dir.path());
+    const QRegularExpression waiting_page(R"(^\.p11_\d\d\.jpg\.\d+\.\d+\.part$)");
+    QStringList waiting;
+    QStringList unlocked;
+    bool cleaned_up = false;
+    pdf_jpeg::on_page_reached = [&](int page) {
+        if (page != 2) return;
+        const QDir folder(dir.path());
+        // Page 1 is in place or drawn whole: a JPEG ends with its end-of-image marker.
+        const auto drawn = [&] {
+            waiting = entries_in(dir.path()).filter(waiting_page);
+            int ended = 0;
+            for (const QString& name : waiting) ended += bytes_of(folder.filePath(name)).endsWith("\xFF\xD9");
+            return ended == waiting.size() && waiting.size() + jpegs_in(".").size() == 1;
+        };
+        if (!QTest::qWaitFor(drawn, 60000)) return;
+        for (const QString& name : waiting)
+            if (!locked_for_others(folder.filePath(name))) unlocked << name;
+        QStringList names;
+        for (int n = 1; n <= 11; ++n) names << QString("p11_%1.jpg").arg(n, 2, 10, QChar('0'));
+        cleaned_up = clean_up_from_another_machine(dir.path(), names);
+    };
+    const auto no_hook = qScopeGuard([] { pdf_jpeg::on_page_reached = nullptr; });
+    drop({doc});
+    if (waiting.isEmpty()) GTEST_SKIP() << "pages are drawn one at a time here";
+    EXPECT_TRUE(unlocked.isEmpty()) << unlocked.join(" | ").toStdString();
+    EXPECT_EQ(answers.log->messages, QStringList{"PDF converted to JPEGS"});
+    QStringList expected = before.keys();
+    for (int page = 1; page <= 11; ++page) expected << QString("p11_%1.jpg").arg(page, 2, 10, QChar('0'));
+    expected.sort();
+    EXPECT_EQ(entries_in(dir.path()), expected);
+    for (const QString& name : before.keys()) EXPECT_EQ(bytes_of(dir.filePath(name)), before.value(name));
+    for (const QString& jpeg : jpegs_in(".")) EXPECT_EQ(identify(dir.filePath(jpeg)), "10 10 RGB") << jpeg.toStdString();
+    if (!cleaned_up) GTEST_SKIP() << "no process-number space of its own could be made here for the second run";
 }
 
 // A run ended by a crash leaves its hidden folder beside "JPEGS from doc"; the next run of the same

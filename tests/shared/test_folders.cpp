@@ -43,7 +43,7 @@ protected:
     // The step a job takes before its first file: the question when the folder is there, then the
     // folder made new.
     static output_folder asked_and_replaced(const QFileInfo& folder) {
-        if (!output_folder_may_be_replaced(folder)) return {folder_outcome::kept, {}};
+        if (!output_folder_may_be_replaced(folder, "the JPEGs")) return {folder_outcome::kept, {}};
         return replace_output_folder(folder);
     }
 
