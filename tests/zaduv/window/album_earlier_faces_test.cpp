@@ -240,7 +240,7 @@ TEST_F(album_earlier_faces, earlier_faces_stay_after_no_a_cancel_or_a_failure) {
 
 // A shop's shared output folder: another album's faces, a user's own file named like a face and a
 // face the user has changed since it was written all stay byte for byte when an album is written
-// again; only its own earlier faces go. An album that would write over another's faces is refused.
+// again; only its own earlier faces go. An album that would write over another's faces asks first.
 TEST_F(album_earlier_faces, another_albums_faces_and_the_users_files_stay) {
     const QStringList wedding = {photo(1, "wedding/w1.jpg"), photo(2, "wedding/w2.jpg"), photo(3, "wedding/w3.jpg")};
     const QStringList holiday = {photo(4, "holiday/h1.jpg"), photo(5, "holiday/h2.jpg"), photo(6, "holiday/h3.jpg"),
@@ -271,19 +271,23 @@ TEST_F(album_earlier_faces, another_albums_faces_and_the_users_files_stay) {
     EXPECT_EQ(holiday_faces.at("02 h3.pdf"), QList<int>{6});
     EXPECT_EQ(holiday_faces.at("03 h4.pdf"), QList<int>{7});
 
-    // A third album whose photos are named as the wedding's would write over its faces.
+    // A third album whose photos are named as the wedding's would write over its faces: "No"
+    // ends the job with nothing written.
     window->PushButton9()->click();
     pick_files({photo(8, "party/w1.jpg"), photo(9, "party/w2.jpg")});
-    expect_refused_before_anything_is_asked(QDir::toNativeSeparators(out) +
-                                            " holds 01 w1.pdf of another album, which this job would replace. "
-                                            "Please select another Destination Folder.");
+    answers.log->answers = {false};
+    run();
+    EXPECT_EQ(answers.log->questions,
+              QStringList{"The output folder holds 2 PDFs of another album under names this job writes (01 w1.pdf, "
+                          "02 w2.pdf). Replace them with this album's faces ?"});
+    EXPECT_EQ(messages(), "Job Aborted by user.");
     EXPECT_EQ(contents(out), after);
 }
 
 // A face printed again by a page selection takes its name in the whole album and replaces its own
-// file. Pages laid out on a face the whole album has not replace the earlier faces holding them,
-// so that no page is left in two files from two jobs; the whole album written again afterwards
-// replaces that face in turn.
+// file. An earlier face goes only when every page on it is printed again, so that a selection
+// never takes a page out of the folder; a blank face that only evens out a two-sided selection is
+// not written. The whole album written again afterwards replaces the selection's faces in turn.
 TEST_F(album_earlier_faces, a_face_printed_again_replaces_its_own_file) {
     struct Case {
         const char* name;
@@ -291,16 +295,19 @@ TEST_F(album_earlier_faces, a_face_printed_again_replaces_its_own_file) {
         bool duplex;
         const char* pages;
         face_files whole, again;
-        QStringList removed;  // the earlier faces the question names
+        const char* question;  // about the earlier faces that go; empty: none asked
     };
     const face_files one_a_face = {{"01 p1.pdf", {1}}, {"02 p2.pdf", {2}}, {"03 p3.pdf", {3}}, {"04 p4.pdf", {4}}};
     const face_files two_a_face = {{"01 p1.pdf", {1, 2}}, {"02 p3.pdf", {3, 4}}};
     const Case cases[] = {
-        {"page 3 alone, one-sided", "1", false, "3", one_a_face, one_a_face, {}},
-        {"page 3 alone, two-sided: its back is blank", "1", true, "3", one_a_face,
-         {{"01 p1.pdf", {1}}, {"02 p2.pdf", {2}}, {"03 p3.pdf", {3}}, {"03-1 p3_back.pdf", {}}, {"04 p4.pdf", {4}}}, {}},
-        {"pages 2 and 3 on one face", "2", false, "2,3", two_a_face, {{"01-1 p2.pdf", {2, 3}}},
-         {"01 p1.pdf", "02 p3.pdf"}},
+        {"page 3 alone, one-sided", "1", false, "3", one_a_face, one_a_face, ""},
+        {"page 3 alone, two-sided: no face for its blank back", "1", true, "3", one_a_face, one_a_face, ""},
+        {"pages 2 and 3 on one face: pages 1 and 4 stay", "2", false, "2-3", two_a_face,
+         {{"01 p1.pdf", {1, 2}}, {"01-1 p2.pdf", {2, 3}}, {"02 p3.pdf", {3, 4}}}, ""},
+        {"pages 2 to 4: only the face of pages 3 and 4 goes", "2", false, "2-4", two_a_face,
+         {{"01 p1.pdf", {1, 2}}, {"01-1 p2.pdf", {2, 3}}, {"02-1 p4.pdf", {4}}},
+         "The output folder holds 1 PDF of an earlier job of this album that this job does not write again "
+         "(02 p3.pdf). Remove it once the job is complete ?"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -318,13 +325,7 @@ TEST_F(album_earlier_faces, a_face_printed_again_replaces_its_own_file) {
         choose_pages(c.pages);
         run();
         EXPECT_EQ(faces(), c.again);
-        QStringList asked;
-        if (!c.removed.isEmpty())
-            asked << question_begins + QString("%1 PDFs of an earlier job of this album that this job does not write "
-                                               "again (%2). Remove them once the job is complete ?")
-                                           .arg(c.removed.size())
-                                           .arg(c.removed.join(", "));
-        EXPECT_EQ(earlier_face_questions(), asked);
+        EXPECT_EQ(earlier_face_questions(), *c.question ? QStringList{c.question} : QStringList());
 
         window->PushButton9()->click();
         choose_pages("All");
