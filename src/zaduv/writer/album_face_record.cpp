@@ -182,10 +182,10 @@ QString keep_damaged_record_aside(const QString& folder) {
     }
 }
 
-face_record_lock::face_record_lock(const QString& folder) {
+face_record_lock::face_record_lock(const QString& folder, bool make) {
     // Opened for writing, as a shared disk grants an exclusive lock only then.
     fd_ = ::open(QFile::encodeName(QDir(folder).filePath(lock_name)).constData(),
-                 O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+                 O_RDWR | (make ? O_CREAT : 0) | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
     struct stat opened {};
     if (fd_ >= 0 && (::fstat(fd_, &opened) != 0 || !S_ISREG(opened.st_mode) || ::flock(fd_, LOCK_EX) != 0)) {
         ::close(fd_);

@@ -56,12 +56,14 @@ QString keep_damaged_record_aside(const QString& folder);
 // The folder's record held for one job's read, merge and write, against the jobs of other
 // windows, programs and machines writing into the same folder (a lock on a file beside it, which
 // a shared disk passes on). Without a lock file that can be made the record is used unlocked.
+// `make` false: only a lock file already there is waited for, and none is made.
 class face_record_lock {
 public:
-    explicit face_record_lock(const QString& folder);
+    explicit face_record_lock(const QString& folder, bool make = true);
     ~face_record_lock();
     face_record_lock(const face_record_lock&) = delete;
     face_record_lock& operator=(const face_record_lock&) = delete;
+    bool held() const { return fd_ >= 0; }
 
 private:
     int fd_ = -1;

@@ -125,8 +125,13 @@ void album_output_folder::drop_aside(aside_face& face) {
     face.lock = -1;
 }
 
+// A job that stops then makes no lock file in the folder.
+void album_output_folder::wait_for_record() {
+    if (!record_lock_) record_lock_ = std::make_unique<face_record_lock>(folder_, false);
+}
+
 std::optional<QString> album_output_folder::put_in_place() {
-    const face_record_lock lock(folder_);
+    if (!record_lock_ || !record_lock_->held()) record_lock_ = std::make_unique<face_record_lock>(folder_);
     QStringList written;
     for (aside_face& face : aside_) {
         if (std::rename(QFile::encodeName(face.aside).constData(), QFile::encodeName(face.face_path).constData()) != 0) {
@@ -144,6 +149,7 @@ std::optional<QString> album_output_folder::put_in_place() {
     aside_.clear();
     remove_earlier_faces();
     merge_record(written);
+    record_lock_.reset();
     return std::nullopt;
 }
 

@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -48,6 +49,9 @@ public:
     // The face written aside for `face_path` is complete.
     void written_aside(const QString& face_path);
 
+    // Waits until no other job is merging its faces into the folder's record, and holds it until
+    // put_in_place() is done or the job stops.
+    void wait_for_record();
     // Once the job is complete: every face written aside is moved into its place, the earlier
     // faces the user agreed to are removed and the record is merged and written. Why the faces
     // could not be moved in, nullopt when they are.
@@ -80,4 +84,5 @@ private:
     std::vector<recorded_face> earlier_to_remove_;
     std::vector<aside_face> aside_;
     QString record_note_;
+    std::unique_ptr<face_record_lock> record_lock_;
 };

@@ -735,6 +735,9 @@ void album_writer::state::finish_face(int ip, const face_plan& face) {
 }
 
 void album_writer::state::end_job() {
+    // Another job merging its faces into the folder's record is waited for: a cancel pressed
+    // meanwhile is still seen.
+    if (face_folder) face_folder->wait_for_record();
     if (cancelled()) {
         if (document_open) {
             // Dropped unwritten: a file of that name from before stays as it was.
