@@ -24,12 +24,38 @@ album_output_folder::~album_output_folder() {
     for (aside_face& face : aside_) drop_aside(face);
 }
 
+const QString& album_output_folder::identity_of(const QString& file) {
+    auto known = identities_by_file_.find(file);
+    if (known == identities_by_file_.end()) known = identities_by_file_.emplace(file, picture_identity(file)).first;
+    return known->second;
+}
+
+// A record of the program's earlier versions knows a picture by its path, a face's picture as
+// "path|part|occurrence": where that file is still there, it is known again by what it is.
+void album_output_folder::know_by_content(album_face_record& record) {
+    const auto identity = [this](const QString& picture) {
+        return picture.contains('|') || !QFileInfo(picture).isFile() ? picture : identity_of(picture);
+    };
+    for (recorded_album& album : record.albums) {
+        for (QString& picture : album.pictures) picture = identity(picture);
+        for (recorded_face& face : album.faces)
+            for (QString& key : face.pictures) {
+                const QStringList fields = key.split('|');
+                if (fields.size() == 3) key = face_picture_key(identity(fields[0]), fields[1].toLongLong(), fields[2].toInt());
+            }
+    }
+}
+
+face_record_reading album_output_folder::read_record() {
+    face_record_reading reading = read_face_record(folder_);
+    know_by_content(reading.record);
+    return reading;
+}
+
 bool album_output_folder::prepare(const album_faces_to_write& job) {
-    std::map<QString, QString> known;  // one digest per file, however many rows show it
     for (qsizetype row = 0; row < job.files.size(); ++row) {
         const QString& file = job.files[row];
-        if (!file.isEmpty() && !known.contains(file)) known[file] = picture_identity(file);
-        identities_ << (file.isEmpty() ? QString() : known[file]);
+        identities_ << (file.isEmpty() ? QString() : identity_of(file));
         const QString marker = job.default_markers.value(row);
         // Its default pages are the same pictures in every album.
         if (!file.isEmpty() && !is_marker(marker, "Defaultf") && !is_marker(marker, "Defaultb"))
@@ -40,7 +66,7 @@ bool album_output_folder::prepare(const album_faces_to_write& job) {
 
     // Unlocked: the record is only ever renamed into place whole, and a job that stops before
     // its end leaves not even a lock file behind.
-    const face_record_reading reading = read_face_record(folder_);
+    const face_record_reading reading = read_record();
     // Nothing in the folder is then known for this album's or another's: everything stays.
     record_unreadable_ = reading.unreadable();
     if (record_unreadable_) return true;
@@ -166,7 +192,7 @@ void album_output_folder::remove_earlier_faces() {
 void album_output_folder::merge_record(const QStringList& written) {
     const QString not_recognised = QStringLiteral("The earlier faces in %1 could not be recognised and were left as they are.")
                                        .arg(QDir::toNativeSeparators(folder_));
-    face_record_reading reading = read_face_record(folder_);
+    face_record_reading reading = read_record();
     if (reading.found == face_record_reading::outcome::not_a_file) {
         record_note_ = not_recognised;
         return;

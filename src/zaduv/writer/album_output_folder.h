@@ -67,6 +67,9 @@ private:
         QString aside;
         int lock = -1;  // held so that no run on another machine takes it for abandoned
     };
+    const QString& identity_of(const QString& file);
+    void know_by_content(album_face_record& record);
+    face_record_reading read_record();
     QStringList picture_keys(const std::vector<face_picture>& pictures) const;
     void find_earlier_faces(const recorded_album& album);
     QStringList other_albums_faces(const album_face_record& record, std::optional<std::size_t> ours) const;
@@ -76,6 +79,7 @@ private:
 
     QString folder_;
     std::function<bool(const QString&)> ask_;
+    std::map<QString, QString> identities_by_file_;  // one digest per file, however many rows show it
     QStringList identities_;     // each image row's picture identity; empty for a row without one
     QStringList album_pictures_;
     std::map<QString, QStringList> keys_on_face_;

@@ -10,6 +10,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <csignal>
@@ -47,6 +48,15 @@ protected:
             else if (!info.isFile()) entries[name] = "no file";
         }
         return entries;
+    }
+    // A picture of noise, whose data no compression makes small.
+    QByteArray noisy_jpeg() {
+        ensure_magick();
+        Magick::Image image{Magick::Geometry{480, 240}, Magick::Color{"grey"}};
+        image.addNoise(Magick::ImpulseNoise);
+        image.resolutionUnits(Magick::PixelsPerInchResolution);
+        image.density(Magick::Geometry(300, 300));
+        return QByteArray::fromStdString(encoded_image(image, "JPEG"));
     }
     QString note_not_recognised() const {
         return "The earlier faces in " + QDir::toNativeSeparators(out) +
@@ -180,7 +190,10 @@ TEST_F(album_shared_folder, a_job_that_does_not_complete_leaves_the_folder_as_it
     EXPECT_EQ(messages(), "Process aborted.\nThe files in " + QDir::toNativeSeparators(out) + " were kept as they were.");
     EXPECT_EQ(everything(), before);
 
-    // A disk that takes no more: the file that could not be written is named.
+    // A disk that takes no more: the file that could not be written is named, not the picture
+    // whose data it could not store.
+    type(window->max_res(), "50");  // each picture made again, its data stored aside
+    write_file(path("card/p1.jpg"), noisy_jpeg());  // more data than a write buffer holds
     rlimit saved{};
     getrlimit(RLIMIT_FSIZE, &saved);
     const auto unlimited = qScopeGuard([&] {
@@ -189,16 +202,43 @@ TEST_F(album_shared_folder, a_job_that_does_not_complete_leaves_the_folder_as_it
     });
     std::signal(SIGXFSZ, SIG_IGN);
     rlimit limit = saved;
-    limit.rlim_cur = 1000;  // less than any picture's data
+    limit.rlim_cur = 300;  // less than any picture's data
     setrlimit(RLIMIT_FSIZE, &limit);
     window->PushButton9()->click();
     run();
     setrlimit(RLIMIT_FSIZE, &saved);
-    EXPECT_TRUE(messages().startsWith("Unable to write " + QDir::toNativeSeparators(out + "/01 p1.pdf") + "\n"))
+    EXPECT_TRUE(messages().startsWith("Unable to write " + QDir::toNativeSeparators(out + "/01 p1.pdf") +
+                                      "\nimage data cannot be stored\n"))
         << messages().toStdString();
     EXPECT_TRUE(messages().endsWith("\nThe files in " + QDir::toNativeSeparators(out) + " were kept as they were."))
         << messages().toStdString();
     EXPECT_EQ(everything(), before);
+}
+
+// A record the program's earlier version wrote knows the pictures by their paths: the album
+// written again from the same folder is still known by it.
+TEST_F(album_shared_folder, a_record_of_the_earlier_version_is_still_read) {
+    const QStringList files = photos("card", "p", {1, 2, 3});
+    new_album(files);
+    run();
+    QJsonArray recorded;
+    for (int k = 1; k <= 3; ++k) {
+        const QString name = QString("0%1 p%1.pdf").arg(k);
+        const QByteArray bytes = QByteArray::fromStdString(pdf_test::read_file((out + "/" + name).toStdString()));
+        recorded.append(QJsonObject{{"name", name},
+                                    {"size", QString::number(bytes.size())},
+                                    {"sha256", QString(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex())},
+                                    {"pictures", QJsonArray{files[k - 1] + "|1|1"}}});
+    }
+    const QJsonObject album{{"pictures", QJsonArray::fromStringList(files)}, {"faces", recorded}};
+    write_file(out + "/" + record, QJsonDocument(QJsonObject{{"albums", QJsonArray{album}}}).toJson());
+    drop("p2.jpg");
+    window->PushButton9()->click();
+    run();
+    EXPECT_EQ(earlier_face_questions(),
+              QStringList{"The output folder holds 2 PDFs of an earlier job of this album that this job does not "
+                          "write again (02 p2.pdf, 03 p3.pdf). Remove them once the job is complete ?"});
+    EXPECT_EQ(faces(), face_files({{"01 p1.pdf", {1}}, {"02 p3.pdf", {3}}}));
 }
 
 // Album A written again waits at its question while album B is written into the same folder for
