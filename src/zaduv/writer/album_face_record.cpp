@@ -62,7 +62,8 @@ std::optional<recorded_face> face_of(const QJsonValue& value) {
     const QJsonObject json = value.toObject();
     const QJsonValue name = json.value("name"), size = json.value("size"), sha256 = json.value("sha256");
     const std::optional<QStringList> pictures = texts_of(json.value("pictures"));
-    if (!value.isObject() || !name.isString() || !size.isString() || !sha256.isString() || !pictures) return std::nullopt;
+    if (!value.isObject() || !name.isString() || !size.isString() || !sha256.isString() || !pictures)
+        return std::nullopt;
     bool whole = false;
     const qint64 bytes = size.toString().toLongLong(&whole);
     if (!whole || bytes < 0) return std::nullopt;
@@ -176,9 +177,11 @@ QString write_face_record(const QString& folder, const album_face_record& record
 QString keep_damaged_record_aside(const QString& folder) {
     const QByteArray from = QFile::encodeName(face_record_path(folder));
     for (int n = 1;; ++n) {
-        const QByteArray aside = QFile::encodeName(QDir(folder).filePath(QStringLiteral(".zaduv_faces.damaged-%1.json").arg(n)));
-        if (rename_keeping_target(from, aside)) return {};
-        if (errno != EEXIST) return QStringLiteral("Unable to rename ") + QDir::toNativeSeparators(face_record_path(folder)) + '\n' + system_reason(errno);
+        const QString aside = QDir(folder).filePath(QStringLiteral(".zaduv_faces.damaged-%1.json").arg(n));
+        if (rename_keeping_target(from, QFile::encodeName(aside))) return {};
+        if (errno != EEXIST)
+            return QStringLiteral("Unable to rename ") + QDir::toNativeSeparators(face_record_path(folder)) + '\n' +
+                   system_reason(errno);
     }
 }
 
@@ -268,5 +271,6 @@ QString other_albums_faces_question(const QStringList& names) {
     return QStringLiteral("The output folder holds %1 of another album under %2 this job writes (%3). Replace %4 "
                           "with this album's %5 ?")
         .arg(counted_names(names), one ? QStringLiteral("a name") : QStringLiteral("names"), listed_names(names),
-             one ? QStringLiteral("it") : QStringLiteral("them"), one ? QStringLiteral("face") : QStringLiteral("faces"));
+             one ? QStringLiteral("it") : QStringLiteral("them"),
+             one ? QStringLiteral("face") : QStringLiteral("faces"));
 }

@@ -41,7 +41,8 @@ void album_output_folder::know_by_content(album_face_record& record) {
         for (recorded_face& face : album.faces)
             for (QString& key : face.pictures) {
                 const QStringList fields = key.split('|');
-                if (fields.size() == 3) key = face_picture_key(identity(fields[0]), fields[1].toLongLong(), fields[2].toInt());
+                if (fields.size() == 3)
+                    key = face_picture_key(identity(fields[0]), fields[1].toLongLong(), fields[2].toInt());
             }
     }
 }
@@ -125,8 +126,8 @@ void album_output_folder::find_earlier_faces(const recorded_album& album) {
 }
 
 QString album_output_folder::aside_path(const QString& face_path) {
-    const auto earlier = std::find_if(aside_.begin(), aside_.end(),
-                                      [&](const aside_face& face) { return face.face_path == face_path; });
+    const auto earlier =
+        std::find_if(aside_.begin(), aside_.end(), [&](const aside_face& face) { return face.face_path == face_path; });
     if (earlier != aside_.end()) {
         drop_aside(*earlier);
         aside_.erase(earlier);
@@ -160,7 +161,8 @@ std::optional<QString> album_output_folder::put_in_place() {
     if (!record_lock_ || !record_lock_->held()) record_lock_ = std::make_unique<face_record_lock>(folder_);
     QStringList written;
     for (aside_face& face : aside_) {
-        if (std::rename(QFile::encodeName(face.aside).constData(), QFile::encodeName(face.face_path).constData()) != 0) {
+        const QByteArray from = QFile::encodeName(face.aside), to = QFile::encodeName(face.face_path);
+        if (std::rename(from.constData(), to.constData()) != 0) {
             const QString problem = QStringLiteral("Unable to write ") + QDir::toNativeSeparators(face.face_path) +
                                     '\n' + QString::fromStdString(std::generic_category().message(errno));
             for (aside_face& left : aside_) drop_aside(left);
@@ -190,8 +192,9 @@ void album_output_folder::remove_earlier_faces() {
 // album's. Whether an earlier file is still as it was written is asked only before it is
 // removed: reading every face of a shared folder at every job would cost more than the job.
 void album_output_folder::merge_record(const QStringList& written) {
-    const QString not_recognised = QStringLiteral("The earlier faces in %1 could not be recognised and were left as they are.")
-                                       .arg(QDir::toNativeSeparators(folder_));
+    const QString not_recognised =
+        QStringLiteral("The earlier faces in %1 could not be recognised and were left as they are.")
+            .arg(QDir::toNativeSeparators(folder_));
     face_record_reading reading = read_record();
     if (reading.found == face_record_reading::outcome::not_a_file) {
         record_note_ = not_recognised;

@@ -80,7 +80,7 @@ private:
     QString folder_;
     std::function<bool(const QString&)> ask_;
     std::map<QString, QString> identities_by_file_;  // one digest per file, however many rows show it
-    QStringList identities_;     // each image row's picture identity; empty for a row without one
+    QStringList identities_;  // each image row's picture identity; empty for a row without one
     QStringList album_pictures_;
     std::map<QString, QStringList> keys_on_face_;
     bool whole_album_ = false;

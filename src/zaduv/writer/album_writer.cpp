@@ -282,9 +282,8 @@ void album_writer::state::name_faces() {
     for (std::size_t i = 0; i < job.size(); ++i)
         if (names[i]) faces[*names[i]] = job[i].pictures;
     const std::vector<std::optional<QString>> whole_names = job_face_names(whole, whole);
-    faces_to_write.whole_album = std::all_of(whole_names.begin(), whole_names.end(), [&](const std::optional<QString>& name) {
-        return !name || faces.contains(*name);
-    });
+    faces_to_write.whole_album = std::all_of(whole_names.begin(), whole_names.end(),
+                                             [&](const std::optional<QString>& name) { return !name || faces.contains(*name); });
     // A face with no album page on it only evens out a selection's sheets: on its own in a folder
     // sorted by name it would take a place in the album's print order.
     const auto evens_out = [](const face_to_name& face) {

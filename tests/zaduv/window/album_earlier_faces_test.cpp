@@ -39,8 +39,7 @@ TEST_F(album_earlier_faces, the_album_written_again_leaves_only_its_new_faces) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        QDir(out).removeRecursively();
-        QDir().mkpath(out);
+        empty_out();
         window->PushButton9()->click();  // "Clear Saved": a new album
         QStringList photos;
         for (int k = 1; k <= 6; ++k) photos << photo(k, QString("Bild 0%1.jpg").arg(k));
@@ -200,8 +199,7 @@ TEST_F(album_earlier_faces, a_face_printed_again_replaces_its_own_file) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        QDir(out).removeRecursively();
-        QDir().mkpath(out);
+        empty_out();
         window->PushButton9()->click();
         QStringList photos;
         for (int k = 1; k <= 4; ++k) photos << photo(k, QString("p%1.jpg").arg(k));

@@ -23,6 +23,11 @@ protected:
         out = path("out");
         ASSERT_TRUE(QDir().mkpath(out));
     }
+    // The output folder emptied, for the next case of a table.
+    void empty_out() {
+        QDir(out).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(out));
+    }
     // Picture k (from 1) is 450 + 30k by 225 + 15k pixels at 300 ppi: its width in a PDF tells which
     // it is, and its size in millimetres has two decimals, so it is in proportion.
     QString photo(int k, const QString& name) {

@@ -42,7 +42,8 @@ protected:
     // Every entry of `out`, hidden ones too, by its SHA-256, or what it is when it is no file.
     std::map<QString, QString> everything() const {
         std::map<QString, QString> entries = contents(out);
-        for (const QString& name : QDir(out).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+        const QDir::Filters all = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
+        for (const QString& name : QDir(out).entryList(all)) {
             const QFileInfo info(out + "/" + name);
             if (info.isSymLink()) entries[name] = "link to " + info.symLinkTarget();
             else if (!info.isFile()) entries[name] = "no file";
@@ -86,8 +87,7 @@ TEST_F(album_shared_folder, the_album_brought_again_from_another_folder_is_the_s
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        QDir(out).removeRecursively();
-        QDir().mkpath(out);
+        empty_out();
         new_album(photos("card", "Bild ", {1, 2, 3, 4}));
         run();
         ASSERT_EQ(faces(), face_files({{"01 Bild 1.pdf", {1}}, {"02 Bild 2.pdf", {2}}, {"03 Bild 3.pdf", {3}},
@@ -127,8 +127,7 @@ TEST_F(album_shared_folder, another_album_is_never_taken_for_this_one) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        QDir(out).removeRecursively();
-        QDir().mkpath(out);
+        empty_out();
         const auto named = [this](const QList<int>& numbers) {
             QStringList files;
             for (int k : numbers) files << photo(k, QString("shoot/%1%2.jpg").arg(k < 9 ? "s" : "t").arg(k));
@@ -150,7 +149,8 @@ TEST_F(album_shared_folder, another_album_is_never_taken_for_this_one) {
         }
         // The first album's faces under other names stay byte for byte.
         for (const auto& [name, sha] : first)
-            if (!c.second_faces.contains(name)) EXPECT_EQ(now.count(name) ? now.at(name) : "(removed)", sha) << name.toStdString();
+            if (!c.second_faces.contains(name))
+                EXPECT_EQ(now.count(name) ? now.at(name) : "(removed)", sha) << name.toStdString();
         for (const auto& [name, pictures] : c.second_faces) EXPECT_EQ(after.at(name), pictures) << name.toStdString();
         EXPECT_EQ(now.size(), first.size() + c.second_faces.size() - 1);
     }
@@ -187,7 +187,8 @@ TEST_F(album_shared_folder, a_job_that_does_not_complete_leaves_the_folder_as_it
     ::close(other_job);
     ASSERT_TRUE(!runner->busy() || idle.wait(60000));
     EXPECT_EQ(earlier_face_questions().size(), 1);
-    EXPECT_EQ(messages(), "Process aborted.\nThe files in " + QDir::toNativeSeparators(out) + " were kept as they were.");
+    const QString kept = "The files in " + QDir::toNativeSeparators(out) + " were kept as they were.";
+    EXPECT_EQ(messages(), "Process aborted.\n" + kept);
     EXPECT_EQ(everything(), before);
 
     // A disk that takes no more: the file that could not be written is named, not the picture
@@ -210,7 +211,7 @@ TEST_F(album_shared_folder, a_job_that_does_not_complete_leaves_the_folder_as_it
     EXPECT_TRUE(messages().startsWith("Unable to write " + QDir::toNativeSeparators(out + "/01 p1.pdf") +
                                       "\nimage data cannot be stored\n"))
         << messages().toStdString();
-    EXPECT_TRUE(messages().endsWith("\nThe files in " + QDir::toNativeSeparators(out) + " were kept as they were."))
+    EXPECT_TRUE(messages().endsWith("\n" + kept))
         << messages().toStdString();
     EXPECT_EQ(everything(), before);
 }
@@ -225,9 +226,10 @@ TEST_F(album_shared_folder, a_record_of_the_earlier_version_is_still_read) {
     for (int k = 1; k <= 3; ++k) {
         const QString name = QString("0%1 p%1.pdf").arg(k);
         const QByteArray bytes = QByteArray::fromStdString(pdf_test::read_file((out + "/" + name).toStdString()));
+        const QString sha256 = QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
         recorded.append(QJsonObject{{"name", name},
                                     {"size", QString::number(bytes.size())},
-                                    {"sha256", QString(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex())},
+                                    {"sha256", sha256},
                                     {"pictures", QJsonArray{files[k - 1] + "|1|1"}}});
     }
     const QJsonObject album{{"pictures", QJsonArray::fromStringList(files)}, {"faces", recorded}};
@@ -291,8 +293,7 @@ TEST_F(album_shared_folder, a_damaged_record_is_kept_aside) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        QDir(out).removeRecursively();
-        QDir().mkpath(out);
+        empty_out();
         new_album(photos("card", "p", {1, 2, 3, 4}));
         run();
         write_file(out + "/" + record, c.damaged);
@@ -327,8 +328,7 @@ TEST_F(album_shared_folder, a_pipe_or_a_link_at_the_records_name_is_left_alone) 
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        QDir(out).removeRecursively();
-        QDir().mkpath(out);
+        empty_out();
         write_file(outside, "the user's notes");
         c.make();
         const std::map<QString, QString> before = everything();
