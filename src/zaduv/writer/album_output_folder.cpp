@@ -17,6 +17,15 @@
 #include "pdf/replace_file.h"
 #include "zaduv/writer/face_planning.h"
 
+namespace {
+
+QString unable_to_move_in(const QString& face_path, int error) {
+    return QStringLiteral("Unable to write ") + QDir::toNativeSeparators(face_path) + '\n' +
+           QString::fromStdString(std::generic_category().message(error));
+}
+
+}  // namespace
+
 album_output_folder::album_output_folder(QString folder, std::function<bool(const QString&)> ask)
     : folder_(std::move(folder)), ask_(std::move(ask)) {}
 
@@ -139,8 +148,12 @@ QString album_output_folder::aside_path(const QString& face_path) {
 }
 
 void album_output_folder::written_aside(const QString& face_path) {
+    // A job of very many faces leaves the later ones unlocked rather than run out of open files.
+    constexpr std::ptrdiff_t most_locked = 256;
+    const std::ptrdiff_t locked =
+        std::count_if(aside_.begin(), aside_.end(), [](const aside_face& face) { return face.lock >= 0; });
     for (aside_face& face : aside_) {
-        if (face.face_path != face_path) continue;
+        if (face.face_path != face_path || locked >= most_locked) continue;
         face.lock = ::open(QFile::encodeName(face.aside).constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         if (face.lock >= 0) ::flock(face.lock, LOCK_EX | LOCK_NB);
     }
@@ -159,12 +172,15 @@ void album_output_folder::wait_for_record() {
 
 std::optional<QString> album_output_folder::put_in_place() {
     if (!record_lock_ || !record_lock_->held()) record_lock_ = std::make_unique<face_record_lock>(folder_);
+    // A folder at a face's name would stop the faces halfway in: found before any is moved.
+    for (const aside_face& face : aside_)
+        if (QFileInfo(face.face_path).isDir() && !QFileInfo(face.face_path).isSymLink())
+            return unable_to_move_in(face.face_path, EISDIR);
     QStringList written;
     for (aside_face& face : aside_) {
         const QByteArray from = QFile::encodeName(face.aside), to = QFile::encodeName(face.face_path);
         if (std::rename(from.constData(), to.constData()) != 0) {
-            const QString problem = QStringLiteral("Unable to write ") + QDir::toNativeSeparators(face.face_path) +
-                                    '\n' + QString::fromStdString(std::generic_category().message(errno));
+            const QString problem = unable_to_move_in(face.face_path, errno);
             for (aside_face& left : aside_) drop_aside(left);
             aside_.clear();
             return problem;

@@ -208,12 +208,22 @@ TEST_F(album_shared_folder, a_job_that_does_not_complete_leaves_the_folder_as_it
     window->PushButton9()->click();
     run();
     setrlimit(RLIMIT_FSIZE, &saved);
+    type(window->max_res(), "200");
     EXPECT_TRUE(messages().startsWith("Unable to write " + QDir::toNativeSeparators(out + "/01 p1.pdf") +
                                       "\nimage data cannot be stored\n"))
         << messages().toStdString();
     EXPECT_TRUE(messages().endsWith("\n" + kept))
         << messages().toStdString();
     EXPECT_EQ(everything(), before);
+
+    // A folder of the last face's name: found once the faces are written, before any is moved in.
+    ASSERT_TRUE(QDir(out).mkdir("03 p4.pdf"));
+    const std::map<QString, QString> with_folder = everything();
+    window->PushButton9()->click();
+    run();
+    EXPECT_EQ(messages(),
+              "Unable to write " + QDir::toNativeSeparators(out + "/03 p4.pdf") + "\nIs a directory\n" + kept);
+    EXPECT_EQ(everything(), with_folder);
 }
 
 // A record the program's earlier version wrote knows the pictures by their paths: the album
