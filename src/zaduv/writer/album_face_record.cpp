@@ -1,5 +1,10 @@
 #include "zaduv/writer/album_face_record.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -7,24 +12,22 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 #include <QSet>
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <system_error>
 
+#include "pdf/replace_file.h"
 #include "zaduv/writer/album_output_names.h"
 
 namespace {
 
 // Hidden where a hidden name is a dot, so that a hot folder taking every PDF passes it by.
 const QString record_name = QStringLiteral(".zaduv_faces.json");
+const QString lock_name = QStringLiteral(".zaduv_faces.lock");
 
 QJsonArray json_texts(const QStringList& texts) { return QJsonArray::fromStringList(texts); }
-
-QStringList texts_of(const QJsonValue& value) {
-    QStringList texts;
-    for (const QJsonValue& text : value.toArray()) texts << text.toString();
-    return texts;
-}
 
 QJsonObject json_face(const recorded_face& face) {
     return {{"name", face.name},
@@ -33,9 +36,65 @@ QJsonObject json_face(const recorded_face& face) {
             {"pictures", json_texts(face.pictures)}};
 }
 
-recorded_face face_of(const QJsonObject& json) {
-    return {json.value("name").toString(), json.value("size").toString().toLongLong(),
-            json.value("sha256").toString().toLatin1(), texts_of(json.value("pictures"))};
+QByteArray record_bytes(const album_face_record& record) {
+    QJsonArray albums;
+    for (const recorded_album& album : record.albums) {
+        QJsonArray faces;
+        for (const recorded_face& face : album.faces) faces.append(json_face(face));
+        albums.append(QJsonObject{{"pictures", json_texts(album.pictures)}, {"faces", faces}});
+    }
+    return QJsonDocument(QJsonObject{{"albums", albums}}).toJson();
+}
+
+// A record's values are taken only when each is of its kind: a record edited by hand or cut
+// short is damaged, not a record of fewer faces.
+std::optional<QStringList> texts_of(const QJsonValue& value) {
+    if (!value.isArray()) return std::nullopt;
+    QStringList texts;
+    for (const QJsonValue& text : value.toArray()) {
+        if (!text.isString()) return std::nullopt;
+        texts << text.toString();
+    }
+    return texts;
+}
+
+std::optional<recorded_face> face_of(const QJsonValue& value) {
+    const QJsonObject json = value.toObject();
+    const QJsonValue name = json.value("name"), size = json.value("size"), sha256 = json.value("sha256");
+    const std::optional<QStringList> pictures = texts_of(json.value("pictures"));
+    if (!value.isObject() || !name.isString() || !size.isString() || !sha256.isString() || !pictures)
+        return std::nullopt;
+    bool whole = false;
+    const qint64 bytes = size.toString().toLongLong(&whole);
+    if (!whole || bytes < 0) return std::nullopt;
+    return recorded_face{name.toString(), bytes, sha256.toString().toLatin1(), *pictures};
+}
+
+std::optional<recorded_album> album_of(const QJsonValue& value) {
+    const std::optional<QStringList> pictures = texts_of(value.toObject().value("pictures"));
+    const QJsonValue faces = value.toObject().value("faces");
+    if (!value.isObject() || !pictures || !faces.isArray()) return std::nullopt;
+    recorded_album album{*pictures, {}};
+    for (const QJsonValue& face : faces.toArray()) {
+        std::optional<recorded_face> read = face_of(face);
+        if (!read) return std::nullopt;
+        album.faces.push_back(std::move(*read));
+    }
+    return album;
+}
+
+std::optional<album_face_record> record_of(const QByteArray& bytes) {
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
+    const QJsonValue albums = document.object().value("albums");
+    if (error.error != QJsonParseError::NoError || !document.isObject() || !albums.isArray()) return std::nullopt;
+    album_face_record record;
+    for (const QJsonValue& album : albums.toArray()) {
+        std::optional<recorded_album> read = album_of(album);
+        if (!read) return std::nullopt;
+        record.albums.push_back(std::move(*read));
+    }
+    return record;
 }
 
 std::optional<QByteArray> sha256_of(const QString& path) {
@@ -46,46 +105,111 @@ std::optional<QByteArray> sha256_of(const QString& path) {
     return hash.result().toHex();
 }
 
+QString unable_to_write(const QString& path, const QString& reason) {
+    return QStringLiteral("Unable to write ") + QDir::toNativeSeparators(path) + '\n' + reason;
+}
+
+QString system_reason(int error) { return QString::fromStdString(std::generic_category().message(error)); }
+
+// What lies at `path`, the link itself where it is one; nullopt when nothing does.
+std::optional<mode_t> entry_type(const QString& path) {
+    struct stat entry {};
+    if (::lstat(QFile::encodeName(path).constData(), &entry) != 0) return std::nullopt;
+    return entry.st_mode & S_IFMT;
+}
+
+// Renamed only where no file has the new name: a file kept aside earlier stays as well.
+bool rename_keeping_target(const QByteArray& from, const QByteArray& to) {
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0) return true;
+    if (errno != EINVAL && errno != ENOSYS) return false;
+    // A file system without that rename: a second name made first, which fails where one is.
+    return ::link(from.constData(), to.constData()) == 0 && ::unlink(from.constData()) == 0;
+}
+
 }  // namespace
 
 QString face_record_path(const QString& folder) { return QDir(folder).filePath(record_name); }
 
-album_face_record read_face_record(const QString& folder) {
-    QFile file(face_record_path(folder));
-    if (!file.open(QIODevice::ReadOnly)) return {};
-    album_face_record record;
-    for (const QJsonValue& album : QJsonDocument::fromJson(file.readAll()).object().value("albums").toArray()) {
-        recorded_album& entry = record.albums.emplace_back();
-        entry.pictures = texts_of(album.toObject().value("pictures"));
-        for (const QJsonValue& face : album.toObject().value("faces").toArray())
-            entry.faces.push_back(face_of(face.toObject()));
+face_record_reading read_face_record(const QString& folder) {
+    const QString path = face_record_path(folder);
+    const std::optional<mode_t> type = entry_type(path);
+    if (!type) return {};
+    using outcome = face_record_reading::outcome;
+    if (*type != S_IFREG) return {outcome::not_a_file, {}};
+    // Not blocking, not through a link: whatever took the name since is no record either.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return {outcome::not_a_file, {}};
+    struct stat opened {};
+    QFile file;
+    if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode) ||
+        !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return {outcome::not_a_file, {}};
     }
-    return record;
+    std::optional<album_face_record> record = record_of(file.readAll());
+    if (!record) return {outcome::damaged, {}};
+    return {outcome::read, std::move(*record)};
 }
 
 QString write_face_record(const QString& folder, const album_face_record& record) {
-    QJsonArray albums;
-    for (const recorded_album& album : record.albums) {
-        QJsonArray faces;
-        for (const recorded_face& face : album.faces) faces.append(json_face(face));
-        albums.append(QJsonObject{{"pictures", json_texts(album.pictures)}, {"faces", faces}});
+    const QString path = face_record_path(folder);
+    if (const std::optional<mode_t> type = entry_type(path); type && *type != S_IFREG)
+        return unable_to_write(path, QStringLiteral("Something other than a file has its name."));
+    const std::filesystem::path target = QFileInfo(path).filesystemFilePath();
+    const std::filesystem::path temporary = temporary_beside(target);
+    const QByteArray bytes = record_bytes(record);
+    try {
+        write_temporary(temporary, [&](std::FILE* file) {
+            if (std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), file) != std::size_t(bytes.size()) ||
+                std::fflush(file) != 0)
+                throw std::system_error(errno, std::generic_category());
+        });
+    } catch (const std::system_error& error) {
+        return unable_to_write(path, QString::fromStdString(error.code().message()));
     }
-    QSaveFile file(face_record_path(folder));
-    if (file.open(QIODevice::WriteOnly) && file.write(QJsonDocument(QJsonObject{{"albums", albums}}).toJson()) >= 0 &&
-        file.commit())
-        return {};
-    return QStringLiteral("Unable to write ") + QDir::toNativeSeparators(file.fileName()) + '\n' + file.errorString();
+    std::error_code renamed;
+    std::filesystem::rename(temporary, target, renamed);
+    if (!renamed) return {};
+    std::filesystem::remove(temporary, renamed);
+    return unable_to_write(path, QString::fromStdString(renamed.message()));
+}
+
+QString keep_damaged_record_aside(const QString& folder) {
+    const QByteArray from = QFile::encodeName(face_record_path(folder));
+    for (int n = 1;; ++n) {
+        const QString aside = QDir(folder).filePath(QStringLiteral(".zaduv_faces.damaged-%1.json").arg(n));
+        if (rename_keeping_target(from, QFile::encodeName(aside))) return {};
+        if (errno != EEXIST)
+            return QStringLiteral("Unable to rename ") + QDir::toNativeSeparators(face_record_path(folder)) + '\n' +
+                   system_reason(errno);
+    }
+}
+
+face_record_lock::face_record_lock(const QString& folder, bool make) {
+    // Opened for writing, as a shared disk grants an exclusive lock only then.
+    fd_ = ::open(QFile::encodeName(QDir(folder).filePath(lock_name)).constData(),
+                 O_RDWR | (make ? O_CREAT : 0) | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+    struct stat opened {};
+    if (fd_ >= 0 && (::fstat(fd_, &opened) != 0 || !S_ISREG(opened.st_mode) || ::flock(fd_, LOCK_EX) != 0)) {
+        ::close(fd_);
+        fd_ = -1;
+    }
+}
+
+face_record_lock::~face_record_lock() {
+    if (fd_ >= 0) ::close(fd_);
 }
 
 std::optional<std::size_t> same_album(const album_face_record& record, const QStringList& pictures) {
     const QSet<QString> ours(pictures.begin(), pictures.end());
+    const auto most_of = [](qsizetype shared, qsizetype album) { return shared * 3 >= album * 2; };
     std::optional<std::size_t> best;
     qsizetype best_shared = 0;
     for (std::size_t index = 0; index < record.albums.size(); ++index) {
         const QStringList& theirs = record.albums[index].pictures;
         const QSet<QString> recorded(theirs.begin(), theirs.end());
         const qsizetype shared = QSet<QString>(recorded).intersect(ours).size();
-        if (shared * 2 > std::min(recorded.size(), ours.size()) && shared > best_shared) {
+        if (shared > best_shared && most_of(shared, ours.size()) && most_of(shared, recorded.size())) {
             best = index;
             best_shared = shared;
         }
@@ -93,13 +217,20 @@ std::optional<std::size_t> same_album(const album_face_record& record, const QSt
     return best;
 }
 
-QString face_picture_key(const QString& file, qint64 part, int occurrence) {
-    return QStringLiteral("%1|%2|%3").arg(file).arg(part).arg(occurrence);
+QString picture_identity(const QString& path) {
+    const QFileInfo info(path);
+    return QStringLiteral("%1|%2|%3")
+        .arg(info.fileName())
+        .arg(info.size())
+        .arg(QString::fromLatin1(sha256_of(path).value_or(QByteArray())));
 }
 
-recorded_face fingerprint_face(const QString& path, const QStringList& pictures) {
-    const QFileInfo info(path);
-    return {info.fileName(), info.size(), sha256_of(path).value_or(QByteArray()), pictures};
+QString face_picture_key(const QString& identity, qint64 part, int occurrence) {
+    return QStringLiteral("%1|%2|%3").arg(identity).arg(part).arg(occurrence);
+}
+
+recorded_face fingerprint_face(const QString& path, const QString& name, const QStringList& pictures) {
+    return {name, QFileInfo(path).size(), sha256_of(path).value_or(QByteArray()), pictures};
 }
 
 bool still_as_written(const QString& folder, const recorded_face& face) {
@@ -111,13 +242,35 @@ bool still_as_written(const QString& folder, const recorded_face& face) {
     return sha256_of(info.filePath()) == face.sha256;
 }
 
-QString earlier_faces_question(const QStringList& names) {
+namespace {
+
+// "1 PDF", "N PDFs".
+QString counted_names(const QStringList& names) {
+    return names.size() == 1 ? QStringLiteral("1 PDF") : QStringLiteral("%1 PDFs").arg(names.size());
+}
+
+// "A, B, C, D, E and K more".
+QString listed_names(const QStringList& names) {
     constexpr qsizetype named = 5;
     QString listed = names.mid(0, named).join(QStringLiteral(", "));
     if (names.size() > named) listed += QStringLiteral(" and %1 more").arg(names.size() - named);
-    const bool one = names.size() == 1;
+    return listed;
+}
+
+}  // namespace
+
+QString earlier_faces_question(const QStringList& names) {
     return QStringLiteral("The output folder holds %1 of an earlier job of this album that this job does not write "
                           "again (%2). Remove %3 once the job is complete ?")
-        .arg(one ? QStringLiteral("1 PDF") : QStringLiteral("%1 PDFs").arg(names.size()), listed,
-             one ? QStringLiteral("it") : QStringLiteral("them"));
+        .arg(counted_names(names), listed_names(names),
+             names.size() == 1 ? QStringLiteral("it") : QStringLiteral("them"));
+}
+
+QString other_albums_faces_question(const QStringList& names) {
+    const bool one = names.size() == 1;
+    return QStringLiteral("The output folder holds %1 of another album under %2 this job writes (%3). Replace %4 "
+                          "with this album's %5 ?")
+        .arg(counted_names(names), one ? QStringLiteral("a name") : QStringLiteral("names"), listed_names(names),
+             one ? QStringLiteral("it") : QStringLiteral("them"),
+             one ? QStringLiteral("face") : QStringLiteral("faces"));
 }

@@ -19,8 +19,8 @@ struct recorded_face {
 };
 
 // One album's faces in the folder. The album is known by its pictures (the image rows, default
-// pages left out): a list edited since keeps most of them, or is most of them; another album
-// shares few or none.
+// pages left out, each by picture_identity): a list edited since keeps most of them; another
+// album shares few of them.
 struct recorded_album {
     QStringList pictures;
     std::vector<recorded_face> faces;
@@ -33,23 +33,58 @@ struct album_face_record {
 // The record's file in `folder`.
 QString face_record_path(const QString& folder);
 
-// The record of `folder`; empty when there is none or it cannot be read, so that nothing in the
-// folder is taken for a job's own.
-album_face_record read_face_record(const QString& folder);
+// The record of a folder as read: none there, read whole, or something at its name that is no
+// record (damaged: cut short, not JSON, values of the wrong kind) or no plain file (a link, a
+// pipe), which is never read, written over or written through.
+struct face_record_reading {
+    enum class outcome { none, read, damaged, not_a_file };
+    outcome found = outcome::none;
+    album_face_record record;
+    bool unreadable() const { return found == outcome::damaged || found == outcome::not_a_file; }
+};
+face_record_reading read_face_record(const QString& folder);
 
-// Written to a temporary file and renamed over the record; why it failed, empty when done.
+// Written to a temporary file and renamed over the record, which must be absent or a plain file;
+// why it failed, empty when done.
 QString write_face_record(const QString& folder, const album_face_record& record);
 
-// The recorded album that is the album of `pictures`: the one sharing the most pictures with it,
-// provided they are more than half of the pictures of the smaller of the two. nullopt when none is.
+// A damaged record renamed aside to a hidden name of its own beside it, never over another file:
+// kept for whoever wants to look at it, and out of the way of the next record. Why it failed,
+// empty when done.
+QString keep_damaged_record_aside(const QString& folder);
+
+// The folder's record held for one job's read, merge and write, against the jobs of other
+// windows, programs and machines writing into the same folder (a lock on a file beside it, which
+// a shared disk passes on). Without a lock file that can be made the record is used unlocked.
+// `make` false: only a lock file already there is waited for, and none is made.
+class face_record_lock {
+public:
+    explicit face_record_lock(const QString& folder, bool make = true);
+    ~face_record_lock();
+    face_record_lock(const face_record_lock&) = delete;
+    face_record_lock& operator=(const face_record_lock&) = delete;
+    bool held() const { return fd_ >= 0; }
+
+private:
+    int fd_ = -1;
+};
+
+// The album of `pictures` in the record: the recorded album sharing the most pictures with it,
+// provided the shared pictures are at least two thirds of each of the two albums. nullopt when
+// none is.
 std::optional<std::size_t> same_album(const album_face_record& record, const QStringList& pictures);
 
-// A picture on a face, as a later job of the edited list still knows it: the picture's file, its
-// part, and which of the list's rows naming that file it is (a picture listed twice is two pages).
-QString face_picture_key(const QString& file, qint64 part, int occurrence);
+// A picture as any job knows it wherever its file lies: its file name, size and the SHA-256 of
+// its content, so that the same photos brought again from another folder or machine are the same
+// pictures. A file that cannot be read is known by its name and size.
+QString picture_identity(const QString& path);
 
-// The file at `path` as it is now, with the pictures on it.
-recorded_face fingerprint_face(const QString& path, const QStringList& pictures);
+// A picture on a face, as a later job of the edited list still knows it: the picture, its part,
+// and which of the list's rows showing that picture it is (a picture listed twice is two pages).
+QString face_picture_key(const QString& identity, qint64 part, int occurrence);
+
+// The file at `path` as it is now, under the name `name`, with the pictures on it.
+recorded_face fingerprint_face(const QString& path, const QString& name, const QStringList& pictures);
 
 // Whether the face's file is still in `folder` as it was written: a plain file of the recorded
 // size and content.
@@ -57,3 +92,6 @@ bool still_as_written(const QString& folder, const recorded_face& face);
 
 // The question before a job that would remove the earlier faces `names` once it is complete.
 QString earlier_faces_question(const QStringList& names);
+
+// The question before a job that would write over the faces `names` of another album.
+QString other_albums_faces_question(const QStringList& names);

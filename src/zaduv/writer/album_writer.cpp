@@ -21,9 +21,9 @@
 #include "zaduv/model/album_cell_placement.h"
 #include "zaduv/model/description_variables.h"
 #include "zaduv/writer/album_completed_files.h"
-#include "zaduv/writer/album_face_record.h"
 #include "zaduv/writer/album_image_preparation.h"
 #include "zaduv/writer/album_orientation.h"
+#include "zaduv/writer/album_output_folder.h"
 #include "zaduv/writer/album_output_names.h"
 #include "zaduv/writer/album_page_order.h"
 #include "zaduv/writer/album_sheet_geometry.h"
@@ -87,15 +87,11 @@ struct album_writer::state {
     QStringList document_pages;  // the selected pages the open document holds
     album_completed_files completed;
     // Per-face output: each group's face names, none for a face with nothing to print; the
-    // pictures each name's file holds; whether the job writes every face of the whole album.
+    // faces by name with the pictures on each, and whether they are every face of the whole album.
     std::vector<std::vector<std::optional<QString>>> face_names;
-    std::map<QString, QStringList> pictures_on_face;
-    bool prints_whole_album = false;
-    // Per-face output: the folder's record of faces, this album's entry in it, and the earlier
-    // faces of the album the job removes once it is complete.
-    std::optional<album_face_record> face_record;
-    std::optional<std::size_t> album_in_record;
-    std::vector<recorded_face> earlier_to_remove;
+    album_faces_to_write faces_to_write;
+    // Per-face output: the folder the faces go to, once its questions are asked.
+    std::optional<album_output_folder> face_folder;
     QString s_pages;
     decoration_state deco;
     int pv = 0;  // cells visited in the group, blank ones too
@@ -146,16 +142,12 @@ struct album_writer::state {
     struct face_of_job {
         qsizetype group = 0;
         face_to_name face;
-        QStringList pictures;
+        std::vector<face_picture> pictures;
     };
     void name_faces();
     std::vector<face_of_job> faces_to_name();
-    QStringList picture_keys(const face_plan& face) const;
-    QStringList album_pictures() const;
-    void check_other_albums_faces() const;
-    void ask_about_earlier_faces();
-    void remove_earlier_faces();
-    void record_faces();
+    std::vector<face_picture> pictures_on(const face_plan& face) const;
+    void prepare_face_folder();
     QString split_folder_path() const { return output_path(QStringLiteral("Split_Jpegs")); }
     void check_split_folder() const;
     void prepare_split_folder();
@@ -187,6 +179,7 @@ struct album_writer::state {
     image_preparation_options picture_options() const;
     bool insert_picture(const prepared_image& picture, const QRectF& box);
     job_stop engine_stop(const QString& what) const;
+    job_stop placing_stop(const QString& picture) const;
     void end_job();
     void fail(const QString& message);
     void record_completed_files();
@@ -198,7 +191,7 @@ void album_writer::state::run() {
     // Every question comes before anything is deleted or written.
     plan_pages();
     name_faces();
-    ask_about_earlier_faces();
+    prepare_face_folder();
     prepare_split_folder();
     for (qsizetype g = 0; g < in.psel.size(); ++g) {
         if (cancelled()) break;
@@ -285,16 +278,26 @@ void album_writer::state::name_faces() {
 
     std::vector<face_to_name> job_faces;
     for (const face_of_job& face : job) job_faces.push_back(face.face);
-    const std::vector<std::optional<QString>> names = job_face_names(whole, job_faces);
+    std::vector<std::optional<QString>> names = job_face_names(whole, job_faces);
+    std::map<QString, std::vector<face_picture>>& faces = faces_to_write.faces;
+    for (std::size_t i = 0; i < job.size(); ++i)
+        if (names[i]) faces[*names[i]] = job[i].pictures;
+    const std::vector<std::optional<QString>> whole_names = job_face_names(whole, whole);
+    faces_to_write.whole_album = std::all_of(whole_names.begin(), whole_names.end(),
+                                             [&](const std::optional<QString>& name) { return !name || faces.contains(*name); });
+    // A face with no album page on it only evens out a selection's sheets: on its own in a folder
+    // sorted by name it would take a place in the album's print order.
+    const auto evens_out = [](const face_to_name& face) {
+        return std::all_of(face.pages.begin(), face.pages.end(), [](int page) { return page <= 0; });
+    };
     face_names.assign(static_cast<std::size_t>(in.psel.size()), {});
     for (std::size_t i = 0; i < job.size(); ++i) {
+        if (names[i] && !faces_to_write.whole_album && evens_out(job[i].face)) {
+            faces.erase(*names[i]);
+            names[i].reset();
+        }
         face_names[static_cast<std::size_t>(job[i].group)].push_back(names[i]);
-        if (names[i]) pictures_on_face[*names[i]] = job[i].pictures;
     }
-    const std::vector<std::optional<QString>> whole_names = job_face_names(whole, whole);
-    prints_whole_album = std::all_of(whole_names.begin(), whole_names.end(), [&](const std::optional<QString>& name) {
-        return !name || pictures_on_face.contains(*name);
-    });
 }
 
 // Every face of the job as its groups are laid out now, in print order, with the name it takes
@@ -319,112 +322,26 @@ std::vector<album_writer::state::face_of_job> album_writer::state::faces_to_name
             face.face.anchor_page = first_page(face.face.pages);
             if (face.face.anchor_page == 0 && layout.double_sided && (ip ^ 1) < layout.faces.size())
                 face.face.anchor_page = first_page(face_pages(layout.faces[ip ^ 1]));
-            face.pictures = picture_keys(plan[static_cast<std::size_t>(ip)]);
+            face.pictures = pictures_on(plan[static_cast<std::size_t>(ip)]);
         }
     }
     return faces;
 }
 
-// The pictures on a face as a later job of the edited list still knows them.
-QStringList album_writer::state::picture_keys(const face_plan& face) const {
-    QStringList keys;
-    for (const cell_plan& cell : face.cells) {
-        if (!cell.has_image) continue;
-        const QString& file = in.files[cell.img_no];
-        const int occurrence = static_cast<int>(in.files.mid(0, cell.img_no).count(file)) + 1;
-        keys << face_picture_key(file, in.pages.pgs.value(cell.page_no, 1), occurrence);
-    }
-    return keys;
-}
-
-// The album's own pictures: its default pages are the same pictures in every album.
-QStringList album_writer::state::album_pictures() const {
-    QStringList pictures;
-    for (qsizetype row = 0; row < in.files.size(); ++row) {
-        const QString marker = s.m_default.value(row);
-        if (!in.files[row].isEmpty() && !is_marker(marker, "Defaultf") && !is_marker(marker, "Defaultb"))
-            pictures << in.files[row];
-    }
+std::vector<face_picture> album_writer::state::pictures_on(const face_plan& face) const {
+    std::vector<face_picture> pictures;
+    for (const cell_plan& cell : face.cells)
+        if (cell.has_image) pictures.push_back({cell.img_no, in.pages.pgs.value(cell.page_no, 1)});
     return pictures;
 }
 
-// Another album's faces written into the same folder stay as they are: a name of this job that
-// one of them has refuses the job.
-void album_writer::state::check_other_albums_faces() const {
-    const album_face_record record = read_face_record(parent_folder);
-    const std::optional<std::size_t> ours = same_album(record, album_pictures());
-    for (std::size_t index = 0; index < record.albums.size(); ++index) {
-        if (index == ours) continue;
-        for (const recorded_face& face : record.albums[index].faces)
-            if (pictures_on_face.contains(face.name) && still_as_written(parent_folder, face))
-                throw job_stop{QStringLiteral("%1 holds %2 of another album, which this job would replace. "
-                                              "Please select another Destination Folder.")
-                                   .arg(QDir::toNativeSeparators(parent_folder), face.name)};
-    }
-}
-
-// The earlier faces of this album in the folder that the job does not write again, and that it
-// removes once it is complete: all of them when it prints the whole album, else those holding a
-// picture it prints again, so that no page is left in two files from two jobs. Asked once,
-// before anything is written; "No" keeps them.
-void album_writer::state::ask_about_earlier_faces() {
+// The folder's questions, asked once before anything is written.
+void album_writer::state::prepare_face_folder() {
     if (s.m_combine_jpegs) return;
-    face_record = read_face_record(parent_folder);
-    album_in_record = same_album(*face_record, album_pictures());
-    if (!album_in_record) return;
-    QSet<QString> printed;
-    for (const auto& [name, pictures] : pictures_on_face)
-        for (const QString& picture : pictures) printed.insert(picture);
-    const auto prints_again = [&](const recorded_face& face) {
-        return std::any_of(face.pictures.begin(), face.pictures.end(),
-                           [&](const QString& picture) { return printed.contains(picture); });
-    };
-    QStringList names;
-    for (const recorded_face& face : face_record->albums[*album_in_record].faces) {
-        if (pictures_on_face.contains(face.name) || !(prints_whole_album || prints_again(face))) continue;
-        if (!still_as_written(parent_folder, face)) continue;
-        earlier_to_remove.push_back(face);
-        names << face.name;
-    }
-    names.sort();  // in print order
-    if (!names.isEmpty() && !ask(earlier_faces_question(names))) earlier_to_remove.clear();
-}
-
-// Each file is checked again: one changed since the question is no longer the job's to remove.
-void album_writer::state::remove_earlier_faces() {
-    for (const recorded_face& face : earlier_to_remove)
-        if (still_as_written(parent_folder, face)) QFile::remove(QDir(parent_folder).filePath(face.name));
-}
-
-// The faces of the album in the folder as the job leaves them: those it wrote, and the earlier
-// ones still there. A name the job wrote is no longer another album's. Whether an earlier file is
-// still as it was written is asked only before it is removed: reading every face of a shared
-// folder at every job would cost more than the job.
-void album_writer::state::record_faces() {
-    if (!face_record) return;
-    QSet<QString> written;
-    recorded_album album;
-    album.pictures = album_pictures();
-    for (const QString& path : completed.paths()) {
-        const recorded_face face = fingerprint_face(path, pictures_on_face[QFileInfo(path).fileName()]);
-        written.insert(face.name);
-        album.faces.push_back(face);
-    }
-    for (std::size_t index = 0; index < face_record->albums.size(); ++index) {
-        std::vector<recorded_face>& faces = face_record->albums[index].faces;
-        std::erase_if(faces, [&](const recorded_face& face) {
-            return written.contains(face.name) || !QFileInfo::exists(QDir(parent_folder).filePath(face.name));
-        });
-        if (index == album_in_record) album.faces.insert(album.faces.begin(), faces.begin(), faces.end());
-    }
-    if (album_in_record) face_record->albums[*album_in_record] = album;
-    else face_record->albums.push_back(album);
-    std::erase_if(face_record->albums, [](const recorded_album& entry) { return entry.faces.empty(); });
-    if (face_record->albums.empty() && !QFileInfo::exists(face_record_path(parent_folder))) return;
-    const QString problem = write_face_record(parent_folder, *face_record);
-    if (problem.isEmpty()) return;
-    if (result.status == status_end) result.face_record_problem = problem;
-    else result.message += '\n' + problem;
+    faces_to_write.files = in.files;
+    faces_to_write.default_markers = s.m_default;
+    face_folder.emplace(parent_folder, [this](const QString& question) { return ask(question); });
+    if (!face_folder->prepare(faces_to_write)) throw job_stop{QStringLiteral("Job Aborted by user.")};
 }
 
 // The split pages of an earlier job may be this album's pictures.
@@ -458,7 +375,8 @@ void album_writer::state::apply_document_settings() {
 void album_writer::state::begin_document(const QString& path) {
     result.pdf_out = path;
     document_pages.clear();
-    if (!engine.create_new_pdf(std::filesystem::path(path.toStdString())))
+    const QString written_to = face_folder ? face_folder->aside_path(path) : path;
+    if (!engine.create_new_pdf(std::filesystem::path(written_to.toStdString())))
         throw engine_stop(QStringLiteral("Unable to create ") + path);
     document_open = true;
 }
@@ -471,6 +389,7 @@ void album_writer::state::end_document(const QString& path) {
         throw stop;
     }
     engine.free_pdf();
+    if (face_folder) face_folder->written_aside(path);
     completed.add(path, std::exchange(document_pages, {}));
 }
 
@@ -498,14 +417,13 @@ std::vector<face_plan> album_writer::state::plan_group_faces(const group_layout&
 // Whatever refuses the job without its answers, so that it is refused before anything is asked:
 // the names its files take from the pictures and groups, split pages that would replace its
 // pictures and, per-face output laying out every group as the job will to name its faces, a
-// grid that holds no cell or a face of another album under one of its names.
+// grid that holds no cell.
 void album_writer::state::check_before_asking() {
     check_file_names();
     check_split_folder();
     if (s.m_combine_jpegs) return;
     plan_pages();
     name_faces();
-    check_other_albums_faces();
 }
 
 std::optional<QString> album_job_refusal(const album_job_settings& in) {
@@ -722,6 +640,13 @@ job_stop album_writer::state::engine_stop(const QString& what) const {
     return {what + '\n' + QString::fromStdString(engine.last_error())};
 }
 
+// A picture read whole and still there fails to go into the document only where the document
+// cannot be stored (a full disk): the output is named, not the picture.
+job_stop album_writer::state::placing_stop(const QString& picture) const {
+    if (QFileInfo(picture).isReadable()) return engine_stop(QStringLiteral("Unable to write ") + result.pdf_out);
+    return engine_stop(QStringLiteral("Unable to place ") + picture);
+}
+
 void album_writer::state::with_cmyk(const std::function<void()>& draw) {
     const int ocs = engine.get_color_space();
     engine.set_color_space(1);
@@ -747,8 +672,7 @@ void album_writer::state::draw_cell(const cell_plan& cell, const face_plan& face
             engine.clip_rectangle(b.x(), b.y(), b.width(), b.height());
         }
         fill_page(cell);
-        if (!insert_picture(picture, cell.layout.image))
-            throw engine_stop(QStringLiteral("Unable to place ") + in.files[cell.img_no]);
+        if (!insert_picture(picture, cell.layout.image)) throw placing_stop(in.files[cell.img_no]);
         if (clipped) engine.restore_graphic_state();
     }
     if (cell.in_album) decorate_page(cell);
@@ -811,18 +735,24 @@ void album_writer::state::finish_face(int ip, const face_plan& face) {
 }
 
 void album_writer::state::end_job() {
+    // Another job merging its faces into the folder's record is waited for: a cancel pressed
+    // meanwhile is still seen.
+    if (face_folder) face_folder->wait_for_record();
     if (cancelled()) {
         if (document_open) {
             // Dropped unwritten: a file of that name from before stays as it was.
             engine.free_pdf();
             document_open = false;
-        } else if (!completed.last().isEmpty()) {
+        } else if (!face_folder && !completed.last().isEmpty()) {
             completed.remove_last();
         }
         fail(QStringLiteral("Process aborted."));
         return;
     }
-    remove_earlier_faces();
+    if (face_folder) {
+        if (const std::optional<QString> problem = face_folder->put_in_place()) throw job_stop{*problem};
+        result.face_record_problem = face_folder->record_note();
+    }
     if (!in.print_folder.isEmpty() && !completed.last().isEmpty())
         result.print_copy_problem = completed.copy_last_to(in.print_folder);
     result.status = status_end;
@@ -841,6 +771,11 @@ void album_writer::state::fail(const QString& message) {
     }
     result.message = message;
     result.status = status_error;
+    if (!face_folder) return;
+    // Per-face output leaves the folder as it was: none of the faces written aside is moved in.
+    if (const QString kept = face_folder->kept_message(); !kept.isEmpty()) result.message += '\n' + kept;
+    face_folder.reset();
+    completed = {};
 }
 
 album_writer::album_writer(const album_job_settings& settings, pdf_engine& engine, album_writer_callbacks callbacks)
@@ -858,7 +793,6 @@ album_writer_result album_writer::run() {
     } catch (const std::exception& e) {
         st.fail(QStringLiteral("The album job stopped: ") + QString::fromStdString(e.what()));
     }
-    st.record_faces();
     st.record_completed_files();
     return st.result;
 }

@@ -39,15 +39,15 @@ struct album_writer_result {
     // The printed-pages memory after the job: the pages of the files it completed and left on disk.
     QStringList printed_pages;
     QString print_copy_problem; // why the print-folder copy failed; empty when done or not asked
-    // Per-face output: why the record of the folder's faces could not be written; empty when done.
+    // Per-face output: that the folder's record of faces could not be read or written, and why;
+    // empty when it was.
     QString face_record_problem;
 };
 
 // Why the job cannot be written, found from its settings alone, so that the window refuses it
 // before it asks anything: sheets that cannot be printed, no folder to write into, a file name
-// taken from a picture or a substrate or lamination that no file may have, split pages that
-// would replace its pictures, or per-face files that would replace another album's faces written
-// into the same folder. nullopt when nothing stands in the way.
+// taken from a picture or a substrate or lamination that no file may have, or split pages that
+// would replace its pictures. nullopt when nothing stands in the way.
 std::optional<QString> album_job_refusal(const album_job_settings& settings);
 
 class album_writer {

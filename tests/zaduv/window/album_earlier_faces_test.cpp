@@ -2,126 +2,11 @@
 // when a customer changes the album: the folder is left holding exactly the faces of the last
 // job of the album, the earlier ones removed once it is complete after one question, and nothing
 // else in the folder touched. Read back: the pictures each PDF draws, by `mutool trace`.
-#include <QCryptographicHash>
-#include <QDir>
-#include <QFile>
-#include <QRadioButton>
-#include <map>
-
-#include "album_window_job.h"
-#include "common/jpeg_fixtures.h"
-#include "placed_pictures.h"
+#include "album_face_folder_fixture.h"
 
 namespace {
 
-using face_files = std::map<QString, QList<int>>;
-
-const QString question_begins = "The output folder holds ";
-
-class album_earlier_faces : public album_window_job {
-protected:
-    void SetUp() override {
-        album_window_job::SetUp();
-        out = path("out");
-        ASSERT_TRUE(QDir().mkpath(out));
-    }
-    // Picture k (from 1) is 450 + 30k by 225 + 15k pixels at 300 ppi: its width in a PDF tells which
-    // it is, and its size in millimetres has two decimals, so it is in proportion.
-    QString photo(int k, const QString& name) {
-        QDir().mkpath(QFileInfo(path(name)).path());
-        write_file(path(name), plain_jpeg({450 + 30 * k, 225 + 15 * k}, 300));
-        return path(name);
-    }
-    // The pictures taken in for album pages of 100 x 50 mm, one page to a face, written face by
-    // face into `out`.
-    void take_in(const QStringList& photos, const QString& extra_pages = "Add Blank/Default") {
-        type(window->alb_wd(), "100");
-        type(window->alb_ht(), "50");
-        tick(window->check_size(), false);
-        tick(window->split_jpeg(), false);
-        choose(window->blanks(), extra_pages);
-        pick_files(photos);
-        tick(window->combine_jpegs(), false);
-        lay_out("1", false);
-        album_file_dialogs::folder = [this](QWidget*, const QString&, const QString&) { return out; };
-        tick_radio(window->output(2));
-        QTest::mouseClick(window->output_folder_name(), Qt::LeftButton);
-        ASSERT_EQ(window->output_folder_name()->text(), QDir::toNativeSeparators(out));
-    }
-    void lay_out(const QString& columns, bool duplex) {
-        type(window->sh_wd(), "320");
-        type(window->sh_ht(), "450");
-        type(window->rows(), "1");
-        type(window->columns(), columns);
-        tick(window->duplex(), duplex);
-    }
-    void tick_radio(QRadioButton* button) {
-        show_tab_of(window->TabPanel1(), button);
-        button->setFocus();
-        QTest::keyClick(button, Qt::Key_Space);
-        ASSERT_TRUE(button->isChecked());
-    }
-    // The row holding the picture `name` removed with "x".
-    void drop(const QString& name) {
-        const int row = column_texts(window->file_list(), name_column).indexOf(name);
-        ASSERT_GE(row, 0) << name.toStdString();
-        click_row(row);
-        press_x();
-        ASSERT_EQ(column_texts(window->file_list(), name_column).indexOf(name), -1);
-    }
-    // "a" typed alone puts in "All".
-    void choose_pages(const QString& pages) {
-        QLineEdit* field = window->select_pages();
-        show_tab_of(window->TabPanel1(), field);
-        QTest::mouseClick(field, Qt::LeftButton);
-        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(field, pages == "All" ? "a" : pages);
-        ASSERT_EQ(field->text(), pages);
-    }
-    // The job run with the questions and messages of this run only.
-    void run() {
-        answers.log->questions.clear();
-        answers.log->messages.clear();
-        ASSERT_TRUE(run_job()) << messages().toStdString();
-    }
-    QStringList earlier_face_questions() const {
-        QStringList asked;
-        for (const QString& question : answers.log->questions)
-            if (question.startsWith(question_begins)) asked << question;
-        return asked;
-    }
-    QStringList pdfs() const { return QDir(out).entryList({"*.pdf"}, QDir::Files, QDir::Name); }
-    // Every PDF in `out` with the pictures it draws, each file checked by qpdf.
-    face_files faces() const {
-        face_files by_file;
-        for (const QString& file : pdfs()) {
-            const QString pdf = out + "/" + file;
-            QFile read(pdf);
-            if (!read.open(QIODevice::ReadOnly) || !read.read(5).startsWith("%PDF-")) {
-                by_file[file];  // a user's file that is no PDF
-                continue;
-            }
-            EXPECT_TRUE(pdf_test::qpdf_check_clean(pdf.toStdString())) << file.toStdString();
-            QList<int>& pictures = by_file[file];
-            for (const placed_picture& p : placed_pictures(pdf)) pictures << (p.width_px - 450) / 30;
-            std::sort(pictures.begin(), pictures.end());
-        }
-        return by_file;
-    }
-    // The folder's files by their SHA-256, hidden ones left out: files that compare equal are the
-    // same byte for byte.
-    std::map<QString, QString> contents(const QString& folder) const {
-        std::map<QString, QString> files;
-        for (const QString& name : QDir(folder).entryList(QDir::Files)) {
-            QFile file(folder + "/" + name);
-            EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-            files[name] = QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256).toHex();
-        }
-        return files;
-    }
-
-    QString out;
-};
+class album_earlier_faces : public album_face_folder {};
 
 // The covers and six photos, one face each: the customer drops photos and the album is written
 // again into the same folder. The faces numbered after the dropped ones would otherwise stay
@@ -154,8 +39,7 @@ TEST_F(album_earlier_faces, the_album_written_again_leaves_only_its_new_faces) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        QDir(out).removeRecursively();
-        QDir().mkpath(out);
+        empty_out();
         window->PushButton9()->click();  // "Clear Saved": a new album
         QStringList photos;
         for (int k = 1; k <= 6; ++k) photos << photo(k, QString("Bild 0%1.jpg").arg(k));
@@ -206,15 +90,19 @@ TEST_F(album_earlier_faces, earlier_faces_stay_after_no_a_cancel_or_a_failure) {
     EXPECT_EQ(messages(), "Process aborted.");
     EXPECT_EQ(contents(out), written);
 
-    // A picture gone: the faces before it are written, then the job stops.
+    // A picture gone: the faces before it are written aside, then the job stops and leaves the
+    // folder as it was.
     const QByteArray p4 = QByteArray::fromStdString(pdf_test::read_file(path("p4.jpg").toStdString()));
+    const QStringList entries = QDir(out).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
     ASSERT_TRUE(QFile::remove(path("p4.jpg")));
     clear_saved();
     run();
     EXPECT_EQ(earlier_face_questions().size(), 1);
     EXPECT_NE(window->data.handover.job_status, "END") << messages().toStdString();
-    for (const QString& earlier : {"02 p2.pdf", "03 p3.pdf", "04 p4.pdf"})
-        EXPECT_EQ(contents(out)[earlier], written.at(earlier)) << earlier.toStdString();
+    EXPECT_TRUE(messages().endsWith("\nThe files in " + QDir::toNativeSeparators(out) + " were kept as they were."))
+        << messages().toStdString();
+    EXPECT_EQ(contents(out), written);
+    EXPECT_EQ(QDir(out).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), entries);
     write_file(path("p4.jpg"), p4);
 
     // "No": the new faces beside the earlier ones.
@@ -240,7 +128,7 @@ TEST_F(album_earlier_faces, earlier_faces_stay_after_no_a_cancel_or_a_failure) {
 
 // A shop's shared output folder: another album's faces, a user's own file named like a face and a
 // face the user has changed since it was written all stay byte for byte when an album is written
-// again; only its own earlier faces go. An album that would write over another's faces is refused.
+// again; only its own earlier faces go. An album that would write over another's faces asks first.
 TEST_F(album_earlier_faces, another_albums_faces_and_the_users_files_stay) {
     const QStringList wedding = {photo(1, "wedding/w1.jpg"), photo(2, "wedding/w2.jpg"), photo(3, "wedding/w3.jpg")};
     const QStringList holiday = {photo(4, "holiday/h1.jpg"), photo(5, "holiday/h2.jpg"), photo(6, "holiday/h3.jpg"),
@@ -271,19 +159,23 @@ TEST_F(album_earlier_faces, another_albums_faces_and_the_users_files_stay) {
     EXPECT_EQ(holiday_faces.at("02 h3.pdf"), QList<int>{6});
     EXPECT_EQ(holiday_faces.at("03 h4.pdf"), QList<int>{7});
 
-    // A third album whose photos are named as the wedding's would write over its faces.
+    // A third album whose photos are named as the wedding's would write over its faces: "No"
+    // ends the job with nothing written.
     window->PushButton9()->click();
     pick_files({photo(8, "party/w1.jpg"), photo(9, "party/w2.jpg")});
-    expect_refused_before_anything_is_asked(QDir::toNativeSeparators(out) +
-                                            " holds 01 w1.pdf of another album, which this job would replace. "
-                                            "Please select another Destination Folder.");
+    answers.log->answers = {false};
+    run();
+    EXPECT_EQ(answers.log->questions,
+              QStringList{"The output folder holds 2 PDFs of another album under names this job writes (01 w1.pdf, "
+                          "02 w2.pdf). Replace them with this album's faces ?"});
+    EXPECT_EQ(messages(), "Job Aborted by user.");
     EXPECT_EQ(contents(out), after);
 }
 
 // A face printed again by a page selection takes its name in the whole album and replaces its own
-// file. Pages laid out on a face the whole album has not replace the earlier faces holding them,
-// so that no page is left in two files from two jobs; the whole album written again afterwards
-// replaces that face in turn.
+// file. An earlier face goes only when every page on it is printed again, so that a selection
+// never takes a page out of the folder; a blank face that only evens out a two-sided selection is
+// not written. The whole album written again afterwards replaces the selection's faces in turn.
 TEST_F(album_earlier_faces, a_face_printed_again_replaces_its_own_file) {
     struct Case {
         const char* name;
@@ -291,21 +183,23 @@ TEST_F(album_earlier_faces, a_face_printed_again_replaces_its_own_file) {
         bool duplex;
         const char* pages;
         face_files whole, again;
-        QStringList removed;  // the earlier faces the question names
+        const char* question;  // about the earlier faces that go; empty: none asked
     };
     const face_files one_a_face = {{"01 p1.pdf", {1}}, {"02 p2.pdf", {2}}, {"03 p3.pdf", {3}}, {"04 p4.pdf", {4}}};
     const face_files two_a_face = {{"01 p1.pdf", {1, 2}}, {"02 p3.pdf", {3, 4}}};
     const Case cases[] = {
-        {"page 3 alone, one-sided", "1", false, "3", one_a_face, one_a_face, {}},
-        {"page 3 alone, two-sided: its back is blank", "1", true, "3", one_a_face,
-         {{"01 p1.pdf", {1}}, {"02 p2.pdf", {2}}, {"03 p3.pdf", {3}}, {"03-1 p3_back.pdf", {}}, {"04 p4.pdf", {4}}}, {}},
-        {"pages 2 and 3 on one face", "2", false, "2,3", two_a_face, {{"01-1 p2.pdf", {2, 3}}},
-         {"01 p1.pdf", "02 p3.pdf"}},
+        {"page 3 alone, one-sided", "1", false, "3", one_a_face, one_a_face, ""},
+        {"page 3 alone, two-sided: no face for its blank back", "1", true, "3", one_a_face, one_a_face, ""},
+        {"pages 2 and 3 on one face: pages 1 and 4 stay", "2", false, "2-3", two_a_face,
+         {{"01 p1.pdf", {1, 2}}, {"01-1 p2.pdf", {2, 3}}, {"02 p3.pdf", {3, 4}}}, ""},
+        {"pages 2 to 4: only the face of pages 3 and 4 goes", "2", false, "2-4", two_a_face,
+         {{"01 p1.pdf", {1, 2}}, {"01-1 p2.pdf", {2, 3}}, {"02-1 p4.pdf", {4}}},
+         "The output folder holds 1 PDF of an earlier job of this album that this job does not write again "
+         "(02 p3.pdf). Remove it once the job is complete ?"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        QDir(out).removeRecursively();
-        QDir().mkpath(out);
+        empty_out();
         window->PushButton9()->click();
         QStringList photos;
         for (int k = 1; k <= 4; ++k) photos << photo(k, QString("p%1.jpg").arg(k));
@@ -318,13 +212,7 @@ TEST_F(album_earlier_faces, a_face_printed_again_replaces_its_own_file) {
         choose_pages(c.pages);
         run();
         EXPECT_EQ(faces(), c.again);
-        QStringList asked;
-        if (!c.removed.isEmpty())
-            asked << question_begins + QString("%1 PDFs of an earlier job of this album that this job does not write "
-                                               "again (%2). Remove them once the job is complete ?")
-                                           .arg(c.removed.size())
-                                           .arg(c.removed.join(", "));
-        EXPECT_EQ(earlier_face_questions(), asked);
+        EXPECT_EQ(earlier_face_questions(), *c.question ? QStringList{c.question} : QStringList());
 
         window->PushButton9()->click();
         choose_pages("All");

@@ -17,22 +17,29 @@ QStringList pictures(const char* prefix, int first, int last) {
     return names;
 }
 
-// An album edited since it was written keeps most of its pictures; another album shares few.
-TEST(album_face_record, the_same_album_shares_most_pictures_with_it) {
+// An album is the same album when at least two thirds of the pictures of each are shared: a few
+// photos dropped, added or exchanged keep it; a small album made from some photos of a larger
+// one, or a second album of the same shoot, is another.
+TEST(album_face_record, the_same_album_shares_most_pictures_of_each) {
     album_face_record record;
     record.albums.push_back({pictures("w", 1, 52), {}});
     record.albums.push_back({pictures("h", 1, 4), {}});
+    record.albums.push_back({pictures("s", 1, 8), {}});
+    record.albums.push_back({pictures("g", 1, 53), {}});
     struct row {
         const char* name;
         QStringList pictures;
         std::optional<std::size_t> album;
     };
     const row rows[] = {
-        {"one picture dropped", pictures("w", 2, 52), 0},
+        {"51 of 52: one picture dropped", pictures("w", 2, 52), 0},
         {"ten pictures added", pictures("w", 1, 52) + pictures("x", 1, 10), 0},
-        {"most pictures dropped", pictures("w", 40, 45), 0},
-        {"twice as many pictures", pictures("h", 1, 3) + pictures("p", 1, 5), 1},
+        {"five of 52 exchanged", pictures("w", 1, 47) + pictures("x", 1, 5), 0},
         {"the other album", pictures("h", 1, 4), 1},
+        {"one of four dropped", pictures("h", 1, 3), 1},
+        {"ten of 53: a small copy", pictures("g", 1, 10), std::nullopt},
+        {"most pictures dropped", pictures("w", 40, 45), std::nullopt},
+        {"two albums of eight sharing five", pictures("s", 1, 5) + pictures("t", 1, 3), std::nullopt},
         {"another album with one picture of the first", pictures("w", 1, 1) + pictures("p", 1, 20), std::nullopt},
         {"half of the other album", pictures("h", 1, 2) + pictures("p", 1, 2), std::nullopt},
         {"no picture", {}, std::nullopt},
@@ -41,6 +48,20 @@ TEST(album_face_record, the_same_album_shares_most_pictures_with_it) {
         SCOPED_TRACE(r.name);
         EXPECT_EQ(same_album(record, r.pictures), r.album);
     }
+}
+
+// A picture is known by what it is: the same file in another folder is the same picture; a file
+// of the same name with other content is another.
+TEST(album_face_record, a_picture_is_known_by_what_it_is) {
+    const pdf_test::scratch_folder scratch;
+    const QString folder = QString::fromStdString(scratch.path.string());
+    QDir().mkpath(folder + "/stick");
+    QDir().mkpath(folder + "/other");
+    pdf_test::write_file((folder + "/Bild 01.jpg").toStdString(), "photo one");
+    pdf_test::write_file((folder + "/stick/Bild 01.jpg").toStdString(), "photo one");
+    pdf_test::write_file((folder + "/other/Bild 01.jpg").toStdString(), "photo 1!!");
+    EXPECT_EQ(picture_identity(folder + "/Bild 01.jpg"), picture_identity(folder + "/stick/Bild 01.jpg"));
+    EXPECT_NE(picture_identity(folder + "/Bild 01.jpg"), picture_identity(folder + "/other/Bild 01.jpg"));
 }
 
 // A file is the job's own only while it is what the job wrote, in the folder; the record read back
@@ -56,9 +77,9 @@ TEST(album_face_record, a_face_is_the_jobs_own_while_it_is_as_written) {
     };
     write(face, "%PDF-1.4 a face");
     album_face_record record;
-    record.albums.push_back({{"/photos/p1.jpg"}, {fingerprint_face(face, {"/photos/p1.jpg|1|1"})}});
+    record.albums.push_back({{"/photos/p1.jpg"}, {fingerprint_face(face, "01 p1.pdf", {"/photos/p1.jpg|1|1"})}});
     ASSERT_EQ(write_face_record(folder, record), "");
-    const album_face_record read = read_face_record(folder);
+    const album_face_record read = read_face_record(folder).record;
     ASSERT_EQ(read.albums.size(), 1u);
     const recorded_face& recorded = read.albums[0].faces.at(0);
     EXPECT_EQ(recorded.name, "01 p1.pdf");
@@ -76,7 +97,7 @@ TEST(album_face_record, a_face_is_the_jobs_own_while_it_is_as_written) {
     EXPECT_FALSE(still_as_written(folder, recorded));
 
     write(folder + "/.zaduv_faces.json", "not a record");
-    EXPECT_TRUE(read_face_record(folder).albums.empty());
+    EXPECT_EQ(read_face_record(folder).found, face_record_reading::outcome::damaged);
 }
 
 // The question names the files, the first five of a longer list.

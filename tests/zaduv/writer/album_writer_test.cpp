@@ -463,20 +463,22 @@ TEST_F(album_writer_job, colour_fill_surrounds_a_picture_smaller_than_the_page) 
 
 namespace {
 
-TEST_F(album_writer_job, cancel_during_a_face_of_per_face_output_keeps_the_faces_before_it) {
+// Per-face output written aside: a cancel leaves the folder as it was, the faces finished
+// before it with the rest.
+TEST_F(album_writer_job, cancel_during_a_face_of_per_face_output_leaves_the_folder_as_it_was) {
     album_job_settings a = album({"red", "lime", "blue"});
     a.snapshot.m_combine_jpegs = false;
     a.snapshot.m_columns = "1";
     const QString second = out("02 p2.pdf");
     pdf_test::write_file(second.toStdString(), "the old face");
+    const QStringList before = QDir(dir()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
     // Progress 0 at the group's start, then one per face: the cancel comes inside face two.
     const album_writer_result r = run(a, [this] { return progress.size() >= 3; });
     EXPECT_EQ(r.status, "ERROR");
-    EXPECT_EQ(r.message, "Process aborted.");
-    EXPECT_EQ(r.files_written, QStringList({out("01 p1.pdf")}));
-    EXPECT_TRUE(pdf_test::qpdf_check_clean(out("01 p1.pdf").toStdString()));
+    EXPECT_EQ(r.message, "Process aborted.\nThe files in " + QDir::toNativeSeparators(dir()) + " were kept as they were.");
+    EXPECT_TRUE(r.files_written.isEmpty());
     EXPECT_EQ(pdf_test::read_file(second.toStdString()), "the old face");
-    EXPECT_FALSE(QFileInfo::exists(out("03 p3.pdf")));
+    EXPECT_EQ(QDir(dir()).entryList(QDir::Files | QDir::Hidden, QDir::Name), before);
 }
 
 TEST_F(album_writer_job, an_existing_split_folder_is_replaced_only_after_yes) {

@@ -1,0 +1,253 @@
+#include "zaduv/writer/album_output_folder.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <system_error>
+#include <utility>
+
+#include "pdf/replace_file.h"
+#include "zaduv/writer/face_planning.h"
+
+namespace {
+
+QString unable_to_move_in(const QString& face_path, int error) {
+    return QStringLiteral("Unable to write ") + QDir::toNativeSeparators(face_path) + '\n' +
+           QString::fromStdString(std::generic_category().message(error));
+}
+
+}  // namespace
+
+album_output_folder::album_output_folder(QString folder, std::function<bool(const QString&)> ask)
+    : folder_(std::move(folder)), ask_(std::move(ask)) {}
+
+album_output_folder::~album_output_folder() {
+    for (aside_face& face : aside_) drop_aside(face);
+}
+
+const QString& album_output_folder::identity_of(const QString& file) {
+    auto known = identities_by_file_.find(file);
+    if (known == identities_by_file_.end()) known = identities_by_file_.emplace(file, picture_identity(file)).first;
+    return known->second;
+}
+
+// A record of the program's earlier versions knows a picture by its path, a face's picture as
+// "path|part|occurrence": where that file is still there, it is known again by what it is.
+void album_output_folder::know_by_content(album_face_record& record) {
+    const auto identity = [this](const QString& picture) {
+        return picture.contains('|') || !QFileInfo(picture).isFile() ? picture : identity_of(picture);
+    };
+    for (recorded_album& album : record.albums) {
+        for (QString& picture : album.pictures) picture = identity(picture);
+        for (recorded_face& face : album.faces)
+            for (QString& key : face.pictures) {
+                const QStringList fields = key.split('|');
+                if (fields.size() == 3)
+                    key = face_picture_key(identity(fields[0]), fields[1].toLongLong(), fields[2].toInt());
+            }
+    }
+}
+
+face_record_reading album_output_folder::read_record() {
+    face_record_reading reading = read_face_record(folder_);
+    know_by_content(reading.record);
+    return reading;
+}
+
+bool album_output_folder::prepare(const album_faces_to_write& job) {
+    for (qsizetype row = 0; row < job.files.size(); ++row) {
+        const QString& file = job.files[row];
+        identities_ << (file.isEmpty() ? QString() : identity_of(file));
+        const QString marker = job.default_markers.value(row);
+        // Its default pages are the same pictures in every album.
+        if (!file.isEmpty() && !is_marker(marker, "Defaultf") && !is_marker(marker, "Defaultb"))
+            album_pictures_ << identities_.back();
+    }
+    for (const auto& [name, pictures] : job.faces) keys_on_face_[name] = picture_keys(pictures);
+    whole_album_ = job.whole_album;
+
+    // Unlocked: the record is only ever renamed into place whole, and a job that stops before
+    // its end leaves not even a lock file behind.
+    const face_record_reading reading = read_record();
+    // Nothing in the folder is then known for this album's or another's: everything stays.
+    record_unreadable_ = reading.unreadable();
+    if (record_unreadable_) return true;
+    const std::optional<std::size_t> ours = same_album(reading.record, album_pictures_);
+    const QStringList others = other_albums_faces(reading.record, ours);
+    if (!others.isEmpty() && !ask_(other_albums_faces_question(others))) return false;
+    if (ours) find_earlier_faces(reading.record.albums[*ours]);
+    return true;
+}
+
+// Each picture with which of the rows showing that same picture it is.
+QStringList album_output_folder::picture_keys(const std::vector<face_picture>& pictures) const {
+    QStringList keys;
+    for (const face_picture& picture : pictures) {
+        const QString& identity = identities_.value(picture.row);
+        const int occurrence = static_cast<int>(identities_.mid(0, picture.row).count(identity)) + 1;
+        keys << face_picture_key(identity, picture.part, occurrence);
+    }
+    return keys;
+}
+
+// Another album's faces still as written under a name this job writes: the job would replace them.
+QStringList album_output_folder::other_albums_faces(const album_face_record& record,
+                                                    std::optional<std::size_t> ours) const {
+    QStringList names;
+    for (std::size_t index = 0; index < record.albums.size(); ++index) {
+        if (index == ours) continue;
+        for (const recorded_face& face : record.albums[index].faces)
+            if (keys_on_face_.contains(face.name) && !names.contains(face.name) && still_as_written(folder_, face))
+                names << face.name;
+    }
+    names.sort();  // in print order
+    return names;
+}
+
+// The earlier faces of this album that the job does not write again and that it removes once it
+// is complete: all of them when it prints the whole album, else those every page of which it
+// prints again, so that no page is taken out of the folder. Asked once; "No" keeps them.
+void album_output_folder::find_earlier_faces(const recorded_album& album) {
+    QSet<QString> printed;
+    for (const auto& [name, keys] : keys_on_face_)
+        for (const QString& key : keys) printed.insert(key);
+    const auto printed_again = [&](const recorded_face& face) {
+        return !face.pictures.isEmpty() && std::all_of(face.pictures.begin(), face.pictures.end(),
+                                                       [&](const QString& key) { return printed.contains(key); });
+    };
+    QStringList names;
+    for (const recorded_face& face : album.faces) {
+        if (keys_on_face_.contains(face.name) || !(whole_album_ || printed_again(face))) continue;
+        if (!still_as_written(folder_, face)) continue;
+        earlier_to_remove_.push_back(face);
+        names << face.name;
+    }
+    names.sort();  // in print order
+    if (!names.isEmpty() && !ask_(earlier_faces_question(names))) earlier_to_remove_.clear();
+}
+
+QString album_output_folder::aside_path(const QString& face_path) {
+    const auto earlier =
+        std::find_if(aside_.begin(), aside_.end(), [&](const aside_face& face) { return face.face_path == face_path; });
+    if (earlier != aside_.end()) {
+        drop_aside(*earlier);
+        aside_.erase(earlier);
+    }
+    if (aside_.empty()) remove_abandoned_temporaries(QFileInfo(folder_).filesystemAbsoluteFilePath());
+    const QString aside = QString::fromStdString(temporary_beside(QFileInfo(face_path).filesystemFilePath()).string());
+    aside_.push_back({face_path, aside, -1});
+    return aside;
+}
+
+void album_output_folder::written_aside(const QString& face_path) {
+    // A job of very many faces leaves the later ones unlocked rather than run out of open files.
+    constexpr std::ptrdiff_t most_locked = 256;
+    const std::ptrdiff_t locked =
+        std::count_if(aside_.begin(), aside_.end(), [](const aside_face& face) { return face.lock >= 0; });
+    for (aside_face& face : aside_) {
+        if (face.face_path != face_path || locked >= most_locked) continue;
+        face.lock = ::open(QFile::encodeName(face.aside).constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (face.lock >= 0) ::flock(face.lock, LOCK_EX | LOCK_NB);
+    }
+}
+
+void album_output_folder::drop_aside(aside_face& face) {
+    if (!face.aside.isEmpty()) QFile::remove(face.aside);
+    if (face.lock >= 0) ::close(face.lock);
+    face.lock = -1;
+}
+
+// A job that stops then makes no lock file in the folder.
+void album_output_folder::wait_for_record() {
+    if (!record_lock_) record_lock_ = std::make_unique<face_record_lock>(folder_, false);
+}
+
+std::optional<QString> album_output_folder::put_in_place() {
+    if (!record_lock_ || !record_lock_->held()) record_lock_ = std::make_unique<face_record_lock>(folder_);
+    // A folder at a face's name would stop the faces halfway in: found before any is moved.
+    for (const aside_face& face : aside_)
+        if (QFileInfo(face.face_path).isDir() && !QFileInfo(face.face_path).isSymLink())
+            return unable_to_move_in(face.face_path, EISDIR);
+    QStringList written;
+    for (aside_face& face : aside_) {
+        const QByteArray from = QFile::encodeName(face.aside), to = QFile::encodeName(face.face_path);
+        if (std::rename(from.constData(), to.constData()) != 0) {
+            const QString problem = unable_to_move_in(face.face_path, errno);
+            for (aside_face& left : aside_) drop_aside(left);
+            aside_.clear();
+            return problem;
+        }
+        written << face.face_path;
+        if (face.lock >= 0) ::close(face.lock);
+        face.lock = -1;
+        face.aside.clear();
+    }
+    aside_.clear();
+    remove_earlier_faces();
+    merge_record(written);
+    record_lock_.reset();
+    return std::nullopt;
+}
+
+// Each file is checked again: one changed since the question is no longer the job's to remove.
+void album_output_folder::remove_earlier_faces() {
+    for (const recorded_face& face : earlier_to_remove_)
+        if (still_as_written(folder_, face)) QFile::remove(QDir(folder_).filePath(face.name));
+}
+
+// The record as other jobs left it meanwhile, with this album's faces as the job leaves them:
+// those it wrote and the earlier ones still there. A name the job wrote is no longer another
+// album's. Whether an earlier file is still as it was written is asked only before it is
+// removed: reading every face of a shared folder at every job would cost more than the job.
+void album_output_folder::merge_record(const QStringList& written) {
+    const QString not_recognised =
+        QStringLiteral("The earlier faces in %1 could not be recognised and were left as they are.")
+            .arg(QDir::toNativeSeparators(folder_));
+    face_record_reading reading = read_record();
+    if (reading.found == face_record_reading::outcome::not_a_file) {
+        record_note_ = not_recognised;
+        return;
+    }
+    if (reading.found == face_record_reading::outcome::damaged) {
+        if (const QString problem = keep_damaged_record_aside(folder_); !problem.isEmpty()) {
+            record_note_ = not_recognised + '\n' + problem;
+            return;
+        }
+    }
+    if (record_unreadable_ || reading.found == face_record_reading::outcome::damaged) record_note_ = not_recognised;
+    album_face_record& record = reading.record;
+    QSet<QString> written_names;
+    recorded_album album{album_pictures_, {}};
+    for (const QString& path : written) {
+        const QString name = QFileInfo(path).fileName();
+        written_names.insert(name);
+        album.faces.push_back(fingerprint_face(path, name, keys_on_face_[name]));
+    }
+    const std::optional<std::size_t> ours = same_album(record, album_pictures_);
+    for (std::size_t index = 0; index < record.albums.size(); ++index) {
+        std::vector<recorded_face>& faces = record.albums[index].faces;
+        std::erase_if(faces, [&](const recorded_face& face) {
+            return written_names.contains(face.name) || !QFileInfo::exists(QDir(folder_).filePath(face.name));
+        });
+        if (index == ours) album.faces.insert(album.faces.begin(), faces.begin(), faces.end());
+    }
+    if (ours) record.albums[*ours] = album;
+    else record.albums.push_back(album);
+    std::erase_if(record.albums, [](const recorded_album& entry) { return entry.faces.empty(); });
+    if (record.albums.empty() && reading.found == face_record_reading::outcome::none) return;
+    const QString problem = write_face_record(folder_, record);
+    if (!problem.isEmpty()) record_note_ += (record_note_.isEmpty() ? QString() : QStringLiteral("\n")) + problem;
+}
+
+QString album_output_folder::kept_message() const {
+    if (aside_.empty()) return {};
+    return QStringLiteral("The files in %1 were kept as they were.").arg(QDir::toNativeSeparators(folder_));
+}

@@ -1,0 +1,92 @@
+#pragma once
+// The folder a per-face album job writes its faces into, often a shop's shared folder holding
+// the faces of other albums, a user's own files and earlier faces of the same album. Before the
+// first face it reads the folder's record once, tells this album's earlier faces and other
+// albums' faces apart and asks about those the job would remove or write over; while the job
+// runs the faces are written aside, as hidden files in the folder, so that a job that is
+// cancelled or fails leaves the folder exactly as it was; once every face is written they are
+// moved in, the earlier faces removed and the record merged with what other jobs have written
+// into it meanwhile.
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "zaduv/writer/album_face_record.h"
+
+// A picture on a face: its image row in the album's list and the part of the image.
+struct face_picture {
+    int row = 0;
+    qint64 part = 1;
+};
+
+// What a job writes: the album's image rows (the files, and the page-information marker telling
+// default pages) and its faces by name with the pictures on each.
+struct album_faces_to_write {
+    QStringList files;
+    QStringList default_markers;
+    std::map<QString, std::vector<face_picture>> faces;
+    bool whole_album = false;  // the job writes every face of the whole album
+};
+
+class album_output_folder {
+public:
+    album_output_folder(QString folder, std::function<bool(const QString&)> ask);
+    ~album_output_folder();  // faces written aside and not moved in are deleted
+    album_output_folder(const album_output_folder&) = delete;
+    album_output_folder& operator=(const album_output_folder&) = delete;
+
+    // Reads the record and asks, before anything is written, about another album's faces the
+    // job would write over and about this album's earlier faces it would remove. False when the
+    // user answered "No" to writing over another album's faces: the job ends.
+    bool prepare(const album_faces_to_write& job);
+
+    // Where the face whose place is `face_path` is written while the job runs.
+    QString aside_path(const QString& face_path);
+    // The face written aside for `face_path` is complete.
+    void written_aside(const QString& face_path);
+
+    // Waits until no other job is merging its faces into the folder's record, and holds it until
+    // put_in_place() is done or the job stops.
+    void wait_for_record();
+    // Once the job is complete: every face written aside is moved into its place, the earlier
+    // faces the user agreed to are removed and the record is merged and written. Why the faces
+    // could not be moved in, nullopt when they are.
+    std::optional<QString> put_in_place();
+    // What the end message adds about the record; empty when there is nothing to say.
+    const QString& record_note() const { return record_note_; }
+    // What a job that stopped kept, for its message; empty when it wrote no face aside.
+    QString kept_message() const;
+
+private:
+    struct aside_face {
+        QString face_path;
+        QString aside;
+        int lock = -1;  // held so that no run on another machine takes it for abandoned
+    };
+    const QString& identity_of(const QString& file);
+    void know_by_content(album_face_record& record);
+    face_record_reading read_record();
+    QStringList picture_keys(const std::vector<face_picture>& pictures) const;
+    void find_earlier_faces(const recorded_album& album);
+    QStringList other_albums_faces(const album_face_record& record, std::optional<std::size_t> ours) const;
+    void remove_earlier_faces();
+    void merge_record(const QStringList& written);
+    void drop_aside(aside_face& face);
+
+    QString folder_;
+    std::function<bool(const QString&)> ask_;
+    std::map<QString, QString> identities_by_file_;  // one digest per file, however many rows show it
+    QStringList identities_;  // each image row's picture identity; empty for a row without one
+    QStringList album_pictures_;
+    std::map<QString, QStringList> keys_on_face_;
+    bool whole_album_ = false;
+    bool record_unreadable_ = false;
+    std::vector<recorded_face> earlier_to_remove_;
+    std::vector<aside_face> aside_;
+    QString record_note_;
+    std::unique_ptr<face_record_lock> record_lock_;
+};

@@ -1,0 +1,355 @@
+// A shop's shared output folder written face by face through the window: several albums of one
+// customer, the same photos brought again from another folder, a job that does not complete,
+// two jobs at once and a record beside the faces that is damaged or no file. Read back after
+// every job: the pictures each PDF draws, and every file, hidden ones too, by its SHA-256.
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QScopeGuard>
+#include <QSignalSpy>
+#include <csignal>
+
+#include "album_face_folder_fixture.h"
+#include "pdf/pdf_engine.h"
+#include "widgets/job_runner.h"
+#include "zaduv/window/album_job_from_window.h"
+#include "zaduv/writer/album_writer.h"
+
+namespace {
+
+const QString record = ".zaduv_faces.json";
+
+class album_shared_folder : public album_face_folder {
+protected:
+    // The photos `numbers` (see photo()) named "<prefix><k>.jpg" in `folder`.
+    QStringList photos(const QString& folder, const QString& prefix, const QList<int>& numbers) {
+        QStringList files;
+        for (int k : numbers) files << photo(k, QString("%1/%2%3.jpg").arg(folder, prefix).arg(k));
+        return files;
+    }
+    // A new album in the window, laid out and pointed at `out`.
+    void new_album(const QStringList& files) {
+        window->PushButton9()->click();  // "Clear Saved"
+        take_in(files);
+        choose_pages("All");
+    }
+    // Every entry of `out`, hidden ones too, by its SHA-256, or what it is when it is no file.
+    std::map<QString, QString> everything() const {
+        std::map<QString, QString> entries = contents(out);
+        const QDir::Filters all = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
+        for (const QString& name : QDir(out).entryList(all)) {
+            const QFileInfo info(out + "/" + name);
+            if (info.isSymLink()) entries[name] = "link to " + info.symLinkTarget();
+            else if (!info.isFile()) entries[name] = "no file";
+        }
+        return entries;
+    }
+    // A picture of noise, whose data no compression makes small.
+    QByteArray noisy_jpeg() {
+        ensure_magick();
+        Magick::Image image{Magick::Geometry{480, 240}, Magick::Color{"grey"}};
+        image.addNoise(Magick::ImpulseNoise);
+        image.resolutionUnits(Magick::PixelsPerInchResolution);
+        image.density(Magick::Geometry(300, 300));
+        return QByteArray::fromStdString(encoded_image(image, "JPEG"));
+    }
+    QString note_not_recognised() const {
+        return "The earlier faces in " + QDir::toNativeSeparators(out) +
+               " could not be recognised and were left as they are.";
+    }
+};
+
+// The customer brings the album again on a new stick, one photo left out: the photos are the same
+// photos wherever they lie, so the album is the same album, asked about once, and the folder ends
+// with its new faces only.
+TEST_F(album_shared_folder, the_album_brought_again_from_another_folder_is_the_same_album) {
+    struct Case {
+        const char* name;
+        int left_out;
+        face_files again;
+        const char* question;
+    };
+    const Case cases[] = {
+        {"the first photo left out", 1,
+         {{"01 Bild 2.pdf", {2}}, {"02 Bild 3.pdf", {3}}, {"03 Bild 4.pdf", {4}}},
+         "The output folder holds 4 PDFs of an earlier job of this album that this job does not write again "
+         "(01 Bild 1.pdf, 02 Bild 2.pdf, 03 Bild 3.pdf, 04 Bild 4.pdf). Remove them once the job is complete ?"},
+        {"a photo in the middle left out", 3,
+         {{"01 Bild 1.pdf", {1}}, {"02 Bild 2.pdf", {2}}, {"03 Bild 4.pdf", {4}}},
+         "The output folder holds 2 PDFs of an earlier job of this album that this job does not write again "
+         "(03 Bild 3.pdf, 04 Bild 4.pdf). Remove them once the job is complete ?"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        empty_out();
+        new_album(photos("card", "Bild ", {1, 2, 3, 4}));
+        run();
+        ASSERT_EQ(faces(), face_files({{"01 Bild 1.pdf", {1}}, {"02 Bild 2.pdf", {2}}, {"03 Bild 3.pdf", {3}},
+                                       {"04 Bild 4.pdf", {4}}}));
+        QList<int> brought = {1, 2, 3, 4};
+        brought.removeAll(c.left_out);
+        QDir(path("stick")).removeRecursively();
+        new_album(photos("stick", "Bild ", brought));
+        run();
+        EXPECT_EQ(earlier_face_questions(), QStringList{c.question});
+        EXPECT_EQ(messages(), "3 PDFs created.");
+        EXPECT_EQ(faces(), c.again);
+    }
+}
+
+// A small copy made from some photos of an album, or a second album of the same shoot, is another
+// album: its faces are never offered for removal as this album's. Where it writes a name that
+// another album's face bears, it asks first, saying whose they are: "Yes" replaces those faces and
+// no other; "No" ends the job with nothing written.
+TEST_F(album_shared_folder, another_album_is_never_taken_for_this_one) {
+    struct Case {
+        const char* name;
+        QList<int> first, second;  // the photos "s<k>.jpg" of a shoot, and "t<k>.jpg" from 9 on
+        bool answer;
+        const char* question;
+        face_files second_faces;  // the faces of the second album in the folder afterwards
+    };
+    const Case cases[] = {
+        {"a copy of two of six photos", {1, 2, 3, 4, 5, 6}, {1, 3}, true,
+         "The output folder holds 1 PDF of another album under a name this job writes (01 s1.pdf). Replace it with "
+         "this album's face ?",
+         {{"01 s1.pdf", {1}}, {"02 s3.pdf", {3}}}},
+        {"two albums of eight sharing five", {1, 2, 3, 4, 5, 6, 7, 8}, {1, 2, 3, 4, 5, 9, 10, 11}, false,
+         "The output folder holds 5 PDFs of another album under names this job writes (01 s1.pdf, 02 s2.pdf, "
+         "03 s3.pdf, 04 s4.pdf, 05 s5.pdf). Replace them with this album's faces ?",
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        empty_out();
+        const auto named = [this](const QList<int>& numbers) {
+            QStringList files;
+            for (int k : numbers) files << photo(k, QString("shoot/%1%2.jpg").arg(k < 9 ? "s" : "t").arg(k));
+            return files;
+        };
+        new_album(named(c.first));
+        run();
+        const std::map<QString, QString> first = contents(out);
+        new_album(named(c.second));
+        answers.log->answers = {c.answer};
+        run();
+        EXPECT_EQ(answers.log->questions, QStringList{c.question});
+        const face_files after = faces();
+        const std::map<QString, QString> now = contents(out);
+        if (!c.answer) {
+            EXPECT_EQ(messages(), "Job Aborted by user.");
+            EXPECT_EQ(now, first);
+            continue;
+        }
+        // The first album's faces under other names stay byte for byte.
+        for (const auto& [name, sha] : first)
+            if (!c.second_faces.contains(name))
+                EXPECT_EQ(now.count(name) ? now.at(name) : "(removed)", sha) << name.toStdString();
+        for (const auto& [name, pictures] : c.second_faces) EXPECT_EQ(after.at(name), pictures) << name.toStdString();
+        EXPECT_EQ(now.size(), first.size() + c.second_faces.size() - 1);
+    }
+}
+
+// A job that stops leaves the folder exactly as it was: the faces it wrote aside go with it, the
+// earlier faces stay though the user agreed to their removal, and the message says so. Here the
+// job is cancelled once every face is written aside, while it waits for another job merging into
+// the folder's record; a job that cannot write its file names that file, not a picture.
+TEST_F(album_shared_folder, a_job_that_does_not_complete_leaves_the_folder_as_it_was) {
+    new_album(photos("card", "p", {1, 2, 3, 4}));
+    run();
+    drop("p2.jpg");
+    // Another job holds the folder's record.
+    const int other_job = ::open((out + "/.zaduv_faces.lock").toLocal8Bit().constData(), O_RDWR | O_CREAT, 0666);
+    ASSERT_GE(other_job, 0);
+    ASSERT_EQ(::flock(other_job, LOCK_EX), 0);
+    auto released = qScopeGuard([&] { ::close(other_job); });
+    const std::map<QString, QString> before = everything();
+    answers.log->questions.clear();
+    answers.log->messages.clear();
+    window->PushButton9()->click();
+    auto* runner = window->findChild<job_runner*>();
+    QSignalSpy idle(runner, &job_runner::idle);
+    show_tab_of(window->TabPanel1(), window->action_button());
+    QTest::mouseClick(window->action_button(), Qt::LeftButton);
+    const auto written_aside = [&] {
+        return QDir(out).entryList({".*.part"}, QDir::Files | QDir::Hidden).size() == 3;
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return written_aside() || !runner->busy(); }, 60000));
+    EXPECT_TRUE(written_aside()) << "the job did not wait for the record";
+    QTest::mouseClick(window->PushButton23(), Qt::LeftButton);  // CANCEL
+    released.dismiss();
+    ::close(other_job);
+    ASSERT_TRUE(!runner->busy() || idle.wait(60000));
+    EXPECT_EQ(earlier_face_questions().size(), 1);
+    const QString kept = "The files in " + QDir::toNativeSeparators(out) + " were kept as they were.";
+    EXPECT_EQ(messages(), "Process aborted.\n" + kept);
+    EXPECT_EQ(everything(), before);
+
+    // A disk that takes no more: the file that could not be written is named, not the picture
+    // whose data it could not store.
+    type(window->max_res(), "50");  // each picture made again, its data stored aside
+    write_file(path("card/p1.jpg"), noisy_jpeg());  // more data than a write buffer holds
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    const auto unlimited = qScopeGuard([&] {
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, SIG_DFL);
+    });
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = saved;
+    limit.rlim_cur = 300;  // less than any picture's data
+    setrlimit(RLIMIT_FSIZE, &limit);
+    window->PushButton9()->click();
+    run();
+    setrlimit(RLIMIT_FSIZE, &saved);
+    type(window->max_res(), "200");
+    EXPECT_TRUE(messages().startsWith("Unable to write " + QDir::toNativeSeparators(out + "/01 p1.pdf") +
+                                      "\nimage data cannot be stored\n"))
+        << messages().toStdString();
+    EXPECT_TRUE(messages().endsWith("\n" + kept))
+        << messages().toStdString();
+    EXPECT_EQ(everything(), before);
+
+    // A folder of the last face's name: found once the faces are written, before any is moved in.
+    ASSERT_TRUE(QDir(out).mkdir("03 p4.pdf"));
+    const std::map<QString, QString> with_folder = everything();
+    window->PushButton9()->click();
+    run();
+    EXPECT_EQ(messages(),
+              "Unable to write " + QDir::toNativeSeparators(out + "/03 p4.pdf") + "\nIs a directory\n" + kept);
+    EXPECT_EQ(everything(), with_folder);
+}
+
+// A record the program's earlier version wrote knows the pictures by their paths: the album
+// written again from the same folder is still known by it.
+TEST_F(album_shared_folder, a_record_of_the_earlier_version_is_still_read) {
+    const QStringList files = photos("card", "p", {1, 2, 3});
+    new_album(files);
+    run();
+    QJsonArray recorded;
+    for (int k = 1; k <= 3; ++k) {
+        const QString name = QString("0%1 p%1.pdf").arg(k);
+        const QByteArray bytes = QByteArray::fromStdString(pdf_test::read_file((out + "/" + name).toStdString()));
+        const QString sha256 = QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
+        recorded.append(QJsonObject{{"name", name},
+                                    {"size", QString::number(bytes.size())},
+                                    {"sha256", sha256},
+                                    {"pictures", QJsonArray{files[k - 1] + "|1|1"}}});
+    }
+    const QJsonObject album{{"pictures", QJsonArray::fromStringList(files)}, {"faces", recorded}};
+    write_file(out + "/" + record, QJsonDocument(QJsonObject{{"albums", QJsonArray{album}}}).toJson());
+    drop("p2.jpg");
+    window->PushButton9()->click();
+    run();
+    EXPECT_EQ(earlier_face_questions(),
+              QStringList{"The output folder holds 2 PDFs of an earlier job of this album that this job does not "
+                          "write again (02 p2.pdf, 03 p3.pdf). Remove them once the job is complete ?"});
+    EXPECT_EQ(faces(), face_files({{"01 p1.pdf", {1}}, {"02 p3.pdf", {3}}}));
+}
+
+// Album A written again waits at its question while album B is written into the same folder for
+// the first time: the record keeps B's entry, so B written again later still knows its faces.
+TEST_F(album_shared_folder, a_job_waiting_at_its_question_keeps_what_another_job_recorded) {
+    const QStringList a = photos("a", "a", {1, 2, 3, 4});
+    const QStringList b = photos("b", "b", {5, 6, 7, 8});
+    new_album(b);
+    album_job_settings album_b = job_settings_of(*window);
+    album_b.zaduv = "b5";  // per-face output: the first picture's name, as the start gives it
+    new_album(a);
+    run();
+    drop("a2.jpg");
+    answers.log->before_answer = [&] {
+        answers.log->before_answer = {};
+        pdf_engine engine;
+        album_writer_callbacks yes;
+        yes.question = [](const QString&) { return true; };
+        const album_writer_result written = album_writer(album_b, engine, yes).run();
+        EXPECT_EQ(written.status, "END") << written.message.toStdString();
+    };
+    window->PushButton9()->click();
+    run();
+    EXPECT_EQ(earlier_face_questions().size(), 1);
+    ASSERT_EQ(faces(), face_files({{"01 a1.pdf", {1}}, {"02 a3.pdf", {3}}, {"03 a4.pdf", {4}}, {"01 b5.pdf", {5}},
+                                   {"02 b6.pdf", {6}}, {"03 b7.pdf", {7}}, {"04 b8.pdf", {8}}}));
+
+    new_album(b);
+    drop("b6.jpg");
+    run();
+    EXPECT_EQ(earlier_face_questions(),
+              QStringList{"The output folder holds 3 PDFs of an earlier job of this album that this job does not "
+                          "write again (02 b6.pdf, 03 b7.pdf, 04 b8.pdf). Remove them once the job is complete ?"});
+    EXPECT_EQ(faces(), face_files({{"01 a1.pdf", {1}}, {"02 a3.pdf", {3}}, {"03 a4.pdf", {4}}, {"01 b5.pdf", {5}},
+                                   {"02 b7.pdf", {7}}, {"03 b8.pdf", {8}}}));
+}
+
+// A record that cannot be read is never written over: it is kept aside, the job asks nothing and
+// leaves the earlier faces, and its message says they could not be recognised.
+TEST_F(album_shared_folder, a_damaged_record_is_kept_aside) {
+    struct Case {
+        const char* name;
+        QByteArray damaged;
+    };
+    const Case cases[] = {
+        {"cut short", "{\"albums\": [{\"pictures\": [\"p1.jpg|1"},
+        {"not JSON", "GIF89a"},
+        {"values of the wrong kind", "{\"albums\": [{\"pictures\": \"p1.jpg\", \"faces\": 3}]}"},
+        {"empty", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        empty_out();
+        new_album(photos("card", "p", {1, 2, 3, 4}));
+        run();
+        write_file(out + "/" + record, c.damaged);
+        const std::map<QString, QString> before = contents(out);
+        drop("p2.jpg");
+        window->PushButton9()->click();
+        run();
+        EXPECT_EQ(answers.log->questions, QStringList());
+        EXPECT_EQ(messages(), "3 PDFs created.\n" + note_not_recognised());
+        for (const QString& earlier : {"02 p2.pdf", "03 p3.pdf", "04 p4.pdf"})
+            EXPECT_EQ(contents(out).at(earlier), before.at(earlier)) << earlier.toStdString();
+        EXPECT_EQ(QByteArray::fromStdString(pdf_test::read_file((out + "/.zaduv_faces.damaged-1.json").toStdString())),
+                  c.damaged);
+        const QJsonDocument written = QJsonDocument::fromJson(
+            QByteArray::fromStdString(pdf_test::read_file((out + "/" + record).toStdString())));
+        EXPECT_EQ(written["albums"][0]["faces"].toArray().size(), 3);
+    }
+}
+
+// Only a plain file in the folder is the record: a named pipe at its name neither hangs the job nor
+// is written, and a link is never written through to the file it leads to.
+TEST_F(album_shared_folder, a_pipe_or_a_link_at_the_records_name_is_left_alone) {
+    const QString outside = path("outside.txt");
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+    };
+    const Case cases[] = {
+        {"a named pipe", [&] { ASSERT_EQ(::mkfifo((out + "/" + record).toLocal8Bit().constData(), 0600), 0); }},
+        {"a link to a file outside the folder",
+         [&] { ASSERT_TRUE(QFile::link(outside, out + "/" + record)); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        empty_out();
+        write_file(outside, "the user's notes");
+        c.make();
+        const std::map<QString, QString> before = everything();
+        new_album(photos("card", "p", {1, 2}));
+        run();
+        EXPECT_EQ(messages(), "2 PDFs created.\n" + note_not_recognised());
+        std::map<QString, QString> after = everything();
+        EXPECT_EQ(after.at(record), before.at(record));
+        EXPECT_EQ(pdf_test::read_file(outside.toStdString()), "the user's notes");
+        EXPECT_EQ(faces(), face_files({{"01 p1.pdf", {1}}, {"02 p2.pdf", {2}}}));
+    }
+}
+
+}  // namespace
