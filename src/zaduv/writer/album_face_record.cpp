@@ -155,11 +155,9 @@ QString write_face_record(const QString& folder, const album_face_record& record
     const QString path = face_record_path(folder);
     if (const std::optional<mode_t> type = entry_type(path); type && *type != S_IFREG)
         return unable_to_write(path, QStringLiteral("Something other than a file has its name."));
-    const std::filesystem::path target = QFileInfo(path).filesystemFilePath();
-    const std::filesystem::path temporary = temporary_beside(target);
     const QByteArray bytes = record_bytes(record);
     try {
-        write_temporary(temporary, [&](std::FILE* file) {
+        write_replacing(QFileInfo(path).filesystemFilePath(), [&](std::FILE* file) {
             if (std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), file) != std::size_t(bytes.size()) ||
                 std::fflush(file) != 0)
                 throw std::system_error(errno, std::generic_category());
@@ -167,11 +165,7 @@ QString write_face_record(const QString& folder, const album_face_record& record
     } catch (const std::system_error& error) {
         return unable_to_write(path, QString::fromStdString(error.code().message()));
     }
-    std::error_code renamed;
-    std::filesystem::rename(temporary, target, renamed);
-    if (!renamed) return {};
-    std::filesystem::remove(temporary, renamed);
-    return unable_to_write(path, QString::fromStdString(renamed.message()));
+    return {};
 }
 
 QString keep_damaged_record_aside(const QString& folder) {

@@ -141,10 +141,17 @@ QString album_output_folder::aside_path(const QString& face_path) {
         drop_aside(*earlier);
         aside_.erase(earlier);
     }
-    if (aside_.empty()) remove_abandoned_temporaries(QFileInfo(folder_).filesystemAbsoluteFilePath());
+    if (aside_.empty()) remove_abandoned_temporaries(QFileInfo(folder_).filesystemAbsoluteFilePath(), face_names());
     const QString aside = QString::fromStdString(temporary_beside(QFileInfo(face_path).filesystemFilePath()).string());
     aside_.push_back({face_path, aside, -1});
     return aside;
+}
+
+// The faces this job writes: a run that ended before moving them in left temporaries of these.
+std::vector<std::string> album_output_folder::face_names() const {
+    std::vector<std::string> names;
+    for (const auto& [name, keys] : keys_on_face_) names.push_back(QFile::encodeName(name).toStdString());
+    return names;
 }
 
 void album_output_folder::written_aside(const QString& face_path) {

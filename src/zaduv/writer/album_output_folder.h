@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "zaduv/writer/album_face_record.h"
@@ -76,6 +77,7 @@ private:
     void remove_earlier_faces();
     void merge_record(const QStringList& written);
     void drop_aside(aside_face& face);
+    std::vector<std::string> face_names() const;
 
     QString folder_;
     std::function<bool(const QString&)> ask_;
