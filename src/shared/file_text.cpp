@@ -102,25 +102,66 @@ bool is_utf8_in_windows_1252_text(QByteArrayView form) {
     return is_latin_letter_beyond_latin_1(point) && !reads_as_letter_and_signs(form);
 }
 
-// Bytes that are not UTF-8 throughout: each is a Windows-1252 letter but where a UTF-8 form of
-// Latin text stands (a line end is the same byte in both and never inside a UTF-8 form). None when
-// a byte stands for no letter.
-std::optional<QString> windows_1252_text(QByteArrayView bytes) {
+// Bytes of a line that is not UTF-8 as written: each is a Windows-1252 letter but where a UTF-8
+// form of Latin text stands. None when a byte stands for no letter.
+std::optional<QString> windows_1252_line(QByteArrayView line) {
     QString text;
-    text.reserve(bytes.size());
-    for (qsizetype at = 0; at < bytes.size();) {
-        const qsizetype length = utf8_letter_length(bytes, at);
-        if (length > 1 && is_utf8_in_windows_1252_text(bytes.sliced(at, length))) {
-            text += QString::fromUtf8(bytes.sliced(at, length));
+    text.reserve(line.size());
+    for (qsizetype at = 0; at < line.size();) {
+        const qsizetype length = utf8_letter_length(line, at);
+        if (length > 1 && is_utf8_in_windows_1252_text(line.sliced(at, length))) {
+            text += QString::fromUtf8(line.sliced(at, length));
             at += length;
             continue;
         }
-        const auto byte = static_cast<unsigned char>(bytes[at]);
+        const auto byte = static_cast<unsigned char>(line[at]);
         if (is_unassigned_in_windows_1252(byte)) return std::nullopt;
         text += windows_1252_letter(byte);
         ++at;
     }
     return text;
+}
+
+// A line a UTF-8 editor wrote into a file an "ANSI" editor extended: UTF-8 throughout, with two
+// letters (or a letter and its mark) beyond Latin-1 side by side, as a word of Greek, Cyrillic,
+// Hindi or Chinese writes them. In
+// Windows-1252 those bytes would be two capitals each followed by a sign ("Ä”Ö…"), which no text
+// writes, where a capital and a sign alone ("NESTLÉ®", "PÄÄ”") are everyday text.
+bool is_utf8_word_line(QByteArrayView line) {
+    if (!is_utf8(line)) return false;
+    bool previous_beyond_latin_1 = false;
+    for (qsizetype at = 0; at < line.size();) {
+        const qsizetype length = utf8_letter_length(line, at);
+        const char32_t point = length > 1 ? utf8_code_point(line, at, length) : 0;
+        const bool beyond_latin_1 = point > 0xFF && (QChar::isLetter(point) || QChar::isMark(point));
+        if (beyond_latin_1 && previous_beyond_latin_1) return true;
+        previous_beyond_latin_1 = beyond_latin_1;
+        at += length;
+    }
+    return false;
+}
+
+// Bytes that are not UTF-8 throughout, judged line by line (a line end is the same byte in both
+// encodings and never inside a UTF-8 form). None when a byte stands for no letter.
+std::optional<QString> windows_1252_text(QByteArrayView bytes) {
+    QString text;
+    text.reserve(bytes.size());
+    qsizetype start = 0;
+    while (true) {
+        qsizetype end = start;
+        while (end < bytes.size() && bytes[end] != '\n' && bytes[end] != '\r') ++end;
+        const QByteArrayView line = bytes.sliced(start, end - start);
+        if (is_utf8_word_line(line)) {
+            text += QString::fromUtf8(line);
+        } else {
+            const std::optional<QString> read = windows_1252_line(line);
+            if (!read) return std::nullopt;
+            text += *read;
+        }
+        if (end == bytes.size()) return text;
+        text += QLatin1Char(bytes[end]);
+        start = end + 1;
+    }
 }
 
 // A file that is UTF-8 throughout is what this program and every modern editor write, whatever

@@ -30,12 +30,15 @@ struct ansi_line {
     QByteArray stored;  // as the editor saved it
     std::u16string_view meant;
     file_kind file = file_kind::ansi;
+    // UTF-8 words of another script, which an "ANSI" file keeps only on lines of their own: in a
+    // line with the file's Windows-1252 letters they read as Windows-1252.
+    bool words_on_own_line = false;
 };
 
 // Lines an "ANSI" editor wrote, where a letter followed by a quote, a dash, an ellipsis, a
 // no-break space or a sign forms what could be a UTF-8 letter; lines saved in UTF-8 and extended
-// in such an editor; and lines of UTF-8 files whose letters an "ANSI" editor could have written
-// in the same bytes.
+// in such an editor; words of other scripts a UTF-8 editor wrote into such a file; and lines of
+// UTF-8 files whose letters an "ANSI" editor could have written in the same bytes.
 const ansi_line ansi_lines[] = {
     {"German quotes and a dash after sharp s", "Mit \x84herzlichem Gru\xDF\x93 \x96 Ihr Team",
      u"Mit \u201Eherzlichem Gru\u00DF\u201C \u2013 Ihr Team"},
@@ -58,6 +61,11 @@ const ansi_line ansi_lines[] = {
     {"Swedish A ring before a closing quote", "\x94S\xC5\x94", u"\u201DS\u00C5\u201D"},
     {"Danish A ring before a guillemet", "\xBB" "BL\xC5\xAB", u"\u00BB" "BL\u00C5\u00AB"},
     {"E grave before a no-break space", "PERCH\xC8\xA0\xBB", u"PERCH\u00C8\u00A0\u00BB"},
+    {"a Cyrillic line of a UTF-8 editor", "\xD0\x9C\xD0\xB8\xD1\x80 \xD1\x84\xD0\xBE\xD1\x82\xD0\xBE",
+     u"\u041C\u0438\u0440 \u0444\u043E\u0442\u043E", file_kind::ansi, true},
+    {"Chinese and Greek words of a UTF-8 editor", "\xE5\x8D\xB0\xE5\x88\xB7 \xCE\xB1\xCE\xBB\xCE\xBC\xCF\x80\xCE\xBF\xCF\x85\xCE\xBC",
+     u"\u5370\u5237 \u03B1\u03BB\u03BC\u03C0\u03BF\u03C5\u03BC", file_kind::ansi, true},
+    {"a Czech word of a UTF-8 editor", "k\xC5\xAF\xC5\x88", u"k\u016F\u0148", file_kind::ansi, true},
     {"an okina after a Latin letter", "Hawai\xCA\xBBi Print Co.", u"Hawai\u02BBi Print Co.", file_kind::utf8},
     {"Uzbek Latin", "O\xCA\xBBzbekiston", u"O\u02BBzbekiston", file_kind::utf8},
     {"an open o after a Latin letter", "K\xC9\x94" "fi", u"K\u0254" "fi", file_kind::utf8},
@@ -180,12 +188,13 @@ TEST_P(ansi_settings, an_album_import_shows_the_letters_meant_and_saves_them_in_
 }
 
 TEST_P(ansi_settings, a_stored_description_loads_the_letters_meant_and_saves_them_in_utf8) {
-    const file_of_lines file = with_line("@\n12\n@ #\n36\n", GetParam());
+    const char* plate_line = GetParam().words_on_own_line ? "#" : "@ #";
+    const file_of_lines file = with_line(("@\n12\n" + QByteArray(plate_line) + "\n36\n").constData(), GetParam());
     write_settings_file("plate_desc.txt", file.stored);
     in_impose_window([&](single_copy& window) {
         QTest::mouseClick(window.control<QPushButton>("PushButton7"), Qt::LeftButton);  // "Load Desc."
         EXPECT_EQ(window.control<QLineEdit>("job_desc")->text(), meant_text(GetParam()));
-        EXPECT_EQ(window.control<QLineEdit>("plate_desc")->text(), with_line("@ #", GetParam()).meant);
+        EXPECT_EQ(window.control<QLineEdit>("plate_desc")->text(), with_line(plate_line, GetParam()).meant);
         QTest::mouseClick(window.control<QPushButton>("PushButton6"), Qt::LeftButton);  // "Save Desc."
     });
     expect_saved("plate_desc.txt", file);
