@@ -421,8 +421,8 @@ TEST_F(album_shared_folder, a_job_cancelled_part_way_leaves_the_folder_as_it_was
 }
 
 // A job that fails part way leaves the folder as it was, and its message names the file it could
-// not write and says what was kept: a disk full from the fifth face on, a folder nothing can be
-// made in.
+// not write and says what was kept: a disk full from the fifth face on, a file at the last face's
+// name that cannot be replaced (held by another program), a folder nothing can be made in.
 TEST_F(album_shared_folder, a_job_failing_part_way_names_the_output_and_leaves_the_folder_as_it_was) {
     new_album(photos("card", "p", {1, 2, 3, 4, 5, 6, 7, 8}));
     run();
@@ -439,6 +439,12 @@ TEST_F(album_shared_folder, a_job_failing_part_way_names_the_output_and_leaves_t
     };
     const Case cases[] = {
         {"a disk full from the fifth face on", [] {}, 5, "05 p6.pdf"},
+        {"a file that cannot be replaced at the last face's name",
+         [&] {
+             write_file(held, "the user's own file, open in another program");
+             ASSERT_TRUE(set_immutable_flag(held, true)) << "no file can be made unreplaceable here";
+         },
+         0, "07 p8.pdf"},
         {"a folder nothing can be made in",
          [&] {
              read_only.emplace(out);
