@@ -400,17 +400,21 @@ TEST_F(album_shared_folder, a_job_cancelled_part_way_leaves_the_folder_as_it_was
         SCOPED_TRACE(c.name);
         std::atomic<bool> cancel{false};
         QStringList asked;
+        qsizetype written_aside = -1;  // the faces in the folder under hidden names at the cancel
         album_writer_callbacks callbacks;
         callbacks.question = [&](const QString& text) {
             asked << text;
             return true;
         };
         callbacks.progress = [&](int pages) {
-            if (pages >= c.face) cancel = true;
+            if (pages < c.face || cancel) return;
+            written_aside = QDir(out).entryList({".*.part"}, QDir::Files | QDir::Hidden).size();
+            cancel = true;
         };
         callbacks.cancelled = [&] { return cancel.load(); };
         const album_writer_result result = run_as_started(std::move(callbacks));
         EXPECT_EQ(asked, QStringList{question});
+        EXPECT_EQ(written_aside, c.face - 1);
         EXPECT_EQ(result.message, "Process aborted.\n" + kept());
         EXPECT_EQ(everything(), before);
     }
