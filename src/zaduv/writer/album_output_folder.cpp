@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -172,6 +173,36 @@ void album_output_folder::drop_aside(aside_face& face) {
     face.lock = -1;
 }
 
+// 0 once the face bears its name, else the system's reason.
+int album_output_folder::move_in(aside_face& face) {
+    const QByteArray aside = QFile::encodeName(face.aside), place = QFile::encodeName(face.face_path);
+    if (::renameat2(AT_FDCWD, aside.constData(), AT_FDCWD, place.constData(), RENAME_EXCHANGE) == 0) {
+        face.moved_in = aside_face::moved::exchanged;
+        return 0;
+    }
+    // Nothing bears its name yet, or a file system that cannot exchange two files.
+    if (errno != ENOENT && errno != EINVAL && errno != ENOSYS) return errno;
+    struct stat entry {};
+    const bool replaces = ::lstat(place.constData(), &entry) == 0;
+    if (std::rename(aside.constData(), place.constData()) != 0) return errno;
+    face.moved_in = aside_face::moved::renamed;
+    // What it replaced is gone and cannot be put back: the face stays, though the job stops.
+    if (replaces) face.aside.clear();
+    return 0;
+}
+
+// The face goes back to its hidden name, and the file it replaced to its own. Where that fails
+// neither is deleted: the file it replaced stays under the hidden name rather than be lost.
+void album_output_folder::move_back(aside_face& face) {
+    const QByteArray aside = QFile::encodeName(face.aside), place = QFile::encodeName(face.face_path);
+    const bool back = face.aside.isEmpty() ||
+                      (face.moved_in == aside_face::moved::exchanged
+                           ? ::renameat2(AT_FDCWD, aside.constData(), AT_FDCWD, place.constData(), RENAME_EXCHANGE) == 0
+                           : std::rename(place.constData(), aside.constData()) == 0);
+    if (!back) face.aside.clear();
+    face.moved_in = aside_face::moved::no;
+}
+
 // A job that stops then makes no lock file in the folder.
 void album_output_folder::wait_for_record() {
     if (!record_lock_) record_lock_ = std::make_unique<face_record_lock>(folder_, false);
@@ -183,19 +214,18 @@ std::optional<QString> album_output_folder::put_in_place() {
     for (const aside_face& face : aside_)
         if (QFileInfo(face.face_path).isDir() && !QFileInfo(face.face_path).isSymLink())
             return unable_to_move_in(face.face_path, EISDIR);
+    // A face that cannot be moved in puts back those moved before it: the folder stays as it was,
+    // and the faces are deleted with their hidden names when the job stops.
+    for (std::size_t face = 0; face < aside_.size(); ++face) {
+        if (const int error = move_in(aside_[face]); error != 0) {
+            for (std::size_t back = face; back-- > 0;) move_back(aside_[back]);
+            return unable_to_move_in(aside_[face].face_path, error);
+        }
+    }
     QStringList written;
     for (aside_face& face : aside_) {
-        const QByteArray from = QFile::encodeName(face.aside), to = QFile::encodeName(face.face_path);
-        if (std::rename(from.constData(), to.constData()) != 0) {
-            const QString problem = unable_to_move_in(face.face_path, errno);
-            for (aside_face& left : aside_) drop_aside(left);
-            aside_.clear();
-            return problem;
-        }
         written << face.face_path;
-        if (face.lock >= 0) ::close(face.lock);
-        face.lock = -1;
-        face.aside.clear();
+        drop_aside(face);  // the file it replaced
     }
     aside_.clear();
     remove_earlier_faces();

@@ -67,6 +67,9 @@ private:
         QString face_path;
         QString aside;
         int lock = -1;  // held so that no run on another machine takes it for abandoned
+        // Moved in by exchange with the file it replaces, which then bears the hidden name until
+        // every face is in, or renamed where nothing bore its name.
+        enum class moved { no, exchanged, renamed } moved_in = moved::no;
     };
     const QString& identity_of(const QString& file);
     void know_by_content(album_face_record& record);
@@ -77,6 +80,8 @@ private:
     void remove_earlier_faces();
     void merge_record(const QStringList& written);
     void drop_aside(aside_face& face);
+    static int move_in(aside_face& face);
+    static void move_back(aside_face& face);
     std::vector<std::string> face_names() const;
 
     QString folder_;

@@ -13,9 +13,13 @@
 #include <QJsonObject>
 #include <QScopeGuard>
 #include <QSignalSpy>
+#include <atomic>
 #include <csignal>
+#include <optional>
 
 #include "album_face_folder_fixture.h"
+#include "common/file_size_limit.h"
+#include "common/read_only_folder.h"
 #include "pdf/pdf_engine.h"
 #include "widgets/job_runner.h"
 #include "zaduv/window/album_job_from_window.h"
@@ -59,6 +63,15 @@ protected:
         image.density(Magick::Geometry(300, 300));
         return QByteArray::fromStdString(encoded_image(image, "JPEG"));
     }
+    // The job the action button starts, run on an engine of its own with `callbacks`, so that the
+    // test can act at a chosen face of it.
+    album_writer_result run_as_started(album_writer_callbacks callbacks) {
+        album_job_settings job = job_settings_of(*window);
+        job.zaduv = QFileInfo(job.files.value(0)).completeBaseName();  // per-face output: the first picture's name
+        pdf_engine engine;
+        return album_writer(job, engine, std::move(callbacks)).run();
+    }
+    QString kept() const { return "The files in " + QDir::toNativeSeparators(out) + " were kept as they were."; }
     QString note_not_recognised() const {
         return "The earlier faces in " + QDir::toNativeSeparators(out) +
                " could not be recognised and were left as they are.";
@@ -74,12 +87,18 @@ TEST_F(album_shared_folder, the_album_brought_again_from_another_folder_is_the_s
         int left_out;
         face_files again;
         const char* question;
+        bool folder_renamed = false;  // else the photos are copied to a new stick
     };
     const Case cases[] = {
-        {"the first photo left out", 1,
+        {"the first photo left out, the photos copied to another folder", 1,
          {{"01 Bild 2.pdf", {2}}, {"02 Bild 3.pdf", {3}}, {"03 Bild 4.pdf", {4}}},
          "The output folder holds 4 PDFs of an earlier job of this album that this job does not write again "
          "(01 Bild 1.pdf, 02 Bild 2.pdf, 03 Bild 3.pdf, 04 Bild 4.pdf). Remove them once the job is complete ?"},
+        {"the first photo left out, the photos' folder renamed", 1,
+         {{"01 Bild 2.pdf", {2}}, {"02 Bild 3.pdf", {3}}, {"03 Bild 4.pdf", {4}}},
+         "The output folder holds 4 PDFs of an earlier job of this album that this job does not write again "
+         "(01 Bild 1.pdf, 02 Bild 2.pdf, 03 Bild 3.pdf, 04 Bild 4.pdf). Remove them once the job is complete ?",
+         true},
         {"a photo in the middle left out", 3,
          {{"01 Bild 1.pdf", {1}}, {"02 Bild 2.pdf", {2}}, {"03 Bild 4.pdf", {4}}},
          "The output folder holds 2 PDFs of an earlier job of this album that this job does not write again "
@@ -95,9 +114,16 @@ TEST_F(album_shared_folder, the_album_brought_again_from_another_folder_is_the_s
         QList<int> brought = {1, 2, 3, 4};
         brought.removeAll(c.left_out);
         QDir(path("stick")).removeRecursively();
-        new_album(photos("stick", "Bild ", brought));
+        QStringList again;
+        if (c.folder_renamed) {
+            ASSERT_TRUE(QDir().rename(path("card"), path("stick")));
+            for (int k : brought) again << path(QString("stick/Bild %1.jpg").arg(k));
+        } else {
+            again = photos("stick", "Bild ", brought);
+        }
+        new_album(again);
         run();
-        EXPECT_EQ(earlier_face_questions(), QStringList{c.question});
+        EXPECT_EQ(answers.log->questions, QStringList{c.question});
         EXPECT_EQ(messages(), "3 PDFs created.");
         EXPECT_EQ(faces(), c.again);
     }
@@ -135,7 +161,7 @@ TEST_F(album_shared_folder, another_album_is_never_taken_for_this_one) {
         };
         new_album(named(c.first));
         run();
-        const std::map<QString, QString> first = contents(out);
+        const std::map<QString, QString> first = contents(out), first_entries = everything();
         new_album(named(c.second));
         answers.log->answers = {c.answer};
         run();
@@ -144,7 +170,7 @@ TEST_F(album_shared_folder, another_album_is_never_taken_for_this_one) {
         const std::map<QString, QString> now = contents(out);
         if (!c.answer) {
             EXPECT_EQ(messages(), "Job Aborted by user.");
-            EXPECT_EQ(now, first);
+            EXPECT_EQ(everything(), first_entries);
             continue;
         }
         // The first album's faces under other names stay byte for byte.
@@ -350,6 +376,175 @@ TEST_F(album_shared_folder, a_pipe_or_a_link_at_the_records_name_is_left_alone) 
         EXPECT_EQ(pdf_test::read_file(outside.toStdString()), "the user's notes");
         EXPECT_EQ(faces(), face_files({{"01 p1.pdf", {1}}, {"02 p2.pdf", {2}}}));
     }
+}
+
+// The album of eight photos in the folder, one photo dropped and "Yes" answered to removing the
+// earlier faces: CANCEL pressed at the job's first face, at 85 % of it or at its last face leaves
+// every file of the folder, hidden ones too, byte for byte as it was, with no file of the job's
+// left beside them, and the message says so. The job let run then ends as it would have.
+TEST_F(album_shared_folder, a_job_cancelled_part_way_leaves_the_folder_as_it_was) {
+    new_album(photos("card", "p", {1, 2, 3, 4, 5, 6, 7, 8}));
+    run();
+    drop("p2.jpg");
+    window->PushButton9()->click();
+    const QString question =
+        "The output folder holds 7 PDFs of an earlier job of this album that this job does not write again "
+        "(02 p2.pdf, 03 p3.pdf, 04 p4.pdf, 05 p5.pdf, 06 p6.pdf and 2 more). Remove them once the job is complete ?";
+    const std::map<QString, QString> before = everything();
+    struct Case {
+        const char* name;
+        int face;  // of the job's seven, one page each: CANCEL pressed as its page is laid out
+    };
+    const Case cases[] = {{"at the first face", 1}, {"at 85 %", 6}, {"at the last face", 7}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::atomic<bool> cancel{false};
+        QStringList asked;
+        qsizetype written_aside = -1;  // the faces in the folder under hidden names at the cancel
+        album_writer_callbacks callbacks;
+        callbacks.question = [&](const QString& text) {
+            asked << text;
+            return true;
+        };
+        callbacks.progress = [&](int pages) {
+            if (pages < c.face || cancel) return;
+            written_aside = QDir(out).entryList({".*.part"}, QDir::Files | QDir::Hidden).size();
+            cancel = true;
+        };
+        callbacks.cancelled = [&] { return cancel.load(); };
+        const album_writer_result result = run_as_started(std::move(callbacks));
+        EXPECT_EQ(asked, QStringList{question});
+        EXPECT_EQ(written_aside, c.face - 1);
+        EXPECT_EQ(result.message, "Process aborted.\n" + kept());
+        EXPECT_EQ(everything(), before);
+    }
+    run();
+    EXPECT_EQ(answers.log->questions, QStringList{question});
+    EXPECT_EQ(faces(), face_files({{"01 p1.pdf", {1}}, {"02 p3.pdf", {3}}, {"03 p4.pdf", {4}}, {"04 p5.pdf", {5}},
+                                   {"05 p6.pdf", {6}}, {"06 p7.pdf", {7}}, {"07 p8.pdf", {8}}}));
+}
+
+// A job that fails part way leaves the folder as it was, and its message names the file it could
+// not write and says what was kept: a disk full from the fifth face on, a file at the last face's
+// name that cannot be replaced (held by another program), a folder nothing can be made in.
+TEST_F(album_shared_folder, a_job_failing_part_way_names_the_output_and_leaves_the_folder_as_it_was) {
+    new_album(photos("card", "p", {1, 2, 3, 4, 5, 6, 7, 8}));
+    run();
+    drop("p2.jpg");
+    window->PushButton9()->click();
+    file_size_limit full_disk;
+    std::optional<read_only_folder> read_only;
+    const QString held = out + "/07 p8.pdf";
+    struct Case {
+        const char* name;
+        std::function<void()> before_run;
+        int full_from_face;  // 0: the disk takes every face
+        const char* failing;  // the file the message names
+    };
+    const Case cases[] = {
+        {"a disk full from the fifth face on", [] {}, 5, "05 p6.pdf"},
+        {"a file that cannot be replaced at the last face's name",
+         [&] {
+             write_file(held, "the user's own file, open in another program");
+             ASSERT_TRUE(set_immutable_flag(held, true)) << "no file can be made unreplaceable here";
+         },
+         0, "07 p8.pdf"},
+        {"a folder nothing can be made in",
+         [&] {
+             read_only.emplace(out);
+             ASSERT_TRUE(read_only->holds());
+         },
+         0, "01 p1.pdf"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.before_run();
+        const auto undone = qScopeGuard([&] {
+            set_immutable_flag(held, false);
+            QFile::remove(held);
+            read_only.reset();
+        });
+        const std::map<QString, QString> before = everything();
+        album_writer_callbacks callbacks;
+        callbacks.question = [](const QString&) { return true; };
+        callbacks.progress = [&](int pages) {
+            if (c.full_from_face && pages == c.full_from_face) full_disk.set(300);  // less than any face
+        };
+        const album_writer_result result = run_as_started(std::move(callbacks));
+        full_disk.set(RLIM_INFINITY);
+        EXPECT_TRUE(result.message.startsWith("Unable to write " + QDir::toNativeSeparators(out + "/" + c.failing) + "\n"))
+            << result.message.toStdString();
+        EXPECT_TRUE(result.message.endsWith("\n" + kept())) << result.message.toStdString();
+        EXPECT_EQ(everything(), before);
+    }
+}
+
+// Two customers' albums with the company's default covers, their photos named alike by their
+// cameras, written into one folder: the second asks once, naming the first's faces it would write
+// over and saying whose they are; "No" leaves the folder as it was; "Yes" replaces those faces by
+// name and leaves the first's others byte for byte.
+TEST_F(album_shared_folder, default_covers_and_photos_named_alike_are_another_albums_faces) {
+    const QString front = photo(9, "covers/def_front.jpg"), back = photo(10, "covers/def_back.jpg");
+    const auto album_with_covers = [&](const QStringList& files) {
+        window->PushButton9()->click();
+        window->set_default_page_file(true, front);
+        window->set_default_page_file(false, back);
+        take_in(files, "Default+Default");
+        choose_pages("All");
+    };
+    album_with_covers(photos("customer a", "Bild 0", {1, 2, 3, 4}));
+    run();
+    ASSERT_EQ(faces(), face_files({{"01 def_front.pdf", {9}}, {"02 Bild 01.pdf", {1}}, {"03 Bild 02.pdf", {2}},
+                                   {"04 Bild 03.pdf", {3}}, {"05 Bild 04.pdf", {4}}, {"06 def_back.pdf", {10}}}));
+    const std::map<QString, QString> first = everything();
+    QStringList second;
+    for (int k = 1; k <= 3; ++k) second << photo(4 + k, QString("customer b/Bild 0%1.jpg").arg(k));
+    const QString question = "The output folder holds 4 PDFs of another album under names this job writes "
+                             "(01 def_front.pdf, 02 Bild 01.pdf, 03 Bild 02.pdf, 04 Bild 03.pdf). Replace them "
+                             "with this album's faces ?";
+
+    album_with_covers(second);
+    answers.log->answers = {false};
+    run();
+    EXPECT_EQ(answers.log->questions, QStringList{question});
+    EXPECT_EQ(messages(), "Job Aborted by user.");
+    EXPECT_EQ(everything(), first);
+
+    window->PushButton9()->click();
+    run();
+    EXPECT_EQ(answers.log->questions, QStringList{question});
+    EXPECT_EQ(messages(), "5 PDFs created.");
+    EXPECT_EQ(faces(), face_files({{"01 def_front.pdf", {9}}, {"02 Bild 01.pdf", {5}}, {"03 Bild 02.pdf", {6}},
+                                   {"04 Bild 03.pdf", {7}}, {"05 Bild 04.pdf", {4}}, {"05 def_back.pdf", {10}},
+                                   {"06 def_back.pdf", {10}}}));
+    const std::map<QString, QString> now = contents(out);
+    for (const QString name : {"05 Bild 04.pdf", "06 def_back.pdf"})
+        EXPECT_EQ(now.at(name), first.at(name)) << name.toStdString();
+}
+
+// The whole album run twice into one folder whose path and photos bear letters beyond ASCII: the
+// second run asks only whether to print the pages printed before, and leaves the folder as the
+// first left it. A photo dropped then: its earlier faces are known and removed after one question.
+TEST_F(album_shared_folder, the_album_run_twice_leaves_the_folder_as_the_first_run_did) {
+    out = path("Aufträge/Müller & Söhne");
+    ASSERT_TRUE(QDir().mkpath(out));
+    new_album({photo(1, "Fotos/Äpfel 1.jpg"), photo(2, "Fotos/Öl 2.jpg"), photo(3, "Fotos/Süß 3.jpg")});
+    run();
+    ASSERT_EQ(faces(), face_files({{"01 Äpfel 1.pdf", {1}}, {"02 Öl 2.pdf", {2}}, {"03 Süß 3.pdf", {3}}}));
+    const std::map<QString, QString> first = everything();
+
+    run();
+    EXPECT_EQ(answers.log->questions, QStringList{"1,2,3 already printed. Continue with the Job ?"});
+    EXPECT_EQ(messages(), "3 PDFs created.");
+    EXPECT_EQ(everything(), first);
+
+    drop("Öl 2.jpg");
+    window->PushButton9()->click();
+    run();
+    EXPECT_EQ(answers.log->questions,
+              QStringList{"The output folder holds 2 PDFs of an earlier job of this album that this job does not "
+                          "write again (02 Öl 2.pdf, 03 Süß 3.pdf). Remove them once the job is complete ?"});
+    EXPECT_EQ(faces(), face_files({{"01 Äpfel 1.pdf", {1}}, {"02 Süß 3.pdf", {3}}}));
 }
 
 }  // namespace
