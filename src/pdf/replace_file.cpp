@@ -32,9 +32,27 @@ std::string temporary_suffix(unsigned long long write) {
 // either, takes it for abandoned (the lock is advisory: a file system that keeps none refuses
 // nothing here). Flushed to the disk before it may be renamed, so that a disk that fills up late
 // (a share that writes on close) fails the file here and no cut file takes a name.
+// The name is this run's own, but the folder may be shared: a link or a pipe someone put there
+// under that name is never written through.
+std::FILE* open_new_temporary(const std::filesystem::path& path) {
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (fd < 0) throw_system_reason(errno == ELOOP ? EEXIST : errno);
+    struct stat opened {};
+    if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+        ::close(fd);
+        throw_system_reason(EEXIST);
+    }
+    std::FILE* file = ::fdopen(fd, "wb+");
+    if (!file) {
+        const int error = errno;
+        ::close(fd);
+        throw_system_reason(error);
+    }
+    return file;
+}
+
 std::FILE* open_locked_and_write(const std::filesystem::path& path, const std::function<void(std::FILE*)>& write) {
-    std::FILE* file = std::fopen(path.c_str(), "wb+");
-    if (!file) throw_system_reason(errno);
+    std::FILE* file = open_new_temporary(path);
     ::flock(::fileno(file), LOCK_EX | LOCK_NB);
     try {
         write(file);

@@ -2,6 +2,8 @@
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
 
+#include <sys/stat.h>
+
 #include <fstream>
 
 #include "common/pdf_test_support.h"
@@ -129,6 +131,23 @@ TEST_F(documents, a_failed_write_gives_the_systems_reason_and_leaves_no_temporar
     EXPECT_FALSE(e.close_file());
     EXPECT_EQ(e.last_error(), "Is a directory");
     EXPECT_EQ(folder_entries(dir_), std::vector<std::filesystem::path>{"out.pdf"});
+}
+
+// An output folder may be shared: whatever someone put at a temporary's name, a link to a file
+// elsewhere or a pipe, is never written through, and the write fails for it.
+TEST_F(documents, a_link_or_a_pipe_at_a_temporarys_name_is_never_written_through) {
+    const auto elsewhere = file("elsewhere.txt");
+    { std::ofstream(elsewhere) << "kept"; }
+    for (const bool pipe : {false, true}) {
+        held_temporaries held;
+        const auto temporary = held.beside(file("out.pdf"));
+        if (pipe) ASSERT_EQ(::mkfifo(temporary.c_str(), 0644), 0);
+        else std::filesystem::create_symlink(elsewhere, temporary);
+        EXPECT_THROW(held.write(temporary, [](std::FILE* f) { std::fputs("new", f); }), std::system_error) << pipe;
+        EXPECT_EQ(read_file(elsewhere), "kept") << pipe;
+        EXPECT_FALSE(std::filesystem::exists(file("out.pdf"))) << pipe;
+        std::filesystem::remove(temporary);
+    }
 }
 
 TEST_F(documents, an_in_memory_document_writes_nothing) {

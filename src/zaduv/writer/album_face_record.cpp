@@ -180,9 +180,11 @@ QString keep_damaged_record_aside(const QString& folder) {
 }
 
 face_record_lock::face_record_lock(const QString& folder, bool make) {
-    // Opened for writing, as a shared disk grants an exclusive lock only then.
-    fd_ = ::open(QFile::encodeName(QDir(folder).filePath(lock_name)).constData(),
-                 O_RDWR | (make ? O_CREAT : 0) | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+    // Opened for writing, as a shared disk grants an exclusive lock only then; for reading where
+    // another operator's account made it, which a lock on this machine's disk takes as well.
+    const QByteArray path = QFile::encodeName(QDir(folder).filePath(lock_name));
+    fd_ = ::open(path.constData(), O_RDWR | (make ? O_CREAT : 0) | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (fd_ < 0 && errno == EACCES) fd_ = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     struct stat opened {};
     if (fd_ >= 0 && (::fstat(fd_, &opened) != 0 || !S_ISREG(opened.st_mode) || ::flock(fd_, LOCK_EX) != 0)) {
         ::close(fd_);

@@ -1,6 +1,8 @@
 // The record of per-face files beside them: which recorded album a job's pictures are, and
 // which recorded files are still what the job wrote.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -62,6 +64,28 @@ TEST(album_face_record, a_picture_is_known_by_what_it_is) {
     pdf_test::write_file((folder + "/other/Bild 01.jpg").toStdString(), "photo 1!!");
     EXPECT_EQ(picture_identity(folder + "/Bild 01.jpg"), picture_identity(folder + "/stick/Bild 01.jpg"));
     EXPECT_NE(picture_identity(folder + "/Bild 01.jpg"), picture_identity(folder + "/other/Bild 01.jpg"));
+}
+
+// Two operators share the output folder under their own accounts: the lock file one of them made
+// is locked by the other too, so that neither merges the record without it.
+TEST(album_face_record, the_lock_another_account_made_is_held_all_the_same) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to act as a second account";
+    const pdf_test::scratch_folder scratch;
+    const QString folder = QString::fromStdString(scratch.path.string());
+    std::filesystem::permissions(scratch.path, std::filesystem::perms::all);
+    { const face_record_lock made(folder); ASSERT_TRUE(made.held()); }  // by this account, 0644 or less
+    const pid_t other = ::fork();
+    ASSERT_GE(other, 0);
+    if (other == 0) {
+        constexpr uid_t nobody = 65534;
+        if (::setgid(nobody) != 0 || ::setuid(nobody) != 0) ::_exit(2);
+        const face_record_lock taken(folder);
+        ::_exit(taken.held() ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(other, &status, 0), other);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 // A file is the job's own only while it is what the job wrote, in the folder; the record read back
