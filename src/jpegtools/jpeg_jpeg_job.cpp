@@ -14,7 +14,6 @@
 #include "pdf/machine_capacity.h"
 #include "pdf/magick_start.h"
 #include "pdf/render_page.h"
-#include "pdf/replace_file.h"
 #include "shared/copy_replacing.h"
 #include "shared/image_intake.h"
 #include "shared/split_parts.h"
@@ -216,7 +215,7 @@ new_jpegs_result jpeg_jpeg_job::run_into_new_jpegs(const std::function<void(int)
     if (std::optional<new_jpegs_result> stopped = stopped_before_writing(folder)) return *stopped;
     if (reached_through_link(folder)) {
         // What a killed run left hidden of these JPEGs goes before this run adds its own.
-        remove_abandoned_temporaries(folder.filesystemAbsoluteFilePath(), output_file_names());
+        remove_abandoned_temporaries_of(folder, output_file_names());
         new_jpegs_result run;
         run.files = write_into(folder.absoluteFilePath(), progress);
         return run;
@@ -229,11 +228,9 @@ new_jpegs_result jpeg_jpeg_job::run_into_new_jpegs(const std::function<void(int)
     return run;
 }
 
-std::vector<std::string> jpeg_jpeg_job::output_file_names() const {
-    std::vector<std::string> names;
-    for (int i = 0; i < files.size(); ++i)
-        for (const QString& name : output_names(files[i].fileName(), settings.m_parts.value(i)))
-            names.push_back(QFile::encodeName(name).toStdString());
+QStringList jpeg_jpeg_job::output_file_names() const {
+    QStringList names;
+    for (int i = 0; i < files.size(); ++i) names << output_names(files[i].fileName(), settings.m_parts.value(i));
     return names;
 }
 

@@ -10,8 +10,6 @@
 #include <atomic>
 #include <functional>
 #include <optional>
-#include <string>
-#include <vector>
 
 #include "shared/output_folder.h"
 
@@ -92,8 +90,8 @@ private:
     struct encoded_file;
     class list_order_writer;
 
-    // The names of every JPEG the job writes, as the file system takes them.
-    std::vector<std::string> output_file_names() const;
+    // The names of every JPEG the job writes.
+    QStringList output_file_names() const;
     jpeg_jpeg_result write_into(const QString& folder, const std::function<void(int)>& progress);
     void work(const std::function<int()>& next_file, list_order_writer& writer) const;
     // Re-encodes entry i into memory; throws on any failure, keeping the parts encoded before it.

@@ -1,7 +1,6 @@
 #include "pdftools/pdf_jpeg_job.h"
 
 #include <QDir>
-#include <QFile>
 #include <QStringList>
 #include <algorithm>
 #include <filesystem>
@@ -99,10 +98,9 @@ QString outcome_message(const pdf_jpeg_result& result) {
     return last_converted ? QStringLiteral("PDF converted to JPEGS") : QString();
 }
 
-// The file names of the pages, as the file system takes them.
-std::vector<std::string> jpeg_names(const QFileInfo& pdf, const std::vector<int>& pages, int page_count) {
-    std::vector<std::string> names;
-    for (int page : pages) names.push_back(QFile::encodeName(jpeg_file_name(pdf, page, page_count)).toStdString());
+QStringList jpeg_names(const QFileInfo& pdf, const std::vector<int>& pages, int page_count) {
+    QStringList names;
+    for (int page : pages) names << jpeg_file_name(pdf, page, page_count);
     return names;
 }
 
@@ -227,7 +225,7 @@ void pdf_jpeg_job::convert_pages(pdf_jpeg_file_result& result, const std::vector
     report(pdf_jpeg_progress::step::pages_counted, result.pdf, 0, page_count);
     const QDir folder(result.folder.absoluteFilePath());
     // What a killed run left hidden of these JPEGs goes before this run adds its own.
-    if (!staging_) remove_abandoned_temporaries(engine_path(result.folder), jpeg_names(result.pdf, pages, page_count));
+    if (!staging_) remove_abandoned_temporaries_of(result.folder, jpeg_names(result.pdf, pages, page_count));
     // The JPEGs of a folder of the user's own are drawn under hidden names beside them and put in
     // place in page order, whichever drawing thread finishes first: so the first JPEG that cannot
     // be written or replaced stops the PDF with every later page's earlier JPEG as it was.

@@ -62,6 +62,12 @@ bool reached_through_link(const QFileInfo& folder) {
     return entry.isSymLink() && entry.isDir();
 }
 
+void remove_abandoned_temporaries_of(const QFileInfo& folder, const QStringList& names) {
+    std::vector<std::string> file_names;
+    for (const QString& name : names) file_names.push_back(QFile::encodeName(name).toStdString());
+    remove_abandoned_temporaries(folder.filesystemAbsoluteFilePath(), file_names);
+}
+
 namespace {
 
 // The entry a chain of links ends at, which is not there when the last link leads nowhere.

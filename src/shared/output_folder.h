@@ -42,6 +42,10 @@ output_folder replace_output_folder(const QFileInfo& folder);
 // a folder that no link leads to is replaced whole, by a staged_output_folder.
 bool reached_through_link(const QFileInfo& folder);
 
+// What runs of this program that ended before renaming them left in `folder` of the files a job
+// writes there, `names` as the user sees them (remove_abandoned_temporaries).
+void remove_abandoned_temporaries_of(const QFileInfo& folder, const QStringList& names);
+
 // The folder a job's new files go to, as the user is shown it: for one reached through a link, the
 // folder the link leads to, which is the one that takes or refuses them.
 QString folder_written(const QFileInfo& folder);

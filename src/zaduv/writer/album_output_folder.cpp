@@ -16,6 +16,7 @@
 #include <utility>
 
 #include "pdf/replace_file.h"
+#include "shared/output_folder.h"
 #include "zaduv/writer/face_planning.h"
 
 namespace {
@@ -142,16 +143,16 @@ QString album_output_folder::aside_path(const QString& face_path) {
         drop_aside(*earlier);
         aside_.erase(earlier);
     }
-    if (aside_.empty()) remove_abandoned_temporaries(QFileInfo(folder_).filesystemAbsoluteFilePath(), face_names());
+    if (aside_.empty()) remove_abandoned_temporaries_of(QFileInfo(folder_), face_names());
     const QString aside = QString::fromStdString(temporary_beside(QFileInfo(face_path).filesystemFilePath()).string());
     aside_.push_back({face_path, aside, -1});
     return aside;
 }
 
 // The faces this job writes: a run that ended before moving them in left temporaries of these.
-std::vector<std::string> album_output_folder::face_names() const {
-    std::vector<std::string> names;
-    for (const auto& [name, keys] : keys_on_face_) names.push_back(QFile::encodeName(name).toStdString());
+QStringList album_output_folder::face_names() const {
+    QStringList names;
+    for (const auto& [name, keys] : keys_on_face_) names << name;
     return names;
 }
 

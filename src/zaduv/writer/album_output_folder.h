@@ -13,7 +13,6 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <string>
 #include <vector>
 
 #include "zaduv/writer/album_face_record.h"
@@ -82,7 +81,7 @@ private:
     void drop_aside(aside_face& face);
     static int move_in(aside_face& face);
     static void move_back(aside_face& face);
-    std::vector<std::string> face_names() const;
+    QStringList face_names() const;
 
     QString folder_;
     std::function<bool(const QString&)> ask_;
