@@ -242,9 +242,9 @@ defaults_read read_defaults_text(const QString& text, defaults_form form) {
     return read;
 }
 
-QString with_template_blocks(const QString& text, const QStringList& template_blocks) {
+QString with_template_blocks(const defaults_read& read, const QStringList& template_blocks) {
     QString written;
-    for (const QString& line : read_defaults_text(text, defaults_form::settings_file).company_lines) written += line + "\n";
+    for (const QString& line : read.company_lines) written += line + "\n";
     for (const QString& block : template_blocks) written += block + "\n";
     return written;
 }

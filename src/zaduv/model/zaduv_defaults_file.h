@@ -93,10 +93,10 @@ QString refused_values_message(const QString& path, const QStringList& refused);
 // comma).
 defaults_read read_defaults_text(const QString& text, defaults_form form);
 
-// The settings file's text with its templates replaced by `template_blocks`: every other line
+// The settings file, as read, with its templates replaced by `template_blocks`: every other line
 // stays as it stands, in its order, and the blocks follow, so that a template saved or deleted
 // leaves the company defaults as "Save" last stored them.
-QString with_template_blocks(const QString& text, const QStringList& template_blocks);
+QString with_template_blocks(const defaults_read& read, const QStringList& template_blocks);
 
 // True when the text looks like a file of the form: a line of a known key or a template header
 // ("*type_format"), and a line that gave a value or a template. Anything else is not offered to

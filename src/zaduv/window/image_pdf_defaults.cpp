@@ -24,6 +24,14 @@ QString unsaved_because(const QString& error) {
     return QStringLiteral("Unable to save the album defaults %1: %2").arg(defaults_path(), error);
 }
 
+// The file's values; a file none of whose lines gives one stays counted as unread however often
+// it is read, so that no save writes over it.
+defaults_read stored_defaults(const settings_file_read& file) {
+    defaults_read read = read_defaults_text(file.text, defaults_form::settings_file);
+    if (read.no_line_readable) count_as_unread(defaults_path());
+    return read;
+}
+
 void fill_list(QTableWidget* list, QComboBox* picker, const QStringList& names) {
     list->setRowCount(0);
     picker->clear();
@@ -208,8 +216,7 @@ void image_pdf::read_defaults() {
     const settings_file_read file = read_settings_file(defaults_path());
     if (!file.error.isEmpty())
         Module1::message(QStringLiteral("Unable to read the album defaults %1: %2").arg(defaults_path(), file.error));
-    const defaults_read read = read_defaults_text(file.text, defaults_form::settings_file);
-    if (read.no_line_readable) count_as_unread(defaults_path());
+    const defaults_read read = stored_defaults(file);
     if (!read.skipped_lines.isEmpty()) Module1::message(skipped_lines_message(defaults_path(), read.skipped_lines));
     if (!read.refused_values.isEmpty()) Module1::message(refused_values_message(defaults_path(), read.refused_values));
     show_defaults(read);
@@ -244,8 +251,6 @@ QString image_pdf::write_templates(const QStringList& template_blocks) {
     const settings_file_read file = read_settings_file(defaults_path());
     if (!file.found) return write_defaults(template_blocks);
     if (!file.error.isEmpty()) return unsaved_because(file.error);
-    // Read again, a file none of whose lines gives a value is still one that could not be read.
-    if (read_defaults_text(file.text, defaults_form::settings_file).no_line_readable) count_as_unread(defaults_path());
-    const QString error = replace_settings_file(defaults_path(), with_template_blocks(file.text, template_blocks));
+    const QString error = replace_settings_file(defaults_path(), with_template_blocks(stored_defaults(file), template_blocks));
     return error.isEmpty() ? QString() : unsaved_because(error);
 }

@@ -310,5 +310,5 @@ TEST(defaults_file_templates, only_the_templates_change) {
          "lamination~Soft touch\nNew*type_format\n"},
         {"carriage returns and line feeds", "co_name~A\r\ndp_textf~B\rW*type_format\r\n", {}, "co_name~A\ndp_textf~B\n"},
     };
-    for (const Case& c : cases) EXPECT_EQ(with_template_blocks(c.stored, c.blocks), c.written) << c.why;
+    for (const Case& c : cases) EXPECT_EQ(with_template_blocks(read_defaults_text(c.stored, defaults_form::settings_file), c.blocks), c.written) << c.why;
 }
