@@ -28,10 +28,6 @@ std::string temporary_suffix(unsigned long long write) {
     return "." + std::to_string(::getpid()) + "." + std::to_string(write) + std::string(temporary_ending);
 }
 
-// Made anew and locked before anything is written into it, so that no run, on another machine
-// either, takes it for abandoned (the lock is advisory: a file system that keeps none refuses
-// nothing here). Flushed to the disk before it may be renamed, so that a disk that fills up late
-// (a share that writes on close) fails the file here and no cut file takes a name.
 // The name is this run's own, but the folder may be shared: a link or a pipe someone put there
 // under that name is never written through.
 std::FILE* open_new_temporary(const std::filesystem::path& path) {
@@ -51,6 +47,10 @@ std::FILE* open_new_temporary(const std::filesystem::path& path) {
     return file;
 }
 
+// Made anew and locked before anything is written into it, so that no run, on another machine
+// either, takes it for abandoned (the lock is advisory: a file system that keeps none refuses
+// nothing here). Flushed to the disk before it may be renamed, so that a disk that fills up late
+// (a share that writes on close) fails the file here and no cut file takes a name.
 std::FILE* open_locked_and_write(const std::filesystem::path& path, const std::function<void(std::FILE*)>& write) {
     std::FILE* file = open_new_temporary(path);
     ::flock(::fileno(file), LOCK_EX | LOCK_NB);

@@ -1,8 +1,8 @@
 #include "pdftools/pdf_jpeg_names.h"
 
 #include <QRegularExpression>
-#include <algorithm>
 #include <QStringList>
+#include <algorithm>
 
 #include "shared/module1.h"
 

@@ -158,8 +158,7 @@ QString write_face_record(const QString& folder, const album_face_record& record
     const QByteArray bytes = record_bytes(record);
     try {
         write_replacing(QFileInfo(path).filesystemFilePath(), [&](std::FILE* file) {
-            if (std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), file) != std::size_t(bytes.size()) ||
-                std::fflush(file) != 0)
+            if (std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), file) != std::size_t(bytes.size()))
                 throw std::system_error(errno, std::generic_category());
         });
     } catch (const std::system_error& error) {
