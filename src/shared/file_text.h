@@ -44,7 +44,8 @@ struct file_text {
 // one byte leaves and Windows-1252 text hardly holds there: a UTF-8 form of three or four bytes cut
 // after its first continuation byte, a UTF-8 lead byte that Windows-1252 reads as a capital right
 // after a small letter, or a lone continuation byte that it reads as a sign between two letters
-// (other than an apostrophe, a dash, a middle dot or a soft hyphen).
+// (other than an apostrophe, a dash, a middle dot or a soft hyphen). A line holding a control
+// character is not named here: it is no text, and its reader skips it and names it so.
 //
 // No text editor writes a NUL byte (outside UTF-16), a byte that Windows-1252 leaves unassigned
 // (outside a UTF-8 letter taken as one), or in UTF-16 a NUL character or half a surrogate pair:

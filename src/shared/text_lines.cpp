@@ -112,9 +112,12 @@ QString skipped_lines_message(const QString& path, const QList<int>& numbers) {
 
 QString damaged_lines_message(const QString& path, const QList<int>& numbers) {
     if (numbers.isEmpty()) return {};
-    const bool one = numbers.size() == 1;
-    return QStringLiteral("%1 of %2 %3 a damaged UTF-8 letter and %4 read as \"ANSI\" (Windows-1252) text: "
-                          "please check %5.")
-        .arg(lines_named(numbers), QDir::toNativeSeparators(path), one ? QStringLiteral("holds") : QStringLiteral("hold"),
-             one ? QStringLiteral("was") : QStringLiteral("were"), one ? QStringLiteral("it") : QStringLiteral("them"));
+    const QString which = lines_named(numbers), where = QDir::toNativeSeparators(path);
+    if (numbers.size() == 1)
+        return QStringLiteral("%1 of %2 holds a damaged UTF-8 letter and was read as \"ANSI\" (Windows-1252) text: "
+                              "please check it.")
+            .arg(which, where);
+    return QStringLiteral("%1 of %2 hold damaged UTF-8 letters and were read as \"ANSI\" (Windows-1252) text: "
+                          "please check them.")
+        .arg(which, where);
 }
