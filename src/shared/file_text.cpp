@@ -91,7 +91,9 @@ bool is_latin_letter_beyond_latin_1(char32_t point) {
 
 // What Western text in either encoding holds as it stands: a letter of Latin-1 (À to ÿ) or a
 // Western sign.
-bool is_latin_1_letter_or_western_sign(char32_t point) { return (point >= 0x00C0 && point <= 0x00FF) || is_western_sign(point); }
+bool is_latin_1_letter_or_western_sign(char32_t point) {
+    return (point >= 0x00C0 && point <= 0x00FF) || is_western_sign(point);
+}
 
 bool holds_unassigned_byte(QByteArrayView form) {
     return std::any_of(form.begin(), form.end(), [](char byte) { return is_unassigned_in_windows_1252(byte); });
@@ -119,8 +121,21 @@ bool is_utf8_in_windows_1252_line(QByteArrayView form, QChar before) {
     return is_latin_letter_beyond_latin_1(point) && (before.isLower() || !reads_as_letter_and_signs(form));
 }
 
+// Whether the UTF-8 form at `at` of a UTF-8 line is, in Windows-1252, the last letter of a word
+// followed by signs only: a letter after a letter of its own case (a capital ending a word in
+// capitals, as "NESTL\xC9\xAE", or a small letter ending a word in small letters, as "Ma\xDF\x97"),
+// each further byte a sign, and no letter or digit right after.
+bool ends_a_windows_1252_word(QByteArrayView line, qsizetype at, qsizetype length, char32_t before) {
+    const QChar lead = windows_1252_letter(line[at]);
+    if (!lead.isLetter() || !reads_as_letter_and_signs(line.sliced(at, length))) return false;
+    if (before > 0xFF || !QChar::isLetter(before) || QChar::isUpper(before) != lead.isUpper()) return false;
+    return at + length == line.size() || !windows_1252_letter(line[at + length]).isLetterOrNumber();
+}
+
 // A byte that a UTF-8 line damaged by one byte leaves, and that Windows-1252 text hardly holds
-// there: a UTF-8 form cut after its first continuation byte ("â€" of a cut "–"), a capital of a
+// there: a UTF-8 form of three or four bytes broken after its first continuation byte ("â€" of a
+// cut "–"; a form that is no letter, as a surrogate, counts so too) but for a small letter ending
+// a word before signs ("bient\xF4t\x85"), a capital of a
 // UTF-8 lead byte right after a small letter ("GdaÅ" of a cut "Gdań"), or a sign between two
 // letters other than an apostrophe, a dash, a middle dot or a soft hyphen ("Gda„sk" of "Gdańsk"
 // that lost its lead byte).
@@ -132,7 +147,7 @@ bool is_left_by_damaged_utf8(QByteArrayView line, qsizetype at, QChar before) {
     const qsizetype expected = byte >= 0xE0 && byte <= 0xEF ? 3 : byte >= 0xF0 && byte <= 0xF4 ? 4 : 0;
     qsizetype continuations = 0;
     while (continuations + 1 < expected && is_continuation(at + 1 + continuations)) ++continuations;
-    if (continuations >= 1) return true;
+    if (continuations >= 1 && !ends_a_windows_1252_word(line, at, 1 + continuations, before.unicode())) return true;
     if (byte >= 0xC2 && byte <= 0xDE && byte != 0xD7 && before.isLower()) return true;
     static constexpr unsigned char signs_within_words[] = {0x91, 0x92, 0x96, 0x97, 0xAD, 0xB7};
     const bool next_is_letter = at + 1 < line.size() && QChar::isLetter(static_cast<unsigned char>(line[at + 1])) &&
@@ -169,17 +184,6 @@ std::optional<line_read> windows_1252_line(QByteArrayView line) {
         ++at;
     }
     return read;
-}
-
-// Whether the UTF-8 form at `at` of a UTF-8 line is, in Windows-1252, the last letter of a word
-// followed by signs only: a letter after a letter of its own case (a capital ending a word in
-// capitals, as "NESTL\xC9\xAE", or a small letter ending a word in small letters, as "Ma\xDF\x97"),
-// each further byte a sign, and no letter or digit right after.
-bool ends_a_windows_1252_word(QByteArrayView line, qsizetype at, qsizetype length, char32_t before) {
-    const QChar lead = windows_1252_letter(line[at]);
-    if (!lead.isLetter() || !reads_as_letter_and_signs(line.sliced(at, length))) return false;
-    if (before > 0xFF || !QChar::isLetter(before) || QChar::isUpper(before) != lead.isUpper()) return false;
-    return at + length == line.size() || !windows_1252_letter(line[at + length]).isLetterOrNumber();
 }
 
 // Whether a UTF-8 letter fits where it stands in Latin text: a letter of Latin-1 or a Western

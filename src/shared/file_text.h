@@ -23,9 +23,10 @@ struct file_text {
 // extended, by an "ANSI" editor (which writes its own lines in Windows-1252 and keeps the bytes of
 // the others), and are read line by line:
 // - A line that is UTF-8 throughout is UTF-8, but for a UTF-8 form that is, in Windows-1252, the
-//   last letter of a word followed by signs only (a capital after a capital, as "NESTL\xC9\xAE",
-//   "CAF\xC9\x99"; a small letter after a small letter, as "Ma\xDF\x97", "caf\xE9\xA0\xBB"; no
-//   letter or digit after the signs) and whose UTF-8 letter does not fit there: one that is no
+//   last letter of a word followed by signs only (after an ASCII or Latin-1 letter of its own
+//   case: a capital after a capital, as "NESTL\xC9\xAE", "CAF\xC9\x99"; a small letter after a
+//   small letter, as "Ma\xDF\x97", "caf\xE9\xA0\xBB"; no letter or digit after the signs) and
+//   whose UTF-8 letter does not fit there: one that is no
 //   Latin-1 letter, no Western sign (Latin-1's, general punctuation, the signs of Windows-1252, the
 //   byte-order mark), no mark on the letter before, and no Latin letter beyond Latin-1 standing
 //   after a small letter, as a capital, or after the capital that begins its word. Such a form is
@@ -41,11 +42,12 @@ struct file_text {
 // to CR CR LF (a CRLF file sent once more through a text-mode transfer) is one line end.
 //
 // A line that is not UTF-8 is named in damaged_lines where it holds what a UTF-8 line damaged by
-// one byte leaves and Windows-1252 text hardly holds there: a UTF-8 form of three or four bytes cut
-// after its first continuation byte, a UTF-8 lead byte that Windows-1252 reads as a capital right
-// after a small letter, or a lone continuation byte that it reads as a sign between two letters
-// (other than an apostrophe, a dash, a middle dot or a soft hyphen). A line holding a control
-// character is not named here: it is no text, and its reader skips it and names it so.
+// one byte leaves and Windows-1252 text hardly holds there: a UTF-8 form of three or four bytes
+// broken after its first continuation byte, unless Windows-1252 reads it as the last letter of a
+// word followed by signs ("bient\xF4t\x85"), a UTF-8 lead byte that Windows-1252 reads as a
+// capital right after a small letter, or a lone continuation byte that it reads as a sign between
+// two letters (other than an apostrophe, a dash, a middle dot or a soft hyphen). A line holding a
+// control character is not named here: it is no text, and its reader skips it and names it so.
 //
 // No text editor writes a NUL byte (outside UTF-16), a byte that Windows-1252 leaves unassigned
 // (outside a UTF-8 letter taken as one), or in UTF-16 a NUL character or half a surrogate pair:

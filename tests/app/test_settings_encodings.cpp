@@ -245,7 +245,7 @@ struct damaged_line {
 
 const damaged_line damaged_lines[] = {
     {"a line cut inside a letter", "Drukarnia Gda\xC5", u"Drukarnia Gda\u00C5"},
-    {"a line cut inside a three-byte letter", "Nguy\xE1\xBB", u"Nguy\u00E1\u00BB"},
+    {"a line cut inside a three-byte sign", "Drukarnia \xE2\x80", u"Drukarnia \u00E2\u20AC"},
     {"a letter that lost its first byte", "Drukarnia Gda\x84sk", u"Drukarnia Gda\u201Esk"},
     {"a stray byte after a letter", "Drukarnia Gda\xC5\x84\x84sk", u"Drukarnia Gda\u0144\u201Esk"},
 };

@@ -199,12 +199,12 @@ struct damaged_case {
 
 const damaged_case damaged_cases[] = {
     {"a line cut inside a letter", "co_name~Gda\xC5\r\ndp_textf~Micha\xC5\x82\r\n", {1}},
-    {"a line cut inside a three-byte letter", "Micha\xC5\x82\nNguy\xE1\xBB\n", {2}},
+    {"a line cut inside a three-byte letter", "Micha\xC5\x82\nZak\xC5\x82" "ad \xE2\x80\n", {2}},
     {"a letter cut after its lead byte", "Micha\xC5\x82\nGda\xC5sk\n", {2}},
     {"a letter that lost its lead byte", "Gda\x84sk\nMicha\xC5\x82", {1}},
     {"a stray byte after a letter", "Micha\xC5\x82\nGda\xC5\x84\x84sk", {2}},
     {"lines counted across CR CR LF and lone CRs", "a\r\r\nb\rc\r\rGda\xC5\nMicha\xC5\x82", {5}},
-    {"Windows-1252 text", "S\xE9mi-mat f\xFCr \x84Gru\xDF\x93 don\x92t Nord\x96S\xFC" "d l\xB7l caf\xE9\nMicha\xC5\x82", {}},
+    {"Windows-1252 text", "S\xE9mi-mat f\xFCr \x84Gru\xDF\x93 don\x92t Nord\x96S\xFC" "d l\xB7l caf\xE9\x85 \xAB" "Ol\xE1\xBB bient\xF4t\x85\nMicha\xC5\x82", {}},
     {"Windows-1252 capitals before signs", "\x94P\xC4\xC4\x94 HYV\xC4\xC4\x85 \xBB" "BL\xC5\xAB PERCH\xC8\xA0\xBB", {}},
     {"a line of control characters", "\x01\xFE\x80garbage\x1B\nMicha\xC5\x82", {}},
 };
