@@ -135,10 +135,9 @@ bool ends_a_windows_1252_word(QByteArrayView line, qsizetype at, qsizetype lengt
 // A byte that a UTF-8 line damaged by one byte leaves, and that Windows-1252 text hardly holds
 // there: a UTF-8 form of three or four bytes broken after its first continuation byte ("â€" of a
 // cut "–"; a form that is no letter, as a surrogate, counts so too) but for a small letter ending
-// a word before signs ("bient\xF4t\x85"), a capital of a
-// UTF-8 lead byte right after a small letter ("GdaÅ" of a cut "Gdań"), or a sign between two
-// letters other than an apostrophe, a dash, a middle dot or a soft hyphen ("Gda„sk" of "Gdańsk"
-// that lost its lead byte).
+// a word before signs ("bient\xF4t\x85"); a capital of a UTF-8 lead byte right after a small
+// letter ("GdaÅ" of a cut "Gdań"); or a sign between two letters other than an apostrophe, a
+// dash, a middle dot or a soft hyphen ("Gda„sk" of "Gdańsk" that lost its lead byte).
 bool is_left_by_damaged_utf8(QByteArrayView line, qsizetype at, QChar before) {
     const auto byte = static_cast<unsigned char>(line[at]);
     const auto is_continuation = [&line](qsizetype place) {

@@ -26,11 +26,10 @@ struct file_text {
 //   last letter of a word followed by signs only (after an ASCII or Latin-1 letter of its own
 //   case: a capital after a capital, as "NESTL\xC9\xAE", "CAF\xC9\x99"; a small letter after a
 //   small letter, as "Ma\xDF\x97", "caf\xE9\xA0\xBB"; no letter or digit after the signs) and
-//   whose UTF-8 letter does not fit there: one that is no
-//   Latin-1 letter, no Western sign (Latin-1's, general punctuation, the signs of Windows-1252, the
-//   byte-order mark), no mark on the letter before, and no Latin letter beyond Latin-1 standing
-//   after a small letter, as a capital, or after the capital that begins its word. Such a form is
-//   read as Windows-1252. So a Latin letter beyond Latin-1 in or after a word ("Gda\xC5\x84sk",
+//   whose UTF-8 letter does not fit there: one that is no Latin-1 letter, no Western sign
+//   (Latin-1's, general punctuation, the signs of Windows-1252, the byte-order mark), no mark on
+//   the letter before, and no Latin letter beyond Latin-1 standing after a small letter, as a
+//   capital, or after the capital that begins its word. Such a form is read as Windows-1252. So a Latin letter beyond Latin-1 in or after a word ("Gda\xC5\x84sk",
 //   "K\xC4\xB1rm\xC4\xB1z\xC4\xB1", "MURE\xC8\x98"), any letter after a space or a sign, and any
 //   form holding a byte Windows-1252 leaves unassigned ("Studio \xD0\x81") read as UTF-8.
 // - In any other line each byte is Windows-1252, but where a UTF-8 form gives a letter of Latin-1,

@@ -32,6 +32,18 @@ QString not_a_regular_file(const std::filesystem::file_status& status) {
     return {};
 }
 
+// "Line 4" or "Lines 4, 9": a picture or a program saved in a settings file's place has thousands
+// of lines that are no text, and naming each would give a message taller than the screen, its
+// file name and its button out of sight, so beyond the first ten they are only counted.
+QString lines_named(const QList<int>& numbers) {
+    constexpr qsizetype named_at_most = 10;
+    QStringList texts;
+    for (int number : numbers.first(std::min(numbers.size(), named_at_most))) texts << QString::number(number);
+    if (numbers.size() > named_at_most)
+        texts.last() += QStringLiteral(" and %1 more").arg(numbers.size() - named_at_most);
+    return (numbers.size() == 1 ? QStringLiteral("Line %1") : QStringLiteral("Lines %1")).arg(texts.join(QStringLiteral(", ")));
+}
+
 }  // namespace
 
 QString replace_text_file(const QString& path, const QString& text) {
@@ -86,22 +98,6 @@ QString replace_settings_file(const QString& path, const QString& text) {
     if (const QString refusal = not_a_settings_file(path); !refusal.isEmpty()) return refusal;
     return replace_text_file(path, text);
 }
-
-namespace {
-
-// "Line 4" or "Lines 4, 9": a picture or a program saved in a settings file's place has thousands
-// of lines that are no text, and naming each would give a message taller than the screen, its
-// file name and its button out of sight, so beyond the first ten they are only counted.
-QString lines_named(const QList<int>& numbers) {
-    constexpr qsizetype named_at_most = 10;
-    QStringList texts;
-    for (int number : numbers.first(std::min(numbers.size(), named_at_most))) texts << QString::number(number);
-    if (numbers.size() > named_at_most)
-        texts.last() += QStringLiteral(" and %1 more").arg(numbers.size() - named_at_most);
-    return (numbers.size() == 1 ? QStringLiteral("Line %1") : QStringLiteral("Lines %1")).arg(texts.join(QStringLiteral(", ")));
-}
-
-}  // namespace
 
 QString skipped_lines_message(const QString& path, const QList<int>& numbers) {
     if (numbers.isEmpty()) return {};
