@@ -1,7 +1,8 @@
 // Settings files as "ANSI" (Windows-1252) editors and older installations leave them, read
 // through the windows that use them and saved again: the letters shown and the bytes saved are
-// those of the text meant. Files in an encoding the program does not read are refused whole and
-// named as text, with what to do.
+// those of the text meant. A UTF-8 file one of whose lines a byte damaged reads every other line
+// as written and names the damaged one. Files in an encoding the program does not read are refused
+// whole and named as text, with what to do.
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
