@@ -256,6 +256,7 @@ void main_menu::read_mark_preferences() {
                              .arg(QDir::toNativeSeparators(path), file.error));
         return;
     }
+    if (!file.damaged_lines.isEmpty()) Module1::message(damaged_lines_message(path, file.damaged_lines));
     QStringList lines = Module1::split_line(file.text);
     lines.resize(4);
     // A damaged line leaves its style without stored sizes, so that neither its fields nor a save

@@ -12,6 +12,7 @@
 #include "impose/stored_description.h"
 #include "shared/module1.h"
 #include "shared/stored_values.h"
+#include "shared/text_lines.h"
 #include "widgets/color_picker.h"
 #include "widgets/get_input.h"
 
@@ -274,10 +275,11 @@ void single_copy::PushButton6_Action() {
 
 void single_copy::PushButton7_Action() {
     const QString path = Module1::plate_desc_folder.filePath();
-    const auto [description, error] = load_description(path);
+    const auto [description, error, damaged_lines] = load_description(path);
     if (!error.isEmpty())
         Module1::message(QStringLiteral("Unable to read the stored description %1: %2").arg(QDir::toNativeSeparators(path), error));
     if (!description) return;
+    if (!damaged_lines.isEmpty()) Module1::message(damaged_lines_message(path, damaged_lines));
     field("job_desc")->setText(description->job_desc);
     field("plate_desc")->setText(description->plate_desc);
     QStringList refused;

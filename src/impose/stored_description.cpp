@@ -41,15 +41,16 @@ std::optional<QString> save_description(const QString& path, const stored_descri
 description_read load_description(const QString& path) {
     const settings_file_read read = read_settings_file(path);
     if (!read.found) return {};
-    if (!read.error.isEmpty()) return {std::nullopt, read.error};
+    if (!read.error.isEmpty()) return {std::nullopt, read.error, {}};
     const QStringList lines = Module1::split_line(read.text);
     // The description is refused whole, so "Save Desc." must not write over what was not shown.
     for (qsizetype i = 0; i < 4; ++i)
         if (holds_unreadable_text(lines.value(i))) {
             count_as_unread(path);
-            return {std::nullopt, QStringLiteral("line %1 holds characters that are no text.").arg(i + 1)};
+            return {std::nullopt, QStringLiteral("line %1 holds characters that are no text.").arg(i + 1), {}};
         }
     return {stored_description{unescaped(lines.value(0)), unescaped(lines.value(1)), unescaped(lines.value(2)),
                                unescaped(lines.value(3))},
-            {}};
+            {},
+            read.damaged_lines};
 }

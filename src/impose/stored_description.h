@@ -1,6 +1,7 @@
 #pragma once
 // The job and plate description that "Save Desc." keeps and "Load Desc." brings back, in one
 // file of the settings folder (Module1::plate_desc_folder).
+#include <QList>
 #include <QString>
 #include <optional>
 
@@ -19,5 +20,6 @@ std::optional<QString> save_description(const QString& path, const stored_descri
 struct description_read {
     std::optional<stored_description> description;
     QString error;
+    QList<int> damaged_lines;  // read, but to be checked (see file_text)
 };
 description_read load_description(const QString& path);

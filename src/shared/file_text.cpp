@@ -70,6 +70,11 @@ bool is_utf8(QByteArrayView bytes) {
 
 bool is_windows_1252_letter(unsigned char byte) { return windows_1252_letter(byte).isLetter(); }
 
+// A byte of 0x80 or above that Windows-1252 reads as a sign: assigned, and no letter.
+bool is_windows_1252_sign(unsigned char byte) {
+    return !is_unassigned_in_windows_1252(byte) && !is_windows_1252_letter(byte);
+}
+
 // The signs Western text writes: those of Latin-1 (the no-break space to the inverted question
 // mark), general punctuation, the signs of Windows-1252 (€ ™ ˆ ˜) and the byte-order mark an
 // editor puts at the head of the first line.
@@ -84,91 +89,183 @@ bool is_latin_letter_beyond_latin_1(char32_t point) {
     return (point >= 0x0100 && point <= 0x0233) || (point >= 0x1E00 && point <= 0x1EFF);
 }
 
+// What Western text in either encoding holds as it stands: a letter of Latin-1 (À to ÿ) or a
+// Western sign.
+bool is_latin_1_letter_or_western_sign(char32_t point) {
+    return (point >= 0x00C0 && point <= 0x00FF) || is_western_sign(point);
+}
+
+bool holds_unassigned_byte(QByteArrayView form) {
+    return std::any_of(form.begin(), form.end(), [](char byte) { return is_unassigned_in_windows_1252(byte); });
+}
+
+void append_windows_1252(QString& text, QByteArrayView bytes) {
+    for (const char byte : bytes) text += windows_1252_letter(byte);
+}
+
 // How Windows-1252 reads the bytes of a UTF-8 form: a letter followed by signs only ("É®", "Ä”",
 // "ß—") is what an "ANSI" editor writes after a capital or at the end of a word.
 bool reads_as_letter_and_signs(QByteArrayView form) {
-    return is_windows_1252_letter(form[0]) && std::none_of(form.begin() + 1, form.end(), [](char byte) {
-               return is_windows_1252_letter(byte) || is_unassigned_in_windows_1252(byte);
-           });
+    return is_windows_1252_letter(form[0]) &&
+           std::all_of(form.begin() + 1, form.end(), [](char byte) { return is_windows_1252_sign(byte); });
 }
 
-// In a file an "ANSI" editor wrote or extended, a UTF-8 form stands for its letter only where it
-// is Latin text that such a file holds from a UTF-8 editor: a letter of Latin-1, a Western sign,
-// or a Latin letter beyond Latin-1 whose bytes Windows-1252 would not read as a letter followed by
-// signs.
-bool is_utf8_in_windows_1252_text(QByteArrayView form) {
+// In a line that is not UTF-8 as written (so an "ANSI" editor wrote some of it), a UTF-8 form
+// stands for its letter where it is Latin text that such a line holds from a UTF-8 editor (a
+// letter of Latin-1, a Western sign, a Latin letter beyond Latin-1 right after a small letter or
+// whose bytes Windows-1252 would not read as a letter followed by signs), or where Windows-1252
+// cannot read its bytes at all.
+bool is_utf8_in_windows_1252_line(QByteArrayView form, QChar before) {
     const char32_t point = utf8_code_point(form, 0, form.size());
-    if ((point >= 0x00C0 && point <= 0x00FF) || is_western_sign(point)) return true;
-    return is_latin_letter_beyond_latin_1(point) && !reads_as_letter_and_signs(form);
+    if (is_latin_1_letter_or_western_sign(point) || holds_unassigned_byte(form)) return true;
+    return is_latin_letter_beyond_latin_1(point) && (before.isLower() || !reads_as_letter_and_signs(form));
 }
+
+// Whether the UTF-8 form at `at` of a UTF-8 line is, in Windows-1252, the last letter of a word
+// followed by signs only: a letter after a letter of its own case (a capital ending a word in
+// capitals, as "NESTL\xC9\xAE", or a small letter ending a word in small letters, as "Ma\xDF\x97"),
+// each further byte a sign, and no letter or digit right after.
+bool ends_a_windows_1252_word(QByteArrayView line, qsizetype at, qsizetype length, char32_t before) {
+    const QChar lead = windows_1252_letter(line[at]);
+    if (!lead.isLetter() || !reads_as_letter_and_signs(line.sliced(at, length))) return false;
+    if (before > 0xFF || !QChar::isLetter(before) || QChar::isUpper(before) != lead.isUpper()) return false;
+    return at + length == line.size() || !windows_1252_letter(line[at + length]).isLetterOrNumber();
+}
+
+// A byte that a UTF-8 line damaged by one byte leaves, and that Windows-1252 text hardly holds
+// there: a UTF-8 form of three or four bytes broken after its first continuation byte ("â€" of a
+// cut "–"; a form that is no letter, as a surrogate, counts so too) but for a small letter ending
+// a word before signs ("bient\xF4t\x85"); a capital of a UTF-8 lead byte right after a small
+// letter ("GdaÅ" of a cut "Gdań"); or a sign between two letters other than an apostrophe, a
+// dash, a middle dot or a soft hyphen ("Gda„sk" of "Gdańsk" that lost its lead byte).
+bool is_left_by_damaged_utf8(QByteArrayView line, qsizetype at, QChar before) {
+    const auto byte = static_cast<unsigned char>(line[at]);
+    const auto is_continuation = [&line](qsizetype place) {
+        return place < line.size() && (static_cast<unsigned char>(line[place]) & 0xC0) == 0x80;
+    };
+    const qsizetype expected = byte >= 0xE0 && byte <= 0xEF ? 3 : byte >= 0xF0 && byte <= 0xF4 ? 4 : 0;
+    qsizetype continuations = 0;
+    while (continuations + 1 < expected && is_continuation(at + 1 + continuations)) ++continuations;
+    if (continuations >= 1 && !ends_a_windows_1252_word(line, at, 1 + continuations, before.unicode())) return true;
+    if (byte >= 0xC2 && byte <= 0xDE && byte != 0xD7 && before.isLower()) return true;
+    static constexpr unsigned char signs_within_words[] = {0x91, 0x92, 0x96, 0x97, 0xAD, 0xB7};
+    const bool next_is_letter = at + 1 < line.size() && QChar::isLetter(static_cast<unsigned char>(line[at + 1])) &&
+                                static_cast<unsigned char>(line[at + 1]) < 0x80;
+    return is_continuation(at) && is_windows_1252_sign(byte) && before.isLetter() && next_is_letter &&
+           std::find(std::begin(signs_within_words), std::end(signs_within_words), byte) == std::end(signs_within_words);
+}
+
+struct line_read {
+    QString text;
+    bool damaged = false;  // holds what a UTF-8 line damaged by a byte leaves
+};
 
 // Bytes of a line that is not UTF-8 as written: each is a Windows-1252 letter but where a UTF-8
 // form of Latin text stands. None when a byte stands for no letter.
-std::optional<QString> windows_1252_line(QByteArrayView line) {
-    QString text;
+std::optional<line_read> windows_1252_line(QByteArrayView line) {
+    line_read read;
+    QString& text = read.text;
     text.reserve(line.size());
     for (qsizetype at = 0; at < line.size();) {
+        const QChar before = text.isEmpty() ? QChar() : text.back();
         const qsizetype length = utf8_letter_length(line, at);
-        if (length > 1 && is_utf8_in_windows_1252_text(line.sliced(at, length))) {
-            text += QString::fromUtf8(line.sliced(at, length));
+        if (length > 1) {
+            const QByteArrayView form = line.sliced(at, length);
+            if (is_utf8_in_windows_1252_line(form, before)) text += QString::fromUtf8(form);
+            else append_windows_1252(text, form);
             at += length;
             continue;
         }
         const auto byte = static_cast<unsigned char>(line[at]);
         if (is_unassigned_in_windows_1252(byte)) return std::nullopt;
+        read.damaged = read.damaged || (length == 0 && is_left_by_damaged_utf8(line, at, before));
         text += windows_1252_letter(byte);
         ++at;
+    }
+    return read;
+}
+
+// Whether a UTF-8 letter fits where it stands in Latin text: a letter of Latin-1 or a Western
+// sign anywhere; a mark on the letter before it; a Latin letter beyond Latin-1 after a small
+// letter, as a capital, or after the capital that begins its word.
+bool fits_as_utf8(char32_t point, char32_t before, char32_t before_that) {
+    if (is_latin_1_letter_or_western_sign(point) || QChar::isMark(point)) return true;
+    return is_latin_letter_beyond_latin_1(point) &&
+           (QChar::isLower(before) || QChar::isUpper(point) || !QChar::isLetter(before_that));
+}
+
+// A line that is UTF-8 throughout, in a file that is not: UTF-8, but where a form would in UTF-8
+// be a letter that does not fit there and is in Windows-1252 the end of a word followed by signs.
+QString utf8_line_in_windows_1252_file(QByteArrayView line) {
+    QString text;
+    text.reserve(line.size());
+    char32_t before = 0, before_that = 0;
+    for (qsizetype at = 0; at < line.size();) {
+        const qsizetype length = utf8_letter_length(line, at);
+        const char32_t point = utf8_code_point(line, at, length);
+        const QByteArrayView form = line.sliced(at, length);
+        if (length > 1 && ends_a_windows_1252_word(line, at, length, before) && !fits_as_utf8(point, before, before_that))
+            append_windows_1252(text, form);
+        else
+            text += QString::fromUtf8(form);
+        before_that = before;
+        before = point;
+        at += length;
     }
     return text;
 }
 
-// A line a UTF-8 editor wrote into a file an "ANSI" editor extended: UTF-8 throughout, with two
-// letters (or a letter and its mark) beyond Latin-1 side by side, as a word of Greek, Cyrillic,
-// Hindi or Chinese writes them. In
-// Windows-1252 those bytes would be two capitals each followed by a sign ("Ä”Ö…"), which no text
-// writes, where a capital and a sign alone ("NESTLÉ®", "PÄÄ”") are everyday text.
-bool is_utf8_word_line(QByteArrayView line) {
-    if (!is_utf8(line)) return false;
-    bool previous_beyond_latin_1 = false;
-    for (qsizetype at = 0; at < line.size();) {
-        const qsizetype length = utf8_letter_length(line, at);
-        const char32_t point = length > 1 ? utf8_code_point(line, at, length) : 0;
-        const bool beyond_latin_1 = point > 0xFF && (QChar::isLetter(point) || QChar::isMark(point));
-        if (beyond_latin_1 && previous_beyond_latin_1) return true;
-        previous_beyond_latin_1 = beyond_latin_1;
-        at += length;
-    }
-    return false;
+// A line holding a control character is no text at all: its reader skips it and names it so.
+bool holds_control_character(const QString& line) {
+    return std::any_of(line.begin(), line.end(),
+                       [](QChar c) { return c.category() == QChar::Other_Control && c != QLatin1Char('\t'); });
+}
+
+struct text_read {
+    QString text;
+    QList<int> damaged_lines;
+};
+
+// Whether the line end at `at` ends a line as the settings readers count lines: a line feed, a
+// carriage return alone, or carriage returns before a line feed (which ends them all).
+bool ends_a_counted_line(QByteArrayView bytes, qsizetype at) {
+    if (bytes[at] == '\n') return true;
+    qsizetype next = at;
+    while (next < bytes.size() && bytes[next] == '\r') ++next;
+    return next == bytes.size() || bytes[next] != '\n';
 }
 
 // Bytes that are not UTF-8 throughout, judged line by line (a line end is the same byte in both
-// encodings and never inside a UTF-8 form). None when a byte stands for no letter.
-std::optional<QString> windows_1252_text(QByteArrayView bytes) {
-    QString text;
-    text.reserve(bytes.size());
+// encodings and never inside a UTF-8 form). None when a line is neither UTF-8 nor Windows-1252.
+std::optional<text_read> windows_1252_text(QByteArrayView bytes) {
+    text_read read;
+    read.text.reserve(bytes.size());
+    int number = 1;
     qsizetype start = 0;
     while (true) {
         qsizetype end = start;
         while (end < bytes.size() && bytes[end] != '\n' && bytes[end] != '\r') ++end;
         const QByteArrayView line = bytes.sliced(start, end - start);
-        if (is_utf8_word_line(line)) {
-            text += QString::fromUtf8(line);
+        if (is_utf8(line)) {
+            read.text += utf8_line_in_windows_1252_file(line);
         } else {
-            const std::optional<QString> read = windows_1252_line(line);
-            if (!read) return std::nullopt;
-            text += *read;
+            const std::optional<line_read> line_text = windows_1252_line(line);
+            if (!line_text) return std::nullopt;
+            read.text += line_text->text;
+            if (line_text->damaged && !holds_control_character(line_text->text)) read.damaged_lines << number;
         }
-        if (end == bytes.size()) return text;
-        text += QLatin1Char(bytes[end]);
+        if (end == bytes.size()) return read;
+        read.text += QLatin1Char(bytes[end]);
+        if (ends_a_counted_line(bytes, end)) ++number;
         start = end + 1;
     }
 }
 
 // A file that is UTF-8 throughout is what this program and every modern editor write, whatever
 // letters it holds. Any other file was written, or extended, by an "ANSI" editor.
-std::optional<QString> from_utf8_and_windows_1252(QByteArrayView bytes) {
+std::optional<text_read> from_utf8_and_windows_1252(QByteArrayView bytes) {
     if (bytes.contains('\0')) return std::nullopt;
-    if (is_utf8(bytes)) return QString::fromUtf8(bytes);
+    if (is_utf8(bytes)) return text_read{QString::fromUtf8(bytes), {}};
     return windows_1252_text(bytes);
 }
 
@@ -224,13 +321,13 @@ bool every_character(const QString& text, Check on_character) {
     return true;
 }
 
-std::optional<QString> from_utf16(QByteArrayView bytes, byte_order order) {
+std::optional<text_read> from_utf16(QByteArrayView bytes, byte_order order) {
     QString text = utf16_units(bytes, order);
     if (!every_character(text, [](char32_t) { return true; })) return std::nullopt;
-    return text;
+    return text_read{text, {}};
 }
 
-std::optional<QString> decoded(const QByteArray& bytes) {
+std::optional<text_read> decoded(const QByteArray& bytes) {
     if (const std::optional<byte_order> marked = utf16_mark(bytes)) return from_utf16(bytes, *marked);
     if (const std::optional<byte_order> unmarked = unmarked_utf16_order(bytes)) return from_utf16(bytes, *unmarked);
     return from_utf8_and_windows_1252(bytes);
@@ -312,7 +409,7 @@ QString with_doubled_line_ends_undone(QString text) {
 }  // namespace
 
 file_text text_of_file_bytes(const QByteArray& bytes) {
-    const std::optional<QString> text = decoded(bytes);
-    if (!text) return {{}, no_text_reason(bytes)};
-    return {with_doubled_line_ends_undone(without_byte_order_marks(*text)), {}};
+    const std::optional<text_read> read = decoded(bytes);
+    if (!read) return {{}, no_text_reason(bytes), {}};
+    return {with_doubled_line_ends_undone(without_byte_order_marks(read->text)), {}, read->damaged_lines};
 }

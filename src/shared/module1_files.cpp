@@ -159,6 +159,8 @@ void scan_defaults() {
         message(unusable_presets_message(file));
         return;
     }
+    if (!file.damaged_lines.isEmpty())
+        message(damaged_lines_message(defaults_folder.absoluteFilePath(), file.damaged_lines));
     QStringList lines = split_line(file.text);
     if (lines.last().isEmpty()) lines.removeLast();  // the line end of the last line
     preset_reader reader;

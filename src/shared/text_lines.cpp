@@ -32,6 +32,18 @@ QString not_a_regular_file(const std::filesystem::file_status& status) {
     return {};
 }
 
+// "Line 4" or "Lines 4, 9": a picture or a program saved in a settings file's place has thousands
+// of lines that are no text, and naming each would give a message taller than the screen, its
+// file name and its button out of sight, so beyond the first ten they are only counted.
+QString lines_named(const QList<int>& numbers) {
+    constexpr qsizetype named_at_most = 10;
+    QStringList texts;
+    for (int number : numbers.first(std::min(numbers.size(), named_at_most))) texts << QString::number(number);
+    if (numbers.size() > named_at_most)
+        texts.last() += QStringLiteral(" and %1 more").arg(numbers.size() - named_at_most);
+    return (numbers.size() == 1 ? QStringLiteral("Line %1") : QStringLiteral("Lines %1")).arg(texts.join(QStringLiteral(", ")));
+}
+
 }  // namespace
 
 QString replace_text_file(const QString& path, const QString& text) {
@@ -43,11 +55,11 @@ text_file_read read_text_file(const QString& path) {
     std::error_code error;
     const std::filesystem::file_status target = std::filesystem::status(QFileInfo(path).filesystemFilePath(), error);
     if (!error && std::filesystem::exists(target))
-        if (const QString refusal = not_a_regular_file(target); !refusal.isEmpty()) return {{}, refusal};
+        if (const QString refusal = not_a_regular_file(target); !refusal.isEmpty()) return {{}, refusal, false, {}};
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return {{}, file.errorString()};
+    if (!file.open(QIODevice::ReadOnly)) return {{}, file.errorString(), false, {}};
     const file_text read = text_of_file_bytes(file.readAll());
-    return {read.text, read.no_text, !read.no_text.isEmpty()};
+    return {read.text, read.no_text, !read.no_text.isEmpty(), read.damaged_lines};
 }
 
 QString not_a_settings_file(const QString& path) {
@@ -69,6 +81,7 @@ settings_file_read read_settings_file(const QString& path) {
         read.text = whole.text;
         read.error = whole.error;
         read.holds_no_text = whole.holds_no_text;
+        read.damaged_lines = whole.damaged_lines;
     }
     if (read.error.isEmpty())
         unread_settings_files().remove(settings_key(path));
@@ -88,15 +101,19 @@ QString replace_settings_file(const QString& path, const QString& text) {
 
 QString skipped_lines_message(const QString& path, const QList<int>& numbers) {
     if (numbers.isEmpty()) return {};
-    // A picture or a program saved in a settings file's place has thousands of lines: naming each
-    // would give a message taller than the screen, its file name and its button out of sight.
-    constexpr qsizetype named_at_most = 10;
-    QStringList texts;
-    for (int number : numbers.first(std::min(numbers.size(), named_at_most))) texts << QString::number(number);
-    if (numbers.size() > named_at_most)
-        texts.last() += QStringLiteral(" and %1 more").arg(numbers.size() - named_at_most);
-    const QString which = numbers.size() == 1 ? QStringLiteral("Line %1") : QStringLiteral("Lines %1");
-    return (which + QStringLiteral(" of %2 could not be read and %3 skipped."))
-        .arg(texts.join(QStringLiteral(", ")), QDir::toNativeSeparators(path),
+    return QStringLiteral("%1 of %2 could not be read and %3 skipped.")
+        .arg(lines_named(numbers), QDir::toNativeSeparators(path),
              numbers.size() == 1 ? QStringLiteral("was") : QStringLiteral("were"));
+}
+
+QString damaged_lines_message(const QString& path, const QList<int>& numbers) {
+    if (numbers.isEmpty()) return {};
+    const QString which = lines_named(numbers), where = QDir::toNativeSeparators(path);
+    if (numbers.size() == 1)
+        return QStringLiteral("%1 of %2 holds a damaged UTF-8 letter and was read as \"ANSI\" (Windows-1252) text: "
+                              "please check it.")
+            .arg(which, where);
+    return QStringLiteral("%1 of %2 hold damaged UTF-8 letters and were read as \"ANSI\" (Windows-1252) text: "
+                          "please check them.")
+        .arg(which, where);
 }

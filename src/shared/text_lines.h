@@ -17,6 +17,7 @@ struct text_file_read {
     QString text;
     QString error;               // empty when read
     bool holds_no_text = false;  // read, but its bytes cannot be read as text (error says why)
+    QList<int> damaged_lines;    // as file_text names them
 };
 text_file_read read_text_file(const QString& path);
 
@@ -29,6 +30,7 @@ struct settings_file_read {
     bool found = false;          // something stands at the path
     QString error;               // why it could not be read; empty when read or missing
     bool holds_no_text = false;  // opened, but its bytes cannot be read as text (error says why)
+    QList<int> damaged_lines;    // as file_text names them
 };
 settings_file_read read_settings_file(const QString& path);
 
@@ -48,3 +50,7 @@ void count_as_unread(const QString& path);
 // The one message for the lines of a settings file that could not be read and were skipped
 // (numbers counted from 1; beyond the first ten they are only counted); empty when there are none.
 QString skipped_lines_message(const QString& path, const QList<int>& numbers);
+
+// The one message for the lines of a file that hold a damaged UTF-8 letter and were read as
+// "ANSI" text (numbers counted from 1, as above); empty when there are none.
+QString damaged_lines_message(const QString& path, const QList<int>& numbers);

@@ -1,7 +1,8 @@
 // Settings files as "ANSI" (Windows-1252) editors and older installations leave them, read
 // through the windows that use them and saved again: the letters shown and the bytes saved are
-// those of the text meant. Files in an encoding the program does not read are refused whole and
-// named as text, with what to do.
+// those of the text meant. A UTF-8 file one of whose lines a byte damaged reads every other line
+// as written and names the damaged one. Files in an encoding the program does not read are refused
+// whole and named as text, with what to do.
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -30,8 +31,9 @@ struct ansi_line {
     QByteArray stored;  // as the editor saved it
     std::u16string_view meant;
     file_kind file = file_kind::ansi;
-    // UTF-8 words of another script, which an "ANSI" file keeps only on lines of their own: in a
-    // line with the file's Windows-1252 letters they read as Windows-1252.
+    // A line a UTF-8 editor wrote into an "ANSI" file, or one of this program kept when an "ANSI"
+    // editor extended its file: it reads as written on a line of its own, where in a line with the
+    // file's Windows-1252 letters it may read as Windows-1252.
     bool words_on_own_line = false;
 };
 
@@ -66,6 +68,20 @@ const ansi_line ansi_lines[] = {
     {"Chinese and Greek words of a UTF-8 editor", "\xE5\x8D\xB0\xE5\x88\xB7 \xCE\xB1\xCE\xBB\xCE\xBC\xCF\x80\xCE\xBF\xCF\x85\xCE\xBC",
      u"\u5370\u5237 \u03B1\u03BB\u03BC\u03C0\u03BF\u03C5\u03BC", file_kind::ansi, true},
     {"a Czech word of a UTF-8 editor", "k\xC5\xAF\xC5\x88", u"k\u016F\u0148", file_kind::ansi, true},
+    {"a Polish name kept in UTF-8", "Drukarnia Gda\xC5\x84sk, Micha\xC5\x82 Nowak", u"Drukarnia Gda\u0144sk, Micha\u0142 Nowak",
+     file_kind::ansi, true},
+    {"a Turkish name kept in UTF-8", "K\xC4\xB1rm\xC4\xB1z\xC4\xB1 Bask\xC4\xB1, Kad\xC4\xB1k\xC3\xB6y",
+     u"K\u0131rm\u0131z\u0131 Bask\u0131, Kad\u0131k\u00F6y", file_kind::ansi, true},
+    {"a Romanian town in capitals kept in UTF-8", "Tipografia Bra\xC8\x99ov, T\xC3\x82RGU MURE\xC8\x98",
+     u"Tipografia Bra\u0219ov, T\u00C2RGU MURE\u0218", file_kind::ansi, true},
+    {"a Vietnamese name kept in UTF-8", "Nguy\xE1\xBB\x85n V\xC4\x83n An, H\xC3\xA0 N\xE1\xBB\x99i",
+     u"Nguy\u1EC5n V\u0103n An, H\u00E0 N\u1ED9i", file_kind::ansi, true},
+    {"an okina kept in UTF-8", "Hawai\xCA\xBBi Print Co.", u"Hawai\u02BBi Print Co.", file_kind::ansi, true},
+    {"a Greek letter alone kept in UTF-8", "Version \xCE\xB1", u"Version \u03B1", file_kind::ansi, true},
+    // Bytes Windows-1252 leaves unassigned: such a line can only be UTF-8.
+    {"a Cyrillic letter Windows-1252 cannot read", "Studio \xD0\x81", u"Studio \u0401", file_kind::ansi, true},
+    {"a decomposed e acute", "Cafe\xCC\x81 Noir", u"Cafe\u0301 Noir", file_kind::ansi, true},
+    {"a picture letter", "Wedding \xF0\x9F\x92\x8D", u"Wedding \U0001F48D", file_kind::ansi, true},
     {"an okina after a Latin letter", "Hawai\xCA\xBBi Print Co.", u"Hawai\u02BBi Print Co.", file_kind::utf8},
     {"Uzbek Latin", "O\xCA\xBBzbekiston", u"O\u02BBzbekiston", file_kind::utf8},
     {"an open o after a Latin letter", "K\xC9\x94" "fi", u"K\u0254" "fi", file_kind::utf8},
@@ -218,6 +234,125 @@ TEST_P(ansi_settings, a_sheet_set_is_offered_under_the_name_meant) {
 }
 
 INSTANTIATE_TEST_SUITE_P(lines, ansi_settings, ::testing::ValuesIn(ansi_lines), named_by<&ansi_line::name>{});
+
+// A file this program wrote in UTF-8, one of whose lines a byte damaged: every other line reads as
+// written, and the damaged one as Windows-1252 would read what is left of it, named in a message
+// so that the user checks it.
+struct damaged_line {
+    const char* name;
+    QByteArray stored;
+    std::u16string_view read;
+};
+
+const damaged_line damaged_lines[] = {
+    {"a line cut inside a letter", "Drukarnia Gda\xC5", u"Drukarnia Gda\u00C5"},
+    {"a line cut inside a three-byte sign", "Drukarnia \xE2\x80", u"Drukarnia \u00E2\u20AC"},
+    {"a letter that lost its first byte", "Drukarnia Gda\x84sk", u"Drukarnia Gda\u201Esk"},
+    {"a stray byte after a letter", "Drukarnia Gda\xC5\x84\x84sk", u"Drukarnia Gda\u0144\u201Esk"},
+};
+
+void PrintTo(const damaged_line& line, std::ostream* os) { *os << line.name; }
+
+QStringList items_of(const QComboBox& popup) {
+    QStringList items;
+    for (int i = 0; i < popup.count(); ++i) items << popup.itemText(i);
+    return items;
+}
+
+// A UTF-8 file with the damaged line in place of "@": as stored, and as read.
+file_of_lines with_damaged_line(const char* form, const damaged_line& line) {
+    QByteArray stored(form);
+    return {stored.replace("@", line.stored),
+            QString::fromUtf8(form).replace('@', QString::fromUtf16(line.read.data(), line.read.size()))};
+}
+
+// "zaduv_format.txt" in UTF-8, its letters beyond Latin-1 such as an "ANSI" reading would garble.
+const char* const damaged_album_settings_form =
+    "co_name~@\nlogo_file~\ndefault_file_front~\ndp_textf~Micha\xC5\x82 Nowak\ndp_sizef~14\ndefault_file_back~\n"
+    "dp_textb~K\xC4\xB1rm\xC4\xB1z\xC4\xB1 Bask\xC4\xB1\ndp_sizeb~9.5\nbc_w~32.50mm\nbc_h~12.00mm\nbc_s~25.40mm\n"
+    "Desc~Hawai\xCA\xBBi [order]\nsubstrate~Gl\xC3\xA4nzend^Matt^S\xC3\xA9mi-mat\nlamination~Soft touch\n";
+
+const char* const damaged_album_export_form =
+    "co_name~@\ndp_textf~Micha\xC5\x82 Nowak\ndp_sizef~14\ndp_textb~K\xC4\xB1rm\xC4\xB1z\xC4\xB1 Bask\xC4\xB1\n"
+    "dp_sizeb~9.5\nbc_w~32.50mm\nbc_h~12.00mm\nbc_s~25.40mm\nsubstrate~Gl\xC3\xA4nzend^Matt^S\xC3\xA9mi-mat\n"
+    "lamination~Soft touch\nDesc~Hawai\xCA\xBBi [order]\n";
+
+class damaged_settings : public settings_windows, public ::testing::WithParamInterface<damaged_line> {
+protected:
+    QString read_text() const { return QString::fromUtf16(GetParam().read.data(), GetParam().read.size()); }
+
+    static void expect_album_values_shown(const image_pdf& window, const QString& read) {
+        EXPECT_EQ(window.co_name()->text(), read);
+        EXPECT_EQ(window.dp_textf()->text(), QStringLiteral("Micha\u0142 Nowak"));
+        EXPECT_EQ(window.dp_textb()->text(), QStringLiteral("K\u0131rm\u0131z\u0131 Bask\u0131"));
+        EXPECT_EQ(window.desc()->text(), QStringLiteral("Hawai\u02BBi [order]"));
+        EXPECT_EQ(names_in_list(window.substrate_list()),
+                  QStringList({QStringLiteral("Gl\u00E4nzend"), "Matt", QStringLiteral("S\u00E9mi-mat")}));
+    }
+
+    void expect_only_named(int line, const QString& path) const {
+        EXPECT_EQ(answers.log->messages,
+                  QStringList({QStringLiteral("Line %1 of %2 holds a damaged UTF-8 letter and was read as \"ANSI\" "
+                                              "(Windows-1252) text: please check it.")
+                                   .arg(line)
+                                   .arg(QDir::toNativeSeparators(path))}));
+    }
+};
+
+TEST_P(damaged_settings, the_album_defaults_keep_every_other_line_and_name_the_damaged_one) {
+    const file_of_lines file = with_damaged_line(damaged_album_settings_form, GetParam());
+    write_settings_file("zaduv_format.txt", file.stored);
+    in_album_window([&](image_pdf& window) {
+        expect_album_values_shown(window, read_text());
+        save_album_defaults(window);
+    });
+    EXPECT_EQ(read_file(settings_file("zaduv_format.txt")), file.meant.toUtf8());
+    expect_only_named(1, settings_file("zaduv_format.txt"));
+}
+
+TEST_P(damaged_settings, an_album_import_keeps_every_other_line_and_names_the_damaged_one) {
+    const file_of_lines imported = with_damaged_line(damaged_album_export_form, GetParam());
+    const QString path = album_import_chosen(imported.stored);
+    in_album_window([&](image_pdf& window) {
+        QTest::mouseClick(window.import_button(), Qt::LeftButton);
+        expect_album_values_shown(window, read_text());
+        QTest::mouseClick(window.save_button(), Qt::LeftButton);
+    });
+    EXPECT_EQ(read_file(settings_file("zaduv_format.txt")), with_damaged_line(damaged_album_settings_form, GetParam()).meant.toUtf8());
+    EXPECT_EQ(read_file(path), imported.stored) << "the imported file is only read";
+    expect_only_named(1, path);
+}
+
+TEST_P(damaged_settings, a_stored_description_keeps_every_other_line_and_names_the_damaged_one) {
+    const file_of_lines file = with_damaged_line("@\n12\nMicha\xC5\x82 Nowak \xE2\x80\x93 Kad\xC4\xB1k\xC3\xB6y\n36\n", GetParam());
+    write_settings_file("plate_desc.txt", file.stored);
+    in_impose_window([&](single_copy& window) {
+        QTest::mouseClick(window.control<QPushButton>("PushButton7"), Qt::LeftButton);  // "Load Desc."
+        EXPECT_EQ(window.control<QLineEdit>("job_desc")->text(), read_text());
+        EXPECT_EQ(window.control<QLineEdit>("plate_desc")->text(), QStringLiteral("Micha\u0142 Nowak \u2013 Kad\u0131k\u00F6y"));
+        QTest::mouseClick(window.control<QPushButton>("PushButton6"), Qt::LeftButton);  // "Save Desc."
+    });
+    EXPECT_EQ(read_file(settings_file("plate_desc.txt")), file.meant.toUtf8());
+    expect_only_named(1, settings_file("plate_desc.txt"));
+}
+
+TEST_P(damaged_settings, the_sheet_sets_keep_every_other_line_and_name_the_damaged_one) {
+    const file_of_lines file = with_damaged_line(
+        "Micha\xC5\x82:kind:sheet\r\nMicha\xC5\x82:sh_wd:320\r\n@:kind:sheet\r\nK\xC4\xB1rm\xC4\xB1z\xC4\xB1:kind:sheet\r\n",
+        GetParam());
+    write_settings_file("defaults.txt", file.stored);
+    in_impose_window([&](single_copy& window) {
+        auto* sets = window.control<QComboBox>("set_names");
+        EXPECT_EQ(items_of(*sets),
+                  QStringList({"Custom", QStringLiteral("Micha\u0142"), read_text(), QStringLiteral("K\u0131rm\u0131z\u0131")}));
+        sets->setCurrentIndex(1);
+        EXPECT_EQ(window.control<QLineEdit>("sh_wd")->text(), "320.00");
+    });
+    EXPECT_EQ(read_file(settings_file("defaults.txt")), file.stored);
+    expect_only_named(3, settings_file("defaults.txt"));
+}
+
+INSTANTIATE_TEST_SUITE_P(lines, damaged_settings, ::testing::ValuesIn(damaged_lines), named_by<&damaged_line::name>{});
 
 // The letters of the Slovak and Polish names below as Windows-1250 ("ANSI" of Central Europe)
 // codes them; three of them stand where Windows-1252 leaves bytes unassigned.

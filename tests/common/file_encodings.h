@@ -5,7 +5,10 @@
 // bytes are put together here one by one, so a test that reads them through the program compares
 // with text the program did not decode.
 #include <QByteArray>
+#include <QList>
 #include <QString>
+#include <iconv.h>
+#include <optional>
 #include <ostream>
 
 enum class file_encoding { utf8, utf8_with_mark, utf16le_with_mark, utf16be_with_mark, utf16le, utf16be, windows_1252 };
@@ -72,4 +75,21 @@ inline QByteArray encoded_utf32(const QString& text, utf32_form form) {
     if (little_endian) append(0xFEFF);
     for (const char32_t c : text.toUcs4()) append(c);
     return bytes;
+}
+
+// The bytes an "ANSI" editor saves for text, coded by the C library's converter rather than by this
+// program: none when the text holds a letter Windows-1252 cannot hold.
+inline std::optional<QByteArray> windows_1252_bytes(const QString& text) {
+    const iconv_t converter = iconv_open("WINDOWS-1252", "UTF-8");
+    if (converter == iconv_t(-1)) return std::nullopt;
+    QByteArray in = text.toUtf8();
+    QByteArray out(in.size() + 1, '\0');
+    char* in_at = in.data();
+    char* out_at = out.data();
+    size_t in_left = in.size(), out_left = out.size();
+    const size_t converted = iconv(converter, &in_at, &in_left, &out_at, &out_left);
+    iconv_close(converter);
+    if (converted == size_t(-1) || in_left != 0) return std::nullopt;
+    out.truncate(out_at - out.data());
+    return out;
 }

@@ -151,6 +151,16 @@ const encoding_case encoding_cases[] = {
      u"PDF\u30D5\u30A1\u30A4\u30EB"},
     {"a Cyrillic word in a UTF-8 line", "\xD0\xA0\xD1\x96\xD0\xB3\xD0\xB0 \xD1\x97\xD1\x97", u"\u0420\u0456\u0433\u0430 \u0457\u0457"},
     {"a lone NKo letter in a UTF-8 line", "\xDF\x93", u"\u07D3"},
+    {"UTF-8 letters Windows-1252 cannot read, in a line of their own and in a Windows-1252 line",
+     "Studio \xD0\x81 Cafe\xCC\x81\nStudio \xD0\x81 f\xFCr", u"Studio \u0401 Cafe\u0301\nStudio \u0401 f\u00FCr"},
+    {"UTF-8 Latin letters after small letters in a Windows-1252 line", "Gda\xC5\x84sk Micha\xC5\x82 f\xFCr",
+     u"Gda\u0144sk Micha\u0142 f\u00FCr"},
+    {"UTF-8 lines of Latin letters beyond Latin-1 in a Windows-1252 file",
+     "Kad\xC4\xB1k\xC3\xB6y\nT\xC3\x82RGU MURE\xC8\x98\nHawai\xCA\xBBi\nVersion \xCE\xB1\nf\xFCr",
+     u"Kad\u0131k\u00F6y\nT\u00C2RGU MURE\u0218\nHawai\u02BBi\nVersion \u03B1\nf\u00FCr"},
+    {"Windows-1252 words in UTF-8's form on lines of their own in a Windows-1252 file",
+     "NESTL\xC9\xAE\nCAF\xC9\x99\nMa\xDF\x97\nAu caf\xE9\xA0\xBB\nf\xFCr",
+     u"NESTL\u00C9\u00AE\nCAF\u00C9\u2122\nMa\u00DF\u2014\nAu caf\u00E9\u00A0\u00BB\nf\u00FCr"},
     {"what no UTF-8 letter is: overlong, a surrogate, beyond U+10FFFF", "\xC0\xAF\xED\xA0\x80\xF4\xA0\x80\x80",
      u"\u00C0\u00AF\u00ED\u00A0\u20AC\u00F4\u00A0\u20AC\u20AC"},
     {"a UTF-8 mark repeated", "\xEF\xBB\xBF\xEF\xBB\xBF" "a\n\xEF\xBB\xBF" "b", u"a\nb"},
@@ -176,6 +186,47 @@ TEST(read_text_file, reads_each_encoding_as_its_editor_wrote_it) {
         EXPECT_EQ(read_settings_file(path).text, expected) << c.name;
         EXPECT_EQ(read_settings_file(path).error, "") << c.name;
     }
+}
+
+// A UTF-8 file one of whose lines a byte damaged reads like a file an "ANSI" editor extended, and
+// names the lines holding what such damage leaves (counted as the readers count lines), but no
+// line of Windows-1252 text and no line of control characters, which its reader skips.
+struct damaged_case {
+    const char* name;
+    QByteArray bytes;
+    QList<int> damaged_lines;
+};
+
+const damaged_case damaged_cases[] = {
+    {"a line cut inside a letter", "co_name~Gda\xC5\r\ndp_textf~Micha\xC5\x82\r\n", {1}},
+    {"a line cut inside a three-byte letter", "Micha\xC5\x82\nZak\xC5\x82" "ad \xE2\x80\n", {2}},
+    {"a letter cut after its lead byte", "Micha\xC5\x82\nGda\xC5sk\n", {2}},
+    {"a letter that lost its lead byte", "Gda\x84sk\nMicha\xC5\x82", {1}},
+    {"a stray byte after a letter", "Micha\xC5\x82\nGda\xC5\x84\x84sk", {2}},
+    {"lines counted across CR CR LF and lone CRs", "a\r\r\nb\rc\r\rGda\xC5\nMicha\xC5\x82", {5}},
+    {"Windows-1252 text", "S\xE9mi-mat f\xFCr \x84Gru\xDF\x93 don\x92t Nord\x96S\xFC" "d l\xB7l caf\xE9\x85 \xAB" "Ol\xE1\xBB bient\xF4t\x85\nMicha\xC5\x82", {}},
+    {"Windows-1252 capitals before signs", "\x94P\xC4\xC4\x94 HYV\xC4\xC4\x85 \xBB" "BL\xC5\xAB PERCH\xC8\xA0\xBB", {}},
+    {"a line of control characters", "\x01\xFE\x80garbage\x1B\nMicha\xC5\x82", {}},
+};
+
+TEST(read_text_file, names_the_lines_a_damaged_byte_left) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("zaduv_format.txt");
+    for (const damaged_case& c : damaged_cases) {
+        write_bytes(path, c.bytes);
+        EXPECT_EQ(read_text_file(path).damaged_lines, c.damaged_lines) << c.name;
+        EXPECT_EQ(read_settings_file(path).damaged_lines, c.damaged_lines) << c.name;
+    }
+}
+
+TEST(damaged_lines_message, names_each_line_once) {
+    EXPECT_EQ(damaged_lines_message("/s/plate_desc.txt", {}), "");
+    EXPECT_EQ(damaged_lines_message("/s/plate_desc.txt", {3}),
+              "Line 3 of /s/plate_desc.txt holds a damaged UTF-8 letter and was read as \"ANSI\" (Windows-1252) text: "
+              "please check it.");
+    EXPECT_EQ(damaged_lines_message("/s/plate_desc.txt", {1, 3}),
+              "Lines 1, 3 of /s/plate_desc.txt hold damaged UTF-8 letters and were read as \"ANSI\" (Windows-1252) text: "
+              "please check them.");
 }
 
 // Bytes no text editor writes: a picture or a program in a settings file's place, or appended to

@@ -216,6 +216,7 @@ void image_pdf::read_defaults() {
     const settings_file_read file = read_settings_file(defaults_path());
     if (!file.error.isEmpty())
         Module1::message(QStringLiteral("Unable to read the album defaults %1: %2").arg(defaults_path(), file.error));
+    if (!file.damaged_lines.isEmpty()) Module1::message(damaged_lines_message(defaults_path(), file.damaged_lines));
     const defaults_read read = stored_defaults(file);
     if (!read.skipped_lines.isEmpty()) Module1::message(skipped_lines_message(defaults_path(), read.skipped_lines));
     if (!read.refused_values.isEmpty()) Module1::message(refused_values_message(defaults_path(), read.refused_values));

@@ -51,6 +51,7 @@ void import_defaults(image_pdf& window) {
         return;
     }
     if (!window.may_empty_image_list()) return;
+    if (!file.damaged_lines.isEmpty()) Module1::message(damaged_lines_message(path, file.damaged_lines));
     if (!read.skipped_lines.isEmpty()) Module1::message(skipped_lines_message(path, read.skipped_lines));
     if (!read.refused_values.isEmpty()) Module1::message(refused_values_message(path, read.refused_values));
     window.show_defaults(read);
