@@ -29,9 +29,10 @@ struct file_text {
 //   whose UTF-8 letter does not fit there: one that is no Latin-1 letter, no Western sign
 //   (Latin-1's, general punctuation, the signs of Windows-1252, the byte-order mark), no mark on
 //   the letter before, and no Latin letter beyond Latin-1 standing after a small letter, as a
-//   capital, or after the capital that begins its word. Such a form is read as Windows-1252. So a Latin letter beyond Latin-1 in or after a word ("Gda\xC5\x84sk",
-//   "K\xC4\xB1rm\xC4\xB1z\xC4\xB1", "MURE\xC8\x98"), any letter after a space or a sign, and any
-//   form holding a byte Windows-1252 leaves unassigned ("Studio \xD0\x81") read as UTF-8.
+//   capital, or after the capital that begins its word. Such a form is read as Windows-1252. So
+//   a Latin letter beyond Latin-1 in or after a word ("Gda\xC5\x84sk", "K\xC4\xB1rm\xC4\xB1z\xC4\xB1",
+//   "MURE\xC8\x98"), any letter after a space or a sign, and any form holding a byte
+//   Windows-1252 leaves unassigned ("Studio \xD0\x81") read as UTF-8.
 // - In any other line each byte is Windows-1252, but where a UTF-8 form gives a letter of Latin-1,
 //   a Western sign, a Latin letter beyond Latin-1 after a small letter or whose bytes Windows-1252
 //   would not read as a letter followed by signs (a capital and the sign after it, as in
