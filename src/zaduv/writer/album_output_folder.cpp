@@ -189,22 +189,19 @@ int album_output_folder::move_in(aside_face& face) {
         face.moved_in = aside_face::moved::exchanged;
         return 0;
     }
-    if (errno == ENOENT) {  // nothing bears its name yet
-        if (rename_face(aside.constData(), place.constData(), 0) != 0) return errno;
-        face.moved_in = aside_face::moved::renamed;
-        return 0;
-    }
-    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) return errno;
-    // A file system that cannot exchange two files: the file replaced is set aside first, so that
-    // it can be put back as an exchanged one is.
-    if (rename_face(place.constData(), kept.constData(), 0) != 0) return errno;
+    const int refused = errno;
+    if (refused != ENOENT && refused != EINVAL && refused != ENOSYS && refused != EOPNOTSUPP) return refused;
+    // Nothing bears its name yet, or a file system that cannot exchange two files: there the file
+    // replaced is set aside first, so that it can be put back as an exchanged one is.
+    const bool set_aside = refused != ENOENT && rename_face(place.constData(), kept.constData(), 0) == 0;
+    if (!set_aside && refused != ENOENT && errno != ENOENT) return errno;
     if (rename_face(aside.constData(), place.constData(), 0) != 0) {
         const int error = errno;
         // Where even that fails, the file replaced waits under the hidden name, never deleted.
-        if (rename_face(kept.constData(), place.constData(), 0) != 0) face.kept.clear();
+        if (set_aside && rename_face(kept.constData(), place.constData(), 0) != 0) face.kept.clear();
         return error;
     }
-    face.moved_in = aside_face::moved::set_aside;
+    face.moved_in = set_aside ? aside_face::moved::set_aside : aside_face::moved::renamed;
     return 0;
 }
 
@@ -315,8 +312,10 @@ std::optional<QString> album_output_folder::move_all_in(const std::vector<record
     if (const QString problem = write_last_step_note(folder_, note); !problem.isEmpty()) return problem;
     step_done();
     for (std::size_t face = 0; face < aside_.size(); ++face) {
-        if (const int error = move_in(aside_[face]); error != 0)
+        if (const int error = move_in(aside_[face]); error != 0) {
+            if (aside_[face].kept.isEmpty()) not_put_back_ << QFileInfo(aside_[face].face_path).fileName();
             return move_all_back(face, unable_to_move_in(aside_[face].face_path, error));
+        }
         step_done();
     }
     note.all_in = true;
