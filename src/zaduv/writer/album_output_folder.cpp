@@ -272,6 +272,11 @@ std::optional<QString> album_output_folder::put_in_place() {
         const interrupted_job earlier = finish_interrupted_job(folder_);
         if (!earlier.settled) return earlier.said;
         if (!earlier.said.isEmpty()) settled_ = earlier.said;
+    } else if (QFileInfo(last_step_note_path(folder_)).exists()) {
+        // Unlocked, the note may be a running job's: it is neither settled nor written over.
+        return QStringLiteral("No face was moved into %1: another job's faces are being moved in there, or were "
+                              "when it was cut off, and the folder's record cannot be locked.")
+            .arg(QDir::toNativeSeparators(folder_));
     }
     // A folder at a face's name would stop the faces halfway in: found before any is moved.
     for (const aside_face& face : aside_)
