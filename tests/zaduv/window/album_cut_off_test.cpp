@@ -84,6 +84,7 @@ protected:
     QString said(const char* what) const {
         return QString("A job cut off while moving its faces into %1 was %2").arg(QDir::toNativeSeparators(out), what);
     }
+    QString waiting() const { return "Waiting for another job writing " + QDir::toNativeSeparators(out) + " …"; }
     QString kept() const { return "The files in " + QDir::toNativeSeparators(out) + " were kept as they were."; }
 
     QStringList first, second;
@@ -145,6 +146,34 @@ TEST_F(album_cut_off, a_job_cut_off_at_any_step_of_its_end_is_undone_or_complete
     EXPECT_EQ(cancelled.message,
               "Process aborted.\n" + said("undone: the files it replaced are back.") + "\n" + kept());
     EXPECT_EQ(contents_of(out), before);
+
+    // A job still moving its faces in (on another machine of the shared disk) holds the record: the
+    // next job touches nothing of it, and waits.
+    restore(before);
+    done = 0;
+    album_last_step_test::cut_off = [&] { return ++done == 3; };
+    run_edited();
+    album_last_step_test::cut_off = {};
+    const folder_state cut_off = contents_of(out);
+    const int other_job = ::open(QFile::encodeName(out + "/.zaduv_faces.lock").constData(), O_RDWR);
+    ASSERT_GE(other_job, 0);
+    auto released = qScopeGuard([&] { ::close(other_job); });
+    ASSERT_EQ(::flock(other_job, LOCK_EX), 0);
+    new_album(second);
+    answers.log->messages.clear();
+    auto* runner = window->findChild<job_runner*>();
+    QSignalSpy idle(runner, &job_runner::idle);
+    show_tab_of(window->TabPanel1(), window->action_button());
+    QTest::mouseClick(window->action_button(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->progress()->text() == waiting() || !runner->busy(); }, 60000));
+    ASSERT_EQ(window->progress()->text(), waiting()) << messages().toStdString();
+    folder_state now = contents_of(out);
+    now.removeIf([](auto entry) { return entry.key().startsWith(".01 q5.pdf.") || entry.key().startsWith(".02 q6.pdf."); });
+    EXPECT_EQ(now, cut_off);
+    released.dismiss();
+    ::close(other_job);
+    ASSERT_TRUE(!runner->busy() || idle.wait(60000));
+    EXPECT_EQ(contents_of(out), expected_undone);
 }
 
 // A folder that cannot exchange two files (many network shares): each file replaced is set aside
@@ -232,15 +261,14 @@ TEST_F(album_cut_off, a_job_waiting_for_the_record_says_so_and_can_be_cancelled)
     ASSERT_GE(other_job, 0);
     auto released = qScopeGuard([&] { ::close(other_job); });
     ASSERT_EQ(::flock(other_job, LOCK_EX), 0);
-    const QString waiting = "Waiting for another job writing " + QDir::toNativeSeparators(out) + " …";
     auto* runner = window->findChild<job_runner*>();
     const auto start = [&] {
         answers.log->messages.clear();
         window->PushButton9()->click();
         show_tab_of(window->TabPanel1(), window->action_button());
         QTest::mouseClick(window->action_button(), Qt::LeftButton);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return window->progress()->text() == waiting || !runner->busy(); }, 60000));
-        ASSERT_EQ(window->progress()->text(), waiting) << messages().toStdString();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window->progress()->text() == waiting() || !runner->busy(); }, 60000));
+        ASSERT_EQ(window->progress()->text(), waiting()) << messages().toStdString();
         const auto in_view = [](folder_state state) {
             state.removeIf([](auto entry) { return entry.key().endsWith(".part"); });
             return state;
