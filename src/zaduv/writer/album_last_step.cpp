@@ -1,6 +1,7 @@
 #include "zaduv/writer/album_last_step.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,6 +12,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSet>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <system_error>
@@ -209,6 +211,67 @@ interrupted_job finish_interrupted_job(const QString& folder) {
     return {QStringLiteral("A job cut off while moving its faces into %1 was undone: the files it replaced are back.")
                 .arg(folder_name),
             true};
+}
+
+namespace {
+
+const QString list_prefix = QStringLiteral(".zaduv_faces.job-");
+
+// Removed under its lock, so that a file someone still holds stays.
+void remove_unheld(const QString& path) {
+    const QByteArray name = QFile::encodeName(path);
+    const int fd = ::open(name.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return;
+    struct stat entry {};
+    if (::fstat(fd, &entry) == 0 && S_ISREG(entry.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+        ::unlink(name.constData());
+    ::close(fd);
+}
+
+}  // namespace
+
+job_hidden_files::job_hidden_files(const QString& folder) {
+    static std::atomic<unsigned> lists{0};
+    path_ = QDir(folder).filePath(list_prefix + QStringLiteral("%1-%2").arg(::getpid()).arg(++lists));
+    fd_ = ::open(QFile::encodeName(path_).constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd_ >= 0) ::flock(fd_, LOCK_EX | LOCK_NB);
+}
+
+job_hidden_files::~job_hidden_files() {
+    if (fd_ < 0) return;
+    ::unlink(QFile::encodeName(path_).constData());
+    ::close(fd_);
+}
+
+void job_hidden_files::add(const QStringList& names) {
+    if (fd_ < 0) return;
+    const QByteArray lines = QFile::encodeName(names.join('\n') + '\n');
+    // A list cut short lists fewer files: those stay, as a user's own would.
+    [[maybe_unused]] const ssize_t written = ::write(fd_, lines.constData(), std::size_t(lines.size()));
+}
+
+void job_hidden_files::abandon() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+}
+
+void remove_ended_jobs_files(const QString& folder) {
+    if (QFileInfo(last_step_note_path(folder)).exists()) return;
+    const QDir dir(folder);
+    for (const QString& list : dir.entryList({list_prefix + '*'}, QDir::Files | QDir::Hidden)) {
+        const QByteArray path = QFile::encodeName(dir.filePath(list));
+        const int fd = ::open(path.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) continue;
+        struct stat entry {};
+        QFile file;
+        if (::fstat(fd, &entry) == 0 && S_ISREG(entry.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+            file.open(fd, QIODevice::ReadOnly)) {
+            for (const QByteArray& line : file.readAll().split('\n'))
+                if (const QString name = QFile::decodeName(line); is_hidden_name(name)) remove_unheld(dir.filePath(name));
+            ::unlink(path.constData());
+        }
+        ::close(fd);
+    }
 }
 
 int rename_face(const char* from, const char* to, unsigned flags) {

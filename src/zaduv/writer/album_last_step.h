@@ -62,6 +62,29 @@ struct interrupted_job {
 };
 interrupted_job finish_interrupted_job(const QString& folder);
 
+// The hidden files a job makes in the folder while it writes its faces, listed one a line in a
+// hidden file of its own that the job holds locked while it runs: a job that ended without
+// removing them (a kill, a power cut) is known by the list no one holds.
+class job_hidden_files {
+public:
+    explicit job_hidden_files(const QString& folder);
+    ~job_hidden_files();  // the list deleted: the job removed its files itself
+    job_hidden_files(const job_hidden_files&) = delete;
+    job_hidden_files& operator=(const job_hidden_files&) = delete;
+    void add(const QStringList& names);
+    // Released and left as it is, as when the job's process ends.
+    void abandon();
+
+private:
+    QString path_;
+    int fd_ = -1;
+};
+
+// The hidden files of the jobs that ended without removing them, and their lists, removed: only
+// names a list holds, only plain files no one holds locked. Not while a job cut off in its last
+// step waits to be settled: the files it replaced wait under such names.
+void remove_ended_jobs_files(const QString& folder);
+
 // For tests only: the last step as a test sees it.
 namespace album_last_step_test {
 // Asked after each step (the note written, each face moved in, the note of every face in, each

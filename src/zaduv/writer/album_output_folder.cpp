@@ -152,6 +152,8 @@ QString album_output_folder::aside_path(const QString& face_path) {
     };
     const QString aside = hidden_name();
     aside_.push_back({face_path, aside, hidden_name(), -1});
+    if (!hidden_files_) hidden_files_.emplace(folder_);
+    hidden_files_->add({QFileInfo(aside).fileName(), QFileInfo(aside_.back().kept).fileName()});
     return aside;
 }
 
@@ -242,10 +244,14 @@ void step_done() {
 }  // namespace
 
 void album_output_folder::settle_interrupted_job() {
-    // Not waited for: a job holding the record settles it before its own faces move.
-    const face_record_lock lock(folder_, false, [] { return true; });
-    if (!lock.held()) return;
-    if (const interrupted_job earlier = finish_interrupted_job(folder_); earlier.settled) settled_ = earlier.said;
+    {
+        // Not waited for: a job holding the record settles it before its own faces move.
+        const face_record_lock lock(folder_, false, [] { return true; });
+        if (lock.held())
+            if (const interrupted_job earlier = finish_interrupted_job(folder_); earlier.settled)
+                settled_ = earlier.said;
+    }
+    remove_ended_jobs_files(folder_);
 }
 
 void album_output_folder::lock_record(bool make) {
@@ -272,6 +278,7 @@ std::optional<QString> album_output_folder::put_in_place() {
         const interrupted_job earlier = finish_interrupted_job(folder_);
         if (!earlier.settled) return earlier.said;
         if (!earlier.said.isEmpty()) settled_ = earlier.said;
+        remove_ended_jobs_files(folder_);
     } else if (QFileInfo(last_step_note_path(folder_)).exists()) {
         // Unlocked, the note may be a running job's: it is neither settled nor written over.
         return QStringLiteral("No face was moved into %1: another job's faces are being moved in there, or were "
@@ -348,6 +355,7 @@ void album_output_folder::abandon() {
         drop_aside(face);
     }
     aside_.clear();
+    if (hidden_files_) hidden_files_->abandon();
     record_lock_.reset();
 }
 

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "zaduv/writer/album_face_record.h"
+#include "zaduv/writer/album_last_step.h"
 
 // A picture on a face: its image row in the album's list and the part of the image.
 struct face_picture {
@@ -111,4 +112,5 @@ private:
     std::function<bool()> cancelled_;
     std::function<void(const QString&)> status_;
     std::unique_ptr<face_record_lock> record_lock_;
+    std::optional<job_hidden_files> hidden_files_;  // made with the first face written aside
 };

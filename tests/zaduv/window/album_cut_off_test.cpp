@@ -5,6 +5,7 @@
 // every entry of the folder, hidden ones too, byte for byte.
 #include <fcntl.h>
 #include <sys/file.h>
+#include <csignal>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -168,12 +169,34 @@ TEST_F(album_cut_off, a_job_cut_off_at_any_step_of_its_end_is_undone_or_complete
     ASSERT_TRUE(QTest::qWaitFor([&] { return window->progress()->text() == waiting() || !runner->busy(); }, 60000));
     ASSERT_EQ(window->progress()->text(), waiting()) << messages().toStdString();
     folder_state now = contents_of(out);
-    now.removeIf([](auto entry) { return entry.key().startsWith(".01 q5.pdf.") || entry.key().startsWith(".02 q6.pdf."); });
+    // Only hidden files of the waiting job's own beside it.
+    now.removeIf([&](auto entry) { return entry.key().startsWith('.') && !cut_off.contains(entry.key()); });
     EXPECT_EQ(now, cut_off);
     released.dismiss();
     ::close(other_job);
     ASSERT_TRUE(!runner->busy() || idle.wait(60000));
     EXPECT_EQ(contents_of(out), expected_undone);
+
+    // A job killed while it wrote its faces aside, of names the next job does not write: its
+    // hidden files go, a user's file named like one of them stays.
+    restore(before);
+    const pid_t killed = ::fork();
+    if (killed == 0) {
+        job_hidden_files listed(out);
+        const QString face = QString(".01 x.pdf.%1.1.part").arg(::getpid());
+        listed.add({face, QString(".01 x.pdf.%1.2.part").arg(::getpid())});
+        QFile(out + "/" + face).open(QIODevice::WriteOnly);
+        ::raise(SIGKILL);
+    }
+    ASSERT_GT(killed, 0);
+    ::waitpid(killed, nullptr, 0);
+    ASSERT_EQ(entries_in(out).size(), before.size() + 2);
+    const QString look_alike = QString("/.01 x.pdf.%1.1.part").arg(ended_process());
+    write_file(out + look_alike, "the user's own");
+    run_second();
+    folder_state expected = expected_undone;
+    expected.insert(look_alike.mid(1), "the user's own");
+    EXPECT_EQ(contents_of(out), expected);
 }
 
 // A folder that cannot exchange two files (many network shares): each file replaced is set aside
@@ -270,7 +293,7 @@ TEST_F(album_cut_off, a_job_waiting_for_the_record_says_so_and_can_be_cancelled)
         ASSERT_TRUE(QTest::qWaitFor([&] { return window->progress()->text() == waiting() || !runner->busy(); }, 60000));
         ASSERT_EQ(window->progress()->text(), waiting()) << messages().toStdString();
         const auto in_view = [](folder_state state) {
-            state.removeIf([](auto entry) { return entry.key().endsWith(".part"); });
+            state.removeIf([](auto entry) { return entry.key().startsWith('.') && entry.key() != ".zaduv_faces.json"; });
             return state;
         };
         EXPECT_EQ(in_view(contents_of(out)), in_view(before)) << "a face moved in while the record was held";
