@@ -43,8 +43,13 @@ QByteArray note_bytes(const last_step_note& note) {
 // A hidden name in the folder, as a job gives its faces and the files they replace; never a name
 // a hand-edited note could point elsewhere with.
 bool is_hidden_name(const QString& name) {
-    return name.startsWith('.') && name.endsWith(QStringLiteral(".part")) && !name.contains('/') &&
+    return name.startsWith('.') && name.endsWith(QStringLiteral(".part")) &&
            path_in_folder(QStringLiteral("."), name).has_value();
+}
+
+// A hidden name the job gives the face `face`: never a user's file of another name.
+bool is_hidden_name_of(const QString& name, const QString& face) {
+    return is_hidden_name(name) && name.startsWith('.' + face + '.');
 }
 
 std::optional<last_step_note> note_of(const QByteArray& bytes) {
@@ -60,7 +65,8 @@ std::optional<last_step_note> note_of(const QByteArray& bytes) {
         const QJsonObject move = moves[index].toObject();
         face_move read{move.value("aside").toString(), move.value("kept").toString(),
                        move.value("replaces").toBool(), faces->albums[0].faces[std::size_t(index)]};
-        if (!is_hidden_name(read.aside) || !is_hidden_name(read.kept) || !path_in_folder(".", read.face.name))
+        if (!path_in_folder(".", read.face.name) || !is_hidden_name_of(read.aside, read.face.name) ||
+            !is_hidden_name_of(read.kept, read.face.name))
             return std::nullopt;
         note.moves.push_back(std::move(read));
     }
@@ -266,8 +272,11 @@ void remove_ended_jobs_files(const QString& folder) {
         QFile file;
         if (::fstat(fd, &entry) == 0 && S_ISREG(entry.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
             file.open(fd, QIODevice::ReadOnly)) {
+            // Only names of its own process, as the job gave them: "." + face + "." + pid + "." + n + ".part".
+            const QString own = '.' + list.mid(list_prefix.size()).section('-', 0, 0) + '.';
             for (const QByteArray& line : file.readAll().split('\n'))
-                if (const QString name = QFile::decodeName(line); is_hidden_name(name)) remove_unheld(dir.filePath(name));
+                if (const QString name = QFile::decodeName(line); is_hidden_name(name) && name.contains(own))
+                    remove_unheld(dir.filePath(name));
             ::unlink(path.constData());
         }
         ::close(fd);

@@ -5,7 +5,6 @@
 // every entry of the folder, hidden ones too, byte for byte.
 #include <fcntl.h>
 #include <sys/file.h>
-#include <csignal>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,6 +12,7 @@
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <atomic>
+#include <csignal>
 
 #include "album_face_folder_fixture.h"
 #include "common/folder_contents.h"
@@ -98,7 +98,9 @@ protected:
 // record about to be written), a record's temporary of a killed job beside it; then the second
 // album is run into the folder. The folder ends as though the edited album's job had never started
 // (cut off before every face was in) or had completed (after), with the second album's faces and
-// the record to match, and no hidden file of the cut-off job left; the user's stay.
+// the record to match, and no hidden file of the cut-off job left; the user's stay. The album's
+// own next job, cancelled, undoes the cut-off one all the same; a job still holding the record is
+// left alone; and a job killed while it wrote its faces aside leaves nothing for good either.
 TEST_F(album_cut_off, a_job_cut_off_at_any_step_of_its_end_is_undone_or_completed_by_the_next) {
     first_album_then_its_edit();
     ASSERT_EQ(run_edited().status, "END");
