@@ -3,6 +3,7 @@
 // worker has returned.
 #include <algorithm>
 #include <atomic>
+#include <mutex>
 
 #include "shared/module1.h"
 #include "widgets/job_runner.h"
@@ -19,6 +20,19 @@ struct album_job_run {
     std::atomic<int> pages_done{0};
     std::atomic<int> file_percent{0};  // of the output file being finished after its last sheet
     album_writer_result result;
+    // What the job is doing while it lays out no page, shown on the bar; empty: the bar's count.
+    QString status() const {
+        const std::lock_guard lock(status_mutex);
+        return status_text;
+    }
+    void set_status(const QString& text) {
+        const std::lock_guard lock(status_mutex);
+        status_text = text;
+    }
+
+private:
+    mutable std::mutex status_mutex;
+    QString status_text;
 };
 
 namespace {
@@ -43,7 +57,8 @@ void write_album(album_job_run& run) {
         .file_written = [&run](int percent) { run.file_percent = percent; },
         .question = [](const QString& question) { return Module1::confirm(question); },
         .cancelled = [&run] { return run.cancelled.load(); },
-        .variables = [](const QString& text, const QString& title) { return Module1::fill_variables(text, title); }};
+        .variables = [](const QString& text, const QString& title) { return Module1::fill_variables(text, title); },
+        .status = [&run](const QString& text) { run.set_status(text); }};
     album_writer writer(run.settings, Module1::engine(), std::move(callbacks));
     run.result = writer.run();
 }
@@ -88,7 +103,10 @@ bool image_pdf::launch_job(const QString& desc, const QString& dp_textf, const Q
 }
 
 void image_pdf::thread_timer_Action() {
-    if (job_) progress()->setValue(bar_value(*job_, progress()->maximum()));
+    if (!job_) return;
+    progress()->setValue(bar_value(*job_, progress()->maximum()));
+    const QString status = job_->status();
+    progress()->setFormat(status.isEmpty() ? QStringLiteral("%p%") : status);
 }
 
 // The flag stays up until the next job starts, as a record that the last one was cancelled.
@@ -114,5 +132,6 @@ void image_pdf::end_job(const album_job_run& run) {
     unlock_job_inputs();
     Module1::message(result.status == "END" ? album_end_message(result, end_settings_of(run.settings)) : result.message);
     progress()->setValue(0);
+    progress()->setFormat(QStringLiteral("%p%"));
     progress()->hide();
 }

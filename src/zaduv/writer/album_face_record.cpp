@@ -1,6 +1,7 @@
 #include "zaduv/writer/album_face_record.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -34,16 +35,6 @@ QJsonObject json_face(const recorded_face& face) {
             {"size", QString::number(face.size)},
             {"sha256", QString::fromLatin1(face.sha256)},
             {"pictures", json_texts(face.pictures)}};
-}
-
-QByteArray record_bytes(const album_face_record& record) {
-    QJsonArray albums;
-    for (const recorded_album& album : record.albums) {
-        QJsonArray faces;
-        for (const recorded_face& face : album.faces) faces.append(json_face(face));
-        albums.append(QJsonObject{{"pictures", json_texts(album.pictures)}, {"faces", faces}});
-    }
-    return QJsonDocument(QJsonObject{{"albums", albums}}).toJson();
 }
 
 // A record's values are taken only when each is of its kind: a record edited by hand or cut
@@ -86,15 +77,8 @@ std::optional<recorded_album> album_of(const QJsonValue& value) {
 std::optional<album_face_record> record_of(const QByteArray& bytes) {
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
-    const QJsonValue albums = document.object().value("albums");
-    if (error.error != QJsonParseError::NoError || !document.isObject() || !albums.isArray()) return std::nullopt;
-    album_face_record record;
-    for (const QJsonValue& album : albums.toArray()) {
-        std::optional<recorded_album> read = album_of(album);
-        if (!read) return std::nullopt;
-        record.albums.push_back(std::move(*read));
-    }
-    return record;
+    if (error.error != QJsonParseError::NoError || !document.isObject()) return std::nullopt;
+    return face_record_from_json(document.object());
 }
 
 std::optional<QByteArray> sha256_of(const QString& path) {
@@ -130,6 +114,28 @@ bool rename_keeping_target(const QByteArray& from, const QByteArray& to) {
 
 QString face_record_path(const QString& folder) { return QDir(folder).filePath(record_name); }
 
+QJsonObject face_record_json(const album_face_record& record) {
+    QJsonArray albums;
+    for (const recorded_album& album : record.albums) {
+        QJsonArray faces;
+        for (const recorded_face& face : album.faces) faces.append(json_face(face));
+        albums.append(QJsonObject{{"pictures", json_texts(album.pictures)}, {"faces", faces}});
+    }
+    return {{"albums", albums}};
+}
+
+std::optional<album_face_record> face_record_from_json(const QJsonValue& json) {
+    const QJsonValue albums = json.toObject().value("albums");
+    if (!json.isObject() || !albums.isArray()) return std::nullopt;
+    album_face_record record;
+    for (const QJsonValue& album : albums.toArray()) {
+        std::optional<recorded_album> read = album_of(album);
+        if (!read) return std::nullopt;
+        record.albums.push_back(std::move(*read));
+    }
+    return record;
+}
+
 face_record_reading read_face_record(const QString& folder) {
     const QString path = face_record_path(folder);
     const std::optional<mode_t> type = entry_type(path);
@@ -155,7 +161,7 @@ QString write_face_record(const QString& folder, const album_face_record& record
     const QString path = face_record_path(folder);
     if (const std::optional<mode_t> type = entry_type(path); type && *type != S_IFREG)
         return unable_to_write(path, QStringLiteral("Something other than a file has its name."));
-    const QByteArray bytes = record_bytes(record);
+    const QByteArray bytes = QJsonDocument(face_record_json(record)).toJson();
     try {
         write_replacing(QFileInfo(path).filesystemFilePath(), [&](std::FILE* file) {
             if (std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), file) != std::size_t(bytes.size()))
@@ -178,16 +184,59 @@ QString keep_damaged_record_aside(const QString& folder) {
     }
 }
 
-face_record_lock::face_record_lock(const QString& folder, bool make) {
-    // Opened for writing, as a shared disk grants an exclusive lock only then; for reading where
-    // another operator's account made it, which a lock on this machine's disk takes as well.
-    const QByteArray path = QFile::encodeName(QDir(folder).filePath(lock_name));
-    fd_ = ::open(path.constData(), O_RDWR | (make ? O_CREAT : 0) | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
-    if (fd_ < 0 && errno == EACCES) fd_ = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+namespace {
+
+// Opened for writing, as a shared disk grants an exclusive lock only then; for reading where
+// another operator's account made it, which a lock on this machine's disk takes as well.
+int open_lock_file(const QByteArray& path, bool make) {
+    int fd = ::open(path.constData(), O_RDWR | (make ? O_CREAT : 0) | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (fd < 0 && errno == EACCES) fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     struct stat opened {};
-    if (fd_ >= 0 && (::fstat(fd_, &opened) != 0 || !S_ISREG(opened.st_mode) || ::flock(fd_, LOCK_EX) != 0)) {
-        ::close(fd_);
-        fd_ = -1;
+    if (fd >= 0 && (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode))) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// The file locked is still the plain file at the lock's name: one deleted or replaced while it
+// was waited for locks nothing another job can see.
+bool is_at_name(int fd, const QByteArray& path) {
+    struct stat opened {}, named {};
+    return ::fstat(fd, &opened) == 0 && ::lstat(path.constData(), &named) == 0 && S_ISREG(named.st_mode) &&
+           opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
+}
+
+}  // namespace
+
+face_record_lock::face_record_lock(const QString& folder, bool make, const std::function<bool()>& cancelled,
+                                   const std::function<void()>& waiting) {
+    const QByteArray path = QFile::encodeName(QDir(folder).filePath(lock_name));
+    // Looked at again every little while rather than waited for in the system, so that a cancel
+    // is seen however long another job takes.
+    constexpr int look_every_ms = 50;
+    bool told = false;
+    for (;;) {
+        const int fd = open_lock_file(path, make);
+        if (fd < 0) return;
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            if (is_at_name(fd, path)) {
+                fd_ = fd;
+                return;
+            }
+            ::close(fd);
+            continue;
+        }
+        const bool busy = errno == EWOULDBLOCK;
+        ::close(fd);
+        if (!busy) return;  // a file system that keeps no locks
+        if (!told && waiting) waiting();
+        told = true;
+        if (cancelled && cancelled()) {
+            given_up_ = true;
+            return;
+        }
+        ::poll(nullptr, 0, look_every_ms);
     }
 }
 

@@ -4,8 +4,11 @@
 // user's own files, whatever their names, and the faces of other albums written into the same
 // folder. A file counts as a job's own only while it is byte for byte what the job wrote.
 #include <QByteArray>
+#include <QJsonObject>
+#include <QJsonValue>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -44,6 +47,10 @@ struct face_record_reading {
 };
 face_record_reading read_face_record(const QString& folder);
 
+// A record as the record's file holds it, and read back from that form: nullopt when damaged.
+QJsonObject face_record_json(const album_face_record& record);
+std::optional<album_face_record> face_record_from_json(const QJsonValue& json);
+
 // Written to a temporary file and renamed over the record, which must be absent or a plain file;
 // why it failed, empty when done.
 QString write_face_record(const QString& folder, const album_face_record& record);
@@ -55,18 +62,23 @@ QString keep_damaged_record_aside(const QString& folder);
 
 // The folder's record held for one job's read, merge and write, against the jobs of other
 // windows, programs and machines writing into the same folder (a lock on a file beside it, which
-// a shared disk passes on). Without a lock file that can be made the record is used unlocked.
-// `make` false: only a lock file already there is waited for, and none is made.
+// a shared disk passes on). `make` false: only a lock file already there is waited for, and none
+// is made. While another job holds it, `waiting` is called once and `cancelled` asked at every
+// look, true giving the wait up; a lock file deleted, replaced or linked meanwhile is never taken
+// for the lock: the one at the name is.
 class face_record_lock {
 public:
-    explicit face_record_lock(const QString& folder, bool make = true);
+    explicit face_record_lock(const QString& folder, bool make = true, const std::function<bool()>& cancelled = {},
+                              const std::function<void()>& waiting = {});
     ~face_record_lock();
     face_record_lock(const face_record_lock&) = delete;
     face_record_lock& operator=(const face_record_lock&) = delete;
     bool held() const { return fd_ >= 0; }
+    bool given_up() const { return given_up_; }  // cancelled while another job held it
 
 private:
     int fd_ = -1;
+    bool given_up_ = false;
 };
 
 // The album of `pictures` in the record: the recorded album sharing the most pictures with it,

@@ -17,6 +17,7 @@
 
 #include "pdf/replace_file.h"
 #include "shared/output_folder.h"
+#include "zaduv/writer/album_last_step.h"
 #include "zaduv/writer/face_planning.h"
 
 namespace {
@@ -143,9 +144,16 @@ QString album_output_folder::aside_path(const QString& face_path) {
         drop_aside(*earlier);
         aside_.erase(earlier);
     }
-    if (aside_.empty()) remove_abandoned_temporaries_of(QFileInfo(folder_), face_names());
-    const QString aside = QString::fromStdString(temporary_beside(QFileInfo(face_path).filesystemFilePath()).string());
-    aside_.push_back({face_path, aside, -1});
+    // Not while a job cut off before has the files it replaced waiting under such names.
+    if (aside_.empty() && !QFileInfo(last_step_note_path(folder_)).exists())
+        remove_abandoned_temporaries_of(QFileInfo(folder_), face_names());
+    const auto hidden_name = [&] {
+        return QString::fromStdString(temporary_beside(QFileInfo(face_path).filesystemFilePath()).string());
+    };
+    const QString aside = hidden_name();
+    aside_.push_back({face_path, aside, hidden_name(), -1});
+    if (!hidden_files_) hidden_files_.emplace(folder_);
+    hidden_files_->add({QFileInfo(aside).fileName(), QFileInfo(aside_.back().kept).fileName()});
     return aside;
 }
 
@@ -170,122 +178,213 @@ void album_output_folder::written_aside(const QString& face_path) {
 
 void album_output_folder::drop_aside(aside_face& face) {
     if (!face.aside.isEmpty()) QFile::remove(face.aside);
+    if (!face.kept.isEmpty()) QFile::remove(face.kept);
     if (face.lock >= 0) ::close(face.lock);
     face.lock = -1;
 }
 
 // 0 once the face bears its name, else the system's reason.
 int album_output_folder::move_in(aside_face& face) {
-    const QByteArray aside = QFile::encodeName(face.aside), place = QFile::encodeName(face.face_path);
-    if (::renameat2(AT_FDCWD, aside.constData(), AT_FDCWD, place.constData(), RENAME_EXCHANGE) == 0) {
+    const QByteArray aside = QFile::encodeName(face.aside), place = QFile::encodeName(face.face_path),
+                     kept = QFile::encodeName(face.kept);
+    if (rename_face(aside.constData(), place.constData(), RENAME_EXCHANGE) == 0) {
         face.moved_in = aside_face::moved::exchanged;
         return 0;
     }
-    // Nothing bears its name yet, or a file system that cannot exchange two files.
-    if (errno != ENOENT && errno != EINVAL && errno != ENOSYS) return errno;
-    struct stat entry {};
-    const bool replaces = ::lstat(place.constData(), &entry) == 0;
-    if (std::rename(aside.constData(), place.constData()) != 0) return errno;
-    face.moved_in = aside_face::moved::renamed;
-    // What it replaced is gone and cannot be put back: the face stays, though the job stops.
-    if (replaces) face.aside.clear();
+    const int refused = errno;
+    if (refused != ENOENT && refused != EINVAL && refused != ENOSYS && refused != EOPNOTSUPP) return refused;
+    // Nothing bears its name yet, or a file system that cannot exchange two files: there the file
+    // replaced is set aside first, so that it can be put back as an exchanged one is.
+    const bool set_aside = refused != ENOENT && rename_face(place.constData(), kept.constData(), 0) == 0;
+    if (!set_aside && refused != ENOENT && errno != ENOENT) return errno;
+    if (rename_face(aside.constData(), place.constData(), 0) != 0) {
+        const int error = errno;
+        // Where even that fails, the file replaced waits under the hidden name, never deleted.
+        if (set_aside && rename_face(kept.constData(), place.constData(), 0) != 0) face.kept.clear();
+        return error;
+    }
+    face.moved_in = set_aside ? aside_face::moved::set_aside : aside_face::moved::renamed;
     return 0;
 }
 
 // The face goes back to its hidden name, and the file it replaced to its own. Where that fails
 // neither is deleted: the file it replaced stays under the hidden name rather than be lost.
-void album_output_folder::move_back(aside_face& face) {
-    const QByteArray aside = QFile::encodeName(face.aside), place = QFile::encodeName(face.face_path);
-    const bool back = face.aside.isEmpty() ||
-                      (face.moved_in == aside_face::moved::exchanged
-                           ? ::renameat2(AT_FDCWD, aside.constData(), AT_FDCWD, place.constData(), RENAME_EXCHANGE) == 0
-                           : std::rename(place.constData(), aside.constData()) == 0);
-    if (!back) face.aside.clear();
+bool album_output_folder::move_back(aside_face& face) {
+    const QByteArray aside = QFile::encodeName(face.aside), place = QFile::encodeName(face.face_path),
+                     kept = QFile::encodeName(face.kept);
+    bool back = true;
+    switch (face.moved_in) {
+        case aside_face::moved::no: break;
+        case aside_face::moved::exchanged:
+            back = rename_face(aside.constData(), place.constData(), RENAME_EXCHANGE) == 0;
+            break;
+        case aside_face::moved::renamed: back = rename_face(place.constData(), aside.constData(), 0) == 0; break;
+        case aside_face::moved::set_aside:
+            back = rename_face(place.constData(), aside.constData(), 0) == 0 &&
+                   rename_face(kept.constData(), place.constData(), 0) == 0;
+            break;
+    }
+    if (!back) {
+        face.aside.clear();
+        face.kept.clear();
+    }
     face.moved_in = aside_face::moved::no;
+    return back;
+}
+
+namespace {
+
+// A job cut off at a step of its end by a test, as a kill would cut it off.
+struct cut_off_here {};
+
+void step_done() {
+    if (album_last_step_test::cut_off && album_last_step_test::cut_off()) throw cut_off_here{};
+}
+
+}  // namespace
+
+void album_output_folder::settle_interrupted_job() {
+    {
+        // Not waited for: a job holding the record settles it before its own faces move.
+        const face_record_lock lock(folder_, false, [] { return true; });
+        if (lock.held())
+            if (const interrupted_job earlier = finish_interrupted_job(folder_); earlier.settled)
+                settled_ = earlier.said;
+    }
+    remove_ended_jobs_files(folder_);
+}
+
+void album_output_folder::lock_record(bool make) {
+    bool waited = false;
+    record_lock_ = std::make_unique<face_record_lock>(folder_, make, cancelled_, [&] {
+        waited = true;
+        if (status_) status_(QStringLiteral("Waiting for another job writing %1 …").arg(QDir::toNativeSeparators(folder_)));
+    });
+    if (waited && status_) status_({});
 }
 
 // A job that stops then makes no lock file in the folder.
-void album_output_folder::wait_for_record() {
-    if (!record_lock_) record_lock_ = std::make_unique<face_record_lock>(folder_, false);
+void album_output_folder::wait_for_record(std::function<bool()> cancelled,
+                                          std::function<void(const QString&)> status) {
+    cancelled_ = std::move(cancelled);
+    status_ = std::move(status);
+    if (!record_lock_) lock_record(false);
 }
 
 std::optional<QString> album_output_folder::put_in_place() {
-    if (!record_lock_ || !record_lock_->held()) record_lock_ = std::make_unique<face_record_lock>(folder_);
+    if (!record_lock_ || !record_lock_->held()) lock_record(true);
+    if (record_lock_->given_up()) return QStringLiteral("Process aborted.");
+    if (record_lock_->held()) {
+        const interrupted_job earlier = finish_interrupted_job(folder_);
+        if (!earlier.settled) return earlier.said;
+        if (!earlier.said.isEmpty()) settled_ = earlier.said;
+        remove_ended_jobs_files(folder_);
+    } else if (QFileInfo(last_step_note_path(folder_)).exists()) {
+        // Unlocked, the note may be a running job's: it is neither settled nor written over.
+        return QStringLiteral("No face was moved into %1: another job's faces are being moved in there, or were "
+                              "when it was cut off, and the folder's record cannot be locked.")
+            .arg(QDir::toNativeSeparators(folder_));
+    }
     // A folder at a face's name would stop the faces halfway in: found before any is moved.
     for (const aside_face& face : aside_)
         if (QFileInfo(face.face_path).isDir() && !QFileInfo(face.face_path).isSymLink())
             return unable_to_move_in(face.face_path, EISDIR);
-    // A face that cannot be moved in puts back those moved before it: the folder stays as it was,
-    // and the faces are deleted with their hidden names when the job stops.
-    for (std::size_t face = 0; face < aside_.size(); ++face) {
-        if (const int error = move_in(aside_[face]); error != 0) {
-            for (std::size_t back = face; back-- > 0;) move_back(aside_[back]);
-            return unable_to_move_in(aside_[face].face_path, error);
+    try {
+        std::vector<recorded_face> written;
+        for (const aside_face& face : aside_) {
+            const QString name = QFileInfo(face.face_path).fileName();
+            written.push_back(fingerprint_face(face.aside, name, keys_on_face_[name]));
         }
+        if (std::optional<QString> problem = move_all_in(written)) return problem;
+        for (aside_face& face : aside_) drop_aside(face);  // the file it replaced
+        aside_.clear();
+        remove_earlier_faces();
+        merge_record(std::move(written));
+        QFile::remove(last_step_note_path(folder_));
+    } catch (const cut_off_here&) {
+        abandon();
+        return QStringLiteral("Process aborted.");
     }
-    QStringList written;
-    for (aside_face& face : aside_) {
-        written << face.face_path;
-        drop_aside(face);  // the file it replaced
-    }
-    aside_.clear();
-    remove_earlier_faces();
-    merge_record(written);
+    if (!settled_.isEmpty()) record_note_ = settled_ + (record_note_.isEmpty() ? QString() : '\n' + record_note_);
     record_lock_.reset();
     return std::nullopt;
 }
 
-// Each file is checked again: one changed since the question is no longer the job's to remove.
+// Every face moved in, a note in the folder naming each move before the first and saying once
+// they are all in: a job cut off meanwhile is undone or completed by the next one from it. A face
+// that cannot be moved in puts back those moved before it: the folder stays as it was, and the
+// faces are deleted with their hidden names when the job stops.
+std::optional<QString> album_output_folder::move_all_in(const std::vector<recorded_face>& written) {
+    last_step_note note{album_pictures_, {}, earlier_to_remove_, false};
+    for (std::size_t face = 0; face < aside_.size(); ++face) {
+        const QFileInfo place(aside_[face].face_path);
+        note.moves.push_back({QFileInfo(aside_[face].aside).fileName(), QFileInfo(aside_[face].kept).fileName(),
+                              place.exists() || place.isSymLink(), written[face]});
+    }
+    if (const QString problem = write_last_step_note(folder_, note); !problem.isEmpty()) return problem;
+    step_done();
+    for (std::size_t face = 0; face < aside_.size(); ++face) {
+        if (const int error = move_in(aside_[face]); error != 0) {
+            if (aside_[face].kept.isEmpty()) not_put_back_ << QFileInfo(aside_[face].face_path).fileName();
+            return move_all_back(face, unable_to_move_in(aside_[face].face_path, error));
+        }
+        step_done();
+    }
+    note.all_in = true;
+    if (const QString problem = write_last_step_note(folder_, note); !problem.isEmpty())
+        return move_all_back(aside_.size(), problem);
+    step_done();
+    return std::nullopt;
+}
+
+// The first `moved` faces put back, and `problem` passed on; the note stays where a file could not
+// be put back, for the next job to try again.
+std::optional<QString> album_output_folder::move_all_back(std::size_t moved, const QString& problem) {
+    for (std::size_t back = moved; back-- > 0;)
+        if (!move_back(aside_[back])) not_put_back_ << QFileInfo(aside_[back].face_path).fileName();
+    not_put_back_.sort();  // in print order
+    if (not_put_back_.isEmpty()) QFile::remove(last_step_note_path(folder_));
+    return problem;
+}
+
+// Every file as it is and every lock released, as when the job's process ends.
+void album_output_folder::abandon() {
+    for (aside_face& face : aside_) {
+        face.aside.clear();
+        face.kept.clear();
+        drop_aside(face);
+    }
+    aside_.clear();
+    if (hidden_files_) hidden_files_->abandon();
+    record_lock_.reset();
+}
+
 void album_output_folder::remove_earlier_faces() {
-    for (const recorded_face& face : earlier_to_remove_)
-        if (still_as_written(folder_, face)) QFile::remove(QDir(folder_).filePath(face.name));
+    remove_faces_still_as_written(folder_, earlier_to_remove_, step_done);
 }
 
 // The record as other jobs left it meanwhile, with this album's faces as the job leaves them:
-// those it wrote and the earlier ones still there. A name the job wrote is no longer another
-// album's. Whether an earlier file is still as it was written is asked only before it is
-// removed: reading every face of a shared folder at every job would cost more than the job.
-void album_output_folder::merge_record(const QStringList& written) {
-    const QString not_recognised =
-        QStringLiteral("The earlier faces in %1 could not be recognised and were left as they are.")
-            .arg(QDir::toNativeSeparators(folder_));
-    face_record_reading reading = read_record();
-    if (reading.found == face_record_reading::outcome::not_a_file) {
-        record_note_ = not_recognised;
+// those it wrote and the earlier ones still there. Only under the lock: two jobs merging at once
+// would lose one album's entry.
+void album_output_folder::merge_record(std::vector<recorded_face> written) {
+    if (!record_lock_ || !record_lock_->held()) {
+        record_note_ = QStringLiteral("The record of the faces in %1 could not be locked and was not updated.")
+                           .arg(QDir::toNativeSeparators(folder_));
         return;
     }
-    if (reading.found == face_record_reading::outcome::damaged) {
-        if (const QString problem = keep_damaged_record_aside(folder_); !problem.isEmpty()) {
-            record_note_ = not_recognised + '\n' + problem;
-            return;
-        }
-    }
-    if (record_unreadable_ || reading.found == face_record_reading::outcome::damaged) record_note_ = not_recognised;
-    album_face_record& record = reading.record;
-    QSet<QString> written_names;
-    recorded_album album{album_pictures_, {}};
-    for (const QString& path : written) {
-        const QString name = QFileInfo(path).fileName();
-        written_names.insert(name);
-        album.faces.push_back(fingerprint_face(path, name, keys_on_face_[name]));
-    }
-    const std::optional<std::size_t> ours = same_album(record, album_pictures_);
-    for (std::size_t index = 0; index < record.albums.size(); ++index) {
-        std::vector<recorded_face>& faces = record.albums[index].faces;
-        std::erase_if(faces, [&](const recorded_face& face) {
-            return written_names.contains(face.name) || !QFileInfo::exists(QDir(folder_).filePath(face.name));
-        });
-        if (index == ours) album.faces.insert(album.faces.begin(), faces.begin(), faces.end());
-    }
-    if (ours) record.albums[*ours] = album;
-    else record.albums.push_back(album);
-    std::erase_if(record.albums, [](const recorded_album& entry) { return entry.faces.empty(); });
-    if (record.albums.empty() && reading.found == face_record_reading::outcome::none) return;
-    const QString problem = write_face_record(folder_, record);
-    if (!problem.isEmpty()) record_note_ += (record_note_.isEmpty() ? QString() : QStringLiteral("\n")) + problem;
+    record_note_ = merge_album_into_record(folder_, read_record(), {album_pictures_, std::move(written)},
+                                           record_unreadable_, step_done);
 }
 
 QString album_output_folder::kept_message() const {
-    if (aside_.empty()) return {};
-    return QStringLiteral("The files in %1 were kept as they were.").arg(QDir::toNativeSeparators(folder_));
+    QStringList said;
+    if (!settled_.isEmpty()) said << settled_;
+    const QString folder = QDir::toNativeSeparators(folder_);
+    if (!not_put_back_.isEmpty())
+        said << QStringLiteral("These faces in %1 could not be put back as they were: %2. The files they replaced "
+                               "wait under hidden names for the next job into the folder.")
+                    .arg(folder, not_put_back_.join(QStringLiteral(", ")));
+    else if (!aside_.empty())
+        said << QStringLiteral("The files in %1 were kept as they were.").arg(folder);
+    return said.join('\n');
 }

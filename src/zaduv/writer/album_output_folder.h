@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "zaduv/writer/album_face_record.h"
+#include "zaduv/writer/album_last_step.h"
 
 // A picture on a face: its image row in the album's list and the part of the image.
 struct face_picture {
@@ -49,26 +50,34 @@ public:
     // The face written aside for `face_path` is complete.
     void written_aside(const QString& face_path);
 
+    // Before the job: a job cut off while moving its faces into the folder is completed or undone,
+    // unless another job holds the record, which then does it.
+    void settle_interrupted_job();
+
     // Waits until no other job is merging its faces into the folder's record, and holds it until
-    // put_in_place() is done or the job stops.
-    void wait_for_record();
+    // put_in_place() is done or the job stops. While another job holds it `status` tells so, and
+    // empty once it is over; `cancelled` true gives the wait up.
+    void wait_for_record(std::function<bool()> cancelled, std::function<void(const QString&)> status);
     // Once the job is complete: every face written aside is moved into its place, the earlier
     // faces the user agreed to are removed and the record is merged and written. Why the faces
     // could not be moved in, nullopt when they are.
     std::optional<QString> put_in_place();
-    // What the end message adds about the record; empty when there is nothing to say.
+    // What the end message adds about the record and a job cut off before; empty when nothing.
     const QString& record_note() const { return record_note_; }
-    // What a job that stopped kept, for its message; empty when it wrote no face aside.
+    // What a job that stopped kept, for its message: the folder as it was, or the faces that
+    // could not be put back; empty when it wrote no face aside.
     QString kept_message() const;
 
 private:
     struct aside_face {
         QString face_path;
         QString aside;
+        QString kept;  // where the file it replaces waits where the folder cannot exchange two files
         int lock = -1;  // held so that no run on another machine takes it for abandoned
         // Moved in by exchange with the file it replaces, which then bears the hidden name until
-        // every face is in, or renamed where nothing bore its name.
-        enum class moved { no, exchanged, renamed } moved_in = moved::no;
+        // every face is in; renamed where nothing bore its name; or renamed once the file it
+        // replaces was set aside under `kept`.
+        enum class moved { no, exchanged, renamed, set_aside } moved_in = moved::no;
     };
     const QString& identity_of(const QString& file);
     void know_by_content(album_face_record& record);
@@ -77,10 +86,14 @@ private:
     void find_earlier_faces(const recorded_album& album);
     QStringList other_albums_faces(const album_face_record& record, std::optional<std::size_t> ours) const;
     void remove_earlier_faces();
-    void merge_record(const QStringList& written);
+    void merge_record(std::vector<recorded_face> written);
     void drop_aside(aside_face& face);
+    void lock_record(bool make);
+    std::optional<QString> move_all_in(const std::vector<recorded_face>& written);
+    std::optional<QString> move_all_back(std::size_t moved, const QString& problem);
+    void abandon();
     static int move_in(aside_face& face);
-    static void move_back(aside_face& face);
+    static bool move_back(aside_face& face);
     QStringList face_names() const;
 
     QString folder_;
@@ -94,5 +107,10 @@ private:
     std::vector<recorded_face> earlier_to_remove_;
     std::vector<aside_face> aside_;
     QString record_note_;
+    QString settled_;  // what was done of a job cut off before
+    QStringList not_put_back_;
+    std::function<bool()> cancelled_;
+    std::function<void(const QString&)> status_;
     std::unique_ptr<face_record_lock> record_lock_;
+    std::optional<job_hidden_files> hidden_files_;  // made with the first face written aside
 };

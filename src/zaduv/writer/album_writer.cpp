@@ -341,6 +341,7 @@ void album_writer::state::prepare_face_folder() {
     faces_to_write.files = in.files;
     faces_to_write.default_markers = s.m_default;
     face_folder.emplace(parent_folder, [this](const QString& question) { return ask(question); });
+    face_folder->settle_interrupted_job();
     if (!face_folder->prepare(faces_to_write)) throw job_stop{QStringLiteral("Job Aborted by user.")};
 }
 
@@ -737,7 +738,7 @@ void album_writer::state::finish_face(int ip, const face_plan& face) {
 void album_writer::state::end_job() {
     // Another job merging its faces into the folder's record is waited for: a cancel pressed
     // meanwhile is still seen.
-    if (face_folder) face_folder->wait_for_record();
+    if (face_folder) face_folder->wait_for_record(callbacks.cancelled, callbacks.status);
     if (cancelled()) {
         if (document_open) {
             // Dropped unwritten: a file of that name from before stays as it was.

@@ -27,6 +27,9 @@ struct album_writer_callbacks {
     // "Cancel", nothing when the window closed on it, which stops the job. The window passes
     // Module1::fill_variables. Unset: the texts stay as they are.
     variables_form variables;
+    // What the job is doing while it lays out no page (waiting for another job), for the window to
+    // show in place of its progress; empty once it is over.
+    std::function<void(const QString& status)> status;
 };
 
 struct album_writer_result {

@@ -1,11 +1,18 @@
 // The record of per-face files beside them: which recorded album a job's pictures are, and
 // which recorded files are still what the job wrote.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <QDir>
 #include <QFile>
+#include <atomic>
+#include <chrono>
+#include <future>
+#include <optional>
+#include <thread>
 
 #include "common/pdf_test_support.h"
 #include "common/qt_print.h"
@@ -86,6 +93,48 @@ TEST(album_face_record, the_lock_another_account_made_is_held_all_the_same) {
     ASSERT_EQ(::waitpid(other, &status, 0), other);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+// Another job holds the record while this one waits for it: the wait can be given up, and when
+// the lock file is replaced meanwhile, the lock taken is the one of the file at the lock's name,
+// which a third job locking that file finds taken.
+TEST(album_face_record, a_job_waiting_for_the_lock_can_stop_and_takes_the_file_at_its_name) {
+    const pdf_test::scratch_folder scratch;
+    const QString folder = QString::fromStdString(scratch.path.string());
+    const QByteArray lock = QFile::encodeName(folder + "/.zaduv_faces.lock");
+    const int other_job = ::open(lock.constData(), O_RDWR | O_CREAT, 0666);
+    ASSERT_GE(other_job, 0);
+    ASSERT_EQ(::flock(other_job, LOCK_EX), 0);
+    {
+        int waited = 0;
+        const face_record_lock given_up(folder, true, [] { return true; }, [&] { ++waited; });
+        EXPECT_FALSE(given_up.held());
+        EXPECT_TRUE(given_up.given_up());
+        EXPECT_EQ(waited, 1);
+    }
+    std::promise<void> looked;
+    std::atomic<bool> first_look{true};
+    std::optional<face_record_lock> taken;
+    std::thread waiting([&] {
+        taken.emplace(folder, true, [&] {
+            if (first_look.exchange(false)) looked.set_value();
+            return false;
+        });
+    });
+    ASSERT_EQ(looked.get_future().wait_for(std::chrono::minutes(1)), std::future_status::ready);
+    // Replaced by a new file, and the old one then released.
+    const QByteArray replacement = QFile::encodeName(folder + "/new lock");
+    ::close(::open(replacement.constData(), O_RDWR | O_CREAT, 0666));
+    ASSERT_EQ(::rename(replacement.constData(), lock.constData()), 0);
+    ::close(other_job);
+    waiting.join();
+    ASSERT_TRUE(taken->held());
+    const int third_job = ::open(lock.constData(), O_RDWR);
+    ASSERT_GE(third_job, 0);
+    EXPECT_NE(::flock(third_job, LOCK_EX | LOCK_NB), 0) << "the lock taken is not the file at the lock's name";
+    taken.reset();
+    EXPECT_EQ(::flock(third_job, LOCK_EX | LOCK_NB), 0);
+    ::close(third_job);
 }
 
 // A file is the job's own only while it is what the job wrote, in the folder; the record read back
