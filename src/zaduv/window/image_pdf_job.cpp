@@ -42,6 +42,7 @@ void write_album(album_job_run& run) {
             },
         .file_written = [&run](int percent) { run.file_percent = percent; },
         .question = [](const QString& question) { return Module1::confirm(question); },
+        .question_defaulting_no = [](const QString& question) { return Module1::confirm_defaulting_no(question); },
         .cancelled = [&run] { return run.cancelled.load(); },
         .variables = [](const QString& text, const QString& title) { return Module1::fill_variables(text, title); }};
     album_writer writer(run.settings, Module1::engine(), std::move(callbacks));
