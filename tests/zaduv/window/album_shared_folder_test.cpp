@@ -4,6 +4,7 @@
 // every job: the pictures each PDF draws, and every file, hidden ones too, by its SHA-256.
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -444,7 +445,7 @@ TEST_F(album_shared_folder, a_job_that_does_not_complete_leaves_the_folder_as_it
     setrlimit(RLIMIT_FSIZE, &saved);
     type(window->max_res(), "200");
     EXPECT_TRUE(messages().startsWith("Unable to write " + QDir::toNativeSeparators(out + "/01 p1.pdf") +
-                                      "\nimage data cannot be stored\n"))
+                                      "\nThe file size limit set for this program (300 bytes) was reached.\n"))
         << messages().toStdString();
     EXPECT_TRUE(messages().endsWith("\n" + kept))
         << messages().toStdString();
@@ -485,6 +486,81 @@ TEST_F(album_shared_folder, a_record_of_the_earlier_version_is_still_read) {
               QStringList{"The output folder holds 2 PDFs of an earlier job of this album that this job does not "
                           "write again (02 p2.pdf, 03 p3.pdf). Remove them once the job is complete ?"});
     EXPECT_EQ(faces(), face_files({{"01 p1.pdf", {1}}, {"02 p3.pdf", {3}}}));
+}
+
+// A job that fails says what stopped it in plain words, and leaves the folder as it was: a file
+// size limit set for the program, whether it stops the picture data held aside or the PDF copying
+// a picture from its file; a picture gone since the job was set up, without where in the picture
+// library the failure was noticed.
+TEST_F(album_shared_folder, a_failing_job_says_which_limit_stopped_it) {
+    const QStringList files = photos("card", "p", {1, 2});
+    new_album(files);
+    run();
+    window->PushButton9()->click();
+    const std::map<QString, QString> before = everything();
+    const QString limit_reached = "The file size limit set for this program (300 bytes) was reached.";
+    struct Case {
+        const char* name;
+        std::function<void()> set_up, undo;
+        rlim_t limit;  // RLIM_INFINITY: none
+        QString message;
+    };
+    const QByteArray p2 = QByteArray::fromStdString(pdf_test::read_file(files[1].toStdString()));
+    const Case cases[] = {
+        {"picture data held aside", [&] { type(window->max_res(), "50"); }, [&] { type(window->max_res(), "200"); },
+         300, "Unable to write " + QDir::toNativeSeparators(out + "/01 p1.pdf") + "\n" + limit_reached},
+        {"a picture copied from its file into the PDF", [] {}, [] {}, 300,
+         "Unable to write " + QDir::toNativeSeparators(out + "/01 p1.pdf") + "\n" + limit_reached},
+        {"a picture gone", [&] { ASSERT_TRUE(QFile::remove(files[1])); }, [&] { write_file(files[1], p2); },
+         RLIM_INFINITY,
+         "Unable to read " + QDir::toNativeSeparators(files[1]) + "\nMagick: Unable to open file (" +
+             QDir::toNativeSeparators(files[1]) + ")"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.set_up();
+        {
+            file_size_limit limit;
+            limit.set(c.limit);
+            run();
+        }
+        c.undo();
+        EXPECT_EQ(messages(), c.message + "\n" + kept());
+        EXPECT_EQ(everything(), before);
+    }
+}
+
+// The temporary folder the picture data waits in while the PDF is made lies on a disk of its own,
+// which is full while the output folder's disk has room: the message names that folder.
+TEST_F(album_shared_folder, a_full_temporary_folder_is_named) {
+    const QString small = path("small disk");
+    ASSERT_TRUE(QDir().mkpath(small));
+    if (::mount("tmpfs", small.toLocal8Bit().constData(), "tmpfs", 0, "size=64k") != 0)
+        GTEST_SKIP() << "no disk of its own can be mounted here";
+    const auto unmounted = qScopeGuard([&] { ::umount2(small.toLocal8Bit().constData(), MNT_DETACH); });
+    {
+        QFile filler(small + "/filler");
+        ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
+        const QByteArray block(4096, 'x');
+        while (filler.write(block) == block.size() && filler.flush()) {
+        }
+    }
+    const QByteArray tmpdir = qgetenv("TMPDIR");
+    const bool had_tmpdir = qEnvironmentVariableIsSet("TMPDIR");
+    const auto restored = qScopeGuard([&] {
+        if (had_tmpdir) qputenv("TMPDIR", tmpdir);
+        else qunsetenv("TMPDIR");
+    });
+    qputenv("TMPDIR", small.toLocal8Bit());
+    new_album(photos("card", "p", {1, 2}));
+    type(window->max_res(), "50");  // each picture made again, its data held aside
+    write_file(path("card/p1.jpg"), noisy_jpeg());
+    const std::map<QString, QString> before = everything();
+    run();
+    EXPECT_EQ(messages(), "Unable to write " + QDir::toNativeSeparators(out + "/01 p1.pdf") +
+                              "\nNo space is left in the temporary folder " + small +
+                              ", where picture data waits until the PDF is written.\n" + kept());
+    EXPECT_EQ(everything(), before);
 }
 
 // Album A written again waits at its question while album B is written into the same folder for
