@@ -118,7 +118,7 @@ class spill_file : public QPDFObjectHandle::StreamDataProvider {
 public:
     // In the temporary folder the user may choose (TMPDIR), nameless, so that it goes with the
     // process however that ends.
-    spill_file() : folder_(std::filesystem::temp_directory_path()), file_(anonymous_file(folder_)) {
+    spill_file() : folder_(temporary_folder()), file_(anonymous_file(folder_)) {
         if (!file_) failed(errno);
     }
     ~spill_file() override { std::fclose(file_); }
@@ -160,6 +160,13 @@ private:
         std::size_t length = 0;
         file_stamp stamp;  // of `file` when the picture was placed
     };
+
+    // The system's own where the one named is no folder.
+    static std::filesystem::path temporary_folder() {
+        std::error_code error;
+        std::filesystem::path folder = std::filesystem::temp_directory_path(error);
+        return error ? std::filesystem::path("/tmp") : folder;
+    }
 
     static std::FILE* anonymous_file(const std::filesystem::path& folder) {
         int fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
