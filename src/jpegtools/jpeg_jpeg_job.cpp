@@ -11,6 +11,7 @@
 
 #include "jpegtools/jpeg_geometry.h"
 #include "pdf/c_locale_scope.h"
+#include "pdf/write_failure.h"
 #include "pdf/machine_capacity.h"
 #include "pdf/magick_start.h"
 #include "pdf/render_page.h"
@@ -125,7 +126,7 @@ private:
         } catch (const job_cancelled&) {
             return;
         } catch (const std::exception& e) {
-            written.failed.append({file, QString::fromLocal8Bit(e.what())});
+            written.failed.append({file, QString::fromLocal8Bit(plain_reason(e))});
             return;
         }
         if (outcome.failure) written.failed.append({file, *outcome.failure});
@@ -277,7 +278,7 @@ void jpeg_jpeg_job::work(const std::function<int()>& next_file, list_order_write
         } catch (const job_cancelled&) {
             return;
         } catch (const std::exception& e) {
-            outcome.failure = QString::fromLocal8Bit(e.what());
+            outcome.failure = QString::fromLocal8Bit(plain_reason(e));
         }
         writer.finished(i, std::move(outcome));
     }

@@ -52,6 +52,7 @@
 
 #include "pdf/c_locale_scope.h"
 #include "pdf/pdf_engine.h"
+#include "pdf/write_failure.h"
 
 // Fixed notation, at most 4 decimals, trailing zeros trimmed, never "-0".
 std::string pdf_number(double v);
@@ -179,7 +180,7 @@ struct pdf_engine::impl {
         try {
             return body();
         } catch (const std::exception& e) {
-            last_error = e.what();
+            last_error = plain_reason(e);
         } catch (...) {
             last_error = "unknown failure";
         }

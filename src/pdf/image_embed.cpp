@@ -25,6 +25,7 @@
 #include "pdf/image_jpeg.h"
 #include "pdf/magick_start.h"
 #include "pdf/pdf_file_output.h"
+#include "pdf/write_failure.h"
 
 namespace {
 
@@ -33,16 +34,7 @@ namespace {
 constexpr std::size_t head_length = 256 << 10;
 constexpr std::size_t block_length = 1 << 20;
 
-// Thrown while qpdf writes: qpdf wraps a std::runtime_error from a stream into its own message
-// about object numbers, and this one reaches the user as it is.
-class picture_error : public std::exception {
-public:
-    explicit picture_error(std::string message) : message_(std::move(message)) {}
-    const char* what() const noexcept override { return message_.c_str(); }
-
-private:
-    std::string message_;
-};
+using picture_error = document_write_error;
 
 // Read with the system's calls: stdio would copy every byte once more through its own buffer.
 class open_file {
@@ -124,16 +116,19 @@ std::size_t content_hash(const std::filesystem::path& path) {
 // into a PDF file, such a file's bytes go from file to file, and qpdf sees only a marker.
 class spill_file : public QPDFObjectHandle::StreamDataProvider {
 public:
-    spill_file() : file_(std::tmpfile()) {
-        if (!file_) throw std::runtime_error("no temporary file for image data");
+    // In the temporary folder the user may choose (TMPDIR), nameless, so that it goes with the
+    // process however that ends.
+    spill_file() : folder_(temporary_folder()), file_(anonymous_file(folder_)) {
+        if (!file_) failed(errno);
     }
     ~spill_file() override { std::fclose(file_); }
 
+    // Flushed at once, so that a full disk or a file-size limit fails the picture that meets it.
     void keep(QPDFObjectHandle stream, std::string_view data) {
-        if (std::fseek(file_, 0, SEEK_END) != 0) throw std::runtime_error("image data cannot be stored");
+        if (std::fseek(file_, 0, SEEK_END) != 0) failed(errno);
         const long offset = std::ftell(file_);
-        if (offset < 0 || std::fwrite(data.data(), 1, data.size(), file_) != data.size())
-            throw std::runtime_error("image data cannot be stored");
+        if (offset < 0 || std::fwrite(data.data(), 1, data.size(), file_) != data.size() || std::fflush(file_) != 0)
+            failed(errno);
         places_[stream.getObjGen()] = {{}, offset, data.size(), {}};
     }
 
@@ -166,12 +161,37 @@ private:
         file_stamp stamp;  // of `file` when the picture was placed
     };
 
+    // The system's own where the one named is no folder.
+    static std::filesystem::path temporary_folder() {
+        std::error_code error;
+        std::filesystem::path folder = std::filesystem::temp_directory_path(error);
+        return error ? std::filesystem::path("/tmp") : folder;
+    }
+
+    static std::FILE* anonymous_file(const std::filesystem::path& folder) {
+        int fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+        if (fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR)) {
+            // A file system without nameless files: a named one, its name taken away at once.
+            std::string name = (folder / "zaduv-pictures-XXXXXX").string();
+            fd = ::mkostemp(name.data(), O_CLOEXEC);
+            if (fd >= 0) ::unlink(name.c_str());
+        }
+        if (fd < 0) return nullptr;
+        std::FILE* file = ::fdopen(fd, "w+b");
+        if (!file) ::close(fd);
+        return file;
+    }
+
+    [[noreturn]] void failed(int error) const {
+        throw picture_error(temporary_write_failure_reason(error, folder_));
+    }
+
     void copy_spilled(const place& where, Pipeline* pipeline) {
-        if (std::fseek(file_, where.offset, SEEK_SET) != 0) throw std::runtime_error("image data cannot be read back");
+        if (std::fseek(file_, where.offset, SEEK_SET) != 0) failed(errno);
         block_.resize(block_length);
         for (std::size_t left = where.length; left > 0;) {
             const std::size_t n = std::fread(block_.data(), 1, std::min(left, block_.size()), file_);
-            if (n == 0) throw std::runtime_error("image data cannot be read back");
+            if (n == 0) failed(std::ferror(file_) ? errno : EIO);
             pipeline->write(reinterpret_cast<const unsigned char*>(block_.data()), n);
             left -= n;
         }
@@ -228,6 +248,7 @@ private:
         throw picture_error("the picture " + where.file.string() + " changed before the PDF was written");
     }
 
+    std::filesystem::path folder_;
     std::FILE* file_;
     pdf_file_output* output_ = nullptr;
     std::map<QPDFObjGen, place> places_;

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <limits>
 #include <string_view>
+#include <system_error>
 
 #include "pdf/copied_layers.h"
 #include "pdf/engine_state.h"
@@ -17,6 +18,7 @@
 #include "pdf/page_boxes.h"
 #include "pdf/pdf_file_output.h"
 #include "pdf/replace_file.h"
+#include "pdf/write_failure.h"
 
 namespace {
 
@@ -63,6 +65,16 @@ void write_to_file(output_document& document, std::FILE* file, const std::functi
     if (written) writer.registerProgressReporter(std::make_shared<QPDFWriter::FunctionProgressReporter>(written));
     writer.write();
     output.complete();
+}
+
+// The system's reason for a file that cannot be made, flushed or renamed says the file size limit
+// set for this program where that is what stopped it.
+void write_document(output_document& document, const std::function<void(int percent)>& written) {
+    try {
+        write_replacing(document.target, [&](std::FILE* file) { write_to_file(document, file, written); });
+    } catch (const std::system_error& error) {
+        throw document_write_error(write_failure_reason(error.code().value()));
+    }
 }
 
 bool set_media_side(pdf_engine::impl& d, int index, double side_pt) {
@@ -255,8 +267,7 @@ bool pdf_engine::close_file(const std::function<void(int percent)>& written) {
             d_->end_page();
             for (auto& step : document.before_write) step();
             carry_layers_and_page_mode(document);  // once the outlines are in place
-            if (!document.target.empty())
-                write_replacing(document.target, [&](std::FILE* file) { write_to_file(document, file, written); });
+            if (!document.target.empty()) write_document(document, written);
         } catch (...) {
             drop_document(*d_, false);
             throw;

@@ -1,5 +1,7 @@
 #include "pdf/pdf_file_output.h"
 
+#include "pdf/write_failure.h"
+
 #include <unistd.h>
 
 #include <algorithm>
@@ -29,7 +31,7 @@ constexpr std::size_t xref_offset_digits = 10;
 }
 
 [[noreturn]] void cannot_write() {
-    throw std::runtime_error("the PDF file cannot be written: " + std::system_category().message(errno));
+    throw document_write_error(write_failure_reason(errno));
 }
 
 std::string zero_padded(std::uint64_t value, std::size_t digits, int base) {

@@ -66,10 +66,10 @@ void show_as(handed_call* call, const std::function<void()>& show) {
 
 std::unique_ptr<answerer> installed;
 
-bool ask(const QString& question) {
+bool ask(const QString& question, bool no_by_default) {
     auto yes = std::make_shared<bool>(false);
-    const bool answered = show_for_worker([yes, question] {
-        *yes = installed && installed->ask(question);
+    const bool answered = show_for_worker([yes, question, no_by_default] {
+        *yes = installed && (no_by_default ? installed->ask_defaulting_no(question) : installed->ask(question));
     });
     return answered && *yes;
 }
@@ -88,7 +88,9 @@ void message(const QString& text) {
     });
 }
 
-bool confirm(const QString& question) { return ask(question); }
+bool confirm(const QString& question) { return ask(question, false); }
+
+bool confirm_defaulting_no(const QString& question) { return ask(question, true); }
 
 std::optional<QString> fill_variables(const QString& text, const QString& title) {
     auto filled = std::make_shared<QString>(text);
@@ -102,7 +104,7 @@ std::optional<QString> fill_variables(const QString& text, const QString& title)
     return *filled;
 }
 
-bool clarification(const QString& question) { return ask(question); }
+bool clarification(const QString& question) { return ask(question, false); }
 
 bool show_for_worker(std::function<void()> show) {
     QCoreApplication* app = QCoreApplication::instance();

@@ -18,6 +18,9 @@ public:
     virtual ~answerer() = default;
     // Called on the user-interface thread. True for "Yes".
     virtual bool ask(const QString& question) = 0;
+    // The same for a question whose "Yes" gives up files that are not the job's own: "No" is the
+    // answer Return gives.
+    virtual bool ask_defaulting_no(const QString& question) { return ask(question); }
     virtual void tell(const QString& message) = 0;
     // Called on the user-interface thread: shows the variables form on var_text_template under
     // var_text_title and leaves its result there. Without a form the text stays as it is.
@@ -27,6 +30,10 @@ public:
 // Replaces the answerer; nullptr leaves none (every question "No", every message to the log).
 // Returns the previous one.
 std::unique_ptr<answerer> set_answerer(std::unique_ptr<answerer> replacement);
+
+// Module1::confirm for a question whose "Yes" gives up files that are not the job's own: its
+// default button is "No".
+bool confirm_defaulting_no(const QString& question);
 
 // The plain message box with one "OK" button.
 void message(const QString& text);

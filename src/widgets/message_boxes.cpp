@@ -45,19 +45,23 @@ void keep_on_screen(QMessageBox& box) {
     grid->addWidget(pane, row, column, rows, columns);
 }
 
-}  // namespace
-
-bool message_box_answerer::ask(const QString& question) {
+bool asked(const QString& question, bool no_by_default) {
     QMessageBox box;
     box.setText(question);
     keep_on_screen(box);
     QPushButton* yes = box.addButton(QStringLiteral("Yes"), QMessageBox::YesRole);
     QPushButton* no = box.addButton(QStringLiteral("No"), QMessageBox::NoRole);
-    box.setDefaultButton(yes);
+    box.setDefaultButton(no_by_default ? no : yes);
     box.setEscapeButton(no);
     show_modal(box);
     return box.clickedButton() == yes;
 }
+
+}  // namespace
+
+bool message_box_answerer::ask(const QString& question) { return asked(question, false); }
+
+bool message_box_answerer::ask_defaulting_no(const QString& question) { return asked(question, true); }
 
 void message_box_answerer::tell(const QString& message) {
     QMessageBox box;

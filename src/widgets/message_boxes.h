@@ -8,6 +8,7 @@
 class message_box_answerer : public Module1::answerer {
 public:
     bool ask(const QString& question) override;
+    bool ask_defaulting_no(const QString& question) override;
     void tell(const QString& message) override;
     void fill_variables() override;
 };

@@ -13,6 +13,7 @@ class recording_answerer : public Module1::answerer {
 public:
     struct log {
         QStringList questions;
+        QStringList questions_defaulting_no;  // those of `questions` whose default button is "No"
         QStringList messages;
         std::deque<bool> answers;   // popped per question; empty -> default_answer
         bool default_answer = true;
@@ -32,6 +33,10 @@ public:
         const bool a = log_->answers.front();
         log_->answers.pop_front();
         return a;
+    }
+    bool ask_defaulting_no(const QString& question) override {
+        log_->questions_defaulting_no << question;
+        return ask(question);
     }
     void tell(const QString& message) override { log_->messages << message; }
     void fill_variables() override {

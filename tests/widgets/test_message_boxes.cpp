@@ -83,6 +83,19 @@ TEST_F(message_boxes, yes_no_question) {
     }
 }
 
+// A question whose "Yes" gives up files that are not the job's own: Return answers "No".
+TEST_F(message_boxes, a_question_defaulting_to_no) {
+    box_seen seen;
+    when_a_box_shows([&](QMessageBox& box) {
+        seen.buttons = captions(box);
+        seen.default_button = box.defaultButton() ? box.defaultButton()->text() : QString();
+        QTest::keyClick(&box, Qt::Key_Return);
+    });
+    EXPECT_FALSE(Module1::confirm_defaulting_no(QStringLiteral("Replace them with this album's faces ?")));
+    EXPECT_EQ(seen.buttons, QStringList({"Yes", "No"}));
+    EXPECT_EQ(seen.default_button, QStringLiteral("No"));
+}
+
 TEST_F(message_boxes, message_has_one_ok_button) {
     box_seen seen;
     answer_with(QStringLiteral("OK"), seen);

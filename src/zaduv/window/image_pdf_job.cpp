@@ -56,6 +56,7 @@ void write_album(album_job_run& run) {
             },
         .file_written = [&run](int percent) { run.file_percent = percent; },
         .question = [](const QString& question) { return Module1::confirm(question); },
+        .question_defaulting_no = [](const QString& question) { return Module1::confirm_defaulting_no(question); },
         .cancelled = [&run] { return run.cancelled.load(); },
         .variables = [](const QString& text, const QString& title) { return Module1::fill_variables(text, title); },
         .status = [&run](const QString& text) { run.set_status(text); }};

@@ -154,6 +154,8 @@ face_record_reading read_face_record(const QString& folder) {
     }
     std::optional<album_face_record> record = record_of(file.readAll());
     if (!record) return {outcome::damaged, {}};
+    for (recorded_album& album : record->albums)
+        std::erase_if(album.faces, [&](const recorded_face& face) { return !face_path(folder, face.name); });
     return {outcome::read, std::move(*record)};
 }
 
@@ -277,9 +279,13 @@ recorded_face fingerprint_face(const QString& path, const QString& name, const Q
     return {name, QFileInfo(path).size(), sha256_of(path).value_or(QByteArray()), pictures};
 }
 
+std::optional<QString> face_path(const QString& folder, const QString& name) {
+    if (name.startsWith('.') || !name.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) return std::nullopt;
+    return path_in_folder(folder, name);
+}
+
 bool still_as_written(const QString& folder, const recorded_face& face) {
-    // A record edited by hand names nothing outside the folder.
-    const std::optional<QString> path = path_in_folder(folder, face.name);
+    const std::optional<QString> path = face_path(folder, face.name);
     if (!path) return false;
     const QFileInfo info(*path);
     if (!info.isFile() || info.isSymLink() || info.size() != face.size || face.sha256.isEmpty()) return false;
@@ -301,20 +307,41 @@ QString listed_names(const QStringList& names) {
     return listed;
 }
 
+// "it" or "them".
+QString them(const QStringList& names) { return names.size() == 1 ? QStringLiteral("it") : QStringLiteral("them"); }
+
+// "a name this job writes" or "names this job writes".
+QString written_names(const QStringList& names) {
+    return names.size() == 1 ? QStringLiteral("a name this job writes") : QStringLiteral("names this job writes");
+}
+
+// "Replace it with this album's face ?" or "Replace them with this album's faces ?".
+QString replace_them(const QStringList& names) {
+    return QStringLiteral("Replace %1 with this album's %2 ?")
+        .arg(them(names), names.size() == 1 ? QStringLiteral("face") : QStringLiteral("faces"));
+}
+
 }  // namespace
 
 QString earlier_faces_question(const QStringList& names) {
     return QStringLiteral("The output folder holds %1 of an earlier job of this album that this job does not write "
                           "again (%2). Remove %3 once the job is complete ?")
-        .arg(counted_names(names), listed_names(names),
-             names.size() == 1 ? QStringLiteral("it") : QStringLiteral("them"));
+        .arg(counted_names(names), listed_names(names), them(names));
 }
 
 QString other_albums_faces_question(const QStringList& names) {
-    const bool one = names.size() == 1;
-    return QStringLiteral("The output folder holds %1 of another album under %2 this job writes (%3). Replace %4 "
-                          "with this album's %5 ?")
-        .arg(counted_names(names), one ? QStringLiteral("a name") : QStringLiteral("names"), listed_names(names),
-             one ? QStringLiteral("it") : QStringLiteral("them"),
-             one ? QStringLiteral("face") : QStringLiteral("faces"));
+    return QStringLiteral("The output folder holds %1 of another album under %2 (%3). %4")
+        .arg(counted_names(names), written_names(names), listed_names(names), replace_them(names));
+}
+
+QString files_under_written_names_question(const QStringList& names) {
+    const QString counted = names.size() == 1 ? QStringLiteral("1 file") : QStringLiteral("%1 files").arg(names.size());
+    return QStringLiteral("The output folder holds %1 under %2 (%3). %4")
+        .arg(counted, written_names(names), listed_names(names), replace_them(names));
+}
+
+QString album_sharing_photos_question(const QStringList& names, qsizetype shared, qsizetype photos) {
+    return QStringLiteral("The output folder holds %1 of an album sharing %2 of its %3 photos with this one (%4). "
+                          "Remove %5 once the job is complete ?")
+        .arg(counted_names(names), QString::number(shared), QString::number(photos), listed_names(names), them(names));
 }

@@ -98,6 +98,13 @@ QString face_picture_key(const QString& identity, qint64 part, int occurrence);
 // The file at `path` as it is now, under the name `name`, with the pictures on it.
 recorded_face fingerprint_face(const QString& path, const QString& name, const QStringList& pictures);
 
+// The path in `folder` of the face a record names, or nullopt where no face can bear the name: a
+// name leading out of the folder, or a hidden name. A face is a PDF under a name the user sees;
+// hidden names are the program's own files beside the faces (the record, its lock, the damaged
+// records kept aside, a job's notes) and the temporaries of jobs, none of which is ever taken for
+// a face, whatever a record edited by hand says.
+std::optional<QString> face_path(const QString& folder, const QString& name);
+
 // Whether the face's file is still in `folder` as it was written: a plain file of the recorded
 // size and content.
 bool still_as_written(const QString& folder, const recorded_face& face);
@@ -107,3 +114,11 @@ QString earlier_faces_question(const QStringList& names);
 
 // The question before a job that would write over the faces `names` of another album.
 QString other_albums_faces_question(const QStringList& names);
+
+// The question before a job that would write over the files `names`, not all of them faces of
+// another album: a user's files, faces the record does not know.
+QString files_under_written_names_question(const QStringList& names);
+
+// The question before a job that leaves another album's faces `names` in the folder, an album
+// that shares `shared` of its `photos` photos with this one.
+QString album_sharing_photos_question(const QStringList& names, qsizetype shared, qsizetype photos);

@@ -12,6 +12,7 @@
 #include "pdf/image_jpeg.h"
 #include "pdf/machine_capacity.h"
 #include "pdf/magick_start.h"
+#include "pdf/write_failure.h"
 #include "shared/copy_replacing.h"
 #include "shared/image_intake.h"
 #include "shared/split_parts.h"
@@ -210,7 +211,7 @@ std::vector<prepared_image> prepare_images(const std::vector<image_request>& run
             out.push_back(made_from(k + 1 == run.size() ? std::move(whole) : whole, scale, run[k], options));
     } catch (const std::exception& e) {
         out.resize(run.size());
-        const QString reason = QStringLiteral("Unable to read ") + run.front().file + '\n' + QString::fromStdString(e.what());
+        const QString reason = QStringLiteral("Unable to read ") + run.front().file + '\n' + QString::fromStdString(plain_reason(e));
         for (prepared_image& p : out)
             if (p.bytes.empty() && p.file.isEmpty() && !p.flate) p.problem = reason;
     }

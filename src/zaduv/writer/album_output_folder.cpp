@@ -29,8 +29,9 @@ QString unable_to_move_in(const QString& face_path, int error) {
 
 }  // namespace
 
-album_output_folder::album_output_folder(QString folder, std::function<bool(const QString&)> ask)
-    : folder_(std::move(folder)), ask_(std::move(ask)) {}
+album_output_folder::album_output_folder(QString folder, std::function<bool(const QString&)> ask,
+                                         std::function<bool(const QString&)> ask_defaulting_no)
+    : folder_(std::move(folder)), ask_(std::move(ask)), ask_defaulting_no_(std::move(ask_defaulting_no)) {}
 
 album_output_folder::~album_output_folder() {
     for (aside_face& face : aside_) drop_aside(face);
@@ -43,10 +44,12 @@ const QString& album_output_folder::identity_of(const QString& file) {
 }
 
 // A record of the program's earlier versions knows a picture by its path, a face's picture as
-// "path|part|occurrence": where that file is still there, it is known again by what it is.
+// "path|part|occurrence": where the path is one of this job's pictures, it is known again by what
+// it is. Any other path stays as it is, unread: a record edited by hand may name any file.
 void album_output_folder::know_by_content(album_face_record& record) {
     const auto identity = [this](const QString& picture) {
-        return picture.contains('|') || !QFileInfo(picture).isFile() ? picture : identity_of(picture);
+        const qsizetype row = files_.indexOf(picture);
+        return row < 0 || picture.isEmpty() ? picture : identities_.value(row);
     };
     for (recorded_album& album : record.albums) {
         for (QString& picture : album.pictures) picture = identity(picture);
@@ -66,6 +69,7 @@ face_record_reading album_output_folder::read_record() {
 }
 
 bool album_output_folder::prepare(const album_faces_to_write& job) {
+    files_ = job.files;
     for (qsizetype row = 0; row < job.files.size(); ++row) {
         const QString& file = job.files[row];
         identities_ << (file.isEmpty() ? QString() : identity_of(file));
@@ -80,13 +84,13 @@ bool album_output_folder::prepare(const album_faces_to_write& job) {
     // Unlocked: the record is only ever renamed into place whole, and a job that stops before
     // its end leaves not even a lock file behind.
     const face_record_reading reading = read_record();
-    // Nothing in the folder is then known for this album's or another's: everything stays.
+    // Nothing in the folder is then known for this album's or another's: everything under a name
+    // the job writes is asked about, everything else stays.
     record_unreadable_ = reading.unreadable();
-    if (record_unreadable_) return true;
     const std::optional<std::size_t> ours = same_album(reading.record, album_pictures_);
-    const QStringList others = other_albums_faces(reading.record, ours);
-    if (!others.isEmpty() && !ask_(other_albums_faces_question(others))) return false;
+    if (!may_write_over(reading.record, ours)) return false;
     if (ours) find_earlier_faces(reading.record.albums[*ours]);
+    find_albums_sharing_photos(reading.record, ours);
     return true;
 }
 
@@ -101,18 +105,36 @@ QStringList album_output_folder::picture_keys(const std::vector<face_picture>& p
     return keys;
 }
 
-// Another album's faces still as written under a name this job writes: the job would replace them.
-QStringList album_output_folder::other_albums_faces(const album_face_record& record,
-                                                    std::optional<std::size_t> ours) const {
+// Everything under a name this job writes that it would replace, but this album's own faces still
+// as written: another album's faces, changed or not, a user's files, faces the record does not
+// know. A folder there is left out: the job stops at it before it moves any face in.
+QStringList album_output_folder::written_over(const album_face_record& record, std::optional<std::size_t> ours) const {
     QStringList names;
-    for (std::size_t index = 0; index < record.albums.size(); ++index) {
-        if (index == ours) continue;
-        for (const recorded_face& face : record.albums[index].faces)
-            if (keys_on_face_.contains(face.name) && !names.contains(face.name) && still_as_written(folder_, face))
-                names << face.name;
+    for (const auto& [name, keys] : keys_on_face_) {
+        struct stat entry {};
+        if (::lstat(QFile::encodeName(QDir(folder_).filePath(name)).constData(), &entry) != 0 || S_ISDIR(entry.st_mode))
+            continue;
+        if (ours) {
+            const std::vector<recorded_face>& own = record.albums[*ours].faces;
+            const auto face = std::find_if(own.begin(), own.end(), [&](const recorded_face& f) { return f.name == name; });
+            if (face != own.end() && still_as_written(folder_, *face)) continue;
+        }
+        names << name;  // in print order, as the faces are kept by name
     }
-    names.sort();  // in print order
     return names;
+}
+
+// Asked once, saying whose the files are where they are all another album's faces; false for "No".
+bool album_output_folder::may_write_over(const album_face_record& record, std::optional<std::size_t> ours) const {
+    const QStringList names = written_over(record, ours);
+    if (names.isEmpty()) return true;
+    QSet<QString> theirs;
+    for (std::size_t index = 0; index < record.albums.size(); ++index)
+        if (index != ours)
+            for (const recorded_face& face : record.albums[index].faces) theirs.insert(face.name);
+    const bool all_theirs =
+        std::all_of(names.begin(), names.end(), [&](const QString& name) { return theirs.contains(name); });
+    return ask_defaulting_no_(all_theirs ? other_albums_faces_question(names) : files_under_written_names_question(names));
 }
 
 // The earlier faces of this album that the job does not write again and that it removes once it
@@ -126,15 +148,42 @@ void album_output_folder::find_earlier_faces(const recorded_album& album) {
         return !face.pictures.isEmpty() && std::all_of(face.pictures.begin(), face.pictures.end(),
                                                        [&](const QString& key) { return printed.contains(key); });
     };
+    std::vector<recorded_face> earlier;
     QStringList names;
     for (const recorded_face& face : album.faces) {
         if (keys_on_face_.contains(face.name) || !(whole_album_ || printed_again(face))) continue;
         if (!still_as_written(folder_, face)) continue;
-        earlier_to_remove_.push_back(face);
+        earlier.push_back(face);
         names << face.name;
     }
     names.sort();  // in print order
-    if (!names.isEmpty() && !ask_(earlier_faces_question(names))) earlier_to_remove_.clear();
+    if (!names.isEmpty() && ask_(earlier_faces_question(names)))
+        earlier_to_remove_.insert(earlier_to_remove_.end(), earlier.begin(), earlier.end());
+}
+
+// Another album sharing photos with this one is most often this album made again from a new
+// selection, which would otherwise print its photos twice: its faces still as written under names
+// this job does not write are offered for removal once the job is complete, one question for
+// each album; "No" keeps them. An album sharing no photo is none of this job's concern.
+void album_output_folder::find_albums_sharing_photos(const album_face_record& record, std::optional<std::size_t> ours) {
+    const QSet<QString> pictures(album_pictures_.begin(), album_pictures_.end());
+    for (std::size_t index = 0; index < record.albums.size(); ++index) {
+        if (index == ours) continue;
+        const recorded_album& album = record.albums[index];
+        const QSet<QString> theirs(album.pictures.begin(), album.pictures.end());
+        const qsizetype shared = QSet<QString>(theirs).intersect(pictures).size();
+        if (shared == 0) continue;
+        std::vector<recorded_face> faces;
+        QStringList names;
+        for (const recorded_face& face : album.faces) {
+            if (keys_on_face_.contains(face.name) || !still_as_written(folder_, face)) continue;
+            faces.push_back(face);
+            names << face.name;
+        }
+        names.sort();  // in print order
+        if (!names.isEmpty() && ask_defaulting_no_(album_sharing_photos_question(names, shared, theirs.size())))
+            earlier_to_remove_.insert(earlier_to_remove_.end(), faces.begin(), faces.end());
+    }
 }
 
 QString album_output_folder::aside_path(const QString& face_path) {

@@ -35,14 +35,17 @@ struct album_faces_to_write {
 
 class album_output_folder {
 public:
-    album_output_folder(QString folder, std::function<bool(const QString&)> ask);
+    // `ask_defaulting_no` asks the questions whose "Yes" gives up files that are not this album's.
+    album_output_folder(QString folder, std::function<bool(const QString&)> ask,
+                        std::function<bool(const QString&)> ask_defaulting_no);
     ~album_output_folder();  // faces written aside and not moved in are deleted
     album_output_folder(const album_output_folder&) = delete;
     album_output_folder& operator=(const album_output_folder&) = delete;
 
-    // Reads the record and asks, before anything is written, about another album's faces the
-    // job would write over and about this album's earlier faces it would remove. False when the
-    // user answered "No" to writing over another album's faces: the job ends.
+    // Reads the record and asks, before anything is written, about every file the job would write
+    // over but this album's own faces as written, about this album's earlier faces it would
+    // remove and about the faces of each album sharing photos with this one. False when the user
+    // answered "No" to writing over files: the job ends.
     bool prepare(const album_faces_to_write& job);
 
     // Where the face whose place is `face_path` is written while the job runs.
@@ -84,7 +87,9 @@ private:
     face_record_reading read_record();
     QStringList picture_keys(const std::vector<face_picture>& pictures) const;
     void find_earlier_faces(const recorded_album& album);
-    QStringList other_albums_faces(const album_face_record& record, std::optional<std::size_t> ours) const;
+    QStringList written_over(const album_face_record& record, std::optional<std::size_t> ours) const;
+    bool may_write_over(const album_face_record& record, std::optional<std::size_t> ours) const;
+    void find_albums_sharing_photos(const album_face_record& record, std::optional<std::size_t> ours);
     void remove_earlier_faces();
     void merge_record(std::vector<recorded_face> written);
     void drop_aside(aside_face& face);
@@ -98,12 +103,15 @@ private:
 
     QString folder_;
     std::function<bool(const QString&)> ask_;
+    std::function<bool(const QString&)> ask_defaulting_no_;
+    QStringList files_;  // the album's image rows, as the job has them
     std::map<QString, QString> identities_by_file_;  // one digest per file, however many rows show it
     QStringList identities_;  // each image row's picture identity; empty for a row without one
     QStringList album_pictures_;
     std::map<QString, QStringList> keys_on_face_;
     bool whole_album_ = false;
     bool record_unreadable_ = false;
+    // This album's earlier faces, and other albums' faces, that the user agreed to have removed.
     std::vector<recorded_face> earlier_to_remove_;
     std::vector<aside_face> aside_;
     QString record_note_;

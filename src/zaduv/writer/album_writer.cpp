@@ -121,6 +121,9 @@ struct album_writer::state {
     double P(double v) const { return album_points(v, in.unit); }
     bool cancelled() const { return callbacks.cancelled && callbacks.cancelled(); }
     bool ask(const QString& question) const { return callbacks.question && callbacks.question(question); }
+    bool ask_defaulting_no(const QString& question) const {
+        return callbacks.question_defaulting_no ? callbacks.question_defaulting_no(question) : ask(question);
+    }
     bool separated() const { return s.m_separate_substrate || s.m_separate_lamination; }
     QString group_name(qsizetype g) const {
         if (s.m_separate_substrate) return in.paper.value(g);
@@ -340,7 +343,8 @@ void album_writer::state::prepare_face_folder() {
     if (s.m_combine_jpegs) return;
     faces_to_write.files = in.files;
     faces_to_write.default_markers = s.m_default;
-    face_folder.emplace(parent_folder, [this](const QString& question) { return ask(question); });
+    face_folder.emplace(parent_folder, [this](const QString& question) { return ask(question); },
+                        [this](const QString& question) { return ask_defaulting_no(question); });
     face_folder->settle_interrupted_job();
     if (!face_folder->prepare(faces_to_write)) throw job_stop{QStringLiteral("Job Aborted by user.")};
 }

@@ -20,6 +20,9 @@ struct album_writer_callbacks {
     // A Yes/No question from the worker, blocking until answered; true for Yes. The window
     // passes it to Module1::confirm, which answers "No" when the window closes.
     std::function<bool(const QString& question)> question;
+    // The same for a question whose "Yes" gives up files that are not this album's: the window
+    // passes it to Module1::confirm_defaulting_no. Unset: asked through question.
+    std::function<bool(const QString& question)> question_defaulting_no;
     // Polled at every group, face and cell: true stops the job ("Process aborted.").
     std::function<bool()> cancelled;
     // The variables form for a text with user variables, blocking until it closes (vertical

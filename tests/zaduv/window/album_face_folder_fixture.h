@@ -84,6 +84,7 @@ protected:
     // The job run with the questions and messages of this run only.
     void run() {
         answers.log->questions.clear();
+        answers.log->questions_defaulting_no.clear();
         answers.log->messages.clear();
         ASSERT_TRUE(run_job()) << messages().toStdString();
     }

@@ -4,6 +4,7 @@
 // every job: the pictures each PDF draws, and every file, hidden ones too, by its SHA-256.
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -45,12 +46,15 @@ protected:
     }
     // Every entry of `out`, hidden ones too, by its SHA-256, or what it is when it is no file.
     std::map<QString, QString> everything() const {
-        std::map<QString, QString> entries = contents(out);
+        std::map<QString, QString> entries;
         const QDir::Filters all = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
         for (const QString& name : QDir(out).entryList(all)) {
             const QFileInfo info(out + "/" + name);
             if (info.isSymLink()) entries[name] = "link to " + info.symLinkTarget();
             else if (!info.isFile()) entries[name] = "no file";
+            else entries[name] = QCryptographicHash::hash(QByteArray::fromStdString(pdf_test::read_file(
+                                                              info.filePath().toStdString())),
+                                                          QCryptographicHash::Sha256).toHex();
         }
         return entries;
     }
@@ -132,23 +136,26 @@ TEST_F(album_shared_folder, the_album_brought_again_from_another_folder_is_the_s
 // A small copy made from some photos of an album, or a second album of the same shoot, is another
 // album: its faces are never offered for removal as this album's. Where it writes a name that
 // another album's face bears, it asks first, saying whose they are: "Yes" replaces those faces and
-// no other; "No" ends the job with nothing written.
+// no other; "No" ends the job with nothing written. Its other faces are asked about as an album
+// sharing photos with this one: "No" keeps them.
 TEST_F(album_shared_folder, another_album_is_never_taken_for_this_one) {
     struct Case {
         const char* name;
         QList<int> first, second;  // the photos "s<k>.jpg" of a shoot, and "t<k>.jpg" from 9 on
         bool answer;
-        const char* question;
+        QStringList questions;
         face_files second_faces;  // the faces of the second album in the folder afterwards
     };
     const Case cases[] = {
         {"a copy of two of six photos", {1, 2, 3, 4, 5, 6}, {1, 3}, true,
-         "The output folder holds 1 PDF of another album under a name this job writes (01 s1.pdf). Replace it with "
-         "this album's face ?",
+         {"The output folder holds 1 PDF of another album under a name this job writes (01 s1.pdf). Replace it with "
+          "this album's face ?",
+          "The output folder holds 5 PDFs of an album sharing 2 of its 6 photos with this one (02 s2.pdf, 03 s3.pdf, "
+          "04 s4.pdf, 05 s5.pdf, 06 s6.pdf). Remove them once the job is complete ?"},
          {{"01 s1.pdf", {1}}, {"02 s3.pdf", {3}}}},
         {"two albums of eight sharing five", {1, 2, 3, 4, 5, 6, 7, 8}, {1, 2, 3, 4, 5, 9, 10, 11}, false,
-         "The output folder holds 5 PDFs of another album under names this job writes (01 s1.pdf, 02 s2.pdf, "
-         "03 s3.pdf, 04 s4.pdf, 05 s5.pdf). Replace them with this album's faces ?",
+         {"The output folder holds 5 PDFs of another album under names this job writes (01 s1.pdf, 02 s2.pdf, "
+          "03 s3.pdf, 04 s4.pdf, 05 s5.pdf). Replace them with this album's faces ?"},
          {}},
     };
     for (const Case& c : cases) {
@@ -163,9 +170,9 @@ TEST_F(album_shared_folder, another_album_is_never_taken_for_this_one) {
         run();
         const std::map<QString, QString> first = contents(out), first_entries = everything();
         new_album(named(c.second));
-        answers.log->answers = {c.answer};
+        answers.log->answers = {c.answer, false};
         run();
-        EXPECT_EQ(answers.log->questions, QStringList{c.question});
+        EXPECT_EQ(answers.log->questions, c.questions);
         const face_files after = faces();
         const std::map<QString, QString> now = contents(out);
         if (!c.answer) {
@@ -180,6 +187,208 @@ TEST_F(album_shared_folder, another_album_is_never_taken_for_this_one) {
         for (const auto& [name, pictures] : c.second_faces) EXPECT_EQ(after.at(name), pictures) << name.toStdString();
         EXPECT_EQ(now.size(), first.size() + c.second_faces.size() - 1);
     }
+}
+
+// A recorded album that shares photos with this one but is not taken for it (the customer's photos
+// chosen again: new ones in front, some dropped) is asked about once before anything is written,
+// "No" the default: "No" keeps its faces and the job runs; "Yes" leaves the folder with this
+// album's faces only, no photo printed twice, and the record with this album alone.
+TEST_F(album_shared_folder, an_album_sharing_photos_is_asked_about) {
+    const QString front = photo(9, "covers/def_front.jpg"), back = photo(10, "covers/def_back.jpg");
+    struct Case {
+        const char* name;
+        bool covers;
+        QList<int> first, second;  // the photos "p1" to "p5", and "n1" to "n3" as 6 to 8
+        QStringList questions;     // before the second album, the last about the album sharing photos
+        face_files second_faces;
+    };
+    const Case cases[] = {
+        {"five photos, then three new ones in front of them", false, {1, 2, 3, 4, 5}, {6, 7, 8, 1, 2, 3, 4, 5},
+         {"The output folder holds 5 PDFs of an album sharing 5 of its 5 photos with this one (01 p1.pdf, 02 p2.pdf, "
+          "03 p3.pdf, 04 p4.pdf, 05 p5.pdf). Remove them once the job is complete ?"},
+         {{"01 n1.pdf", {6}}, {"02 n2.pdf", {7}}, {"03 n3.pdf", {8}}, {"04 p1.pdf", {1}}, {"05 p2.pdf", {2}},
+          {"06 p3.pdf", {3}}, {"07 p4.pdf", {4}}, {"08 p5.pdf", {5}}}},
+        {"two photos with covers, then the second alone", true, {1, 2}, {2},
+         {"The output folder holds 1 PDF of another album under a name this job writes (01 def_front.pdf). Replace it "
+          "with this album's face ?",
+          "The output folder holds 3 PDFs of an album sharing 1 of its 2 photos with this one (02 p1.pdf, 03 p2.pdf, "
+          "04 def_back.pdf). Remove them once the job is complete ?"},
+         {{"01 def_front.pdf", {9}}, {"02 p2.pdf", {2}}, {"03 def_back.pdf", {10}}}},
+        {"four photos with covers, two dropped", true, {1, 2, 3, 4}, {1, 2},
+         {"The output folder holds 3 PDFs of another album under names this job writes (01 def_front.pdf, 02 p1.pdf, "
+          "03 p2.pdf). Replace them with this album's faces ?",
+          "The output folder holds 3 PDFs of an album sharing 2 of its 4 photos with this one (04 p3.pdf, 05 p4.pdf, "
+          "06 def_back.pdf). Remove them once the job is complete ?"},
+         {{"01 def_front.pdf", {9}}, {"02 p1.pdf", {1}}, {"03 p2.pdf", {2}}, {"04 def_back.pdf", {10}}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        empty_out();
+        const auto album = [&](const QList<int>& numbers) {
+            QStringList files;
+            for (int k : numbers) files << photo(k, QString("card/%1%2.jpg").arg(k <= 5 ? "p" : "n").arg(k <= 5 ? k : k - 5));
+            window->PushButton9()->click();
+            window->set_default_page_file(true, c.covers ? front : QString());
+            window->set_default_page_file(false, c.covers ? back : QString());
+            take_in(files, c.covers ? "Default+Default" : "Add Blank/Default");
+            choose_pages("All");
+        };
+        album(c.first);
+        run();
+        const face_files first = faces();
+        const std::map<QString, QString> first_files = contents(out);
+
+        album(c.second);
+        answers.log->answers.assign(c.questions.size() - 1, true);
+        answers.log->answers.push_back(false);
+        run();
+        EXPECT_EQ(answers.log->questions, c.questions);
+        EXPECT_EQ(answers.log->questions_defaulting_no, c.questions);
+        EXPECT_EQ(messages(), QString("%1 PDFs created.").arg(c.second_faces.size()));
+        face_files both = c.second_faces;
+        both.insert(first.begin(), first.end());
+        EXPECT_EQ(faces(), both);
+        const std::map<QString, QString> kept = contents(out);
+        for (const auto& [name, sha] : first_files)
+            if (!c.second_faces.contains(name)) EXPECT_EQ(kept.at(name), sha) << name.toStdString();
+
+        window->PushButton9()->click();
+        run();
+        EXPECT_EQ(answers.log->questions, QStringList{c.questions.last()});
+        EXPECT_EQ(faces(), c.second_faces);
+        const QJsonDocument written = QJsonDocument::fromJson(
+            QByteArray::fromStdString(pdf_test::read_file((out + "/" + record).toStdString())));
+        EXPECT_EQ(written["albums"].toArray().size(), 1);
+    }
+}
+
+// Before the job starts, every file under a name it writes is named in one question, "No" the
+// default, but this album's own faces as the job wrote them: another album's faces, changed or
+// not, a user's file named like a face, faces the record does not know. "No" writes nothing.
+TEST_F(album_shared_folder, every_file_the_job_would_replace_is_named_first) {
+    const QStringList album = photos("card", "p", {1, 2, 3});
+    // Other photos of the same names.
+    const auto other_album = [this] {
+        return QStringList{photo(4, "other/p1.jpg"), photo(5, "other/p2.jpg"), photo(6, "other/p3.jpg")};
+    };
+    const auto retouch = [this](const QString& name) {
+        write_file(out + "/" + name, QByteArray::fromStdString(pdf_test::read_file((out + "/" + name).toStdString())) +
+                                         "% retouched\n");
+    };
+    const QString three_files = "The output folder holds 3 files under names this job writes (01 p1.pdf, 02 p2.pdf, "
+                                "03 p3.pdf). Replace them with this album's faces ?";
+    const QString other_albums = "The output folder holds 3 PDFs of another album under names this job writes "
+                                 "(01 p1.pdf, 02 p2.pdf, 03 p3.pdf). Replace them with this album's faces ?";
+    struct Case {
+        const char* name;
+        std::function<void()> before;
+        QString question;
+    };
+    const Case cases[] = {
+        {"another album's face retouched since it was written",
+         [&] {
+             new_album(other_album());
+             run();
+             retouch("02 p2.pdf");
+         },
+         other_albums},
+        {"every face of another album under those names retouched",
+         [&] {
+             new_album(other_album());
+             run();
+             for (const QString name : {"01 p1.pdf", "02 p2.pdf", "03 p3.pdf"}) retouch(name);
+         },
+         other_albums},
+        {"a user's file named like a face", [&] { write_file(out + "/02 p2.pdf", "the user's own file"); },
+         "The output folder holds 1 file under a name this job writes (02 p2.pdf). Replace it with this album's "
+         "face ?"},
+        {"this album's own face retouched",
+         [&] {
+             new_album(album);
+             run();
+             retouch("02 p2.pdf");
+         },
+         "The output folder holds 1 file under a name this job writes (02 p2.pdf). Replace it with this album's "
+         "face ?"},
+        {"faces written before the folder had a record",
+         [&] {
+             new_album(album);
+             run();
+             ASSERT_TRUE(QFile::remove(out + "/" + record));
+         },
+         three_files},
+        {"a record that cannot be read",
+         [&] {
+             new_album(album);
+             run();
+             write_file(out + "/" + record, "GIF89a");
+         },
+         three_files},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        empty_out();
+        c.before();
+        const std::map<QString, QString> before = everything();
+        new_album(album);
+        answers.log->answers = {false};
+        run();
+        EXPECT_EQ(answers.log->questions, QStringList{c.question});
+        EXPECT_EQ(answers.log->questions_defaulting_no, QStringList{c.question});
+        EXPECT_EQ(messages(), "Job Aborted by user.");
+        EXPECT_EQ(everything(), before);
+    }
+}
+
+// A record of the earlier form edited by hand: a picture path that is none of the job's pictures
+// (a private file outside the folder) is never read and no digest of it is written into the
+// record; the program's own hidden files named as faces (the record's lock, a damaged record kept
+// aside, a temporary) are never asked about nor removed.
+TEST_F(album_shared_folder, a_record_edited_by_hand_takes_no_other_file_for_a_picture_or_a_face) {
+    const QStringList files = photos("card", "p", {1, 2, 3, 4, 5, 6});
+    new_album(files);
+    run();
+    const QString private_file = path("private/notes.txt");
+    ASSERT_TRUE(QDir().mkpath(path("private")));
+    write_file(private_file, "the shop's private notes");
+    ASSERT_TRUE(QFile::setPermissions(private_file, QFile::ReadOwner | QFile::WriteOwner));
+    const QByteArray private_sha =
+        QCryptographicHash::hash("the shop's private notes", QCryptographicHash::Sha256).toHex();
+    write_file(out + "/09 notes.pdf", "the user's own file");
+    const QStringList hidden = {".zaduv_faces.lock", ".zaduv_faces.damaged-1.json", ".06 p6.pdf.4242.1.part"};
+    for (const QString& name : hidden)
+        if (!QFileInfo::exists(out + "/" + name)) write_file(out + "/" + name, "kept: " + name.toUtf8());
+    const auto recorded = [&](const QString& name, const QString& picture) {
+        const QByteArray bytes = QByteArray::fromStdString(pdf_test::read_file((out + "/" + name).toStdString()));
+        return QJsonObject{{"name", name},
+                           {"size", QString::number(bytes.size())},
+                           {"sha256", QString(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex())},
+                           {"pictures", QJsonArray{picture + "|1|1"}}};
+    };
+    QJsonArray ours;
+    for (int k = 1; k <= 6; ++k) ours.append(recorded(QString("0%1 p%1.pdf").arg(k), files[k - 1]));
+    for (const QString& name : hidden) ours.append(recorded(name, files[0]));
+    const QJsonObject album{{"pictures", QJsonArray::fromStringList(files)}, {"faces", ours}};
+    const QJsonObject other{{"pictures", QJsonArray{private_file}},
+                            {"faces", QJsonArray{recorded("09 notes.pdf", private_file)}}};
+    write_file(out + "/" + record, QJsonDocument(QJsonObject{{"albums", QJsonArray{album, other}}}).toJson());
+    const std::map<QString, QString> before = everything();
+
+    drop("p2.jpg");
+    window->PushButton9()->click();
+    run();
+    EXPECT_EQ(answers.log->questions,
+              QStringList{"The output folder holds 5 PDFs of an earlier job of this album that this job does not "
+                          "write again (02 p2.pdf, 03 p3.pdf, 04 p4.pdf, 05 p5.pdf, 06 p6.pdf). Remove them once the "
+                          "job is complete ?"});
+    EXPECT_EQ(faces(), face_files({{"01 p1.pdf", {1}}, {"02 p3.pdf", {3}}, {"03 p4.pdf", {4}}, {"04 p5.pdf", {5}},
+                                   {"05 p6.pdf", {6}}, {"09 notes.pdf", {}}}));
+    const std::map<QString, QString> after = everything();
+    for (const QString& name : hidden + QStringList{"09 notes.pdf"})
+        EXPECT_EQ(after.count(name) ? after.at(name) : "(removed)", before.at(name)) << name.toStdString();
+    const QByteArray written = QByteArray::fromStdString(pdf_test::read_file((out + "/" + record).toStdString()));
+    EXPECT_FALSE(written.contains(private_sha)) << written.toStdString();
+    EXPECT_FALSE(written.contains(".zaduv_faces")) << written.toStdString();
 }
 
 // A job that stops leaves the folder exactly as it was: the faces it wrote aside go with it, the
@@ -236,7 +445,7 @@ TEST_F(album_shared_folder, a_job_that_does_not_complete_leaves_the_folder_as_it
     setrlimit(RLIMIT_FSIZE, &saved);
     type(window->max_res(), "200");
     EXPECT_TRUE(messages().startsWith("Unable to write " + QDir::toNativeSeparators(out + "/01 p1.pdf") +
-                                      "\nimage data cannot be stored\n"))
+                                      "\nThe file size limit set for this program (300 bytes) was reached.\n"))
         << messages().toStdString();
     EXPECT_TRUE(messages().endsWith("\n" + kept))
         << messages().toStdString();
@@ -279,6 +488,81 @@ TEST_F(album_shared_folder, a_record_of_the_earlier_version_is_still_read) {
     EXPECT_EQ(faces(), face_files({{"01 p1.pdf", {1}}, {"02 p3.pdf", {3}}}));
 }
 
+// A job that fails says what stopped it in plain words, and leaves the folder as it was: a file
+// size limit set for the program, whether it stops the picture data held aside or the PDF copying
+// a picture from its file; a picture gone since the job was set up, without where in the picture
+// library the failure was noticed.
+TEST_F(album_shared_folder, a_failing_job_says_which_limit_stopped_it) {
+    const QStringList files = photos("card", "p", {1, 2});
+    new_album(files);
+    run();
+    window->PushButton9()->click();
+    const std::map<QString, QString> before = everything();
+    const QString limit_reached = "The file size limit set for this program (300 bytes) was reached.";
+    struct Case {
+        const char* name;
+        std::function<void()> set_up, undo;
+        rlim_t limit;  // RLIM_INFINITY: none
+        QString message;
+    };
+    const QByteArray p2 = QByteArray::fromStdString(pdf_test::read_file(files[1].toStdString()));
+    const Case cases[] = {
+        {"picture data held aside", [&] { type(window->max_res(), "50"); }, [&] { type(window->max_res(), "200"); },
+         300, "Unable to write " + QDir::toNativeSeparators(out + "/01 p1.pdf") + "\n" + limit_reached},
+        {"a picture copied from its file into the PDF", [] {}, [] {}, 300,
+         "Unable to write " + QDir::toNativeSeparators(out + "/01 p1.pdf") + "\n" + limit_reached},
+        {"a picture gone", [&] { ASSERT_TRUE(QFile::remove(files[1])); }, [&] { write_file(files[1], p2); },
+         RLIM_INFINITY,
+         "Unable to read " + QDir::toNativeSeparators(files[1]) + "\nMagick: Unable to open file (" +
+             QDir::toNativeSeparators(files[1]) + ")"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.set_up();
+        {
+            file_size_limit limit;
+            limit.set(c.limit);
+            run();
+        }
+        c.undo();
+        EXPECT_EQ(messages(), c.message + "\n" + kept());
+        EXPECT_EQ(everything(), before);
+    }
+}
+
+// The temporary folder the picture data waits in while the PDF is made lies on a disk of its own,
+// which is full while the output folder's disk has room: the message names that folder.
+TEST_F(album_shared_folder, a_full_temporary_folder_is_named) {
+    const QString small = path("small disk");
+    ASSERT_TRUE(QDir().mkpath(small));
+    if (::mount("tmpfs", small.toLocal8Bit().constData(), "tmpfs", 0, "size=64k") != 0)
+        GTEST_SKIP() << "no disk of its own can be mounted here";
+    const auto unmounted = qScopeGuard([&] { ::umount2(small.toLocal8Bit().constData(), MNT_DETACH); });
+    {
+        QFile filler(small + "/filler");
+        ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
+        const QByteArray block(4096, 'x');
+        while (filler.write(block) == block.size() && filler.flush()) {
+        }
+    }
+    const QByteArray tmpdir = qgetenv("TMPDIR");
+    const bool had_tmpdir = qEnvironmentVariableIsSet("TMPDIR");
+    const auto restored = qScopeGuard([&] {
+        if (had_tmpdir) qputenv("TMPDIR", tmpdir);
+        else qunsetenv("TMPDIR");
+    });
+    qputenv("TMPDIR", small.toLocal8Bit());
+    new_album(photos("card", "p", {1, 2}));
+    type(window->max_res(), "50");  // each picture made again, its data held aside
+    write_file(path("card/p1.jpg"), noisy_jpeg());
+    const std::map<QString, QString> before = everything();
+    run();
+    EXPECT_EQ(messages(), "Unable to write " + QDir::toNativeSeparators(out + "/01 p1.pdf") +
+                              "\nNo space is left in the temporary folder " + small +
+                              ", where picture data waits until the PDF is written.\n" + kept());
+    EXPECT_EQ(everything(), before);
+}
+
 // Album A written again waits at its question while album B is written into the same folder for
 // the first time: the record keeps B's entry, so B written again later still knows its faces.
 TEST_F(album_shared_folder, a_job_waiting_at_its_question_keeps_what_another_job_recorded) {
@@ -314,8 +598,9 @@ TEST_F(album_shared_folder, a_job_waiting_at_its_question_keeps_what_another_job
                                    {"02 b7.pdf", {7}}, {"03 b8.pdf", {8}}}));
 }
 
-// A record that cannot be read is never written over: it is kept aside, the job asks nothing and
-// leaves the earlier faces, and its message says they could not be recognised.
+// A record that cannot be read is never written over: it is kept aside, the job asks only about
+// the files under the names it writes and leaves the earlier faces, and its message says they
+// could not be recognised.
 TEST_F(album_shared_folder, a_damaged_record_is_kept_aside) {
     struct Case {
         const char* name;
@@ -337,7 +622,8 @@ TEST_F(album_shared_folder, a_damaged_record_is_kept_aside) {
         drop("p2.jpg");
         window->PushButton9()->click();
         run();
-        EXPECT_EQ(answers.log->questions, QStringList());
+        EXPECT_EQ(answers.log->questions, QStringList{"The output folder holds 1 file under a name this job writes "
+                                                      "(01 p1.pdf). Replace it with this album's face ?"});
         EXPECT_EQ(messages(), "3 PDFs created.\n" + note_not_recognised());
         for (const QString& earlier : {"02 p2.pdf", "03 p3.pdf", "04 p4.pdf"})
             EXPECT_EQ(contents(out).at(earlier), before.at(earlier)) << earlier.toStdString();

@@ -183,4 +183,38 @@ TEST(album_face_record, the_question_names_the_earlier_faces) {
               "(a.pdf, b.pdf, c.pdf, d.pdf, e.pdf and 2 more). Remove them once the job is complete ?");
 }
 
+// A record names a face only by a PDF's name the user sees in the folder: never the program's own
+// files beside the faces, a temporary, or anything outside the folder.
+TEST(album_face_record, only_a_visible_pdf_in_the_folder_is_a_face) {
+    struct row {
+        const char* name;
+        bool face;
+    };
+    const row rows[] = {
+        {"01 p1.pdf", true},
+        {"02 Bild 01.PDF", true},
+        {".zaduv_faces.json", false},
+        {".zaduv_faces.lock", false},
+        {".zaduv_faces.damaged-2.json", false},
+        {".01 p1.pdf.4242.1.part", false},
+        {".hidden.pdf", false},
+        {"../other/01 p1.pdf", false},
+        {"notes.txt", false},
+    };
+    for (const row& r : rows) EXPECT_EQ(face_path("/shop/out", r.name).has_value(), r.face) << r.name;
+}
+
+// The questions about another album's files name them as the question about earlier faces does.
+TEST(album_face_record, the_questions_about_other_files_name_them) {
+    EXPECT_EQ(album_sharing_photos_question({"02 p1.pdf"}, 1, 2),
+              "The output folder holds 1 PDF of an album sharing 1 of its 2 photos with this one (02 p1.pdf). "
+              "Remove it once the job is complete ?");
+    EXPECT_EQ(album_sharing_photos_question({"a.pdf", "b.pdf", "c.pdf", "d.pdf", "e.pdf", "f.pdf"}, 5, 53),
+              "The output folder holds 6 PDFs of an album sharing 5 of its 53 photos with this one (a.pdf, b.pdf, "
+              "c.pdf, d.pdf, e.pdf and 1 more). Remove them once the job is complete ?");
+    EXPECT_EQ(files_under_written_names_question({"02 p2.pdf"}),
+              "The output folder holds 1 file under a name this job writes (02 p2.pdf). Replace it with this "
+              "album's face ?");
+}
+
 }  // namespace

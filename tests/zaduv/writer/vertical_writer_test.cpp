@@ -539,13 +539,14 @@ TEST_F(vertical_writer_job, output_groups_by_substrate_or_lamination) {
 }
 
 // The output folder and the names of a vertical album's files; an existing file of that name is
-// replaced without a question.
+// replaced without a question, but for the faces written one by one, which name it first.
 TEST_F(vertical_writer_job, output_folder_and_file_names) {
     struct row {
         const char* name;
         int pictures;
         std::function<void(album_job_settings&)> set;
         file_pages files;  // in the output folder
+        QStringList asked = {};
     };
     const auto selection = [](const char* typed, const char* pages) {
         return [typed, pages](album_job_settings& a) {
@@ -565,7 +566,9 @@ TEST_F(vertical_writer_job, output_folder_and_file_names) {
              a.zaduv = "p1";
              a.snapshot.m_combine_jpegs = false;
          },
-         {{"01 p1.pdf", 1}, {"02 p2.pdf", 1}}},
+         {{"01 p1.pdf", 1}, {"02 p2.pdf", 1}},
+         {"The output folder holds 2 files under names this job writes (01 p1.pdf, 02 p2.pdf). Replace them with "
+          "this album's faces ?"}},
         {"a chosen output folder takes the files", 2,
          [](album_job_settings& a) { a.output_folder = a.default_folder + "/out"; }, {{"Wedding_All.pdf", 2}}},
     };
@@ -581,7 +584,7 @@ TEST_F(vertical_writer_job, output_folder_and_file_names) {
         questions.clear();
         const album_writer_result r = run(a);
         ASSERT_EQ(r.status, "END") << r.message.toStdString();
-        EXPECT_TRUE(questions.isEmpty());
+        EXPECT_EQ(questions, row.asked);
         EXPECT_EQ(pdfs_in(output), row.files);
         if (output != folder) {
             EXPECT_TRUE(pdfs_in(folder).empty());
