@@ -72,14 +72,17 @@ inline bool locked_for_others(const QString& file) {
     return flock.waitForFinished(60000) && flock.exitStatus() == QProcess::NormalExit && flock.exitCode() == 3;
 }
 
+// The clean-up's program and arguments, started in a process-number space of its own by unshare.
+inline QStringList other_machine_clean_up_in_a_space_of_its_own(const QStringList& arguments) {
+    return QStringList{"--pid", "--fork", "--map-root-user", QString::fromUtf8(ZADUV_OTHER_MACHINE_CLEAN_UP)} + arguments;
+}
+
 // The clean-up of a second run on another machine, which sees none of this machine's processes,
 // for the temporaries of files of these names in `folder`; false when no process-number space of
 // its own could be made for it here.
 inline bool clean_up_from_another_machine(const QString& folder, const QStringList& names) {
-    const QStringList in_a_space_of_its_own{"--pid", "--fork", "--map-root-user"};
     QProcess run;
-    run.start(QStringLiteral("unshare"),
-              in_a_space_of_its_own + QStringList{QString::fromUtf8(ZADUV_OTHER_MACHINE_CLEAN_UP), folder} + names);
+    run.start(QStringLiteral("unshare"), other_machine_clean_up_in_a_space_of_its_own(QStringList{folder} + names));
     return run.waitForFinished(60000) && run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0;
 }
 
@@ -89,9 +92,8 @@ inline bool clean_up_from_another_machine(const QString& folder, const QStringLi
 class clean_up_sweeping_from_another_machine {
 public:
     clean_up_sweeping_from_another_machine(const QString& folder, const QStringList& names) {
-        run_.start(QStringLiteral("unshare"), QStringList{"--pid", "--fork", "--map-root-user",
-                                                          QString::fromUtf8(ZADUV_OTHER_MACHINE_CLEAN_UP),
-                                                          "--sweeping", folder} + names);
+        run_.start(QStringLiteral("unshare"),
+                   other_machine_clean_up_in_a_space_of_its_own(QStringList{"--sweeping", folder} + names));
         while (run_.waitForReadyRead(60000))
             if (run_.readAllStandardOutput().contains("sweeping")) {
                 sweeping_ = true;
