@@ -211,6 +211,18 @@ protected:
             });
     }
     QString native(const QString& name) const { return QDir::toNativeSeparators(dir.filePath(name)); }
+    // A hot folder that held `shops` after a run stopped at a page: its JPEGs named before that
+    // page's drawn anew (`drawn` as identify() reads them), every other entry as it was.
+    static void expect_drawn_before(const QString& hot, const QMap<QString, QByteArray>& shops,
+                                    const QString& stopped_at, const QString& drawn) {
+        EXPECT_EQ(entries_in(hot), shops.keys());
+        for (const QString& name : shops.keys()) {
+            if (name.endsWith(".jpg") && name < stopped_at)
+                EXPECT_EQ(identify(hot + "/" + name), drawn) << name.toStdString();
+            else
+                EXPECT_TRUE(bytes_of(hot + "/" + name) == shops.value(name)) << name.toStdString() << " is not as it was";
+        }
+    }
     static QString canonical(const QString& folder) {
         return QDir::toNativeSeparators(QFileInfo(folder).canonicalFilePath());
     }
@@ -970,13 +982,7 @@ TEST_F(pdf_jpeg_window, a_linked_jpegs_folder_keeps_each_earlier_jpeg_until_its_
     EXPECT_EQ(answers.log->messages,
               QStringList{"Unable to write JPEG files in " + canonical(hot) + " : File too large\n" +
                           "The JPEGs of pages 6\u201311 are from the earlier run."});
-    EXPECT_EQ(entries_in(hot), shops.keys());
-    for (const QString& name : shops.keys()) {
-        if (name.endsWith(".jpg") && name < "p11_06.jpg")
-            EXPECT_EQ(identify(hot + "/" + name), "20 20 RGB") << name.toStdString();
-        else
-            EXPECT_TRUE(bytes_of(hot + "/" + name) == shops.value(name)) << name.toStdString() << " is not as it was";
-    }
+    expect_drawn_before(hot, shops, "p11_06.jpg", "20 20 RGB");
 }
 
 // A "JPEGS from" link whose folder is not there (a share not mounted) takes no JPEGs: the PDF
@@ -1332,13 +1338,7 @@ TEST_F(pdf_jpeg_window, closing_midway_into_a_linked_hot_folder_names_the_earlie
     EXPECT_EQ(answers.log->messages,
               QStringList{"Converting doc.pdf was stopped in " + canonical(hot) + "\n" +
                           "The JPEGs of pages 40\u2013120 are from the earlier run."});
-    EXPECT_EQ(entries_in(hot), shops.keys());
-    for (const QString& name : shops.keys()) {
-        if (name.startsWith("doc_") && name < "doc_040.jpg")
-            EXPECT_EQ(identify(hot + "/" + name), "10 10 RGB") << name.toStdString();
-        else
-            EXPECT_EQ(bytes_of(hot + "/" + name), shops.value(name)) << name.toStdString();
-    }
+    expect_drawn_before(hot, shops, "doc_040.jpg", "10 10 RGB");
 }
 
 // A run ended by a crash leaves its hidden folder beside "JPEGS from doc"; the next run of the same
