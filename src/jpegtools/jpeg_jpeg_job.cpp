@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QHash>
+#include <condition_variable>
 #include <mutex>
 #include <stdexcept>
 #include <thread>
@@ -112,6 +113,21 @@ public:
             write(job.files[next].fileName(), *done[next]);
             done[next].reset();
         }
+        turn_came.notify_all();
+    }
+
+    // Waits until entry i is no more than `ahead` entries past the first one not yet written, or the
+    // job is cancelled: the files encoded and waiting for their turn stay as few, and their memory as
+    // small, whatever the length of the list behind one slow file.
+    void wait_for_room(std::size_t i, std::size_t ahead) {
+        std::unique_lock lock(mutex);
+        turn_came.wait(lock, [&] { return job.cancel_job || i < next + ahead; });
+    }
+
+    // A worker left its entry unfinished for a cancel: those waiting for that entry's turn go on.
+    void stopped() {
+        const std::lock_guard lock(mutex);
+        turn_came.notify_all();
     }
 
     jpeg_jpeg_result result() {
@@ -145,6 +161,7 @@ private:
     const jpeg_jpeg_job& job;
     const QDir folder;
     std::mutex mutex;
+    std::condition_variable turn_came;
     std::vector<std::optional<encoded_file>> done;   // by list index, until written
     std::size_t next = 0;                            // the first entry not yet written
     jpeg_jpeg_result written;
@@ -241,14 +258,17 @@ jpeg_jpeg_result jpeg_jpeg_job::write_into(const QString& folder, const std::fun
     const int count = workers();
     std::mutex begin_mutex;
     int begun = 0;
-    // Hands out the next file, or -1 when none is left or the job is cancelled.
+    list_order_writer writer(*this, folder);
+    const std::size_t ahead = static_cast<std::size_t>(count) * files_ahead_per_worker;
+    // Hands out the next file, once its turn is near, or -1 when none is left or the job is cancelled.
     const std::function<int()> next_file = [&] {
         const std::lock_guard lock(begin_mutex);
-        if (cancel_job || begun == files.size()) return -1;
+        if (begun == files.size()) return -1;
+        writer.wait_for_room(static_cast<std::size_t>(begun), ahead);
+        if (cancel_job) return -1;
         progress(++begun);
         return begun - 1;
     };
-    list_order_writer writer(*this, folder);
     const int magick_threads = usable_cores() / count;
     // Fresh threads, so that the thread limit stays with them and never reaches the caller's.
     std::vector<std::jthread> pool;
@@ -276,6 +296,7 @@ void jpeg_jpeg_job::work(const std::function<int()>& next_file, list_order_write
         try {
             convert(i, outcome);
         } catch (const job_cancelled&) {
+            writer.stopped();
             return;
         } catch (const std::exception& e) {
             outcome.failure = QString::fromLocal8Bit(plain_reason(e));

@@ -85,6 +85,8 @@ public:
     // Files re-encoded at once: bounded by the cores the process may use and by the free
     // memory over what the largest file needs.
     int workers() const;
+    // A file is begun no more than so many files per worker past the first one not yet written.
+    static constexpr int files_ahead_per_worker = 4;
 
 private:
     struct encoded_file;

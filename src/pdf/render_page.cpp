@@ -399,12 +399,26 @@ void draw_handed_pages(page_handover& handover, fz_context* base, shared_documen
     if (ctx) fz_drop_context(ctx);
 }
 
-// The calling thread's side: keeps every thread supplied and reports pages in `next`'s order.
+// Pages drawn ahead of the first one not yet reported wait with their files open (a caller's
+// temporaries, held for their turn): so many per thread keep every thread busy past pages of
+// unlike cost, and the bound keeps the open files and memory of a long PDF behind one slow page
+// as few as for a short one.
+constexpr int pages_ahead_per_thread = 4;
+constexpr int most_pages_ahead = 64;
+
+std::size_t pages_ahead(int threads) {
+    return static_cast<std::size_t>(std::max(threads, std::min(threads * pages_ahead_per_thread, most_pages_ahead)));
+}
+
+// The calling thread's side: keeps every thread supplied, no further than pages_ahead() past the
+// first page not yet reported, and reports pages in `next`'s order.
 void hand_out_pages(page_handover& handover, int threads, const next_page_to_render& next, const page_rendered& done) {
     bool more = true;
+    const std::size_t ahead = pages_ahead(threads);
     std::unique_lock lock(handover.mutex);
+    const auto room = [&] { return more && handover.unfinished < threads && handover.in_order.size() < ahead; };
     for (;;) {
-        while (more && handover.unfinished < threads) {
+        while (room()) {
             lock.unlock();
             auto request = next();
             lock.lock();
@@ -418,9 +432,7 @@ void hand_out_pages(page_handover& handover, int threads, const next_page_to_ren
             handover.changed.notify_all();
         }
         if (handover.in_order.empty() && !more) break;
-        handover.changed.wait(lock, [&] {
-            return handover.in_order.front().finished || (more && handover.unfinished < threads);
-        });
+        handover.changed.wait(lock, [&] { return handover.in_order.front().finished || room(); });
         while (!handover.in_order.empty() && handover.in_order.front().finished) {
             page_slot& first = handover.in_order.front();
             const rendered_page reported{std::move(first.request), first.written, std::move(first.error.reason),

@@ -87,8 +87,10 @@ public:
     void render_to_jpeg(render_document& document, const render_settings& settings, rendered_page& rendered);
     // Draws and encodes whole pages at once, one page per thread, each thread with its own
     // context, on as many threads as the process may use and its memory holds. The threads read
-    // the document in turn, so pictures the pages share are decoded once. `next` and `done` run on the calling thread: `next` when a thread
-    // is free, `done` once per page in the order `next` gave them, as render_to_jpeg would.
+    // the document in turn, so pictures the pages share are decoded once. `next` and `done` run on
+    // the calling thread: `next` when a thread is free and the page would be no more than a few
+    // pages per thread past the first one not yet done, `done` once per page in the order `next`
+    // gave them, as render_to_jpeg would.
     void render_pages(render_document& document, const render_settings& settings, const next_page_to_render& next,
                       const page_rendered& done);
 

@@ -28,52 +28,137 @@ std::string temporary_suffix(unsigned long long write) {
     return "." + std::to_string(::getpid()) + "." + std::to_string(write) + std::string(temporary_ending);
 }
 
-// The name is this run's own, but the folder may be shared: a link or a pipe someone put there
-// under that name is never written through.
-std::FILE* open_new_temporary(const std::filesystem::path& path) {
-    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
-    if (fd < 0) throw_system_reason(errno == ELOOP ? EEXIST : errno);
-    struct stat opened {};
-    if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
-        ::close(fd);
-        throw_system_reason(EEXIST);
+// Names tried for one temporary, each taken by something else, before the folder is taken to refuse it.
+constexpr int names_to_try = 100;
+
+// What a temporary was made as: where, and the open file that holds its lock.
+struct made_file {
+    std::filesystem::path path;
+    int fd = -1;
+};
+
+bool is_entry_of(const std::filesystem::path& path, int fd) {
+    struct stat named {}, opened {};
+    return ::lstat(path.c_str(), &named) == 0 && ::fstat(fd, &opened) == 0 && named.st_dev == opened.st_dev &&
+           named.st_ino == opened.st_ino;
+}
+
+// Only the entry this run made: whatever has since come to bear its name stays.
+void remove_made(const made_file& made) {
+    if (is_entry_of(made.path, made.fd)) ::unlink(made.path.c_str());
+}
+
+// Why the new file cannot be locked, or 0. A file system that keeps no locks refuses nothing here,
+// as its clean-ups take nothing either (they delete a temporary only under its lock); any other
+// lock that cannot be taken fails the file.
+int lock_error(int fd) {
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 || errno == ENOLCK || errno == EOPNOTSUPP) return 0;
+    return errno;
+}
+
+std::filesystem::path folder_of(const std::filesystem::path& path) {
+    return path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+}
+
+// The first name that `give` takes: the one given, then another of temporary_beside() for the
+// target (with `ending` after it) each time `give` meets an entry of that name.
+template <class Give>
+std::filesystem::path first_free_name(std::filesystem::path name, const std::filesystem::path& target,
+                                      const char* ending, const Give& give) {
+    for (int tries = 0; tries < names_to_try; ++tries) {
+        if (give(name)) return name;
+        if (errno != EEXIST) throw_system_reason(errno);
+        name = temporary_beside(target);
+        name += ending;
     }
-    std::FILE* file = ::fdopen(fd, "wb+");
-    if (!file) {
-        const int error = errno;
+    throw_system_reason(EEXIST);
+}
+
+// Made without a name, locked, then linked under the first free name: no one sees it unlocked.
+// Nothing where the file system makes no unnamed files, or no name leads to one (no /proc).
+std::optional<made_file> make_unnamed_then_link(const std::filesystem::path& name, const std::filesystem::path& target) {
+    if (::access("/proc/self/fd", X_OK) != 0) return std::nullopt;
+    const int fd = ::open(folder_of(name).c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL) return std::nullopt;
+        throw_system_reason(errno);
+    }
+    if (const int error = lock_error(fd)) {
         ::close(fd);
         throw_system_reason(error);
     }
-    return file;
-}
-
-// Made anew and locked before anything is written into it, so that no run, on another machine
-// either, takes it for abandoned (the lock is advisory: a file system that keeps none refuses
-// nothing here). Flushed to the disk before it may be renamed, so that a disk that fills up late
-// (a share that writes on close) fails the file here and no cut file takes a name.
-std::FILE* open_locked_and_write(const std::filesystem::path& path, const std::function<void(std::FILE*)>& write) {
-    std::FILE* file = open_new_temporary(path);
-    ::flock(::fileno(file), LOCK_EX | LOCK_NB);
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
     try {
-        write(file);
+        return made_file{first_free_name(name, target, "", [&](const std::filesystem::path& free) {
+                             return ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, free.c_str(), AT_SYMLINK_FOLLOW) == 0;
+                         }),
+                         fd};
     } catch (...) {
-        // A writer stopped by a failed write (a full disk) fails for the system's reason.
-        const int write_error = std::ferror(file) ? errno : 0;
-        std::fclose(file);
-        if (write_error) throw_system_reason(write_error);
+        ::close(fd);
         throw;
     }
-    if (std::fflush(file) != 0 || ::fdatasync(::fileno(file)) != 0) {
-        const int error = errno;
-        std::fclose(file);
-        throw_system_reason(error);
-    }
-    return file;
 }
 
-void remove_quietly(const std::filesystem::path& path) {
-    std::error_code ignored;
-    std::filesystem::remove(path, ignored);
+// Where a file system makes no unnamed files (a network share): made as a new file under a name no
+// clean-up takes, locked, and only then renamed, never over an entry, to a temporary's name. A run
+// killed between the two leaves that empty file, which no clean-up can tell from one about to be
+// locked on another machine.
+constexpr char aside_ending[] = ".new";
+
+made_file make_aside_then_rename(const std::filesystem::path& name, const std::filesystem::path& target) {
+    std::filesystem::path aside = name;
+    aside += aside_ending;
+    int fd = -1;
+    aside = first_free_name(aside, target, aside_ending, [&](const std::filesystem::path& free) {
+        fd = ::open(free.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        return fd >= 0;
+    });
+    try {
+        if (const int error = lock_error(fd)) throw_system_reason(error);
+        std::filesystem::path renamed = first_free_name(name, target, "", [&](const std::filesystem::path& free) {
+            if (::renameat2(AT_FDCWD, aside.c_str(), AT_FDCWD, free.c_str(), RENAME_NOREPLACE) == 0) return true;
+            if (errno != EINVAL && errno != ENOSYS) return false;
+            return ::link(aside.c_str(), free.c_str()) == 0 && ::unlink(aside.c_str()) == 0;
+        });
+        return made_file{std::move(renamed), fd};
+    } catch (...) {
+        remove_made({aside, fd});
+        ::close(fd);
+        throw;
+    }
+}
+
+// The system's reason, "No space left on device", for a writer stopped by a failed write.
+int write_error_of(std::FILE* file) { return std::ferror(file) ? errno : 0; }
+
+// Flushed to the disk before it may be renamed, so that a disk that fills up late (a share that
+// writes on close) fails the file here and no cut file takes a name. On failure the file is gone.
+std::FILE* make_and_write(const std::filesystem::path& name, const std::filesystem::path& target,
+                          const std::function<void(std::FILE*)>& write, std::filesystem::path& made) {
+    std::optional<made_file> file = make_unnamed_then_link(name, target);
+    if (!file) file = make_aside_then_rename(name, target);
+    std::FILE* stream = ::fdopen(file->fd, "wb+");
+    int error = stream ? 0 : errno;
+    if (stream) {
+        try {
+            write(stream);
+            if (std::fflush(stream) != 0 || ::fdatasync(file->fd) != 0) error = errno;
+        } catch (...) {
+            error = write_error_of(stream);
+            if (!error) {
+                remove_made(*file);
+                std::fclose(stream);
+                throw;
+            }
+        }
+    }
+    if (error) {
+        remove_made(*file);
+        if (stream) std::fclose(stream); else ::close(file->fd);
+        throw_system_reason(error);
+    }
+    made = file->path;
+    return stream;
 }
 
 bool all_digits(std::string_view text) {
@@ -119,7 +204,8 @@ void remove_when_unlocked(const std::filesystem::path& temporary) {
     const int fd = ::open(temporary.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return;
     struct stat entry {};
-    if (::fstat(fd, &entry) == 0 && S_ISREG(entry.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+    if (::fstat(fd, &entry) == 0 && S_ISREG(entry.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+        is_entry_of(temporary, fd))
         ::unlink(temporary.c_str());
     ::close(fd);
 }
@@ -161,58 +247,74 @@ void write_replacing(const std::filesystem::path& target, const std::function<vo
 }
 
 held_temporaries::~held_temporaries() {
-    for (const auto& [temporary, file] : held_) {
-        remove_quietly(temporary);
-        if (file) std::fclose(file);
-    }
+    for (const auto& [temporary, file] : held_)
+        if (file.file) {
+            remove_made({file.made, ::fileno(file.file)});
+            std::fclose(file.file);
+        }
 }
 
 std::filesystem::path held_temporaries::beside(const std::filesystem::path& target) {
     const std::filesystem::path temporary = temporary_beside(target);
     const std::lock_guard lock(mutex_);
-    held_.emplace(temporary, nullptr);
+    held_.emplace(temporary, held{target, {}, nullptr});
     return temporary;
 }
 
 void held_temporaries::write(const std::filesystem::path& temporary, const std::function<void(std::FILE*)>& write) {
+    std::filesystem::path target = temporary;
+    {
+        const std::lock_guard lock(mutex_);
+        if (const auto named = held_.find(temporary); named != held_.end()) target = named->second.target;
+    }
+    std::filesystem::path made;
     std::FILE* file = nullptr;
     try {
-        file = open_locked_and_write(temporary, write);
+        file = make_and_write(temporary, target, write, made);
     } catch (...) {
         discard(temporary);
         throw;
     }
     const std::lock_guard lock(mutex_);
-    held_[temporary] = file;
+    held_[temporary] = held{target, made, file};
 }
 
 bool held_temporaries::put_in_place(const std::filesystem::path& temporary, const std::filesystem::path& target,
                                     std::error_code& error) {
-    std::FILE* file = nullptr;
+    held taken;
     {
         const std::lock_guard lock(mutex_);
-        const auto held = held_.find(temporary);
-        if (held != held_.end()) {
-            file = held->second;
-            held_.erase(held);
+        const auto found = held_.find(temporary);
+        if (found != held_.end()) {
+            taken = found->second;
+            held_.erase(found);
         }
     }
-    std::filesystem::rename(temporary, target, error);
-    if (error) remove_quietly(temporary);
+    if (!taken.file) {
+        error = std::make_error_code(std::errc::no_such_file_or_directory);
+        return false;
+    }
+    const int fd = ::fileno(taken.file);
+    if (is_entry_of(taken.made, fd))
+        std::filesystem::rename(taken.made, target, error);
+    else
+        error = std::make_error_code(std::errc::no_such_file_or_directory);
+    if (error) remove_made({taken.made, fd});
     // Closed only once renamed: the lock goes with the last descriptor of the file.
-    if (file) std::fclose(file);
+    std::fclose(taken.file);
     return !error;
 }
 
 void held_temporaries::discard(const std::filesystem::path& temporary) {
-    std::FILE* file = nullptr;
+    held taken;
     {
         const std::lock_guard lock(mutex_);
-        const auto held = held_.find(temporary);
-        if (held == held_.end()) return;
-        file = held->second;
-        held_.erase(held);
+        const auto found = held_.find(temporary);
+        if (found == held_.end()) return;
+        taken = found->second;
+        held_.erase(found);
     }
-    remove_quietly(temporary);
-    if (file) std::fclose(file);
+    if (!taken.file) return;
+    remove_made({taken.made, ::fileno(taken.file)});
+    std::fclose(taken.file);
 }

@@ -23,10 +23,12 @@ std::filesystem::path temporary_beside(const std::filesystem::path& target);
 void write_replacing(const std::filesystem::path& target, const std::function<void(std::FILE*)>& write);
 
 // Temporaries that wait, once written, for the caller to put them in place, as pages drawn side by
-// side do for their turn in page order. Each is held open and locked (flock) from the moment it is
-// made until it is renamed into place or deleted, so that the clean-up of another run, on another
-// machine of a shared disk too, never takes it for abandoned. Safe from several threads; what is
-// not put in place is deleted, at the latest with this object.
+// side do for their turn in page order. Each is locked (flock) before it bears a name a clean-up
+// takes, and held open and locked until it is renamed into place or deleted, so that the clean-up
+// of another run, on another machine of a shared disk too, never takes it for abandoned. It is
+// made as a new file only: where its name is taken by anything (a user's file or a link to one, a
+// pipe), it takes another, and it never writes into, renames or deletes an entry it did not make.
+// Safe from several threads; what is not put in place is deleted, at the latest with this object.
 class held_temporaries {
 public:
     held_temporaries() = default;
@@ -34,7 +36,8 @@ public:
     held_temporaries(const held_temporaries&) = delete;
     held_temporaries& operator=(const held_temporaries&) = delete;
 
-    // A name of temporary_beside() for the target; nothing is made until write().
+    // A name of temporary_beside() for the target, by which the caller knows the temporary; nothing
+    // is made until write(), which may make it under another such name.
     std::filesystem::path beside(const std::filesystem::path& target);
     // Makes the temporary and fills it as write_replacing() does, and fails as it does: the file
     // is gone then. On success it stays open and locked.
@@ -45,8 +48,13 @@ public:
     void discard(const std::filesystem::path& temporary);
 
 private:
+    struct held {
+        std::filesystem::path target;
+        std::filesystem::path made;  // where write() made it, once made
+        std::FILE* file = nullptr;   // open and locked, once made
+    };
     std::mutex mutex_;
-    std::map<std::filesystem::path, std::FILE*> held_;  // null while named and not yet written
+    std::map<std::filesystem::path, held> held_;
 };
 
 // The temporaries that runs of this program left in `folder` when they ended before renaming them

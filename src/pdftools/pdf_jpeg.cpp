@@ -117,8 +117,15 @@ void pdf_jpeg::Event_Open() {
 
 void pdf_jpeg::Event_Close() { remove_open_window("pdf_jpeg"); }
 
+// A job stopped by the close tells what it left, as at its end: a folder of the user's filled in
+// place holds the earlier run's JPEGs of the pages after the stop.
 void pdf_jpeg::closeEvent(QCloseEvent* event) {
-    close_with_runner(*runner_, event, [this] { Event_Close(); });
+    const bool stopping = runner_->working();
+    close_with_runner(*runner_, event, [this, stopping] {
+        if (stopping && stopped_job_message_)
+            if (const QString message = stopped_job_message_(); !message.isEmpty()) Module1::message(message);
+        Event_Close();
+    });
 }
 
 void pdf_jpeg::folder_choice_Action(int index) { fc_ = index; }
@@ -183,6 +190,7 @@ void pdf_jpeg::start_job(const pdf_jpeg_settings& settings, const QList<QFileInf
         if (progress.at == pdf_jpeg_progress::step::page_reached && on_page_reached) on_page_reached(progress.page);
         runner_->relay([this, progress] { show_progress(progress); });
     });
+    stopped_job_message_ = [task] { return closing_message(task->result); };
     runner_->start({[task] { task->result = task->job.run(); },
                     [task] { task->job.cancel(); },
                     [this, task] { end_job(task->result); }});

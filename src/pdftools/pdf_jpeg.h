@@ -85,6 +85,8 @@ private:
     QProgressBar* progress_;
 
     job_runner* runner_;
+    // What the running job leaves, to tell when the window's close stops it.
+    std::function<QString()> stopped_job_message_;
 
     int fc_ = 0;
 

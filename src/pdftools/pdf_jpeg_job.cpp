@@ -43,8 +43,10 @@ QString failure_line(const pdf_jpeg_file_result& file) {
             if (file.selected_pages == 0) return "No page selected in " + name;
             if (!file.failed_pages.isEmpty()) return name + " : " + page_errors(file.failed_pages);
             return {};
-        case pdf_outcome::skipped:
-        case pdf_outcome::cancelled: return {};
+        case pdf_outcome::cancelled:
+            if (file.earlier_pages.isEmpty()) return {};
+            return "Converting " + name + " was stopped in " + folder_written(file.folder);
+        case pdf_outcome::skipped: return {};
     }
     return {};
 }
@@ -54,15 +56,17 @@ QString earlier_pages_line(const QList<int>& pages) {
     return "The JPEGs of pages " + page_ranges(pages) + " are from the earlier run.";
 }
 
-// Named in full when few, else by the first two and the last, with the count.
+// Named in full when few, else by the first two and the last, with the count. Only their names are
+// known: a customer's own menu_2024.jpg is named like page 2024 of menu.pdf.
 QString other_runs_line(const pdf_jpeg_file_result& file) {
     const QStringList& names = file.other_runs_jpegs;
     if (names.isEmpty()) return {};
     const QString where = " in " + folder_written(file.folder) + ": ";
-    if (names.size() == 1) return "A JPEG of " + file.pdf.fileName() + " from an earlier run stays" + where + names.first();
+    if (names.size() == 1)
+        return "A file named like a JPEG of " + file.pdf.fileName() + " stays" + where + names.first();
     const QString listed =
         names.size() <= 4 ? names.join(", ") : names[0] + ", " + names[1] + QString::fromUtf8(" \u2026 ") + names.last();
-    return QString::number(names.size()) + " JPEGs of " + file.pdf.fileName() + " from an earlier run stay" + where +
+    return QString::number(names.size()) + " files named like JPEGs of " + file.pdf.fileName() + " stay" + where +
            listed;
 }
 
@@ -96,6 +100,15 @@ QString outcome_message(const pdf_jpeg_result& result) {
     }
     const bool last_converted = !result.files.empty() && result.files.back().outcome == pdf_outcome::converted;
     return last_converted ? QStringLiteral("PDF converted to JPEGS") : QString();
+}
+
+// What the PDF a cancel stopped leaves in its folder, told as a failure at that point tells it.
+QString stopped_message(const pdf_jpeg_result& result) {
+    QStringList lines;
+    for (const pdf_jpeg_file_result& file : result.files)
+        if (file.outcome == pdf_outcome::cancelled) lines << problem_line(file);
+    lines.removeAll(QString());
+    return lines.join('\n');
 }
 
 QStringList jpeg_names(const QFileInfo& pdf, const std::vector<int>& pages, int page_count) {
@@ -363,7 +376,7 @@ void pdf_jpeg_job::report(pdf_jpeg_progress::step at, const QFileInfo& pdf, int 
 }
 
 QString closing_message(const pdf_jpeg_result& result) {
-    if (result.cancelled) return {};
+    if (result.cancelled) return stopped_message(result);
     QStringList paragraphs{outcome_message(result)};
     for (const pdf_jpeg_file_result& file : result.files)
         paragraphs << other_runs_line(file) << file.leftover << repair_note(file.pdf.fileName(), file.repair_warnings);

@@ -134,6 +134,8 @@ private:
 // the line under it) and, for several PDFs, how many converted; else "PDF converted to JPEGS"
 // when the last PDF converted all its selected pages. Under it, for each PDF, an earlier folder
 // left undeleted and what qpdf repaired.
-// Empty when the job was cancelled, or when the last PDF was skipped at the folder question
-// (the user has just answered) and nothing was repaired.
+// A cancelled job tells only what it leaves of the PDF it stopped, as a failure there would: in a
+// folder of the user's, the pages still the earlier run's, and an earlier "JPEGS from" folder
+// kept. Empty when it leaves neither, or when the last PDF was skipped at the folder question (the
+// user has just answered) and nothing was repaired.
 QString closing_message(const pdf_jpeg_result& result);

@@ -72,16 +72,51 @@ inline bool locked_for_others(const QString& file) {
     return flock.waitForFinished(60000) && flock.exitStatus() == QProcess::NormalExit && flock.exitCode() == 3;
 }
 
+// The clean-up's program and arguments, started in a process-number space of its own by unshare.
+inline QStringList other_machine_clean_up_in_a_space_of_its_own(const QStringList& arguments) {
+    return QStringList{"--pid", "--fork", "--map-root-user", QString::fromUtf8(ZADUV_OTHER_MACHINE_CLEAN_UP)} + arguments;
+}
+
 // The clean-up of a second run on another machine, which sees none of this machine's processes,
 // for the temporaries of files of these names in `folder`; false when no process-number space of
 // its own could be made for it here.
 inline bool clean_up_from_another_machine(const QString& folder, const QStringList& names) {
-    const QStringList in_a_space_of_its_own{"--pid", "--fork", "--map-root-user"};
     QProcess run;
-    run.start(QStringLiteral("unshare"),
-              in_a_space_of_its_own + QStringList{QString::fromUtf8(ZADUV_OTHER_MACHINE_CLEAN_UP), folder} + names);
+    run.start(QStringLiteral("unshare"), other_machine_clean_up_in_a_space_of_its_own(QStringList{folder} + names));
     return run.waitForFinished(60000) && run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0;
 }
+
+// The clean-up of runs on another machine sweeping `folder` for the temporaries of files of these
+// names, again and again from its start until stop(), as a shop's other machines starting runs
+// into a shared folder would.
+class clean_up_sweeping_from_another_machine {
+public:
+    clean_up_sweeping_from_another_machine(const QString& folder, const QStringList& names) {
+        run_.start(QStringLiteral("unshare"),
+                   other_machine_clean_up_in_a_space_of_its_own(QStringList{"--sweeping", folder} + names));
+        while (run_.waitForReadyRead(60000))
+            if (run_.readAllStandardOutput().contains("sweeping")) {
+                sweeping_ = true;
+                break;
+            }
+    }
+    ~clean_up_sweeping_from_another_machine() { stop(); }
+    clean_up_sweeping_from_another_machine(const clean_up_sweeping_from_another_machine&) = delete;
+    clean_up_sweeping_from_another_machine& operator=(const clean_up_sweeping_from_another_machine&) = delete;
+
+    // False when no process-number space of its own could be made for it here.
+    bool sweeping() const { return sweeping_; }
+    // True when it swept to the end, ended by its input closing.
+    bool stop() {
+        if (run_.state() == QProcess::NotRunning) return false;
+        run_.closeWriteChannel();
+        return run_.waitForFinished(60000) && run_.exitStatus() == QProcess::NormalExit && run_.exitCode() == 0;
+    }
+
+private:
+    QProcess run_;
+    bool sweeping_ = false;
+};
 
 // What may lie where a job's output folder goes and takes no files (a file of the user's, a link to
 // one, an empty file, a link to a share not mounted): the job stops there without a question.

@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSemaphore>
 #include <QTemporaryDir>
 #include <QTest>
@@ -24,6 +25,7 @@
 #include "common/recording_answerer.h"
 #include "common/staging_run.h"
 #include "jpegtools/jpeg_jpeg.h"
+#include "jpegtools/jpeg_jpeg_job.h"
 #include "jpegtools/jpegtools_windows.h"
 #include "shared/module1.h"
 #include "shared/module_windows.h"
@@ -683,6 +685,41 @@ TEST_F(jpeg_window, a_linked_new_jpegs_loses_only_what_a_killed_run_of_its_jpegs
     for (auto other = others.begin(); other != others.end(); ++other)
         EXPECT_EQ(bytes_of(hot + "/" + other.key()), other.value()) << other.key().toStdString();
     EXPECT_EQ(gm_identify(hot + "/Landscape_2.jpg", "%w %h"), "1600 1200");
+}
+
+// A long list behind one slow photo: a file is begun no more than a few files per worker past the
+// first one not yet written, so the files encoded and waiting for their turn, and the memory they
+// hold, stay as few whatever the length of the list. Each file, as it is begun, finds the file that
+// many places before it written into the linked New_Jpegs, which takes the files as they are written.
+TEST_F(jpeg_window, a_file_is_begun_no_further_ahead_of_the_first_one_not_yet_written) {
+    ASSERT_NO_FATAL_FAILURE(show_window());
+    QStringList paths{add("photo_00.jpg", plain_jpeg(QSize(6000, 4000), 200))};
+    for (int n = 1; n <= 60; ++n) paths << add(QString("photo_%1.jpg").arg(n, 2, 10, QChar('0')), plain_jpeg(QSize(16, 16), 200));
+    window->take_chosen_files(paths);
+    const QString hot = dir.filePath("hot");
+    ASSERT_TRUE(QDir().mkpath(hot));
+    ASSERT_TRUE(QFile::link(hot, new_jpegs()));
+    jpeg_jpeg_settings settings;
+    QList<QFileInfo> files;
+    for (const QString& path : paths) {
+        files << QFileInfo(path);
+        settings.m_res << 200;
+        settings.m_parts << 1;
+    }
+    const int ahead = jpeg_jpeg_job(settings, files).workers() * jpeg_jpeg_job::files_ahead_per_worker;
+    if (ahead >= paths.size() - 1) GTEST_SKIP() << "so many workers here that every file may be begun at once";
+    QStringList begun_too_early;
+    jpeg_jpeg::on_file_begun = [&](int file_number) {
+        const int written_by_then = file_number - 1 - ahead;
+        if (written_by_then >= 0 && !QFileInfo::exists(hot + QFileInfo(paths[written_by_then]).fileName().prepend('/')))
+            begun_too_early << QString::number(file_number);
+    };
+    const auto no_hook = qScopeGuard([] { jpeg_jpeg::on_file_begun = nullptr; });
+    convert();
+    EXPECT_TRUE(begun_too_early.isEmpty()) << begun_too_early.join(' ').toStdString();
+    EXPECT_EQ(answers.log->messages, QStringList{"61 New Jpegs saved in New_Jpegs folder"});
+    EXPECT_EQ(entries_in(hot).size(), 61);
+    EXPECT_EQ(gm_identify(hot + "/photo_00.jpg", "%w %h"), "6000 4000");
 }
 
 // A New_Jpegs link whose folder is not there (a share not mounted) takes no JPEGs: the start

@@ -133,21 +133,44 @@ TEST_F(documents, a_failed_write_gives_the_systems_reason_and_leaves_no_temporar
     EXPECT_EQ(folder_entries(dir_), std::vector<std::filesystem::path>{"out.pdf"});
 }
 
-// An output folder may be shared: whatever someone put at a temporary's name, a link to a file
-// elsewhere or a pipe, is never written through, and the write fails for it.
-TEST_F(documents, a_link_or_a_pipe_at_a_temporarys_name_is_never_written_through) {
+// An output folder may be shared: whatever someone put at a temporary's name, a file of theirs
+// (a hard link to it), a link to a file elsewhere or a pipe, is never written through, renamed or
+// deleted; the temporary takes another name and the file is written.
+TEST_F(documents, a_file_a_link_or_a_pipe_at_a_temporarys_name_stays_and_another_name_is_taken) {
     const auto elsewhere = file("elsewhere.txt");
     { std::ofstream(elsewhere) << "kept"; }
-    for (const bool pipe : {false, true}) {
+    enum class put { hard_link, link, pipe };
+    for (const put what : {put::hard_link, put::link, put::pipe}) {
+        const auto why = static_cast<int>(what);
         held_temporaries held;
         const auto temporary = held.beside(file("out.pdf"));
-        if (pipe) ASSERT_EQ(::mkfifo(temporary.c_str(), 0644), 0);
-        else std::filesystem::create_symlink(elsewhere, temporary);
-        EXPECT_THROW(held.write(temporary, [](std::FILE* f) { std::fputs("new", f); }), std::system_error) << pipe;
-        EXPECT_EQ(read_file(elsewhere), "kept") << pipe;
-        EXPECT_FALSE(std::filesystem::exists(file("out.pdf"))) << pipe;
+        if (what == put::pipe) ASSERT_EQ(::mkfifo(temporary.c_str(), 0644), 0);
+        else if (what == put::link) std::filesystem::create_symlink(elsewhere, temporary);
+        else std::filesystem::create_hard_link(elsewhere, temporary);
+        const auto kind = std::filesystem::symlink_status(temporary).type();
+        held.write(temporary, [](std::FILE* f) { std::fputs("new", f); });
+        std::error_code error;
+        EXPECT_TRUE(held.put_in_place(temporary, file("out.pdf"), error)) << why << error.message();
+        EXPECT_EQ(read_file(file("out.pdf")), "new") << why;
+        EXPECT_EQ(read_file(elsewhere), "kept") << why;
+        EXPECT_EQ(std::filesystem::symlink_status(temporary).type(), kind) << why;
+        EXPECT_EQ(folder_entries(dir_).size(), 3u) << why;
         std::filesystem::remove(temporary);
+        std::filesystem::remove(file("out.pdf"));
     }
+}
+
+// Nor is an entry that comes to bear a temporary's name after a failed write deleted with it.
+TEST_F(documents, a_temporary_given_up_deletes_only_what_it_made) {
+    held_temporaries held;
+    const auto temporary = held.beside(file("out.pdf"));
+    held.write(temporary, [](std::FILE* f) { std::fputs("new", f); });
+    const auto made = folder_entries(dir_);
+    ASSERT_EQ(made.size(), 1u);
+    std::filesystem::remove(dir_ / made.front());
+    { std::ofstream(dir_ / made.front()) << "someone else's"; }
+    held.discard(temporary);
+    EXPECT_EQ(read_file(dir_ / made.front()), "someone else's");
 }
 
 TEST_F(documents, an_in_memory_document_writes_nothing) {

@@ -35,6 +35,7 @@
 #include <gtest/gtest.h>
 
 #include "common/close_window.h"
+#include "common/fifo_watch.h"
 #include "common/file_size_limit.h"
 #include "common/earlier_folder_kept.h"
 #include "common/folder_contents.h"
@@ -43,11 +44,13 @@
 #include "common/modal_driver.h"
 #include "common/drag_events.h"
 #include "common/named_controls.h"
+#include "common/open_file_limit.h"
 #include "common/pdf_test_support.h"
 #include "common/read_only_folder.h"
 #include "common/staging_run.h"
 #include "common/recording_answerer.h"
 #include "pdf/magick_start.h"
+#include "pdf/replace_file.h"
 #include "pdftools/pdf_jpeg.h"
 #include "pdftools/pdftools_windows.h"
 #include "shared/module1.h"
@@ -208,6 +211,18 @@ protected:
             });
     }
     QString native(const QString& name) const { return QDir::toNativeSeparators(dir.filePath(name)); }
+    // A hot folder that held `shops` after a run stopped at a page: its JPEGs named before that
+    // page's drawn anew (`drawn` as identify() reads them), every other entry as it was.
+    static void expect_drawn_before(const QString& hot, const QMap<QString, QByteArray>& shops,
+                                    const QString& stopped_at, const QString& drawn) {
+        EXPECT_EQ(entries_in(hot), shops.keys());
+        for (const QString& name : shops.keys()) {
+            if (name.endsWith(".jpg") && name < stopped_at)
+                EXPECT_EQ(identify(hot + "/" + name), drawn) << name.toStdString();
+            else
+                EXPECT_TRUE(bytes_of(hot + "/" + name) == shops.value(name)) << name.toStdString() << " is not as it was";
+        }
+    }
     static QString canonical(const QString& folder) {
         return QDir::toNativeSeparators(QFileInfo(folder).canonicalFilePath());
     }
@@ -967,13 +982,7 @@ TEST_F(pdf_jpeg_window, a_linked_jpegs_folder_keeps_each_earlier_jpeg_until_its_
     EXPECT_EQ(answers.log->messages,
               QStringList{"Unable to write JPEG files in " + canonical(hot) + " : File too large\n" +
                           "The JPEGs of pages 6\u201311 are from the earlier run."});
-    EXPECT_EQ(entries_in(hot), shops.keys());
-    for (const QString& name : shops.keys()) {
-        if (name.endsWith(".jpg") && name < "p11_06.jpg")
-            EXPECT_EQ(identify(hot + "/" + name), "20 20 RGB") << name.toStdString();
-        else
-            EXPECT_TRUE(bytes_of(hot + "/" + name) == shops.value(name)) << name.toStdString() << " is not as it was";
-    }
+    expect_drawn_before(hot, shops, "p11_06.jpg", "20 20 RGB");
 }
 
 // A "JPEGS from" link whose folder is not there (a share not mounted) takes no JPEGs: the PDF
@@ -1045,7 +1054,7 @@ TEST_F(pdf_jpeg_window, the_jpegs_of_an_earlier_longer_run_left_in_a_hot_folder_
     ASSERT_FALSE(shops.isEmpty());
     drop({doc});
     EXPECT_EQ(answers.log->messages,
-              QStringList{"PDF converted to JPEGS\n11 JPEGs of p11.pdf from an earlier run stay in " + canonical(hot) +
+              QStringList{"PDF converted to JPEGS\n11 files named like JPEGs of p11.pdf stay in " + canonical(hot) +
                           ": p11_01.jpg, p11_02.jpg \u2026 p11_11.jpg"});
     QStringList expected = shops.keys();
     for (int page = 1; page <= 9; ++page) expected << QString("p11_%1.jpg").arg(page);
@@ -1054,6 +1063,21 @@ TEST_F(pdf_jpeg_window, the_jpegs_of_an_earlier_longer_run_left_in_a_hot_folder_
     for (const QString& name : shops.keys()) EXPECT_EQ(bytes_of(hot + "/" + name), shops.value(name)) << name.toStdString();
     for (int page = 1; page <= 9; ++page)
         EXPECT_EQ(identify(hot + QString("/p11_%1.jpg").arg(page)), "10 10 RGB") << page;
+}
+
+// A customer's own menu_2024.jpg in the hot folder is only named like page 2024 of menu.pdf: the
+// closing message says so much and no more.
+TEST_F(pdf_jpeg_window, a_file_only_named_like_a_page_is_told_by_its_name) {
+    ASSERT_NO_FATAL_FAILURE(show_window());
+    const QFileInfo doc = pdf("menu.pdf", 3);
+    const QString hot = dir.filePath("hot/rip");
+    ASSERT_TRUE(QDir().mkpath(hot));
+    write_file(hot + "/menu_2024.jpg", "the customer's own picture");
+    ASSERT_TRUE(QFile::link(hot, dir.filePath("JPEGS from menu")));
+    drop({doc});
+    EXPECT_EQ(answers.log->messages, QStringList{"PDF converted to JPEGS\nA file named like a JPEG of menu.pdf stays in " +
+                                                 canonical(hot) + ": menu_2024.jpg"});
+    EXPECT_EQ(bytes_of(hot + "/menu_2024.jpg"), "the customer's own picture");
 }
 
 // What a run killed while drawing into the user's folder left there, its hidden temporaries (a
@@ -1194,6 +1218,127 @@ TEST_F(pdf_jpeg_window, a_page_waiting_for_its_turn_is_never_taken_by_another_ru
     for (const QString& name : before.keys()) EXPECT_EQ(bytes_of(dir.filePath(name)), before.value(name));
     for (const QString& jpeg : jpegs_in(".")) EXPECT_EQ(identify(dir.filePath(jpeg)), "10 10 RGB") << jpeg.toStdString();
     if (!cleaned_up) GTEST_SKIP() << "no process-number space of its own could be made here for the second run";
+}
+
+// "width height" of every JPEG, in the order given, as one GraphicsMagick run reads them back.
+QStringList sizes_of(const QString& folder, const QStringList& jpegs) {
+    QStringList files;
+    for (const QString& jpeg : jpegs) files << QDir(folder).filePath(jpeg);
+    return run_tool("gm", QStringList{"identify", "-format", "%w %h\n"} + files).split('\n', Qt::SkipEmptyParts);
+}
+
+// A long PDF behind one slow page, a poster of 100 x 100 inches before 999 pages of an inch,
+// converts whole under 256 open files, a common desktop limit: the pages drawn while the poster is
+// drawn wait for their turn with their hidden files open, and no more of them than a few per
+// drawing thread.
+TEST_F(pdf_jpeg_window, a_long_pdf_behind_a_slow_page_converts_under_256_open_files) {
+    ASSERT_NO_FATAL_FAILURE(show_window());
+    QTest::mouseClick(window->folder_choice(0), Qt::LeftButton);
+    std::vector<pdf_test::fixture_page> pages = uniform_pages(1000, 72, 72);
+    pages.front() = uniform_pages(1, 7200, 7200).front();
+    write_fixture(dir.filePath("long.pdf").toStdString(), pages);
+    ASSERT_NO_FATAL_FAILURE(type_resolution("100"));
+    {
+        open_file_limit desktop;
+        ASSERT_TRUE(desktop.set(256));
+        drop({QFileInfo(dir.filePath("long.pdf"))});
+    }
+    EXPECT_EQ(answers.log->messages, QStringList{"PDF converted to JPEGS"});
+    const QStringList jpegs = jpegs_in(".");
+    ASSERT_EQ(jpegs.size(), 1000);
+    EXPECT_EQ(entries_in(dir.path()), QStringList{"long.pdf"} + jpegs);
+    QStringList expected{"10000 10000"};
+    for (int page = 2; page <= 1000; ++page) expected << "100 100";
+    EXPECT_EQ(sizes_of(dir.path(), jpegs), expected);
+}
+
+// No page is ever seen unlocked under a name a clean-up takes: the clean-up of runs on another
+// machine, which sees none of this machine's processes, sweeps the folder from before the first page
+// to after the last, and all 1 000 pages are written, each whole.
+TEST_F(pdf_jpeg_window, a_clean_up_sweeping_from_another_machine_takes_no_page) {
+    ASSERT_NO_FATAL_FAILURE(show_window());
+    QTest::mouseClick(window->folder_choice(0), Qt::LeftButton);
+    write_fixture(dir.filePath("p.pdf").toStdString(), uniform_pages(1000, 72, 72));
+    QStringList names;
+    for (int page = 1; page <= 1000; ++page) names << QString("p_%1.jpg").arg(page, 4, 10, QChar('0'));
+    clean_up_sweeping_from_another_machine clean_up(dir.path(), names);
+    if (!clean_up.sweeping()) GTEST_SKIP() << "no process-number space of its own could be made here";
+    drop({QFileInfo(dir.filePath("p.pdf"))});
+    EXPECT_TRUE(clean_up.stop());
+    EXPECT_EQ(answers.log->messages, QStringList{"PDF converted to JPEGS"});
+    EXPECT_EQ(entries_in(dir.path()), QStringList{"p.pdf"} + names);
+    EXPECT_EQ(sizes_of(dir.path(), names), QStringList(1000, "10 10"));
+}
+
+// Whatever a user put at the names the next temporaries take, a hard link to a file of theirs, a
+// link to it and a pipe, stays as it was, and the file too: the pages are written under other
+// names and the run goes on to its end. The names are known: the process's number and the count
+// of temporaries it named, which goes on from the one named here.
+TEST_F(pdf_jpeg_window, what_a_user_put_at_a_temporarys_name_stays_and_the_run_goes_on) {
+    ASSERT_NO_FATAL_FAILURE(show_window());
+    QTest::mouseClick(window->folder_choice(0), Qt::LeftButton);
+    const QFileInfo doc = pdf("p5.pdf", 5);
+    const QString mine = dir.filePath("mine.txt");
+    write_file(mine, "the customer's own notes.\n");
+    const std::string probe = temporary_beside(dir.filePath("p5_1.jpg").toStdString()).filename().string();
+    const QString count = QString::fromStdString(probe).section('.', -2, -2);
+    const auto next_name = [&](int page) {
+        return dir.filePath(QString(".p5_%1.jpg.%2.%3.part").arg(page).arg(::getpid()).arg(count.toULongLong() + page));
+    };
+    ASSERT_TRUE(QFile::exists(mine));
+    ASSERT_EQ(::link(QFile::encodeName(mine).constData(), QFile::encodeName(next_name(1)).constData()), 0);
+    ASSERT_TRUE(QFile::link(mine, next_name(2)));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(next_name(3)).constData(), 0644), 0);
+    fifo_watch pipe(next_name(3));
+    ASSERT_TRUE(pipe.holds());
+    const QStringList before = entries_in(dir.path());
+    drop({doc});
+    EXPECT_FALSE(pipe.was_read());
+    EXPECT_EQ(answers.log->messages, QStringList{"PDF converted to JPEGS"});
+    QStringList expected = before;
+    for (int page = 1; page <= 5; ++page) expected << QString("p5_%1.jpg").arg(page);
+    expected.sort();
+    EXPECT_EQ(entries_in(dir.path()), expected);
+    EXPECT_EQ(bytes_of(mine), "the customer's own notes.\n");
+    EXPECT_EQ(bytes_of(next_name(1)), "the customer's own notes.\n");
+    struct stat linked {}, own {}, piped {};
+    ASSERT_EQ(::lstat(QFile::encodeName(next_name(1)).constData(), &linked), 0);
+    ASSERT_EQ(::lstat(QFile::encodeName(mine).constData(), &own), 0);
+    EXPECT_EQ(linked.st_ino, own.st_ino);
+    EXPECT_EQ(QFileInfo(next_name(2)).symLinkTarget(), mine);
+    ASSERT_EQ(::lstat(QFile::encodeName(next_name(3)).constData(), &piped), 0);
+    EXPECT_TRUE(S_ISFIFO(piped.st_mode));
+    EXPECT_EQ(sizes_of(dir.path(), jpegs_in(".")), QStringList(5, "10 10"));
+}
+
+// Closing the window midway into a linked hot folder, which is filled in place, tells what it
+// holds as a failure at that point does: the pages from the one the close came at are the earlier
+// run's. The close comes as the job reaches page 40 of 120, and the job hands out no page after it.
+TEST_F(pdf_jpeg_window, closing_midway_into_a_linked_hot_folder_names_the_earlier_pages) {
+    ASSERT_NO_FATAL_FAILURE(show_window());
+    const QFileInfo doc = pdf("doc.pdf", 120);
+    const QString hot = dir.filePath("hot/rip");
+    ASSERT_TRUE(QDir().mkpath(hot));
+    for (int page = 1; page <= 120; ++page)
+        write_file(hot + QString("/doc_%1.jpg").arg(page, 3, 10, QChar('0')), "the earlier page " + QByteArray::number(page));
+    write_file(hot + "/customer-notes.txt", "the customer's notes");
+    const QMap<QString, QByteArray> shops = contents_of(hot);
+    ASSERT_TRUE(QFile::link(hot, dir.filePath("JPEGS from doc")));
+    const std::function<bool()> stopped = window->runner()->stop_requested();
+    QPointer<pdf_jpeg> shown = window;
+    pdf_jpeg::on_page_reached = [&](int page) {
+        if (page != 40) return;
+        QMetaObject::invokeMethod(shown, [shown] { if (shown) shown->close(); }, Qt::QueuedConnection);
+        QTest::qWaitFor(stopped, 60000);
+    };
+    const auto no_hook = qScopeGuard([] { pdf_jpeg::on_page_reached = nullptr; });
+    QSignalSpy destroyed(window, &QObject::destroyed);
+    send_drag(window->action_button(), {QUrl::fromLocalFile(doc.absoluteFilePath())}, true);
+    ASSERT_TRUE(destroyed.wait(60000));
+    EXPECT_EQ(answers.log->messages,
+              QStringList{"Converting doc.pdf was stopped in " + canonical(hot) + "\n" +
+                          "The JPEGs of pages 40\u2013120 are from the earlier run."});
+    expect_drawn_before(hot, shops, "doc_040.jpg", "10 10 RGB");
 }
 
 // A run ended by a crash leaves its hidden folder beside "JPEGS from doc"; the next run of the same
