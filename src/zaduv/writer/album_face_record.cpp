@@ -212,35 +212,37 @@ bool is_at_name(int fd, const QByteArray& path) {
 }  // namespace
 
 face_record_lock::face_record_lock(const QString& folder, bool make, const std::function<bool()>& cancelled,
-                                   const std::function<void()>& waiting) {
-    const QByteArray path = QFile::encodeName(QDir(folder).filePath(lock_name));
+                                   const std::function<void()>& waiting)
+    : path_(QFile::encodeName(QDir(folder).filePath(lock_name))) {
     // Looked at again every little while rather than waited for in the system, so that a cancel
     // is seen however long another job takes.
     constexpr int look_every_ms = 50;
     bool told = false;
     for (;;) {
-        const int fd = open_lock_file(path, make);
+        const int fd = open_lock_file(path_, make);
         if (fd < 0) return;
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
-            if (is_at_name(fd, path)) {
-                fd_ = fd;
+        // The file opened is waited for even where its name is deleted or taken meanwhile: the job
+        // holding it may still be merging the record.
+        while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            const bool busy = errno == EWOULDBLOCK;  // else a file system that keeps no locks
+            if (busy && !told && waiting) waiting();
+            told = true;
+            if (!busy || (cancelled && cancelled())) {
+                given_up_ = busy;
+                ::close(fd);
                 return;
             }
-            ::close(fd);
-            continue;
+            ::poll(nullptr, 0, look_every_ms);
         }
-        const bool busy = errno == EWOULDBLOCK;
-        ::close(fd);
-        if (!busy) return;  // a file system that keeps no locks
-        if (!told && waiting) waiting();
-        told = true;
-        if (cancelled && cancelled()) {
-            given_up_ = true;
+        if (is_at_name(fd, path_)) {
+            fd_ = fd;
             return;
         }
-        ::poll(nullptr, 0, look_every_ms);
+        ::close(fd);
     }
 }
+
+bool face_record_lock::still_at_name() const { return fd_ >= 0 && is_at_name(fd_, path_); }
 
 face_record_lock::~face_record_lock() {
     if (fd_ >= 0) ::close(fd_);

@@ -75,8 +75,12 @@ public:
     face_record_lock& operator=(const face_record_lock&) = delete;
     bool held() const { return fd_ >= 0; }
     bool given_up() const { return given_up_; }  // cancelled while another job held it
+    // Held, and still the file at the lock's name: one deleted or replaced meanwhile locks nothing
+    // another job sees.
+    bool still_at_name() const;
 
 private:
+    QByteArray path_;
     int fd_ = -1;
     bool given_up_ = false;
 };

@@ -321,7 +321,7 @@ void album_output_folder::wait_for_record(std::function<bool()> cancelled,
 }
 
 std::optional<QString> album_output_folder::put_in_place() {
-    if (!record_lock_ || !record_lock_->held()) lock_record(true);
+    if (!record_lock_ || !record_lock_->still_at_name()) lock_record(true);
     if (record_lock_->given_up()) return QStringLiteral("Process aborted.");
     if (record_lock_->held()) {
         const interrupted_job earlier = finish_interrupted_job(folder_);
@@ -416,6 +416,8 @@ void album_output_folder::remove_earlier_faces() {
 // those it wrote and the earlier ones still there. Only under the lock: two jobs merging at once
 // would lose one album's entry.
 void album_output_folder::merge_record(std::vector<recorded_face> written) {
+    // A lock file deleted or replaced while the faces moved in is locked anew at the name.
+    if (record_lock_ && record_lock_->held() && !record_lock_->still_at_name()) lock_record(true);
     if (!record_lock_ || !record_lock_->held()) {
         record_note_ = QStringLiteral("The record of the faces in %1 could not be locked and was not updated.")
                            .arg(QDir::toNativeSeparators(folder_));

@@ -137,6 +137,52 @@ TEST(album_face_record, a_job_waiting_for_the_lock_can_stop_and_takes_the_file_a
     ::close(third_job);
 }
 
+// The lock file of the job holding the record is deleted, or another put at its name, while this
+// job waits: it goes on waiting for the job holding it, which may still be merging the record,
+// rather than lock the new file at once and merge beside it; once that job ends it takes the lock
+// of the file at the name.
+TEST(album_face_record, a_job_waits_for_the_holder_whatever_becomes_of_its_lock_file) {
+    for (const bool replaced : {false, true}) {
+        SCOPED_TRACE(replaced ? "replaced" : "deleted");
+        const pdf_test::scratch_folder scratch;
+        const QString folder = QString::fromStdString(scratch.path.string());
+        const QByteArray lock = QFile::encodeName(folder + "/.zaduv_faces.lock");
+        const int holder = ::open(lock.constData(), O_RDWR | O_CREAT, 0666);
+        ASSERT_GE(holder, 0);
+        ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+        std::atomic<int> looks{0};
+        std::atomic<bool> returned{false};
+        std::optional<face_record_lock> taken;
+        std::thread waiting([&] {
+            taken.emplace(folder, true, [&] {
+                ++looks;
+                return false;
+            });
+            returned = true;
+        });
+        while (looks == 0) std::this_thread::yield();
+        if (replaced) {
+            const QByteArray other = QFile::encodeName(folder + "/other lock");
+            ::close(::open(other.constData(), O_RDWR | O_CREAT, 0666));
+            ASSERT_EQ(::rename(other.constData(), lock.constData()), 0);
+        } else {
+            ASSERT_EQ(::unlink(lock.constData()), 0);
+        }
+        // Two more looks: the file at the name has been tried since.
+        const int seen = looks;
+        while (looks < seen + 2 && !returned) std::this_thread::yield();
+        EXPECT_FALSE(returned) << "the lock was taken while the job holding the record still ran";
+        ::close(holder);
+        waiting.join();
+        ASSERT_TRUE(taken->held());
+        const int another_job = ::open(lock.constData(), O_RDWR);
+        ASSERT_GE(another_job, 0);
+        EXPECT_NE(::flock(another_job, LOCK_EX | LOCK_NB), 0) << "the lock taken is not the file at the lock's name";
+        taken.reset();
+        ::close(another_job);
+    }
+}
+
 // A file is the job's own only while it is what the job wrote, in the folder; the record read back
 // holds what was written.
 TEST(album_face_record, a_face_is_the_jobs_own_while_it_is_as_written) {
