@@ -223,17 +223,6 @@ namespace {
 
 const QString list_prefix = QStringLiteral(".zaduv_faces.job-");
 
-// Removed under its lock, so that a file someone still holds stays.
-void remove_unheld(const QString& path) {
-    const QByteArray name = QFile::encodeName(path);
-    const int fd = ::open(name.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return;
-    struct stat entry {};
-    if (::fstat(fd, &entry) == 0 && S_ISREG(entry.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
-        ::unlink(name.constData());
-    ::close(fd);
-}
-
 }  // namespace
 
 job_hidden_files::job_hidden_files(const QString& folder) {
@@ -276,7 +265,7 @@ void remove_ended_jobs_files(const QString& folder) {
             const QString own = '.' + list.mid(list_prefix.size()).section('-', 0, 0) + '.';
             for (const QByteArray& line : file.readAll().split('\n'))
                 if (const QString name = QFile::decodeName(line); is_hidden_name(name) && name.contains(own))
-                    remove_unheld(dir.filePath(name));
+                    remove_when_unlocked(QFileInfo(dir.filePath(name)).filesystemFilePath());
             ::unlink(path.constData());
         }
         ::close(fd);
