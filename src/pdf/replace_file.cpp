@@ -137,6 +137,7 @@ std::FILE* make_and_write(const std::filesystem::path& name, const std::filesyst
                           const std::function<void(std::FILE*)>& write, std::filesystem::path& made) {
     std::optional<made_file> file = make_unnamed_then_link(name, target);
     if (!file) file = make_aside_then_rename(name, target);
+    made = file->path;
     std::FILE* stream = ::fdopen(file->fd, "wb+");
     int error = stream ? 0 : errno;
     if (stream) {
@@ -157,7 +158,6 @@ std::FILE* make_and_write(const std::filesystem::path& name, const std::filesyst
         if (stream) std::fclose(stream); else ::close(file->fd);
         throw_system_reason(error);
     }
-    made = file->path;
     return stream;
 }
 
@@ -290,7 +290,15 @@ void held_temporaries::write(const std::filesystem::path& temporary, const std::
     std::filesystem::path made;
     std::FILE* file = nullptr;
     try {
-        file = make_and_write(temporary, target, write, made);
+        // Known by its name from when it is made: a caller may tell someone before it is written.
+        const auto named = [&](std::FILE* stream) {
+            {
+                const std::lock_guard lock(mutex_);
+                held_[temporary].made = made;
+            }
+            write(stream);
+        };
+        file = make_and_write(temporary, target, named, made);
     } catch (...) {
         discard(temporary);
         throw;

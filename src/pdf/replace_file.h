@@ -62,7 +62,8 @@ public:
     bool put_in_place(const std::filesystem::path& temporary, const std::filesystem::path& target,
                       std::error_code& error);
     void discard(const std::filesystem::path& temporary);
-    // Where write() made it: the name given, or another where that was taken; empty before.
+    // Where write() made it: the name given, or another where that was taken; empty before it is
+    // made, and known from then on, while it is written too.
     std::filesystem::path made(const std::filesystem::path& temporary);
     // Closed, and unlocked with it, for a caller that may not hold so many files open; it is still
     // this object's, deleted only while its name bears the file made.

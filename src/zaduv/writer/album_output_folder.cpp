@@ -226,13 +226,18 @@ QString album_output_folder::aside_path(const QString& face_path) {
     const QString kept = QString::fromStdString(temporary_beside(QFileInfo(face_path).filesystemFilePath()).string());
     aside_.push_back({face_path, temporary, aside, kept});
     if (!hidden_files_) hidden_files_.emplace(folder_);
-    hidden_files_->add({QFileInfo(aside).fileName(), QFileInfo(kept).fileName()});
     return aside;
 }
 
+// Listed once made, and only under the name it was made under: a name it could not take is
+// someone else's, which no clean-up of this job's files may take. The file it replaces, should it
+// wait under `kept`, is known by the note of the last step, which a clean-up settles first.
 void album_output_folder::write_aside(const std::filesystem::path& aside,
                                       const std::function<void(std::FILE*)>& write) {
-    faces_.write(aside, write);
+    faces_.write(aside, [&](std::FILE* file) {
+        hidden_files_->add({QString::fromStdString(faces_.made(aside).filename().string())});
+        write(file);
+    });
 }
 
 // The faces this job writes: a run that ended before moving them in left temporaries of these.
@@ -247,7 +252,6 @@ void album_output_folder::written_aside(const QString& face_path) {
         if (face.face_path != face_path || face.held) continue;
         const QString made = QString::fromStdString(faces_.made(face.temporary).string());
         if (made.isEmpty()) continue;
-        if (made != face.aside && hidden_files_) hidden_files_->add({QFileInfo(made).fileName()});
         face.aside = made;
         if (held_ < most_held_) {
             face.held = true;
@@ -409,8 +413,11 @@ std::optional<QString> album_output_folder::move_all_in(const std::vector<record
     last_step_note note{album_pictures_, {}, earlier_to_remove_, false};
     for (std::size_t face = 0; face < aside_.size(); ++face) {
         const QFileInfo place(aside_[face].face_path);
+        const std::optional<entry_identity> made = identity_of_entry(QFileInfo(aside_[face].aside).filesystemFilePath());
+        const std::optional<entry_identity> replaced = identity_of_entry(place.filesystemFilePath());
         note.moves.push_back({QFileInfo(aside_[face].aside).fileName(), QFileInfo(aside_[face].kept).fileName(),
-                              place.exists() || place.isSymLink(), written[face]});
+                              replaced.has_value(), written[face], made ? made->inode : 0,
+                              replaced ? replaced->inode : 0});
     }
     if (const QString problem = write_last_step_note(folder_, note); !problem.isEmpty()) return problem;
     step_done();
