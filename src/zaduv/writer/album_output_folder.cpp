@@ -22,6 +22,14 @@
 
 namespace {
 
+// A hidden name for the file a face replaces, which nothing bears yet: one someone put there is
+// passed over, as write_replacing() passes it over for a face.
+std::filesystem::path free_name_beside(const std::filesystem::path& face) {
+    std::filesystem::path name = temporary_beside(face);
+    for (int tries = 1; tries < 100 && identity_of_entry(name); ++tries) name = temporary_beside(face);
+    return name;
+}
+
 // Renamed where nothing bears the name `to`: what a user put there stays. A file system that
 // takes no such rename (a network share) is asked for a plain one once the name is found free.
 int set_aside_under(const char* from, const char* to) {
@@ -223,7 +231,7 @@ QString album_output_folder::aside_path(const QString& face_path) {
         remove_abandoned_temporaries_of(QFileInfo(folder_), face_names());
     const std::filesystem::path temporary = faces_.beside(QFileInfo(face_path).filesystemFilePath());
     const QString aside = QString::fromStdString(temporary.string());
-    const QString kept = QString::fromStdString(temporary_beside(QFileInfo(face_path).filesystemFilePath()).string());
+    const QString kept = QString::fromStdString(free_name_beside(QFileInfo(face_path).filesystemFilePath()).string());
     aside_.push_back({face_path, temporary, aside, kept});
     if (!hidden_files_) hidden_files_.emplace(folder_);
     return aside;

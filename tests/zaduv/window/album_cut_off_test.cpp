@@ -206,7 +206,8 @@ TEST_F(album_cut_off, a_job_cut_off_at_any_step_of_its_end_is_undone_or_complete
 // Someone's hard links to a file of theirs at the hidden names the edited album's faces would be
 // written under, and those under which the files they replace would wait: the job cut off before
 // and after every face is in is undone or completed by the next job into the folder, which takes
-// none of those links for a file of the cut-off job's.
+// none of those links for a file of the cut-off job's; in a folder that cannot exchange two files
+// the job completes, each file replaced set aside under a name of its own.
 TEST_F(album_cut_off, a_link_at_a_hidden_name_of_a_cut_off_job_stays) {
     first_album_then_its_edit();
     ASSERT_EQ(run_edited().status, "END");
@@ -217,7 +218,9 @@ TEST_F(album_cut_off, a_link_at_a_hidden_name_of_a_cut_off_job_stays) {
     const folder_state expected_undone = contents_of(out);
     const QByteArray mine = QFile::encodeName(path("mine.txt"));
     write_file(path("mine.txt"), "the customer's own notes.\n");
-    for (const int step : {1, 5}) {  // the note written; the note of every face in
+    // Cut off once the note is written, or once it says every face is in; 0 where it is not cut
+    // off but the folder refuses to exchange files.
+    for (const int step : {1, 5, 0}) {
         SCOPED_TRACE(step);
         restore(before);
         const std::string probe = temporary_beside((out + "/probe").toStdString()).filename().string();
@@ -230,8 +233,15 @@ TEST_F(album_cut_off, a_link_at_a_hidden_name_of_a_cut_off_job_stays) {
             }
         int done = 0;
         album_last_step_test::cut_off = [&] { return ++done == step; };
-        EXPECT_EQ(run_edited().status, "ERROR");
+        if (step == 0)
+            album_last_step_test::rename = [](const char* from, const char* to, unsigned flags) {
+                if (!(flags & RENAME_EXCHANGE)) return ::renameat2(AT_FDCWD, from, AT_FDCWD, to, flags);
+                errno = EINVAL;
+                return -1;
+            };
+        EXPECT_EQ(run_edited().status, step == 0 ? "END" : "ERROR");
         album_last_step_test::cut_off = {};
+        album_last_step_test::rename = {};
         run_second();
         folder_state expected = step == 1 ? expected_undone : expected_completed;
         for (const QString& link : links) expected.insert(link, "the customer's own notes.\n");
