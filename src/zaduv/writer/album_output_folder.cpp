@@ -223,6 +223,7 @@ QString album_output_folder::aside_path(const QString& face_path) {
     const auto earlier =
         std::find_if(aside_.begin(), aside_.end(), [&](const aside_face& face) { return face.face_path == face_path; });
     if (earlier != aside_.end()) {
+        if (earlier->held) --held_;
         drop_aside(*earlier);
         aside_.erase(earlier);
     }
