@@ -107,6 +107,7 @@ struct copied_link {
 struct output_document {
     std::shared_ptr<QPDF> pdf;
     std::filesystem::path target;  // empty: in memory, never written
+    document_writer writer;        // empty: write_replacing()
     std::optional<open_page> page;
     std::vector<template_entry> templates;
     std::map<std::pair<const QPDF*, int>, template_entry> page_forms;  // (source, page index) -> form

@@ -71,7 +71,9 @@ void write_to_file(output_document& document, std::FILE* file, const std::functi
 // set for this program where that is what stopped it.
 void write_document(output_document& document, const std::function<void(int percent)>& written) {
     try {
-        write_replacing(document.target, [&](std::FILE* file) { write_to_file(document, file, written); });
+        const auto write = [&](std::FILE* file) { write_to_file(document, file, written); };
+        if (document.writer) document.writer(document.target, write);
+        else write_replacing(document.target, write);
     } catch (const std::system_error& error) {
         throw document_write_error(write_failure_reason(error.code().value()));
     }
@@ -200,13 +202,14 @@ pdf_engine::~pdf_engine() = default;
 
 const std::string& pdf_engine::last_error() const { return d_->last_error; }
 
-bool pdf_engine::create_new_pdf(const std::filesystem::path& out) {
+bool pdf_engine::create_new_pdf(const std::filesystem::path& out, document_writer writer) {
     return d_->guarded(false, [&] {
         d_->doc.reset();
         output_document document;
         document.pdf = std::make_shared<QPDF>();
         document.pdf->emptyPDF();
         document.target = out;
+        document.writer = std::move(writer);
         d_->doc = std::move(document);
         d_->state = graphics_state{};
         return true;

@@ -6,6 +6,7 @@
 //
 // Units are PDF points; the origin is the lower-left corner of the page, y upward.
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -29,6 +30,11 @@ struct pdf_ext_gstate {
     std::optional<double> stroke_alpha;
 };
 
+// What writes a document's file: fills it through `write` and puts it at `target`, failing as
+// write_replacing() (pdf/replace_file.h) does, which is what writes it when none is given.
+using document_writer =
+    std::function<void(const std::filesystem::path& target, const std::function<void(std::FILE*)>& write)>;
+
 class pdf_engine {
 public:
     pdf_engine();
@@ -37,8 +43,8 @@ public:
     pdf_engine& operator=(const pdf_engine&) = delete;
 
     // Output document. An empty path gives an in-memory document that close_file never writes.
-    // A document still open is discarded, unwritten.
-    bool create_new_pdf(const std::filesystem::path& out = {});
+    // A document still open is discarded, unwritten. `writer` writes it, when given.
+    bool create_new_pdf(const std::filesystem::path& out = {}, document_writer writer = {});
     bool append();  // a new A4 page at the end; it stays the drawing page until the next page or close
     bool set_page_width(double w_pt);
     bool set_page_height(double h_pt);

@@ -137,6 +137,7 @@ std::FILE* make_and_write(const std::filesystem::path& name, const std::filesyst
                           const std::function<void(std::FILE*)>& write, std::filesystem::path& made) {
     std::optional<made_file> file = make_unnamed_then_link(name, target);
     if (!file) file = make_aside_then_rename(name, target);
+    made = file->path;
     std::FILE* stream = ::fdopen(file->fd, "wb+");
     int error = stream ? 0 : errno;
     if (stream) {
@@ -157,7 +158,6 @@ std::FILE* make_and_write(const std::filesystem::path& name, const std::filesyst
         if (stream) std::fclose(stream); else ::close(file->fd);
         throw_system_reason(error);
     }
-    made = file->path;
     return stream;
 }
 
@@ -198,19 +198,28 @@ bool is_temporary_of(const temporary_name& temporary, const std::vector<std::str
 
 bool has_ended(pid_t pid) { return pid > 0 && pid != ::getpid() && ::kill(pid, 0) != 0 && errno == ESRCH; }
 
-// Deleted under its lock, and only a plain file: never where a link of that name leads. Opened for
-// writing, as a shared disk grants an exclusive lock only then.
-void remove_when_unlocked(const std::filesystem::path& temporary) {
-    const int fd = ::open(temporary.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+}  // namespace
+
+std::optional<entry_identity> identity_of_entry(const std::filesystem::path& name) {
+    struct stat entry {};
+    if (::lstat(name.c_str(), &entry) != 0) return std::nullopt;
+    return entry_identity{entry.st_dev, entry.st_ino};
+}
+
+void remove_entry_if(const std::filesystem::path& name, const entry_identity& entry) {
+    if (identity_of_entry(name) == entry) ::unlink(name.c_str());
+}
+
+// Opened for writing, as a shared disk grants an exclusive lock only then.
+void remove_when_unlocked(const std::filesystem::path& file) {
+    const int fd = ::open(file.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return;
     struct stat entry {};
     if (::fstat(fd, &entry) == 0 && S_ISREG(entry.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
-        is_entry_of(temporary, fd))
-        ::unlink(temporary.c_str());
+        is_entry_of(file, fd))
+        ::unlink(file.c_str());
     ::close(fd);
 }
-
-}  // namespace
 
 void remove_abandoned_temporaries(const std::filesystem::path& folder, const std::vector<std::string>& names) {
     std::error_code error;
@@ -247,17 +256,28 @@ void write_replacing(const std::filesystem::path& target, const std::function<vo
 }
 
 held_temporaries::~held_temporaries() {
-    for (const auto& [temporary, file] : held_)
-        if (file.file) {
-            remove_made({file.made, ::fileno(file.file)});
-            std::fclose(file.file);
-        }
+    for (const auto& [temporary, file] : held_) remove_and_close(file);
+}
+
+// Only the file made: after the caller exchanged it with another, that other bears its name and stays.
+void held_temporaries::remove_and_close(const held& file) {
+    if (!file.made.empty()) remove_entry_if(file.made, file.identity);
+    if (file.file) std::fclose(file.file);
+}
+
+held_temporaries::held held_temporaries::take(const std::filesystem::path& temporary) {
+    const std::lock_guard lock(mutex_);
+    const auto found = held_.find(temporary);
+    if (found == held_.end()) return {};
+    held taken = found->second;
+    held_.erase(found);
+    return taken;
 }
 
 std::filesystem::path held_temporaries::beside(const std::filesystem::path& target) {
     const std::filesystem::path temporary = temporary_beside(target);
     const std::lock_guard lock(mutex_);
-    held_.emplace(temporary, held{target, {}, nullptr});
+    held_.emplace(temporary, held{target, {}, {}, nullptr});
     return temporary;
 }
 
@@ -270,51 +290,55 @@ void held_temporaries::write(const std::filesystem::path& temporary, const std::
     std::filesystem::path made;
     std::FILE* file = nullptr;
     try {
-        file = make_and_write(temporary, target, write, made);
+        // Known by its name from when it is made: a caller may tell someone before it is written.
+        const auto named = [&](std::FILE* stream) {
+            {
+                const std::lock_guard lock(mutex_);
+                held_[temporary].made = made;
+            }
+            write(stream);
+        };
+        file = make_and_write(temporary, target, named, made);
     } catch (...) {
         discard(temporary);
         throw;
     }
+    struct stat entry {};
+    ::fstat(::fileno(file), &entry);
     const std::lock_guard lock(mutex_);
-    held_[temporary] = held{target, made, file};
+    held_[temporary] = held{target, made, {entry.st_dev, entry.st_ino}, file};
 }
 
 bool held_temporaries::put_in_place(const std::filesystem::path& temporary, const std::filesystem::path& target,
                                     std::error_code& error) {
-    held taken;
-    {
-        const std::lock_guard lock(mutex_);
-        const auto found = held_.find(temporary);
-        if (found != held_.end()) {
-            taken = found->second;
-            held_.erase(found);
-        }
-    }
-    if (!taken.file) {
-        error = std::make_error_code(std::errc::no_such_file_or_directory);
-        return false;
-    }
-    const int fd = ::fileno(taken.file);
-    if (is_entry_of(taken.made, fd))
+    const held taken = take(temporary);
+    if (!taken.made.empty() && identity_of_entry(taken.made) == taken.identity)
         std::filesystem::rename(taken.made, target, error);
     else
         error = std::make_error_code(std::errc::no_such_file_or_directory);
-    if (error) remove_made({taken.made, fd});
     // Closed only once renamed: the lock goes with the last descriptor of the file.
-    std::fclose(taken.file);
+    if (error) remove_and_close(taken);
+    else if (taken.file) std::fclose(taken.file);
     return !error;
 }
 
-void held_temporaries::discard(const std::filesystem::path& temporary) {
-    held taken;
-    {
-        const std::lock_guard lock(mutex_);
-        const auto found = held_.find(temporary);
-        if (found == held_.end()) return;
-        taken = found->second;
-        held_.erase(found);
-    }
-    if (!taken.file) return;
-    remove_made({taken.made, ::fileno(taken.file)});
-    std::fclose(taken.file);
+void held_temporaries::discard(const std::filesystem::path& temporary) { remove_and_close(take(temporary)); }
+
+std::filesystem::path held_temporaries::made(const std::filesystem::path& temporary) {
+    const std::lock_guard lock(mutex_);
+    const auto found = held_.find(temporary);
+    return found == held_.end() ? std::filesystem::path() : found->second.made;
+}
+
+void held_temporaries::close(const std::filesystem::path& temporary) {
+    const std::lock_guard lock(mutex_);
+    const auto found = held_.find(temporary);
+    if (found == held_.end() || !found->second.file) return;
+    std::fclose(found->second.file);
+    found->second.file = nullptr;
+}
+
+void held_temporaries::let_go(const std::filesystem::path& temporary) {
+    const held taken = take(temporary);
+    if (taken.file) std::fclose(taken.file);
 }

@@ -2,11 +2,14 @@
 // Output files are written under a temporary name in the target's folder and renamed over the
 // target once complete: a failure leaves the old file (or none), never a partial one, and the
 // target may be an input of the same run until the very end.
+#include <sys/types.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -21,6 +24,19 @@ std::filesystem::path temporary_beside(const std::filesystem::path& target);
 // over the target: the caller names the target, since the temporary file is nothing the user
 // knows of. The temporary file is gone then.
 void write_replacing(const std::filesystem::path& target, const std::function<void(std::FILE*)>& write);
+
+// The entry a name bears on its disk, as lstat() tells it: the entry itself, never where a link leads.
+struct entry_identity {
+    dev_t device = 0;
+    ino_t inode = 0;
+    bool operator==(const entry_identity&) const = default;
+};
+std::optional<entry_identity> identity_of_entry(const std::filesystem::path& name);
+// Deleted only while the name still bears that entry: whatever has since come to bear it stays.
+void remove_entry_if(const std::filesystem::path& name, const entry_identity& entry);
+// Deleted under its lock, and only a plain file: never where a link of that name leads, nor while
+// anyone (a run writing it, on this machine or another of a shared disk) holds it locked.
+void remove_when_unlocked(const std::filesystem::path& file);
 
 // Temporaries that wait, once written, for the caller to put them in place, as pages drawn side by
 // side do for their turn in page order. Each is locked (flock) before it bears a name a clean-up
@@ -46,13 +62,24 @@ public:
     bool put_in_place(const std::filesystem::path& temporary, const std::filesystem::path& target,
                       std::error_code& error);
     void discard(const std::filesystem::path& temporary);
+    // Where write() made it: the name given, or another where that was taken; empty before it is
+    // made, and known from then on, while it is written too.
+    std::filesystem::path made(const std::filesystem::path& temporary);
+    // Closed, and unlocked with it, for a caller that may not hold so many files open; it is still
+    // this object's, deleted only while its name bears the file made.
+    void close(const std::filesystem::path& temporary);
+    // Closed and no longer this object's: left as it is, as when the process ends.
+    void let_go(const std::filesystem::path& temporary);
 
 private:
     struct held {
         std::filesystem::path target;
         std::filesystem::path made;  // where write() made it, once made
-        std::FILE* file = nullptr;   // open and locked, once made
+        entry_identity identity;     // of the file made, once made
+        std::FILE* file = nullptr;   // open and locked from when it is made until closed
     };
+    held take(const std::filesystem::path& temporary);
+    static void remove_and_close(const held& file);
     std::mutex mutex_;
     std::map<std::filesystem::path, held> held_;
 };

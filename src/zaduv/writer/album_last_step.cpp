@@ -26,7 +26,11 @@ namespace {
 const QString note_name = QStringLiteral(".zaduv_faces.journal");
 
 QJsonObject move_json(const face_move& move) {
-    return {{"aside", move.aside}, {"kept", move.kept}, {"replaces", move.replaces}};
+    return {{"aside", move.aside},
+            {"kept", move.kept},
+            {"replaces", move.replaces},
+            {"face_inode", QString::number(move.face_inode)},
+            {"replaced_inode", QString::number(move.replaced_inode)}};
 }
 
 QByteArray note_bytes(const last_step_note& note) {
@@ -63,8 +67,12 @@ std::optional<last_step_note> note_of(const QByteArray& bytes) {
     last_step_note note{faces->albums[0].pictures, {}, faces->albums[1].faces, json.value("all_in").toBool()};
     for (qsizetype index = 0; index < moves.size(); ++index) {
         const QJsonObject move = moves[index].toObject();
-        face_move read{move.value("aside").toString(), move.value("kept").toString(),
-                       move.value("replaces").toBool(), faces->albums[0].faces[std::size_t(index)]};
+        face_move read{move.value("aside").toString(),
+                       move.value("kept").toString(),
+                       move.value("replaces").toBool(),
+                       faces->albums[0].faces[std::size_t(index)],
+                       move.value("face_inode").toString().toULongLong(),
+                       move.value("replaced_inode").toString().toULongLong()};
         if (!path_in_folder(".", read.face.name) || !is_hidden_name_of(read.aside, read.face.name) ||
             !is_hidden_name_of(read.kept, read.face.name))
             return std::nullopt;
@@ -78,8 +86,21 @@ bool is_plain_file(const QString& path) {
     return ::lstat(QFile::encodeName(path).constData(), &entry) == 0 && S_ISREG(entry.st_mode);
 }
 
-void remove_plain_file(const QString& path) {
-    if (is_plain_file(path)) ::unlink(QFile::encodeName(path).constData());
+// A plain file, the one of that inode where it is known. By inode alone: another machine of a
+// shared disk that made it sees another device number.
+bool is_file_of(const QString& path, quint64 inode) {
+    struct stat entry {};
+    return ::lstat(QFile::encodeName(path).constData(), &entry) == 0 && S_ISREG(entry.st_mode) &&
+           (inode == 0 || entry.st_ino == inode);
+}
+
+// Where the file a face replaced waits: it bears `kept` only where it was set aside.
+bool is_replaced_file(const QString& path, const face_move& move) {
+    return move.replaces && is_file_of(path, move.replaced_inode);
+}
+
+void remove_if(const QString& path, bool ours) {
+    if (ours) ::unlink(QFile::encodeName(path).constData());
 }
 
 bool rename_over(const QString& from, const QString& to) {
@@ -94,12 +115,12 @@ bool undo_move(const QString& folder, const face_move& move) {
                   kept = dir.filePath(move.kept);
     if (!still_as_written(folder, move.face)) {
         // Not moved in; where the file it replaces was set aside already, it goes back.
-        return !is_plain_file(kept) || QFileInfo::exists(place) || rename_over(kept, place);
+        return !is_replaced_file(kept, move) || QFileInfo::exists(place) || rename_over(kept, place);
     }
-    if (is_plain_file(kept)) return rename_over(kept, place);
+    if (is_replaced_file(kept, move)) return rename_over(kept, place);
     if (!move.replaces) return ::unlink(QFile::encodeName(place).constData()) == 0;
     // Exchanged: the file it replaced bears the hidden name.
-    return is_plain_file(aside) && rename_over(aside, place);
+    return is_replaced_file(aside, move) && rename_over(aside, place);
 }
 
 // The names of the faces whose earlier files could not be put back.
@@ -114,8 +135,9 @@ QStringList undo_moves(const QString& folder, const last_step_note& note) {
 void remove_hidden_files(const QString& folder, const last_step_note& note) {
     const QDir dir(folder);
     for (const face_move& move : note.moves) {
-        remove_plain_file(dir.filePath(move.aside));
-        remove_plain_file(dir.filePath(move.kept));
+        const QString aside = dir.filePath(move.aside), kept = dir.filePath(move.kept);
+        remove_if(aside, is_file_of(aside, move.face_inode) || is_replaced_file(aside, move));
+        remove_if(kept, is_replaced_file(kept, move));
     }
 }
 
@@ -223,17 +245,6 @@ namespace {
 
 const QString list_prefix = QStringLiteral(".zaduv_faces.job-");
 
-// Removed under its lock, so that a file someone still holds stays.
-void remove_unheld(const QString& path) {
-    const QByteArray name = QFile::encodeName(path);
-    const int fd = ::open(name.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return;
-    struct stat entry {};
-    if (::fstat(fd, &entry) == 0 && S_ISREG(entry.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
-        ::unlink(name.constData());
-    ::close(fd);
-}
-
 }  // namespace
 
 job_hidden_files::job_hidden_files(const QString& folder) {
@@ -276,7 +287,7 @@ void remove_ended_jobs_files(const QString& folder) {
             const QString own = '.' + list.mid(list_prefix.size()).section('-', 0, 0) + '.';
             for (const QByteArray& line : file.readAll().split('\n'))
                 if (const QString name = QFile::decodeName(line); is_hidden_name(name) && name.contains(own))
-                    remove_unheld(dir.filePath(name));
+                    remove_when_unlocked(QFileInfo(dir.filePath(name)).filesystemFilePath());
             ::unlink(path.constData());
         }
         ::close(fd);

@@ -21,6 +21,11 @@ struct face_move {
     QString kept;
     bool replaces = false;  // a file bore the face's name when the note was written
     recorded_face face;
+    // The inodes of the face written aside and of the file it replaces, so that no clean-up takes
+    // what someone else put at a hidden name for either; 0 where unknown (a note of an earlier
+    // version), where any plain file there is taken for it.
+    quint64 face_inode = 0;
+    quint64 replaced_inode = 0;
 };
 
 // What a job's last step does, as its note holds it.

@@ -1,7 +1,7 @@
 #include "zaduv/writer/album_output_folder.h"
 
 #include <fcntl.h>
-#include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -22,16 +22,49 @@
 
 namespace {
 
+// A hidden name for the file a face replaces, which nothing bears yet: one someone put there is
+// passed over, as write_replacing() passes it over for a face.
+std::filesystem::path free_name_beside(const std::filesystem::path& face) {
+    std::filesystem::path name = temporary_beside(face);
+    for (int tries = 1; tries < 100 && identity_of_entry(name); ++tries) name = temporary_beside(face);
+    return name;
+}
+
+// Renamed where nothing bears the name `to`: what a user put there stays. A file system that
+// takes no such rename (a network share) is asked for a plain one once the name is found free.
+int set_aside_under(const char* from, const char* to) {
+    if (rename_face(from, to, RENAME_NOREPLACE) == 0) return 0;
+    if (errno != EINVAL && errno != ENOSYS) return -1;
+    struct stat entry {};
+    if (::lstat(to, &entry) == 0) {
+        errno = EEXIST;
+        return -1;
+    }
+    return rename_face(from, to, 0);
+}
+
 QString unable_to_move_in(const QString& face_path, int error) {
     return QStringLiteral("Unable to write ") + QDir::toNativeSeparators(face_path) + '\n' +
            QString::fromStdString(std::generic_category().message(error));
+}
+
+// How many faces a job holds open and locked while they wait to be moved in. A job of more faces
+// than a share of the open-file limit leaves the later ones closed, and so unlocked, once written,
+// rather than stop at "Too many open files": those a clean-up on another machine of a shared disk
+// could take for abandoned, where it cannot see that this process still runs.
+std::ptrdiff_t faces_to_hold() {
+    constexpr rlim_t most = 256;
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return most;
+    return static_cast<std::ptrdiff_t>(std::min(most, limit.rlim_cur / 4));
 }
 
 }  // namespace
 
 album_output_folder::album_output_folder(QString folder, std::function<bool(const QString&)> ask,
                                          std::function<bool(const QString&)> ask_defaulting_no)
-    : folder_(std::move(folder)), ask_(std::move(ask)), ask_defaulting_no_(std::move(ask_defaulting_no)) {}
+    : folder_(std::move(folder)), ask_(std::move(ask)), ask_defaulting_no_(std::move(ask_defaulting_no)),
+      most_held_(faces_to_hold()) {}
 
 album_output_folder::~album_output_folder() {
     for (aside_face& face : aside_) drop_aside(face);
@@ -190,20 +223,30 @@ QString album_output_folder::aside_path(const QString& face_path) {
     const auto earlier =
         std::find_if(aside_.begin(), aside_.end(), [&](const aside_face& face) { return face.face_path == face_path; });
     if (earlier != aside_.end()) {
+        if (earlier->held) --held_;
         drop_aside(*earlier);
         aside_.erase(earlier);
     }
     // Not while a job cut off before has the files it replaced waiting under such names.
     if (aside_.empty() && !QFileInfo(last_step_note_path(folder_)).exists())
         remove_abandoned_temporaries_of(QFileInfo(folder_), face_names());
-    const auto hidden_name = [&] {
-        return QString::fromStdString(temporary_beside(QFileInfo(face_path).filesystemFilePath()).string());
-    };
-    const QString aside = hidden_name();
-    aside_.push_back({face_path, aside, hidden_name(), -1});
+    const std::filesystem::path temporary = faces_.beside(QFileInfo(face_path).filesystemFilePath());
+    const QString aside = QString::fromStdString(temporary.string());
+    const QString kept = QString::fromStdString(free_name_beside(QFileInfo(face_path).filesystemFilePath()).string());
+    aside_.push_back({face_path, temporary, aside, kept});
     if (!hidden_files_) hidden_files_.emplace(folder_);
-    hidden_files_->add({QFileInfo(aside).fileName(), QFileInfo(aside_.back().kept).fileName()});
     return aside;
+}
+
+// Listed once made, and only under the name it was made under: a name it could not take is
+// someone else's, which no clean-up of this job's files may take. The file it replaces, should it
+// wait under `kept`, is known by the note of the last step, which a clean-up settles first.
+void album_output_folder::write_aside(const std::filesystem::path& aside,
+                                      const std::function<void(std::FILE*)>& write) {
+    faces_.write(aside, [&](std::FILE* file) {
+        hidden_files_->add({QString::fromStdString(faces_.made(aside).filename().string())});
+        write(file);
+    });
 }
 
 // The faces this job writes: a run that ended before moving them in left temporaries of these.
@@ -214,22 +257,29 @@ QStringList album_output_folder::face_names() const {
 }
 
 void album_output_folder::written_aside(const QString& face_path) {
-    // A job of very many faces leaves the later ones unlocked rather than run out of open files.
-    constexpr std::ptrdiff_t most_locked = 256;
-    const std::ptrdiff_t locked =
-        std::count_if(aside_.begin(), aside_.end(), [](const aside_face& face) { return face.lock >= 0; });
     for (aside_face& face : aside_) {
-        if (face.face_path != face_path || locked >= most_locked) continue;
-        face.lock = ::open(QFile::encodeName(face.aside).constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        if (face.lock >= 0) ::flock(face.lock, LOCK_EX | LOCK_NB);
+        if (face.face_path != face_path || face.held) continue;
+        const QString made = QString::fromStdString(faces_.made(face.temporary).string());
+        if (made.isEmpty()) continue;
+        face.aside = made;
+        if (held_ < most_held_) {
+            face.held = true;
+            ++held_;
+        } else {
+            faces_.close(face.temporary);
+        }
     }
 }
 
-void album_output_folder::drop_aside(aside_face& face) {
-    if (!face.aside.isEmpty()) QFile::remove(face.aside);
-    if (!face.kept.isEmpty()) QFile::remove(face.kept);
-    if (face.lock >= 0) ::close(face.lock);
-    face.lock = -1;
+// Only the face, while its hidden name bears it: once exchanged in, that name bears the file it
+// replaced, which stays until every face is in, and for good where they could not all be.
+void album_output_folder::drop_aside(const aside_face& face) { faces_.discard(face.temporary); }
+
+// Once every face is in: the file the face replaced, where it waits, and nothing else of that name.
+void album_output_folder::remove_replaced(const aside_face& face) {
+    if (!face.replaced) return;
+    for (const QString& name : {face.aside, face.kept})
+        if (!name.isEmpty()) remove_entry_if(QFileInfo(name).filesystemFilePath(), *face.replaced);
 }
 
 // 0 once the face bears its name, else the system's reason.
@@ -238,13 +288,14 @@ int album_output_folder::move_in(aside_face& face) {
                      kept = QFile::encodeName(face.kept);
     if (rename_face(aside.constData(), place.constData(), RENAME_EXCHANGE) == 0) {
         face.moved_in = aside_face::moved::exchanged;
+        face.replaced = identity_of_entry(aside.constData());
         return 0;
     }
     const int refused = errno;
     if (refused != ENOENT && refused != EINVAL && refused != ENOSYS && refused != EOPNOTSUPP) return refused;
     // Nothing bears its name yet, or a file system that cannot exchange two files: there the file
     // replaced is set aside first, so that it can be put back as an exchanged one is.
-    const bool set_aside = refused != ENOENT && rename_face(place.constData(), kept.constData(), 0) == 0;
+    const bool set_aside = refused != ENOENT && set_aside_under(place.constData(), kept.constData()) == 0;
     if (!set_aside && refused != ENOENT && errno != ENOENT) return errno;
     if (rename_face(aside.constData(), place.constData(), 0) != 0) {
         const int error = errno;
@@ -253,6 +304,7 @@ int album_output_folder::move_in(aside_face& face) {
         return error;
     }
     face.moved_in = set_aside ? aside_face::moved::set_aside : aside_face::moved::renamed;
+    if (set_aside) face.replaced = identity_of_entry(kept.constData());
     return 0;
 }
 
@@ -345,7 +397,10 @@ std::optional<QString> album_output_folder::put_in_place() {
             written.push_back(fingerprint_face(face.aside, name, keys_on_face_[name]));
         }
         if (std::optional<QString> problem = move_all_in(written)) return problem;
-        for (aside_face& face : aside_) drop_aside(face);  // the file it replaced
+        for (const aside_face& face : aside_) {
+            remove_replaced(face);
+            drop_aside(face);
+        }
         aside_.clear();
         remove_earlier_faces();
         merge_record(std::move(written));
@@ -367,8 +422,11 @@ std::optional<QString> album_output_folder::move_all_in(const std::vector<record
     last_step_note note{album_pictures_, {}, earlier_to_remove_, false};
     for (std::size_t face = 0; face < aside_.size(); ++face) {
         const QFileInfo place(aside_[face].face_path);
+        const std::optional<entry_identity> made = identity_of_entry(QFileInfo(aside_[face].aside).filesystemFilePath());
+        const std::optional<entry_identity> replaced = identity_of_entry(place.filesystemFilePath());
         note.moves.push_back({QFileInfo(aside_[face].aside).fileName(), QFileInfo(aside_[face].kept).fileName(),
-                              place.exists() || place.isSymLink(), written[face]});
+                              replaced.has_value(), written[face], made ? made->inode : 0,
+                              replaced ? replaced->inode : 0});
     }
     if (const QString problem = write_last_step_note(folder_, note); !problem.isEmpty()) return problem;
     step_done();
@@ -398,11 +456,7 @@ std::optional<QString> album_output_folder::move_all_back(std::size_t moved, con
 
 // Every file as it is and every lock released, as when the job's process ends.
 void album_output_folder::abandon() {
-    for (aside_face& face : aside_) {
-        face.aside.clear();
-        face.kept.clear();
-        drop_aside(face);
-    }
+    for (const aside_face& face : aside_) faces_.let_go(face.temporary);
     aside_.clear();
     if (hidden_files_) hidden_files_->abandon();
     record_lock_.reset();

@@ -9,12 +9,15 @@
 // into it meanwhile.
 #include <QString>
 #include <QStringList>
+#include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <vector>
 
+#include "pdf/replace_file.h"
 #include "zaduv/writer/album_face_record.h"
 #include "zaduv/writer/album_last_step.h"
 
@@ -48,8 +51,11 @@ public:
     // answered "No" to writing over files: the job ends.
     bool prepare(const album_faces_to_write& job);
 
-    // Where the face whose place is `face_path` is written while the job runs.
+    // The name by which the face whose place is `face_path` is written while the job runs.
     QString aside_path(const QString& face_path);
+    // Writes the face of that name as write_replacing() writes a file, as a new hidden file of
+    // its own, locked before it bears a name: where its name is taken it takes another.
+    void write_aside(const std::filesystem::path& aside, const std::function<void(std::FILE*)>& write);
     // The face written aside for `face_path` is complete.
     void written_aside(const QString& face_path);
 
@@ -74,9 +80,13 @@ public:
 private:
     struct aside_face {
         QString face_path;
-        QString aside;
+        std::filesystem::path temporary;  // the face's name in `faces_`
+        QString aside;  // where it was written: `temporary`, or another name where that was taken
         QString kept;  // where the file it replaces waits where the folder cannot exchange two files
-        int lock = -1;  // held so that no run on another machine takes it for abandoned
+        bool held = false;  // open and locked, so that no run on another machine takes it for abandoned
+        // The file it replaces, once moved to `aside` or `kept`: deleted there once every face is
+        // in, and only while the name bears it.
+        std::optional<entry_identity> replaced;
         // Moved in by exchange with the file it replaces, which then bears the hidden name until
         // every face is in; renamed where nothing bore its name; or renamed once the file it
         // replaces was set aside under `kept`.
@@ -92,7 +102,8 @@ private:
     void find_albums_sharing_photos(const album_face_record& record, std::optional<std::size_t> ours);
     void remove_earlier_faces();
     void merge_record(std::vector<recorded_face> written);
-    void drop_aside(aside_face& face);
+    void drop_aside(const aside_face& face);
+    static void remove_replaced(const aside_face& face);
     void lock_record(bool make);
     std::optional<QString> move_all_in(const std::vector<recorded_face>& written);
     std::optional<QString> move_all_back(std::size_t moved, const QString& problem);
@@ -121,4 +132,7 @@ private:
     std::function<void(const QString&)> status_;
     std::unique_ptr<face_record_lock> record_lock_;
     std::optional<job_hidden_files> hidden_files_;  // made with the first face written aside
+    held_temporaries faces_;  // after hidden_files_: deleted before their list
+    std::ptrdiff_t most_held_ = 0;
+    std::ptrdiff_t held_ = 0;
 };

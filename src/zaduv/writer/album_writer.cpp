@@ -381,7 +381,12 @@ void album_writer::state::begin_document(const QString& path) {
     result.pdf_out = path;
     document_pages.clear();
     const QString written_to = face_folder ? face_folder->aside_path(path) : path;
-    if (!engine.create_new_pdf(std::filesystem::path(written_to.toStdString())))
+    document_writer writer;
+    if (face_folder)
+        writer = [folder = &*face_folder](const std::filesystem::path& aside, const std::function<void(std::FILE*)>& write) {
+            folder->write_aside(aside, write);
+        };
+    if (!engine.create_new_pdf(std::filesystem::path(written_to.toStdString()), std::move(writer)))
         throw engine_stop(QStringLiteral("Unable to create ") + path);
     document_open = true;
 }

@@ -5,6 +5,7 @@
 // every entry of the folder, hidden ones too, byte for byte.
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,6 +18,7 @@
 #include "album_face_folder_fixture.h"
 #include "common/folder_contents.h"
 #include "pdf/pdf_engine.h"
+#include "pdf/replace_file.h"
 #include "widgets/job_runner.h"
 #include "zaduv/window/album_job_from_window.h"
 #include "zaduv/writer/album_last_step.h"
@@ -199,6 +201,56 @@ TEST_F(album_cut_off, a_job_cut_off_at_any_step_of_its_end_is_undone_or_complete
     folder_state expected = expected_undone;
     expected.insert(look_alike.mid(1), "the user's own");
     EXPECT_EQ(contents_of(out), expected);
+}
+
+// Someone's hard links to a file of theirs at the hidden names the edited album's faces would be
+// written under, and those under which the files they replace would wait: the job cut off before
+// and after every face is in is undone or completed by the next job into the folder, which takes
+// none of those links for a file of the cut-off job's; in a folder that cannot exchange two files
+// the job completes, each file replaced set aside under a name of its own.
+TEST_F(album_cut_off, a_link_at_a_hidden_name_of_a_cut_off_job_stays) {
+    first_album_then_its_edit();
+    ASSERT_EQ(run_edited().status, "END");
+    run_second();
+    const folder_state expected_completed = contents_of(out);
+    restore(before);
+    run_second();
+    const folder_state expected_undone = contents_of(out);
+    const QByteArray mine = QFile::encodeName(path("mine.txt"));
+    write_file(path("mine.txt"), "the customer's own notes.\n");
+    // Cut off once the note is written, or once it says every face is in; 0 where it is not cut
+    // off but the folder refuses to exchange files.
+    for (const int step : {1, 5, 0}) {
+        SCOPED_TRACE(step);
+        restore(before);
+        const std::string probe = temporary_beside((out + "/probe").toStdString()).filename().string();
+        const qulonglong next = QString::fromStdString(probe).section('.', -2, -2).toULongLong() + 1;
+        QStringList links;
+        for (const QString face : {"01 p1.pdf", "02 p3.pdf", "03 p4.pdf"})
+            for (qulonglong count = next; count < next + 12; ++count) {
+                links << QString(".%1.%2.%3.part").arg(face).arg(::getpid()).arg(count);
+                ASSERT_EQ(::link(mine.constData(), QFile::encodeName(out + "/" + links.back()).constData()), 0);
+            }
+        int done = 0;
+        album_last_step_test::cut_off = [&] { return ++done == step; };
+        if (step == 0)
+            album_last_step_test::rename = [](const char* from, const char* to, unsigned flags) {
+                if (!(flags & RENAME_EXCHANGE)) return ::renameat2(AT_FDCWD, from, AT_FDCWD, to, flags);
+                errno = EINVAL;
+                return -1;
+            };
+        EXPECT_EQ(run_edited().status, step == 0 ? "END" : "ERROR");
+        album_last_step_test::cut_off = {};
+        album_last_step_test::rename = {};
+        run_second();
+        folder_state expected = step == 1 ? expected_undone : expected_completed;
+        for (const QString& link : links) expected.insert(link, "the customer's own notes.\n");
+        EXPECT_EQ(contents_of(out), expected);
+        struct stat own {};
+        ASSERT_EQ(::stat(mine.constData(), &own), 0);
+        EXPECT_EQ(own.st_nlink, 1 + links.size());
+        for (const QString& link : links) ASSERT_TRUE(QFile::remove(out + "/" + link));
+    }
 }
 
 // A folder that cannot exchange two files (many network shares): each file replaced is set aside

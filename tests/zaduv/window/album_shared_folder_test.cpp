@@ -16,12 +16,16 @@
 #include <QSignalSpy>
 #include <atomic>
 #include <csignal>
+#include <memory>
 #include <optional>
 
 #include "album_face_folder_fixture.h"
+#include "common/fifo_watch.h"
 #include "common/file_size_limit.h"
+#include "common/open_file_limit.h"
 #include "common/read_only_folder.h"
 #include "pdf/pdf_engine.h"
+#include "pdf/replace_file.h"
 #include "widgets/job_runner.h"
 #include "zaduv/window/album_job_from_window.h"
 #include "zaduv/writer/album_writer.h"
@@ -834,3 +838,68 @@ TEST_F(album_shared_folder, the_album_run_twice_leaves_the_folder_as_the_first_r
 }
 
 }  // namespace
+
+// A user's hard link to a file of theirs, a symbolic link to it and a pipe at the hidden names the
+// first faces would be written under, and the names after them: each face takes a name of its
+// own, the job completes with every face whole, and what the user put there stays as it was.
+TEST_F(album_shared_folder, what_a_user_put_at_a_faces_hidden_name_stays) {
+    new_album(photos("card", "p", {1, 2, 3, 4}));
+    const QByteArray mine = QFile::encodeName(path("mine.txt"));
+    write_file(path("mine.txt"), "the customer's own notes.\n");
+    const std::string probe = temporary_beside((out + "/probe").toStdString()).filename().string();
+    const qulonglong next = QString::fromStdString(probe).section('.', -2, -2).toULongLong() + 1;
+    std::vector<std::unique_ptr<fifo_watch>> pipes;
+    const QStringList first_faces = {"01 p1.pdf", "02 p2.pdf", "03 p3.pdf"};
+    for (qsizetype face = 0; face < first_faces.size(); ++face)
+        for (qulonglong count = next; count < next + 9; ++count) {
+            const QByteArray name =
+                QFile::encodeName(out + QString("/.%1.%2.%3.part").arg(first_faces[face]).arg(::getpid()).arg(count));
+            switch ((count + face) % 3) {
+                case 0: ASSERT_EQ(::link(mine.constData(), name.constData()), 0); break;
+                case 1: ASSERT_EQ(::symlink(mine.constData(), name.constData()), 0); break;
+                default:
+                    ASSERT_EQ(::mkfifo(name.constData(), 0644), 0);
+                    pipes.push_back(std::make_unique<fifo_watch>(QFile::decodeName(name)));
+                    ASSERT_TRUE(pipes.back()->holds());
+            }
+        }
+    const std::map<QString, QString> before = everything();
+    run();
+    EXPECT_EQ(messages(), "4 PDFs created.");
+    EXPECT_EQ(faces(), face_files({{"01 p1.pdf", {1}}, {"02 p2.pdf", {2}}, {"03 p3.pdf", {3}}, {"04 p4.pdf", {4}}}));
+    for (const std::unique_ptr<fifo_watch>& pipe : pipes) EXPECT_FALSE(pipe->was_read());
+    std::map<QString, QString> users = everything();
+    std::erase_if(users, [](const auto& entry) { return !entry.first.endsWith(".part"); });
+    EXPECT_EQ(users, before);
+    struct stat linked {}, own {};
+    ASSERT_EQ(::stat(mine.constData(), &own), 0);
+    EXPECT_EQ(own.st_nlink, 1 + before.size() / 3);
+    for (const auto& [name, what] : before)
+        if (::lstat(QFile::encodeName(out + "/" + name).constData(), &linked) == 0 && S_ISREG(linked.st_mode))
+            EXPECT_EQ(linked.st_ino, own.st_ino) << name.toStdString();
+}
+
+// A job of more faces than it may hold open at once under the open-file limit of a desktop
+// session completes, every face whole with its one picture.
+TEST_F(album_shared_folder, a_job_of_more_faces_than_it_may_hold_open_completes) {
+    constexpr int count = 64;
+    QList<int> numbers;
+    QStringList expected;
+    for (int k = 1; k <= count; ++k) {
+        numbers << k;
+        expected << QString("%1 p%2.pdf").arg(k, 2, 10, QChar('0')).arg(k);
+    }
+    new_album(photos("card", "p", numbers));
+    open_file_limit limit;
+    ASSERT_TRUE(limit.set(64));
+    run();
+    EXPECT_EQ(messages(), QString("%1 PDFs created.").arg(count));
+    const face_files written = faces();
+    QStringList names;
+    for (const auto& [name, pictures] : written) {
+        names << name;
+        EXPECT_EQ(pictures.size(), 1) << name.toStdString();
+    }
+    expected.sort();
+    EXPECT_EQ(names, expected);
+}
