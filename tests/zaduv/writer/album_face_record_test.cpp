@@ -95,16 +95,27 @@ TEST(album_face_record, the_lock_another_account_made_is_held_all_the_same) {
     EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
+// A folder whose record another job holds, by a lock of its own on the lock file.
+struct record_held_by_another_job {
+    const pdf_test::scratch_folder scratch;
+    const QString folder = QString::fromStdString(scratch.path.string());
+    const QByteArray lock = QFile::encodeName(folder + "/.zaduv_faces.lock");
+    int holder = ::open(lock.constData(), O_RDWR | O_CREAT, 0666);
+    record_held_by_another_job() { EXPECT_EQ(::flock(holder, LOCK_EX), 0); }
+    ~record_held_by_another_job() { release(); }
+    void release() {
+        if (holder >= 0) ::close(holder);
+        holder = -1;
+    }
+};
+
 // Another job holds the record while this one waits for it: the wait can be given up, and when
 // the lock file is replaced meanwhile, the lock taken is the one of the file at the lock's name,
 // which a third job locking that file finds taken.
 TEST(album_face_record, a_job_waiting_for_the_lock_can_stop_and_takes_the_file_at_its_name) {
-    const pdf_test::scratch_folder scratch;
-    const QString folder = QString::fromStdString(scratch.path.string());
-    const QByteArray lock = QFile::encodeName(folder + "/.zaduv_faces.lock");
-    const int other_job = ::open(lock.constData(), O_RDWR | O_CREAT, 0666);
-    ASSERT_GE(other_job, 0);
-    ASSERT_EQ(::flock(other_job, LOCK_EX), 0);
+    record_held_by_another_job other_job;
+    const QString& folder = other_job.folder;
+    const QByteArray& lock = other_job.lock;
     {
         int waited = 0;
         const face_record_lock given_up(folder, true, [] { return true; }, [&] { ++waited; });
@@ -126,7 +137,7 @@ TEST(album_face_record, a_job_waiting_for_the_lock_can_stop_and_takes_the_file_a
     const QByteArray replacement = QFile::encodeName(folder + "/new lock");
     ::close(::open(replacement.constData(), O_RDWR | O_CREAT, 0666));
     ASSERT_EQ(::rename(replacement.constData(), lock.constData()), 0);
-    ::close(other_job);
+    other_job.release();
     waiting.join();
     ASSERT_TRUE(taken->held());
     const int third_job = ::open(lock.constData(), O_RDWR);
@@ -144,12 +155,9 @@ TEST(album_face_record, a_job_waiting_for_the_lock_can_stop_and_takes_the_file_a
 TEST(album_face_record, a_job_waits_for_the_holder_whatever_becomes_of_its_lock_file) {
     for (const bool replaced : {false, true}) {
         SCOPED_TRACE(replaced ? "replaced" : "deleted");
-        const pdf_test::scratch_folder scratch;
-        const QString folder = QString::fromStdString(scratch.path.string());
-        const QByteArray lock = QFile::encodeName(folder + "/.zaduv_faces.lock");
-        const int holder = ::open(lock.constData(), O_RDWR | O_CREAT, 0666);
-        ASSERT_GE(holder, 0);
-        ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+        record_held_by_another_job holder;
+        const QString& folder = holder.folder;
+        const QByteArray& lock = holder.lock;
         std::atomic<int> looks{0};
         std::atomic<bool> returned{false};
         std::optional<face_record_lock> taken;
@@ -172,7 +180,7 @@ TEST(album_face_record, a_job_waits_for_the_holder_whatever_becomes_of_its_lock_
         const int seen = looks;
         while (looks < seen + 2 && !returned) std::this_thread::yield();
         EXPECT_FALSE(returned) << "the lock was taken while the job holding the record still ran";
-        ::close(holder);
+        holder.release();
         waiting.join();
         ASSERT_TRUE(taken->held());
         const int another_job = ::open(lock.constData(), O_RDWR);
