@@ -37,11 +37,15 @@ struct made_file {
     int fd = -1;
 };
 
+}  // namespace
+
 bool is_entry_of(const std::filesystem::path& path, int fd) {
     struct stat named {}, opened {};
     return ::lstat(path.c_str(), &named) == 0 && ::fstat(fd, &opened) == 0 && named.st_dev == opened.st_dev &&
            named.st_ino == opened.st_ino;
 }
+
+namespace {
 
 // Only the entry this run made: whatever has since come to bear its name stays.
 void remove_made(const made_file& made) {

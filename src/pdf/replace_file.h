@@ -32,6 +32,8 @@ struct entry_identity {
     bool operator==(const entry_identity&) const = default;
 };
 std::optional<entry_identity> identity_of_entry(const std::filesystem::path& name);
+// Whether the name bears the file open as `fd`, a link of that name not followed.
+bool is_entry_of(const std::filesystem::path& name, int fd);
 // Deleted only while the name still bears that entry: whatever has since come to bear it stays.
 void remove_entry_if(const std::filesystem::path& name, const entry_identity& entry);
 // Deleted under its lock, and only a plain file: never where a link of that name leads, nor while

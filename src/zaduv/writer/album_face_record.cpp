@@ -163,7 +163,11 @@ QString write_face_record(const QString& folder, const album_face_record& record
     const QString path = face_record_path(folder);
     if (const std::optional<mode_t> type = entry_type(path); type && *type != S_IFREG)
         return unable_to_write(path, QStringLiteral("Something other than a file has its name."));
-    const QByteArray bytes = QJsonDocument(face_record_json(record)).toJson();
+    return write_json_replacing(path, face_record_json(record));
+}
+
+QString write_json_replacing(const QString& path, const QJsonObject& json) {
+    const QByteArray bytes = QJsonDocument(json).toJson();
     try {
         write_replacing(QFileInfo(path).filesystemFilePath(), [&](std::FILE* file) {
             if (std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), file) != std::size_t(bytes.size()))
@@ -201,14 +205,6 @@ int open_lock_file(const QByteArray& path, bool make) {
     return fd;
 }
 
-// The file locked is still the plain file at the lock's name: one deleted or replaced while it
-// was waited for locks nothing another job can see.
-bool is_at_name(int fd, const QByteArray& path) {
-    struct stat opened {}, named {};
-    return ::fstat(fd, &opened) == 0 && ::lstat(path.constData(), &named) == 0 && S_ISREG(named.st_mode) &&
-           opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
-}
-
 }  // namespace
 
 face_record_lock::face_record_lock(const QString& folder, bool make, const std::function<bool()>& cancelled,
@@ -234,7 +230,8 @@ face_record_lock::face_record_lock(const QString& folder, bool make, const std::
             }
             ::poll(nullptr, 0, look_every_ms);
         }
-        if (is_at_name(fd, path_)) {
+        // One deleted or replaced while it was waited for locks nothing another job can see.
+        if (is_entry_of(path_.constData(), fd)) {
             fd_ = fd;
             return;
         }
@@ -242,7 +239,7 @@ face_record_lock::face_record_lock(const QString& folder, bool make, const std::
     }
 }
 
-bool face_record_lock::still_at_name() const { return fd_ >= 0 && is_at_name(fd_, path_); }
+bool face_record_lock::still_at_name() const { return fd_ >= 0 && is_entry_of(path_.constData(), fd_); }
 
 face_record_lock::~face_record_lock() {
     if (fd_ >= 0) ::close(fd_);

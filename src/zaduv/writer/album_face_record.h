@@ -55,6 +55,10 @@ std::optional<album_face_record> face_record_from_json(const QJsonValue& json);
 // why it failed, empty when done.
 QString write_face_record(const QString& folder, const album_face_record& record);
 
+// The bytes of `json` written to a temporary file and renamed over `path`; why it failed, empty
+// when done.
+QString write_json_replacing(const QString& path, const QJsonObject& json);
+
 // A damaged record renamed aside to a hidden name of its own beside it, never over another file:
 // kept for whoever wants to look at it, and out of the way of the next record. Why it failed,
 // empty when done.

@@ -13,9 +13,7 @@
 #include <QJsonObject>
 #include <QSet>
 #include <atomic>
-#include <cerrno>
 #include <cstdio>
-#include <system_error>
 
 #include "pdf/replace_file.h"
 #include "shared/output_folder.h"
@@ -33,15 +31,14 @@ QJsonObject move_json(const face_move& move) {
             {"replaced_inode", QString::number(move.replaced_inode)}};
 }
 
-QByteArray note_bytes(const last_step_note& note) {
+QJsonObject note_json(const last_step_note& note) {
     album_face_record faces{{{note.pictures, {}}, {{}, note.earlier}}};
     QJsonArray moves;
     for (const face_move& move : note.moves) {
         faces.albums[0].faces.push_back(move.face);
         moves.append(move_json(move));
     }
-    return QJsonDocument(QJsonObject{{"faces", face_record_json(faces)}, {"moves", moves}, {"all_in", note.all_in}})
-        .toJson();
+    return {{"faces", face_record_json(faces)}, {"moves", moves}, {"all_in", note.all_in}};
 }
 
 // A hidden name in the folder, as a job gives its faces and the files they replace; never a name
@@ -79,11 +76,6 @@ std::optional<last_step_note> note_of(const QByteArray& bytes) {
         note.moves.push_back(std::move(read));
     }
     return note;
-}
-
-bool is_plain_file(const QString& path) {
-    struct stat entry {};
-    return ::lstat(QFile::encodeName(path).constData(), &entry) == 0 && S_ISREG(entry.st_mode);
 }
 
 // A plain file, the one of that inode where it is known. By inode alone: another machine of a
@@ -158,17 +150,7 @@ QString complete_moves(const QString& folder, const last_step_note& note) {
 QString last_step_note_path(const QString& folder) { return QDir(folder).filePath(note_name); }
 
 QString write_last_step_note(const QString& folder, const last_step_note& note) {
-    const QByteArray bytes = note_bytes(note);
-    try {
-        write_replacing(QFileInfo(last_step_note_path(folder)).filesystemFilePath(), [&](std::FILE* file) {
-            if (std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), file) != std::size_t(bytes.size()))
-                throw std::system_error(errno, std::generic_category());
-        });
-    } catch (const std::system_error& error) {
-        return QStringLiteral("Unable to write ") + QDir::toNativeSeparators(last_step_note_path(folder)) + '\n' +
-               QString::fromStdString(error.code().message());
-    }
-    return {};
+    return write_json_replacing(last_step_note_path(folder), note_json(note));
 }
 
 void remove_faces_still_as_written(const QString& folder, const std::vector<recorded_face>& faces,
@@ -219,7 +201,7 @@ interrupted_job finish_interrupted_job(const QString& folder) {
     // A record or a note cut off while it was written, once its writer has ended.
     remove_abandoned_temporaries_of(QFileInfo(folder), {QFileInfo(face_record_path(folder)).fileName(), note_name});
     const QString path = last_step_note_path(folder);
-    if (!is_plain_file(path)) return {};
+    if (!is_file_of(path, 0)) return {};
     QFile file(path);
     // A note that cannot be read is left for whoever wants to look at it.
     std::optional<last_step_note> note = file.open(QIODevice::ReadOnly) ? note_of(file.readAll()) : std::nullopt;
