@@ -78,11 +78,23 @@ std::filesystem::path first_free_name(std::filesystem::path name, const std::fil
     throw_system_reason(EEXIST);
 }
 
+int open_unnamed_in(const char* folder, int flags, mode_t mode) {
+    if (folder_calls_test::open_unnamed) return folder_calls_test::open_unnamed(folder, flags, mode);
+    return ::open(folder, flags, mode);
+}
+
+int link_entry(const char* from, const char* to) {
+    if (folder_calls_test::link) return folder_calls_test::link(from, to);
+    return ::link(from, to);
+}
+
+bool refused_by_folder(int error) { return error == EINVAL || error == ENOSYS || error == EOPNOTSUPP || error == EPERM; }
+
 // Made without a name, locked, then linked under the first free name: no one sees it unlocked.
 // Nothing where the file system makes no unnamed files, or no name leads to one (no /proc).
 std::optional<made_file> make_unnamed_then_link(const std::filesystem::path& name, const std::filesystem::path& target) {
     if (::access("/proc/self/fd", X_OK) != 0) return std::nullopt;
-    const int fd = ::open(folder_of(name).c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
+    const int fd = open_unnamed_in(folder_of(name).c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
     if (fd < 0) {
         if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL) return std::nullopt;
         throw_system_reason(errno);
@@ -120,9 +132,7 @@ made_file make_aside_then_rename(const std::filesystem::path& name, const std::f
     try {
         if (const int error = lock_error(fd)) throw_system_reason(error);
         std::filesystem::path renamed = first_free_name(name, target, "", [&](const std::filesystem::path& free) {
-            if (::renameat2(AT_FDCWD, aside.c_str(), AT_FDCWD, free.c_str(), RENAME_NOREPLACE) == 0) return true;
-            if (errno != EINVAL && errno != ENOSYS) return false;
-            return ::link(aside.c_str(), free.c_str()) == 0 && ::unlink(aside.c_str()) == 0;
+            return rename_without_replacing(aside.c_str(), free.c_str()) == 0;
         });
         return made_file{std::move(renamed), fd};
     } catch (...) {
@@ -203,6 +213,28 @@ bool is_temporary_of(const temporary_name& temporary, const std::vector<std::str
 bool has_ended(pid_t pid) { return pid > 0 && pid != ::getpid() && ::kill(pid, 0) != 0 && errno == ESRCH; }
 
 }  // namespace
+
+int rename_entry(const char* from, const char* to, unsigned flags) {
+    if (folder_calls_test::rename) return folder_calls_test::rename(from, to, flags);
+    return ::renameat2(AT_FDCWD, from, AT_FDCWD, to, flags);
+}
+
+int rename_without_replacing(const char* from, const char* to) {
+    if (rename_entry(from, to, RENAME_NOREPLACE) == 0) return 0;
+    if (!refused_by_folder(errno)) return -1;
+    if (link_entry(from, to) == 0) {
+        if (::unlink(from) == 0) return 0;
+        const int error = errno;
+        ::unlink(to);
+        errno = error;
+        return -1;
+    }
+    if (!refused_by_folder(errno)) return -1;
+    struct stat entry {};
+    if (::lstat(to, &entry) == 0) errno = EEXIST;
+    if (errno != ENOENT) return -1;
+    return rename_entry(from, to, 0);
+}
 
 std::optional<entry_identity> identity_of_entry(const std::filesystem::path& name) {
     struct stat entry {};

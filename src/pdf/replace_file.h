@@ -86,6 +86,25 @@ private:
     std::map<std::filesystem::path, held> held_;
 };
 
+// renameat2() of two names in the current folder, or a test's stand-in for it.
+int rename_entry(const char* from, const char* to, unsigned flags);
+
+// `from` renamed to `to` only where nothing bears `to`, which then stays as it is: 0, or -1 with
+// errno (EEXIST where something bears `to`). A folder that refuses such a rename (a network share)
+// is asked for a second name of the file, which it refuses where one is; a folder that makes no
+// second names either (an exFAT stick or a cloud drive mounted through FUSE) for a plain rename
+// once `to` is found free, which leaves a moment in which another writer's new file of that name
+// would be replaced.
+int rename_without_replacing(const char* from, const char* to);
+
+// For tests only: stand-ins for the calls a folder may refuse, so that a test can stand for one
+// that does (an exFAT stick mounted through FUSE refuses all three).
+namespace folder_calls_test {
+inline std::function<int(const char* from, const char* to, unsigned flags)> rename;  // renameat2()
+inline std::function<int(const char* from, const char* to)> link;                   // link()
+inline std::function<int(const char* folder, int flags, mode_t mode)> open_unnamed; // open(O_TMPFILE)
+}  // namespace folder_calls_test
+
 // The temporaries that runs of this program left in `folder` when they ended before renaming them
 // (killed, a power cut), for files of these names only: the output a run writes there, never what
 // a user or another program keeps in the folder under a like name. One is taken only on full

@@ -2,7 +2,11 @@
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include <fstream>
 
@@ -171,6 +175,49 @@ TEST_F(documents, a_temporary_given_up_deletes_only_what_it_made) {
     { std::ofstream(dir_ / made.front()) << "someone else's"; }
     held.discard(temporary);
     EXPECT_EQ(read_file(dir_ / made.front()), "someone else's");
+}
+
+// A folder that takes no rename keeping its target (a network share), nor second names of a file
+// (an exFAT stick on FUSE): a file is still renamed where its new name is free, and never over
+// what bears that name.
+TEST_F(documents, a_rename_keeping_its_target_is_done_on_every_folder) {
+    struct Case {
+        const char* folder;
+        bool refuses_rename_keeping_target;
+        bool refuses_links;
+    };
+    const Case cases[] = {
+        {"an ordinary disk", false, false},
+        {"a network share", true, false},
+        {"an exFAT stick", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder);
+        folder_calls_test::rename = [&](const char* from, const char* to, unsigned flags) {
+            if (c.refuses_rename_keeping_target && flags) {
+                errno = EINVAL;
+                return -1;
+            }
+            return ::renameat2(AT_FDCWD, from, AT_FDCWD, to, flags);
+        };
+        folder_calls_test::link = [&](const char* from, const char* to) {
+            if (!c.refuses_links) return ::link(from, to);
+            errno = EPERM;
+            return -1;
+        };
+        { std::ofstream(file("new")) << "new"; }
+        { std::ofstream(file("taken")) << "someone's"; }
+        EXPECT_EQ(rename_without_replacing(file("new").c_str(), file("taken").c_str()), -1);
+        EXPECT_EQ(errno, EEXIST);
+        EXPECT_EQ(rename_without_replacing(file("new").c_str(), file("free").c_str()), 0);
+        folder_calls_test::rename = {};
+        folder_calls_test::link = {};
+        EXPECT_EQ(read_file(file("taken")), "someone's");
+        EXPECT_EQ(read_file(file("free")), "new");
+        EXPECT_EQ(folder_entries(dir_).size(), 2u);
+        std::filesystem::remove(file("taken"));
+        std::filesystem::remove(file("free"));
+    }
 }
 
 TEST_F(documents, an_in_memory_document_writes_nothing) {

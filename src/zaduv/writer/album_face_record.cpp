@@ -102,14 +102,6 @@ std::optional<mode_t> entry_type(const QString& path) {
     return entry.st_mode & S_IFMT;
 }
 
-// Renamed only where no file has the new name: a file kept aside earlier stays as well.
-bool rename_keeping_target(const QByteArray& from, const QByteArray& to) {
-    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0) return true;
-    if (errno != EINVAL && errno != ENOSYS) return false;
-    // A file system without that rename: a second name made first, which fails where one is.
-    return ::link(from.constData(), to.constData()) == 0 && ::unlink(from.constData()) == 0;
-}
-
 }  // namespace
 
 QString face_record_path(const QString& folder) { return QDir(folder).filePath(record_name); }
@@ -183,7 +175,7 @@ QString keep_damaged_record_aside(const QString& folder) {
     const QByteArray from = QFile::encodeName(face_record_path(folder));
     for (int n = 1;; ++n) {
         const QString aside = QDir(folder).filePath(QStringLiteral(".zaduv_faces.damaged-%1.json").arg(n));
-        if (rename_keeping_target(from, QFile::encodeName(aside))) return {};
+        if (rename_without_replacing(from.constData(), QFile::encodeName(aside).constData()) == 0) return {};
         if (errno != EEXIST)
             return QStringLiteral("Unable to rename ") + QDir::toNativeSeparators(face_record_path(folder)) + '\n' +
                    system_reason(errno);

@@ -276,7 +276,3 @@ void remove_ended_jobs_files(const QString& folder) {
     }
 }
 
-int rename_face(const char* from, const char* to, unsigned flags) {
-    if (album_last_step_test::rename) return album_last_step_test::rename(from, to, flags);
-    return ::renameat2(AT_FDCWD, from, AT_FDCWD, to, flags);
-}

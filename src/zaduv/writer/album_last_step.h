@@ -96,9 +96,4 @@ namespace album_last_step_test {
 // earlier face removed, and just before the record is written): true cuts the job off there as a
 // kill would, every file staying as it is and every lock released.
 inline std::function<bool()> cut_off;
-// In place of renameat2() for the faces' moves, to stand for a file system that refuses some.
-inline std::function<int(const char* from, const char* to, unsigned flags)> rename;
 }  // namespace album_last_step_test
-
-// renameat2() in the current folder, or the test's stand-in.
-int rename_face(const char* from, const char* to, unsigned flags);

@@ -30,19 +30,6 @@ std::filesystem::path free_name_beside(const std::filesystem::path& face) {
     return name;
 }
 
-// Renamed where nothing bears the name `to`: what a user put there stays. A file system that
-// takes no such rename (a network share) is asked for a plain one once the name is found free.
-int set_aside_under(const char* from, const char* to) {
-    if (rename_face(from, to, RENAME_NOREPLACE) == 0) return 0;
-    if (errno != EINVAL && errno != ENOSYS) return -1;
-    struct stat entry {};
-    if (::lstat(to, &entry) == 0) {
-        errno = EEXIST;
-        return -1;
-    }
-    return rename_face(from, to, 0);
-}
-
 QString unable_to_move_in(const QString& face_path, int error) {
     return QStringLiteral("Unable to write ") + QDir::toNativeSeparators(face_path) + '\n' +
            QString::fromStdString(std::generic_category().message(error));
@@ -286,7 +273,7 @@ void album_output_folder::remove_replaced(const aside_face& face) {
 int album_output_folder::move_in(aside_face& face) {
     const QByteArray aside = QFile::encodeName(face.aside), place = QFile::encodeName(face.face_path),
                      kept = QFile::encodeName(face.kept);
-    if (rename_face(aside.constData(), place.constData(), RENAME_EXCHANGE) == 0) {
+    if (rename_entry(aside.constData(), place.constData(), RENAME_EXCHANGE) == 0) {
         face.moved_in = aside_face::moved::exchanged;
         face.replaced = identity_of_entry(aside.constData());
         return 0;
@@ -295,12 +282,12 @@ int album_output_folder::move_in(aside_face& face) {
     if (refused != ENOENT && refused != EINVAL && refused != ENOSYS && refused != EOPNOTSUPP) return refused;
     // Nothing bears its name yet, or a file system that cannot exchange two files: there the file
     // replaced is set aside first, so that it can be put back as an exchanged one is.
-    const bool set_aside = refused != ENOENT && set_aside_under(place.constData(), kept.constData()) == 0;
+    const bool set_aside = refused != ENOENT && rename_without_replacing(place.constData(), kept.constData()) == 0;
     if (!set_aside && refused != ENOENT && errno != ENOENT) return errno;
-    if (rename_face(aside.constData(), place.constData(), 0) != 0) {
+    if (rename_entry(aside.constData(), place.constData(), 0) != 0) {
         const int error = errno;
         // Where even that fails, the file replaced waits under the hidden name, never deleted.
-        if (set_aside && rename_face(kept.constData(), place.constData(), 0) != 0) face.kept.clear();
+        if (set_aside && rename_entry(kept.constData(), place.constData(), 0) != 0) face.kept.clear();
         return error;
     }
     face.moved_in = set_aside ? aside_face::moved::set_aside : aside_face::moved::renamed;
@@ -317,12 +304,12 @@ bool album_output_folder::move_back(aside_face& face) {
     switch (face.moved_in) {
         case aside_face::moved::no: break;
         case aside_face::moved::exchanged:
-            back = rename_face(aside.constData(), place.constData(), RENAME_EXCHANGE) == 0;
+            back = rename_entry(aside.constData(), place.constData(), RENAME_EXCHANGE) == 0;
             break;
-        case aside_face::moved::renamed: back = rename_face(place.constData(), aside.constData(), 0) == 0; break;
+        case aside_face::moved::renamed: back = rename_entry(place.constData(), aside.constData(), 0) == 0; break;
         case aside_face::moved::set_aside:
-            back = rename_face(place.constData(), aside.constData(), 0) == 0 &&
-                   rename_face(kept.constData(), place.constData(), 0) == 0;
+            back = rename_entry(place.constData(), aside.constData(), 0) == 0 &&
+                   rename_entry(kept.constData(), place.constData(), 0) == 0;
             break;
     }
     if (!back) {

@@ -45,7 +45,7 @@ protected:
     }
     void TearDown() override {
         album_last_step_test::cut_off = {};
-        album_last_step_test::rename = {};
+        folder_calls_test::rename = {};
         album_face_folder::TearDown();
     }
     void new_album(const QStringList& files) {
@@ -234,14 +234,14 @@ TEST_F(album_cut_off, a_link_at_a_hidden_name_of_a_cut_off_job_stays) {
         int done = 0;
         album_last_step_test::cut_off = [&] { return ++done == step; };
         if (step == 0)
-            album_last_step_test::rename = [](const char* from, const char* to, unsigned flags) {
+            folder_calls_test::rename = [](const char* from, const char* to, unsigned flags) {
                 if (!(flags & RENAME_EXCHANGE)) return ::renameat2(AT_FDCWD, from, AT_FDCWD, to, flags);
                 errno = EINVAL;
                 return -1;
             };
         EXPECT_EQ(run_edited().status, step == 0 ? "END" : "ERROR");
         album_last_step_test::cut_off = {};
-        album_last_step_test::rename = {};
+        folder_calls_test::rename = {};
         run_second();
         folder_state expected = step == 1 ? expected_undone : expected_completed;
         for (const QString& link : links) expected.insert(link, "the customer's own notes.\n");
@@ -284,7 +284,7 @@ TEST_F(album_cut_off, a_folder_that_cannot_exchange_files_keeps_its_faces_on_a_f
         SCOPED_TRACE(c.name);
         restore(before);
         bool first_in = false;  // the first face is in its place: no file goes there again
-        album_last_step_test::rename = [&](const char* from, const char* to, unsigned flags) {
+        folder_calls_test::rename = [&](const char* from, const char* to, unsigned flags) {
             const QString source = QFile::decodeName(from), target = QFile::decodeName(to);
             const bool face_in = source.endsWith(".part") && c.failing && target == out + "/" + c.failing;
             const bool put_back = !c.put_back && first_in && target == place;
@@ -298,7 +298,7 @@ TEST_F(album_cut_off, a_folder_that_cannot_exchange_files_keeps_its_faces_on_a_f
         };
         window->PushButton9()->click();
         run();
-        album_last_step_test::rename = {};
+        folder_calls_test::rename = {};
         if (!c.failing) {
             EXPECT_EQ(contents_of(out), completed);
             continue;
