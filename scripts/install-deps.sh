@@ -14,6 +14,7 @@ packages=(
   poppler-utils mupdf-tools libimage-exiftool-perl zbar-tools
   fonts-dejavu-core fonts-urw-base35 fonts-wqy-microhei
   xvfb
+  bindfs fuse3
   locales
 )
 missing=()
