@@ -10,6 +10,7 @@
 
 #include <fstream>
 
+#include "common/fuse_folder.h"
 #include "common/pdf_test_support.h"
 #include "pdf/replace_file.h"
 
@@ -218,6 +219,21 @@ TEST_F(documents, a_rename_keeping_its_target_is_done_on_every_folder) {
         std::filesystem::remove(file("taken"));
         std::filesystem::remove(file("free"));
     }
+}
+
+// The same on a folder mounted through FUSE, which refuses renames keeping their target.
+TEST_F(documents, a_rename_keeping_its_target_is_done_on_a_folder_mounted_through_fuse) {
+    const fuse_folder mounted(QString::fromStdString(file("backing").string()), QString::fromStdString(file("mounted").string()));
+    if (!mounted.why_not().isEmpty()) GTEST_SKIP() << mounted.why_not().toStdString();
+    const auto in = [&](const char* name) { return file("mounted") / name; };
+    { std::ofstream(in("new")) << "new"; }
+    { std::ofstream(in("taken")) << "someone's"; }
+    EXPECT_EQ(rename_without_replacing(in("new").c_str(), in("taken").c_str()), -1);
+    EXPECT_EQ(errno, EEXIST);
+    EXPECT_EQ(rename_without_replacing(in("new").c_str(), in("free").c_str()), 0);
+    EXPECT_EQ(read_file(in("taken")), "someone's");
+    EXPECT_EQ(read_file(in("free")), "new");
+    EXPECT_EQ(folder_entries(file("backing")).size(), 2u);
 }
 
 TEST_F(documents, an_in_memory_document_writes_nothing) {
