@@ -4,11 +4,12 @@
 #include <algorithm>
 #include <optional>
 
+#include "shared/stored_values.h"
+
 namespace {
 
 // Windows-1252 is Latin-1 but for 0x80-0x9F. The five bytes it leaves unassigned there (0x81,
-// 0x8D, 0x8F, 0x90, 0x9D) stand for no letter: bytes holding one are no text, so their places
-// in the table are never read.
+// 0x8D, 0x8F, 0x90, 0x9D) stand for no letter, so their places in the table are never read.
 constexpr char16_t windows_1252_80_to_9f[32] = {
     0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
     0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
@@ -76,17 +77,21 @@ bool is_windows_1252_sign(unsigned char byte) {
 }
 
 // The signs Western text writes: those of Latin-1 (the no-break space to the inverted question
-// mark), general punctuation, the signs of Windows-1252 (€ ™ ˆ ˜) and the byte-order mark an
-// editor puts at the head of the first line.
+// mark), general punctuation, the signs of Windows-1252 (€ ™ ˆ ˜), the apostrophes of Latin
+// orthographies (the Hawaiian ʻokina, the Uzbek ʻ) and the byte-order mark an editor puts at the
+// head of the first line.
 bool is_western_sign(char32_t point) {
     return (point >= 0x00A0 && point <= 0x00BF) || (point >= 0x2000 && point <= 0x206F) || point == 0x20AC ||
-           point == 0x2122 || point == 0x02C6 || point == 0x02DC || point == 0xFEFF;
+           point == 0x2122 || point == 0x02C6 || point == 0x02DC || (point >= 0x02B0 && point <= 0x02BF) ||
+           point == 0xFEFF;
 }
 
 // The Latin letters of living languages beyond Latin-1: Latin Extended-A, Latin Extended-B up to
-// the Romanian and Livonian letters, Latin Extended Additional.
+// the Romanian and Livonian letters, the IPA letters of African alphabets ("Kɔfi"), Latin
+// Extended Additional.
 bool is_latin_letter_beyond_latin_1(char32_t point) {
-    return (point >= 0x0100 && point <= 0x0233) || (point >= 0x1E00 && point <= 0x1EFF);
+    return (point >= 0x0100 && point <= 0x0233) || (point >= 0x0250 && point <= 0x02AF) ||
+           (point >= 0x1E00 && point <= 0x1EFF);
 }
 
 // What Western text in either encoding holds as it stands: a letter of Latin-1 (À to ÿ) or a
@@ -121,49 +126,67 @@ bool is_utf8_in_windows_1252_line(QByteArrayView form, QChar before) {
     return is_latin_letter_beyond_latin_1(point) && (before.isLower() || !reads_as_letter_and_signs(form));
 }
 
-// Whether the UTF-8 form at `at` of a UTF-8 line is, in Windows-1252, the last letter of a word
-// followed by signs only: a letter after a letter of its own case (a capital ending a word in
-// capitals, as "NESTL\xC9\xAE", or a small letter ending a word in small letters, as "Ma\xDF\x97"),
-// each further byte a sign, and no letter or digit right after.
-bool ends_a_windows_1252_word(QByteArrayView line, qsizetype at, qsizetype length, char32_t before) {
-    const QChar lead = windows_1252_letter(line[at]);
-    if (!lead.isLetter() || !reads_as_letter_and_signs(line.sliced(at, length))) return false;
-    if (before > 0xFF || !QChar::isLetter(before) || QChar::isUpper(before) != lead.isUpper()) return false;
-    return at + length == line.size() || !windows_1252_letter(line[at + length]).isLetterOrNumber();
+// Whether Windows-1252 reads the UTF-8 form as a letter of a word: a letter followed by signs
+// only, right after an ASCII or Latin-1 letter of its own case (a capital in a word in capitals, as
+// "NESTL\xC9\xAE" or "JOS\xC9\x92S"; a small letter in a word in small letters, as "Ma\xDF\x97" or
+// "Wei\xDF\x92sche").
+bool continues_a_windows_1252_word(QByteArrayView form, char32_t before) {
+    return reads_as_letter_and_signs(form) && before <= 0xFF && QChar::isLetter(before) &&
+           QChar::isUpper(before) == windows_1252_letter(form[0]).isUpper();
 }
 
-// A byte that a UTF-8 line damaged by one byte leaves, and that Windows-1252 text hardly holds
-// there: a UTF-8 form of three or four bytes broken after its first continuation byte ("â€" of a
-// cut "–"; a form that is no letter, as a surrogate, counts so too) but for a small letter ending
-// a word before signs ("bient\xF4t\x85"); a capital of a UTF-8 lead byte right after a small
-// letter ("GdaÅ" of a cut "Gdań"); or a sign between two letters other than an apostrophe, a
-// dash, a middle dot or a soft hyphen ("Gda„sk" of "Gdańsk" that lost its lead byte).
-bool is_left_by_damaged_utf8(QByteArrayView line, qsizetype at, QChar before) {
-    const auto byte = static_cast<unsigned char>(line[at]);
-    const auto is_continuation = [&line](qsizetype place) {
-        return place < line.size() && (static_cast<unsigned char>(line[place]) & 0xC0) == 0x80;
-    };
-    const qsizetype expected = byte >= 0xE0 && byte <= 0xEF ? 3 : byte >= 0xF0 && byte <= 0xF4 ? 4 : 0;
-    qsizetype continuations = 0;
-    while (continuations + 1 < expected && is_continuation(at + 1 + continuations)) ++continuations;
-    if (continuations >= 1 && !ends_a_windows_1252_word(line, at, 1 + continuations, before.unicode())) return true;
-    if (byte >= 0xC2 && byte <= 0xDE && byte != 0xD7 && before.isLower()) return true;
-    static constexpr unsigned char signs_within_words[] = {0x91, 0x92, 0x96, 0x97, 0xAD, 0xB7};
-    const bool next_is_letter = at + 1 < line.size() && QChar::isLetter(static_cast<unsigned char>(line[at + 1])) &&
-                                static_cast<unsigned char>(line[at + 1]) < 0x80;
-    return is_continuation(at) && is_windows_1252_sign(byte) && before.isLetter() && next_is_letter &&
-           std::find(std::begin(signs_within_words), std::end(signs_within_words), byte) == std::end(signs_within_words);
+// Which encoding a file that is not UTF-8 throughout was written in.
+enum class written_in { utf8, windows_1252 };
+
+// Whether a UTF-8 letter that continues a Windows-1252 word is UTF-8 all the same: a letter of
+// Latin-1 or a Western sign, which lines of both encodings hold; in a UTF-8 file also a mark on the
+// letter before it, or a Latin letter beyond Latin-1 after a small letter, as a capital, or after
+// the capital that begins its word.
+bool fits_as_utf8(char32_t point, char32_t before, char32_t before_that, written_in file) {
+    if (is_latin_1_letter_or_western_sign(point)) return true;
+    if (file == written_in::windows_1252) return false;
+    return QChar::isMark(point) || (is_latin_letter_beyond_latin_1(point) && (QChar::isLower(before) ||
+                                                                            QChar::isUpper(point) || !QChar::isLetter(before_that)));
 }
 
 struct line_read {
     QString text;
-    bool damaged = false;  // holds what a UTF-8 line damaged by a byte leaves
+    bool as_utf8 = true;       // every byte read as UTF-8, as written
+    bool holds_utf8 = false;   // a UTF-8 letter of more than one byte read as one
+    bool plainly_utf8 = false;  // one of them continuing no Windows-1252 word
 };
 
-// Bytes of a line that is not UTF-8 as written: each is a Windows-1252 letter but where a UTF-8
-// form of Latin text stands. None when a byte stands for no letter.
-std::optional<line_read> windows_1252_line(QByteArrayView line) {
+// A line that is UTF-8 throughout, in a file that is not: UTF-8, but where a form continues a
+// Windows-1252 word and does not fit as UTF-8.
+line_read utf8_line(QByteArrayView line, written_in file) {
     line_read read;
+    read.text.reserve(line.size());
+    char32_t before = 0, before_that = 0;
+    for (qsizetype at = 0; at < line.size();) {
+        const qsizetype length = utf8_letter_length(line, at);
+        const char32_t point = utf8_code_point(line, at, length);
+        const QByteArrayView form = line.sliced(at, length);
+        const bool in_a_word = length > 1 && continues_a_windows_1252_word(form, before);
+        if (in_a_word && !fits_as_utf8(point, before, before_that, file)) {
+            append_windows_1252(read.text, form);
+            read.as_utf8 = false;
+        } else {
+            read.text += QString::fromUtf8(form);
+            read.holds_utf8 = read.holds_utf8 || length > 1;
+            read.plainly_utf8 = read.plainly_utf8 || (length > 1 && !in_a_word);
+        }
+        before_that = before;
+        before = point;
+        at += length;
+    }
+    return read;
+}
+
+// A line that is not UTF-8 as written: each byte is a Windows-1252 letter but where a UTF-8 form
+// of Latin text stands. A byte Windows-1252 leaves unassigned is what a damaged byte left in a
+// file of UTF-8, and stands for no letter in one of Windows-1252 (none then).
+std::optional<line_read> windows_1252_line(QByteArrayView line, written_in file) {
+    line_read read{{}, false};
     QString& text = read.text;
     text.reserve(line.size());
     for (qsizetype at = 0; at < line.size();) {
@@ -171,54 +194,25 @@ std::optional<line_read> windows_1252_line(QByteArrayView line) {
         const qsizetype length = utf8_letter_length(line, at);
         if (length > 1) {
             const QByteArrayView form = line.sliced(at, length);
-            if (is_utf8_in_windows_1252_line(form, before)) text += QString::fromUtf8(form);
+            const bool utf8 = is_utf8_in_windows_1252_line(form, before);
+            if (utf8) text += QString::fromUtf8(form);
             else append_windows_1252(text, form);
+            read.holds_utf8 = read.holds_utf8 || utf8;
             at += length;
             continue;
         }
         const auto byte = static_cast<unsigned char>(line[at]);
-        if (is_unassigned_in_windows_1252(byte)) return std::nullopt;
-        read.damaged = read.damaged || (length == 0 && is_left_by_damaged_utf8(line, at, before));
-        text += windows_1252_letter(byte);
+        if (!is_unassigned_in_windows_1252(byte)) text += windows_1252_letter(byte);
+        else if (file == written_in::utf8) text += QChar(QChar::ReplacementCharacter);
+        else return std::nullopt;
         ++at;
     }
     return read;
 }
 
-// Whether a UTF-8 letter fits where it stands in Latin text: a letter of Latin-1 or a Western
-// sign anywhere; a mark on the letter before it; a Latin letter beyond Latin-1 after a small
-// letter, as a capital, or after the capital that begins its word.
-bool fits_as_utf8(char32_t point, char32_t before, char32_t before_that) {
-    if (is_latin_1_letter_or_western_sign(point) || QChar::isMark(point)) return true;
-    return is_latin_letter_beyond_latin_1(point) &&
-           (QChar::isLower(before) || QChar::isUpper(point) || !QChar::isLetter(before_that));
-}
-
-// A line that is UTF-8 throughout, in a file that is not: UTF-8, but where a form would in UTF-8
-// be a letter that does not fit there and is in Windows-1252 the end of a word followed by signs.
-QString utf8_line_in_windows_1252_file(QByteArrayView line) {
-    QString text;
-    text.reserve(line.size());
-    char32_t before = 0, before_that = 0;
-    for (qsizetype at = 0; at < line.size();) {
-        const qsizetype length = utf8_letter_length(line, at);
-        const char32_t point = utf8_code_point(line, at, length);
-        const QByteArrayView form = line.sliced(at, length);
-        if (length > 1 && ends_a_windows_1252_word(line, at, length, before) && !fits_as_utf8(point, before, before_that))
-            append_windows_1252(text, form);
-        else
-            text += QString::fromUtf8(form);
-        before_that = before;
-        before = point;
-        at += length;
-    }
-    return text;
-}
-
-// A line holding a control character is no text at all: its reader skips it and names it so.
-bool holds_control_character(const QString& line) {
-    return std::any_of(line.begin(), line.end(),
-                       [](QChar c) { return c.category() == QChar::Other_Control && c != QLatin1Char('\t'); });
+std::optional<line_read> read_line(QByteArrayView line, written_in file) {
+    if (is_utf8(line)) return utf8_line(line, file);
+    return windows_1252_line(line, file);
 }
 
 struct text_read {
@@ -235,30 +229,62 @@ bool ends_a_counted_line(QByteArrayView bytes, qsizetype at) {
     return next == bytes.size() || bytes[next] != '\n';
 }
 
-// Bytes that are not UTF-8 throughout, judged line by line (a line end is the same byte in both
-// encodings and never inside a UTF-8 form). None when a line is neither UTF-8 nor Windows-1252.
-std::optional<text_read> windows_1252_text(QByteArrayView bytes) {
-    text_read read;
-    read.text.reserve(bytes.size());
+// The bytes between two line end bytes (a line end is the same byte in both encodings and never
+// inside a UTF-8 form), numbered as the settings readers count lines.
+struct line_of_file {
+    QByteArrayView bytes;
+    int number;
+    char end;  // the line end byte after it; none after the last
+};
+
+QList<line_of_file> lines_of(QByteArrayView bytes) {
+    QList<line_of_file> lines;
     int number = 1;
     qsizetype start = 0;
     while (true) {
         qsizetype end = start;
         while (end < bytes.size() && bytes[end] != '\n' && bytes[end] != '\r') ++end;
-        const QByteArrayView line = bytes.sliced(start, end - start);
-        if (is_utf8(line)) {
-            read.text += utf8_line_in_windows_1252_file(line);
-        } else {
-            const std::optional<line_read> line_text = windows_1252_line(line);
-            if (!line_text) return std::nullopt;
-            read.text += line_text->text;
-            if (line_text->damaged && !holds_control_character(line_text->text)) read.damaged_lines << number;
-        }
-        if (end == bytes.size()) return read;
-        read.text += QLatin1Char(bytes[end]);
+        if (end == bytes.size()) return lines << line_of_file{bytes.sliced(start), number, '\0'};
+        lines << line_of_file{bytes.sliced(start, end - start), number, bytes[end]};
         if (ends_a_counted_line(bytes, end)) ++number;
         start = end + 1;
     }
+}
+
+// This program writes UTF-8, and an "ANSI" editor that extends its file keeps the bytes of the
+// lines it does not change; a file from an older installation or an "ANSI" editor is Windows-1252
+// throughout, where a line of accented text is UTF-8 only by chance, and then its letters are
+// those of Windows-1252 words. A line holding letters of both tells neither.
+written_in written_in_by_its_lines(const QList<line_of_file>& lines) {
+    qsizetype utf8 = 0, windows_1252 = 0;
+    bool plainly_utf8 = false;
+    for (const line_of_file& line : lines) {
+        const line_read read = *read_line(line.bytes, written_in::utf8);
+        if (read.as_utf8 && read.holds_utf8) ++utf8;
+        if (!read.as_utf8 && !read.holds_utf8) ++windows_1252;
+        plainly_utf8 = plainly_utf8 || (read.as_utf8 && read.plainly_utf8);
+    }
+    return utf8 > windows_1252 || (utf8 == windows_1252 && plainly_utf8) ? written_in::utf8 : written_in::windows_1252;
+}
+
+// Bytes that are not UTF-8 throughout, read line by line by the encoding of the file. None when a
+// line is neither UTF-8 nor Windows-1252.
+std::optional<text_read> windows_1252_text(QByteArrayView bytes) {
+    const QList<line_of_file> lines = lines_of(bytes);
+    const written_in file = written_in_by_its_lines(lines);
+    text_read read;
+    read.text.reserve(bytes.size());
+    for (const line_of_file& line : lines) {
+        const std::optional<line_read> line_text = read_line(line.bytes, file);
+        if (!line_text) return std::nullopt;
+        read.text += line_text->text;
+        if (line.end != '\0') read.text += QLatin1Char(line.end);
+        // A line holding a control character or a byte that stands for no letter is no text: its
+        // reader skips it and names it so.
+        if (!line_text->as_utf8 && file == written_in::utf8 && !holds_unreadable_text(line_text->text))
+            read.damaged_lines << line.number;
+    }
+    return read;
 }
 
 // A file that is UTF-8 throughout is what this program and every modern editor write, whatever

@@ -110,10 +110,10 @@ QString damaged_lines_message(const QString& path, const QList<int>& numbers) {
     if (numbers.isEmpty()) return {};
     const QString which = lines_named(numbers), where = QDir::toNativeSeparators(path);
     if (numbers.size() == 1)
-        return QStringLiteral("%1 of %2 holds a damaged UTF-8 letter and was read as \"ANSI\" (Windows-1252) text: "
-                              "please check it.")
+        return QStringLiteral("%1 of %2 is not UTF-8 like the rest of the file and was read as \"ANSI\" (Windows-1252) "
+                              "text: please check it.")
             .arg(which, where);
-    return QStringLiteral("%1 of %2 hold damaged UTF-8 letters and were read as \"ANSI\" (Windows-1252) text: "
-                          "please check them.")
+    return QStringLiteral("%1 of %2 are not UTF-8 like the rest of the file and were read as \"ANSI\" (Windows-1252) "
+                          "text: please check them.")
         .arg(which, where);
 }

@@ -51,6 +51,6 @@ void count_as_unread(const QString& path);
 // (numbers counted from 1; beyond the first ten they are only counted); empty when there are none.
 QString skipped_lines_message(const QString& path, const QList<int>& numbers);
 
-// The one message for the lines of a file that hold a damaged UTF-8 letter and were read as
-// "ANSI" text (numbers counted from 1, as above); empty when there are none.
+// The one message for the lines of a UTF-8 file that are not UTF-8 and were read as "ANSI" text
+// (numbers counted from 1, as above); empty when there are none.
 QString damaged_lines_message(const QString& path, const QList<int>& numbers);

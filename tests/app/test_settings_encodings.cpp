@@ -1,13 +1,15 @@
 // Settings files as "ANSI" (Windows-1252) editors and older installations leave them, read
 // through the windows that use them and saved again: the letters shown and the bytes saved are
-// those of the text meant. A UTF-8 file one of whose lines a byte damaged reads every other line
-// as written and names the damaged one. Files in an encoding the program does not read are refused
-// whole and named as text, with what to do.
+// those of the text meant, and no line of a Windows-1252 file is named. A UTF-8 file one of whose
+// lines a byte damaged, or an "ANSI" editor wrote, reads every other line as written and names
+// that one. Files in an encoding the program does not read are refused whole and named as text,
+// with what to do.
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
 #include <algorithm>
+#include <functional>
 #include <string_view>
 #include <utility>
 
@@ -15,8 +17,10 @@
 #include "common/case_names.h"
 #include "common/file_encodings.h"
 #include "common/qt_print.h"
+#include "common/real_lines.h"
 #include "impose/single_copy.h"
 #include "modules_fixture.h"
+#include "zaduv/model/zaduv_defaults_file.h"
 #include "zaduv/window/image_pdf.h"
 
 namespace {
@@ -33,7 +37,8 @@ struct ansi_line {
     file_kind file = file_kind::ansi;
     // A line a UTF-8 editor wrote into an "ANSI" file, or one of this program kept when an "ANSI"
     // editor extended its file: it reads as written on a line of its own, where in a line with the
-    // file's Windows-1252 letters it may read as Windows-1252.
+    // file's Windows-1252 letters it may read as Windows-1252. Such lines outnumber the extended
+    // substrate line, which is named for the user to check.
     bool words_on_own_line = false;
 };
 
@@ -63,6 +68,11 @@ const ansi_line ansi_lines[] = {
     {"Swedish A ring before a closing quote", "\x94S\xC5\x94", u"\u201DS\u00C5\u201D"},
     {"Danish A ring before a guillemet", "\xBB" "BL\xC5\xAB", u"\u00BB" "BL\u00C5\u00AB"},
     {"E grave before a no-break space", "PERCH\xC8\xA0\xBB", u"PERCH\u00C8\u00A0\u00BB"},
+    {"sharp s before an apostrophe inside a word", "Wei\xDF\x92sche Druckerei", u"Wei\u00DF\u2019sche Druckerei"},
+    {"sharp s before a dash joining two words", "Gro\xDF\x96Klein", u"Gro\u00DF\u2013Klein"},
+    {"capitals joined by an apostrophe after E acute", "JOS\xC9\x92S BAKERY", u"JOS\u00C9\u2019S BAKERY"},
+    {"capitals joined by a dash after E acute", "CAF\xC9\x96" "BAR", u"CAF\u00C9\u2013" "BAR"},
+    {"capitals joined by a dash after U acute", "PER\xDA\x96" "CHILE", u"PER\u00DA\u2013" "CHILE"},
     {"a Cyrillic line of a UTF-8 editor", "\xD0\x9C\xD0\xB8\xD1\x80 \xD1\x84\xD0\xBE\xD1\x82\xD0\xBE",
      u"\u041C\u0438\u0440 \u0444\u043E\u0442\u043E", file_kind::ansi, true},
     {"Chinese and Greek words of a UTF-8 editor", "\xE5\x8D\xB0\xE5\x88\xB7 \xCE\xB1\xCE\xBB\xCE\xBC\xCF\x80\xCE\xBF\xCF\x85\xCE\xBC",
@@ -167,6 +177,15 @@ protected:
     void expect_no_message() const {
         EXPECT_TRUE(answers.log->messages.isEmpty()) << answers.log->messages.join('\n').toStdString();
     }
+
+    // The one message, naming a line of a UTF-8 file that is not UTF-8.
+    void expect_only_named(int line, const QString& path) const {
+        EXPECT_EQ(answers.log->messages,
+                  QStringList({QStringLiteral("Line %1 of %2 is not UTF-8 like the rest of the file and was read as "
+                                              "\"ANSI\" (Windows-1252) text: please check it.")
+                                   .arg(line)
+                                   .arg(QDir::toNativeSeparators(path))}));
+    }
 };
 
 class ansi_settings : public settings_windows, public ::testing::WithParamInterface<ansi_line> {
@@ -176,6 +195,11 @@ protected:
         const QByteArray saved = read_file(settings_file(name));
         EXPECT_EQ(saved, file.meant.toUtf8());
         if (GetParam().file == file_kind::utf8) EXPECT_EQ(saved, file.stored);
+    }
+
+    void expect_substrate_line_named_where_utf8_lines_outnumber_it(int line, const QString& path) const {
+        if (GetParam().words_on_own_line) expect_only_named(line, path);
+        else expect_no_message();
     }
 };
 
@@ -187,7 +211,7 @@ TEST_P(ansi_settings, the_album_defaults_show_the_letters_meant_and_save_them_in
         save_album_defaults(window);
     });
     expect_saved("zaduv_format.txt", file);
-    expect_no_message();
+    expect_substrate_line_named_where_utf8_lines_outnumber_it(13, settings_file("zaduv_format.txt"));
 }
 
 TEST_P(ansi_settings, an_album_import_shows_the_letters_meant_and_saves_them_in_utf8) {
@@ -200,7 +224,7 @@ TEST_P(ansi_settings, an_album_import_shows_the_letters_meant_and_saves_them_in_
     });
     expect_saved("zaduv_format.txt", with_line(album_settings_form, GetParam()));
     EXPECT_EQ(read_file(path), imported.stored) << "the imported file is only read";
-    expect_no_message();
+    expect_substrate_line_named_where_utf8_lines_outnumber_it(9, path);
 }
 
 TEST_P(ansi_settings, a_stored_description_loads_the_letters_meant_and_saves_them_in_utf8) {
@@ -214,7 +238,7 @@ TEST_P(ansi_settings, a_stored_description_loads_the_letters_meant_and_saves_the
         QTest::mouseClick(window.control<QPushButton>("PushButton6"), Qt::LeftButton);  // "Save Desc."
     });
     expect_saved("plate_desc.txt", file);
-    expect_no_message();
+    expect_substrate_line_named_where_utf8_lines_outnumber_it(3, settings_file("plate_desc.txt"));
 }
 
 // "defaults.txt" is only read: the set keeps its name, and the file its bytes.
@@ -230,7 +254,7 @@ TEST_P(ansi_settings, a_sheet_set_is_offered_under_the_name_meant) {
         EXPECT_EQ(window.control<QLineEdit>("sh_wd")->text(), "320.00");
     });
     EXPECT_EQ(read_file(settings_file("defaults.txt")), file.stored);
-    expect_no_message();
+    expect_substrate_line_named_where_utf8_lines_outnumber_it(4, settings_file("defaults.txt"));
 }
 
 INSTANTIATE_TEST_SUITE_P(lines, ansi_settings, ::testing::ValuesIn(ansi_lines), named_by<&ansi_line::name>{});
@@ -259,11 +283,13 @@ QStringList items_of(const QComboBox& popup) {
     return items;
 }
 
-// A UTF-8 file with the damaged line in place of "@": as stored, and as read.
+// A UTF-8 file with a damaged line in place of "@": as stored, and as read.
+file_of_lines with_line_read(const char* form, const QByteArray& stored, const QString& read) {
+    return {QByteArray(form).replace("@", stored), QString::fromUtf8(form).replace('@', read)};
+}
+
 file_of_lines with_damaged_line(const char* form, const damaged_line& line) {
-    QByteArray stored(form);
-    return {stored.replace("@", line.stored),
-            QString::fromUtf8(form).replace('@', QString::fromUtf16(line.read.data(), line.read.size()))};
+    return with_line_read(form, line.stored, QString::fromUtf16(line.read.data(), line.read.size()));
 }
 
 // "zaduv_format.txt" in UTF-8, its letters beyond Latin-1 such as an "ANSI" reading would garble.
@@ -277,33 +303,46 @@ const char* const damaged_album_export_form =
     "dp_sizeb~9.5\nbc_w~32.50mm\nbc_h~12.00mm\nbc_s~25.40mm\nsubstrate~Gl\xC3\xA4nzend^Matt^S\xC3\xA9mi-mat\n"
     "lamination~Soft touch\nDesc~Hawai\xCA\xBBi [order]\n";
 
+const char* const damaged_description_form = "@\n12\nMicha\xC5\x82 Nowak \xE2\x80\x93 Kad\xC4\xB1k\xC3\xB6y\n36\n";
+
+const char* const damaged_sheet_sets_form =
+    "Micha\xC5\x82:kind:sheet\r\nMicha\xC5\x82:sh_wd:320\r\n@:kind:sheet\r\nK\xC4\xB1rm\xC4\xB1z\xC4\xB1:kind:sheet\r\n";
+
+// The company name as read, and every other value of the damaged album files as written.
+void expect_album_values_beside(const image_pdf& window, const QString& read) {
+    EXPECT_EQ(window.co_name()->text(), read);
+    EXPECT_EQ(window.dp_textf()->text(), QStringLiteral("Micha\u0142 Nowak"));
+    EXPECT_EQ(window.dp_textb()->text(), QStringLiteral("K\u0131rm\u0131z\u0131 Bask\u0131"));
+    EXPECT_EQ(window.desc()->text(), QStringLiteral("Hawai\u02BBi [order]"));
+    EXPECT_EQ(names_in_list(window.substrate_list()),
+              QStringList({QStringLiteral("Gl\u00E4nzend"), "Matt", QStringLiteral("S\u00E9mi-mat")}));
+}
+
+void expect_description_shown(single_copy& window, const QString& read) {
+    EXPECT_EQ(window.control<QLineEdit>("job_desc")->text(), read);
+    EXPECT_EQ(window.control<QLineEdit>("plate_desc")->text(), QStringLiteral("Micha\u0142 Nowak \u2013 Kad\u0131k\u00F6y"));
+}
+
+void expect_sheet_sets_offered(single_copy& window, const QString& read) {
+    auto* sets = window.control<QComboBox>("set_names");
+    EXPECT_EQ(items_of(*sets), QStringList({"Custom", QStringLiteral("Micha\u0142"), read, QStringLiteral("K\u0131rm\u0131z\u0131")}));
+    sets->setCurrentIndex(1);
+    EXPECT_EQ(window.control<QLineEdit>("sh_wd")->text(), "320.00");
+}
+
+void load_description(single_copy& window) { QTest::mouseClick(window.control<QPushButton>("PushButton7"), Qt::LeftButton); }
+void save_description(single_copy& window) { QTest::mouseClick(window.control<QPushButton>("PushButton6"), Qt::LeftButton); }
+
 class damaged_settings : public settings_windows, public ::testing::WithParamInterface<damaged_line> {
 protected:
     QString read_text() const { return QString::fromUtf16(GetParam().read.data(), GetParam().read.size()); }
-
-    static void expect_album_values_shown(const image_pdf& window, const QString& read) {
-        EXPECT_EQ(window.co_name()->text(), read);
-        EXPECT_EQ(window.dp_textf()->text(), QStringLiteral("Micha\u0142 Nowak"));
-        EXPECT_EQ(window.dp_textb()->text(), QStringLiteral("K\u0131rm\u0131z\u0131 Bask\u0131"));
-        EXPECT_EQ(window.desc()->text(), QStringLiteral("Hawai\u02BBi [order]"));
-        EXPECT_EQ(names_in_list(window.substrate_list()),
-                  QStringList({QStringLiteral("Gl\u00E4nzend"), "Matt", QStringLiteral("S\u00E9mi-mat")}));
-    }
-
-    void expect_only_named(int line, const QString& path) const {
-        EXPECT_EQ(answers.log->messages,
-                  QStringList({QStringLiteral("Line %1 of %2 holds a damaged UTF-8 letter and was read as \"ANSI\" "
-                                              "(Windows-1252) text: please check it.")
-                                   .arg(line)
-                                   .arg(QDir::toNativeSeparators(path))}));
-    }
 };
 
 TEST_P(damaged_settings, the_album_defaults_keep_every_other_line_and_name_the_damaged_one) {
     const file_of_lines file = with_damaged_line(damaged_album_settings_form, GetParam());
     write_settings_file("zaduv_format.txt", file.stored);
     in_album_window([&](image_pdf& window) {
-        expect_album_values_shown(window, read_text());
+        expect_album_values_beside(window, read_text());
         save_album_defaults(window);
     });
     EXPECT_EQ(read_file(settings_file("zaduv_format.txt")), file.meant.toUtf8());
@@ -315,7 +354,7 @@ TEST_P(damaged_settings, an_album_import_keeps_every_other_line_and_names_the_da
     const QString path = album_import_chosen(imported.stored);
     in_album_window([&](image_pdf& window) {
         QTest::mouseClick(window.import_button(), Qt::LeftButton);
-        expect_album_values_shown(window, read_text());
+        expect_album_values_beside(window, read_text());
         QTest::mouseClick(window.save_button(), Qt::LeftButton);
     });
     EXPECT_EQ(read_file(settings_file("zaduv_format.txt")), with_damaged_line(damaged_album_settings_form, GetParam()).meant.toUtf8());
@@ -324,35 +363,281 @@ TEST_P(damaged_settings, an_album_import_keeps_every_other_line_and_names_the_da
 }
 
 TEST_P(damaged_settings, a_stored_description_keeps_every_other_line_and_names_the_damaged_one) {
-    const file_of_lines file = with_damaged_line("@\n12\nMicha\xC5\x82 Nowak \xE2\x80\x93 Kad\xC4\xB1k\xC3\xB6y\n36\n", GetParam());
+    const file_of_lines file = with_damaged_line(damaged_description_form, GetParam());
     write_settings_file("plate_desc.txt", file.stored);
     in_impose_window([&](single_copy& window) {
-        QTest::mouseClick(window.control<QPushButton>("PushButton7"), Qt::LeftButton);  // "Load Desc."
-        EXPECT_EQ(window.control<QLineEdit>("job_desc")->text(), read_text());
-        EXPECT_EQ(window.control<QLineEdit>("plate_desc")->text(), QStringLiteral("Micha\u0142 Nowak \u2013 Kad\u0131k\u00F6y"));
-        QTest::mouseClick(window.control<QPushButton>("PushButton6"), Qt::LeftButton);  // "Save Desc."
+        load_description(window);
+        expect_description_shown(window, read_text());
+        save_description(window);
     });
     EXPECT_EQ(read_file(settings_file("plate_desc.txt")), file.meant.toUtf8());
     expect_only_named(1, settings_file("plate_desc.txt"));
 }
 
 TEST_P(damaged_settings, the_sheet_sets_keep_every_other_line_and_name_the_damaged_one) {
-    const file_of_lines file = with_damaged_line(
-        "Micha\xC5\x82:kind:sheet\r\nMicha\xC5\x82:sh_wd:320\r\n@:kind:sheet\r\nK\xC4\xB1rm\xC4\xB1z\xC4\xB1:kind:sheet\r\n",
-        GetParam());
+    const file_of_lines file = with_damaged_line(damaged_sheet_sets_form, GetParam());
     write_settings_file("defaults.txt", file.stored);
-    in_impose_window([&](single_copy& window) {
-        auto* sets = window.control<QComboBox>("set_names");
-        EXPECT_EQ(items_of(*sets),
-                  QStringList({"Custom", QStringLiteral("Micha\u0142"), read_text(), QStringLiteral("K\u0131rm\u0131z\u0131")}));
-        sets->setCurrentIndex(1);
-        EXPECT_EQ(window.control<QLineEdit>("sh_wd")->text(), "320.00");
-    });
+    in_impose_window([&](single_copy& window) { expect_sheet_sets_offered(window, read_text()); });
     EXPECT_EQ(read_file(settings_file("defaults.txt")), file.stored);
     expect_only_named(3, settings_file("defaults.txt"));
 }
 
 INSTANTIATE_TEST_SUITE_P(lines, damaged_settings, ::testing::ValuesIn(damaged_lines), named_by<&damaged_line::name>{});
+
+// Every line of the real lines beyond ASCII, damaged by one byte in each way a file meets it, in
+// this program's own UTF-8 file: the damaged line is read and named every time, and every other
+// line is read and saved as written; no file is refused. A damaged line left holding a byte that
+// stands for no letter is no text to its reader, which skips it and names it so (below).
+struct damage_way {
+    const char* name;
+    QByteArray (*damaged)(QByteArray line);
+};
+
+void PrintTo(const damage_way& way, std::ostream* os) { *os << way.name; }
+
+// Where the first and the last letter beyond ASCII of a UTF-8 line begin.
+qsizetype first_lead_byte(const QByteArray& line) {
+    return std::find_if(line.begin(), line.end(), [](char byte) { return static_cast<unsigned char>(byte) >= 0x80; }) -
+           line.begin();
+}
+
+bool stands_for_no_letter(char byte) {
+    const auto value = static_cast<unsigned char>(byte);
+    return value == 0x81 || value == 0x8D || value == 0x8F || value == 0x90 || value == 0x9D;
+}
+
+qsizetype last_lead_byte(const QByteArray& line) {
+    qsizetype at = line.size() - 1;
+    while (static_cast<unsigned char>(line[at]) < 0xC0) --at;
+    return at;
+}
+
+QByteArray first_lead_byte_lost(QByteArray line) { return line.remove(first_lead_byte(line), 1); }
+
+// A lead byte with its second bit cleared: a continuation byte, with which no letter begins.
+QByteArray last_lead_byte_changed(QByteArray line) {
+    const qsizetype at = last_lead_byte(line);
+    line[at] = static_cast<char>(line[at] & ~0x40);
+    return line;
+}
+
+QByteArray cut_inside_last_letter(QByteArray line) { return line.left(last_lead_byte(line) + 1); }
+
+const damage_way damage_ways[] = {
+    {"a_lead_byte_lost", first_lead_byte_lost},
+    {"a_lead_byte_changed", last_lead_byte_changed},
+    {"cut_inside_a_letter", cut_inside_last_letter},
+};
+
+class damaged_real_lines : public settings_windows, public ::testing::WithParamInterface<damage_way> {
+protected:
+    // Each real line beyond ASCII, damaged, in place of "@" of a form; `check` runs with the
+    // messages of the line before cleared.
+    void for_each_damaged_line(const std::function<void(const QByteArray&)>& check) {
+        int damaged = 0;
+        for (const real_line& line : real_lines) {
+            const QByteArray utf8 = QString::fromUtf16(line.meant.data(), line.meant.size()).toUtf8();
+            if (first_lead_byte(utf8) == utf8.size()) continue;
+            const QByteArray bytes = GetParam().damaged(utf8);
+            if (std::any_of(bytes.begin(), bytes.end(), stands_for_no_letter)) continue;
+            SCOPED_TRACE(bytes.toHex(' ').toStdString());
+            answers.log->messages.clear();
+            check(bytes);
+            ++damaged;
+        }
+        EXPECT_GE(damaged, 90);
+    }
+};
+
+TEST_P(damaged_real_lines, the_album_defaults_name_each_and_keep_every_other_line) {
+    for_each_damaged_line([&](const QByteArray& line) {
+        write_settings_file("zaduv_format.txt", QByteArray(damaged_album_settings_form).replace("@", line));
+        QString shown;
+        in_album_window([&](image_pdf& window) {
+            shown = window.co_name()->text();
+            expect_album_values_beside(window, shown);
+            save_album_defaults(window);
+        });
+        EXPECT_EQ(read_file(settings_file("zaduv_format.txt")), with_line_read(damaged_album_settings_form, {}, shown).meant.toUtf8());
+        expect_only_named(1, settings_file("zaduv_format.txt"));
+    });
+}
+
+TEST_P(damaged_real_lines, an_album_import_names_each_and_keeps_every_other_line) {
+    in_album_window([&](image_pdf& window) {
+        for_each_damaged_line([&](const QByteArray& line) {
+            const QString path = album_import_chosen(QByteArray(damaged_album_export_form).replace("@", line));
+            QTest::mouseClick(window.import_button(), Qt::LeftButton);
+            const QString shown = window.co_name()->text();
+            expect_album_values_beside(window, shown);
+            QTest::mouseClick(window.save_button(), Qt::LeftButton);
+            EXPECT_EQ(read_file(settings_file("zaduv_format.txt")),
+                      with_line_read(damaged_album_settings_form, {}, shown).meant.toUtf8());
+            expect_only_named(1, path);
+        });
+    });
+}
+
+TEST_P(damaged_real_lines, a_stored_description_names_each_and_keeps_every_other_line) {
+    in_impose_window([&](single_copy& window) {
+        for_each_damaged_line([&](const QByteArray& line) {
+            write_settings_file("plate_desc.txt", QByteArray(damaged_description_form).replace("@", line));
+            load_description(window);
+            const QString shown = window.control<QLineEdit>("job_desc")->text();
+            expect_description_shown(window, shown);
+            save_description(window);
+            EXPECT_EQ(read_file(settings_file("plate_desc.txt")), with_line_read(damaged_description_form, {}, shown).meant.toUtf8());
+            expect_only_named(1, settings_file("plate_desc.txt"));
+        });
+    });
+}
+
+TEST_P(damaged_real_lines, the_sheet_sets_name_each_and_keep_every_other_line) {
+    for_each_damaged_line([&](const QByteArray& line) {
+        write_settings_file("defaults.txt", QByteArray(damaged_sheet_sets_form).replace("@", line));
+        in_impose_window([&](single_copy& window) {
+            expect_sheet_sets_offered(window, window.control<QComboBox>("set_names")->itemText(2));
+        });
+        expect_only_named(3, settings_file("defaults.txt"));
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(ways, damaged_real_lines, ::testing::ValuesIn(damage_ways), named_by<&damage_way::name>{});
+
+// Letters whose second byte Windows-1252 leaves unassigned, each having lost its first byte: the
+// file is read, every other value as written, and the line, which holds no text, is skipped and
+// named so.
+TEST_F(settings_windows, a_lost_lead_byte_that_leaves_no_letter_skips_its_line_alone) {
+    const char* const remains[] = {
+        "Tla\x8Diare\xC5\x88",        // č
+        "Ma\x8F" "a\xC5\x99ka",        // ď
+        "\x81\xC3\xB3" "d\xC5\xBA",    // Ł
+        "\x90" "akovo",                 // Đ
+        "Studio \x9D" "an",            // ŝ
+        "\xD0\xA4\xD0\xBE\xD1\x82\xD0\xBE\x81\xD1\x82\xD1\x83\xD0\xB4\xD0\xB8\xD1\x8F",  // с of "Фотостудия"
+        "\xCE\xA6\xCF\x89\xCF\x84\xCE\xBF\x81",  // ρ of "Φωτορ"
+    };
+    for (const char* line : remains) {
+        SCOPED_TRACE(QByteArray(line).toHex(' ').toStdString());
+        answers.log->messages.clear();
+        write_settings_file("zaduv_format.txt", QByteArray(damaged_album_settings_form).replace("@", line));
+        in_album_window([&](image_pdf& window) {
+            expect_album_values_beside(window, "");
+            save_album_defaults(window);
+        });
+        EXPECT_EQ(read_file(settings_file("zaduv_format.txt")), with_line_read(damaged_album_settings_form, {}, "").meant.toUtf8());
+        EXPECT_EQ(answers.log->messages,
+                  QStringList({QStringLiteral("Line 1 of %1 could not be read and was skipped.")
+                                   .arg(QDir::toNativeSeparators(settings_file("zaduv_format.txt")))}));
+    }
+}
+
+// Files of Western shops that an "ANSI" editor or an older installation of this program wrote in
+// Windows-1252 throughout, a language's lines in each: every line is shown and saved as written,
+// and none is named for checking.
+void PrintTo(const western_language& language, std::ostream* os) { *os << language.name; }
+
+class western_settings : public settings_windows, public ::testing::WithParamInterface<western_language> {
+protected:
+    static QStringList lines() {
+        QStringList texts;
+        for (const std::u16string_view line : GetParam().lines) texts << QString::fromUtf16(line.data(), line.size());
+        return texts;
+    }
+
+    // "zaduv_format.txt" or the export file with the lines as its values, its lists and, one a
+    // template, the rest.
+    static QString album_text(const QStringList& lines, defaults_form form) {
+        const QString values = form == defaults_form::settings_file
+                                   ? QStringLiteral("co_name~%1\nlogo_file~\ndefault_file_front~\ndp_textf~%2\ndp_sizef~14\n"
+                                                    "default_file_back~\ndp_textb~%3\ndp_sizeb~9.5\nbc_w~32.50mm\n"
+                                                    "bc_h~12.00mm\nbc_s~25.40mm\nDesc~%4\nsubstrate~%5^%6\nlamination~%7\n")
+                                   : QStringLiteral("co_name~%1\ndp_textf~%2\ndp_sizef~14\ndp_textb~%3\ndp_sizeb~9.5\n"
+                                                    "bc_w~32.50mm\nbc_h~12.00mm\nbc_s~25.40mm\nsubstrate~%5^%6\n"
+                                                    "lamination~%7\nDesc~%4\n");
+        QString text = values.arg(lines[0], lines[1], lines[2], lines[3], lines[4], lines[5], lines[6]);
+        for (const QString& name : lines.mid(7)) text += name + "*type_format\n";
+        return text;
+    }
+
+    static void expect_album_lines_shown(const image_pdf& window, const QStringList& lines) {
+        EXPECT_EQ(window.co_name()->text(), lines[0]);
+        EXPECT_EQ(window.dp_textf()->text(), lines[1]);
+        EXPECT_EQ(window.dp_textb()->text(), lines[2]);
+        EXPECT_EQ(window.desc()->text(), lines[3]);
+        EXPECT_EQ(names_in_list(window.substrate_list()), lines.mid(4, 2));
+        EXPECT_EQ(names_in_list(window.lamination_list()), lines.mid(6, 1));
+        EXPECT_EQ(items_of(*window.set_names()), QStringList("Zaduv Format") + lines.mid(7));
+    }
+};
+
+TEST_P(western_settings, the_album_defaults_show_every_line_as_written_and_save_it) {
+    const QStringList shop = lines();
+    write_settings_file("zaduv_format.txt", *windows_1252_bytes(album_text(shop, defaults_form::settings_file)));
+    in_album_window([&](image_pdf& window) {
+        expect_album_lines_shown(window, shop);
+        save_album_defaults(window);
+    });
+    EXPECT_EQ(read_file(settings_file("zaduv_format.txt")), album_text(shop, defaults_form::settings_file).toUtf8());
+    expect_no_message();
+}
+
+TEST_P(western_settings, an_album_import_shows_every_line_as_written_and_saves_it) {
+    const QStringList shop = lines();
+    album_import_chosen(*windows_1252_bytes(album_text(shop, defaults_form::export_file)));
+    in_album_window([&](image_pdf& window) {
+        QTest::mouseClick(window.import_button(), Qt::LeftButton);
+        expect_album_lines_shown(window, shop);
+        QTest::mouseClick(window.save_button(), Qt::LeftButton);
+    });
+    EXPECT_EQ(read_file(settings_file("zaduv_format.txt")), album_text(shop, defaults_form::settings_file).toUtf8());
+    expect_no_message();
+}
+
+// A stored description holds two lines of text: each line of the language is loaded and saved
+// beside the next.
+TEST_P(western_settings, stored_descriptions_load_every_line_as_written_and_save_it) {
+    const QStringList shop = lines();
+    in_impose_window([&](single_copy& window) {
+        for (qsizetype i = 0; i < shop.size(); i += 2) {
+            const QString job = shop[i], plate = shop[(i + 1) % shop.size()];
+            const QString text = job + "\n12\n" + plate + "\n36\n";
+            write_settings_file("plate_desc.txt", *windows_1252_bytes(text));
+            load_description(window);
+            EXPECT_EQ(window.control<QLineEdit>("job_desc")->text(), job);
+            EXPECT_EQ(window.control<QLineEdit>("plate_desc")->text(), plate);
+            save_description(window);
+            EXPECT_EQ(read_file(settings_file("plate_desc.txt")), text.toUtf8());
+        }
+    });
+    expect_no_message();
+}
+
+TEST_P(western_settings, sheet_sets_are_offered_under_every_name_as_written) {
+    const QStringList shop = lines();
+    QString text;
+    for (const QString& name : shop) text += name + ":kind:sheet\r\n" + name + ":sh_wd:320\r\n";
+    const QByteArray stored = *windows_1252_bytes(text);
+    write_settings_file("defaults.txt", stored);
+    in_impose_window([&](single_copy& window) {
+        EXPECT_EQ(items_of(*window.control<QComboBox>("set_names")), QStringList("Custom") + shop);
+    });
+    EXPECT_EQ(read_file(settings_file("defaults.txt")), stored);
+    expect_no_message();
+}
+
+INSTANTIATE_TEST_SUITE_P(languages, western_settings, ::testing::ValuesIn(western_languages),
+                         named_by<&western_language::name>{});
+
+TEST(western_lines, are_at_least_two_hundred_lines_of_windows_1252) {
+    qsizetype count = 0;
+    for (const western_language& language : western_languages)
+        for (const std::u16string_view line : language.lines) {
+            EXPECT_TRUE(windows_1252_bytes(QString::fromUtf16(line.data(), line.size())));
+            ++count;
+        }
+    EXPECT_GE(count, 200);
+}
 
 // The letters of the Slovak and Polish names below as Windows-1250 ("ANSI" of Central Europe)
 // codes them; three of them stand where Windows-1252 leaves bytes unassigned.

@@ -291,7 +291,8 @@ TEST_F(print_shop_settings, line_ends_doubled_by_a_transfer_are_one_line_end) {
 }
 
 // A line the program saved in UTF-8 and an "ANSI" editor extended: each name keeps its letters,
-// and "Save" stores them all in UTF-8.
+// and "Save" stores them all in UTF-8. The rest of the file being UTF-8, the extended line is
+// named for the user to check.
 TEST_F(print_shop_settings, a_line_of_utf8_and_ansi_letters_keeps_both) {
     write_settings_file("zaduv_format.txt", "co_name~M\xC3\xBCller\nsubstrate~Gl\xC3\xA4nzend^Matt^S\xE9mi-mat\n");
     main_menu launcher;
@@ -306,5 +307,7 @@ TEST_F(print_shop_settings, a_line_of_utf8_and_ansi_letters_keeps_both) {
     const QByteArray saved = read_file(settings_file("zaduv_format.txt"));
     EXPECT_TRUE(saved.startsWith("co_name~M\xC3\xBCller GmbH\n")) << saved.toStdString();
     EXPECT_TRUE(saved.contains("\nsubstrate~Gl\xC3\xA4nzend^Matt^S\xC3\xA9mi-mat\n")) << saved.toStdString();
-    EXPECT_TRUE(answers.log->messages.isEmpty()) << answers.log->messages.join('\n').toStdString();
+    EXPECT_EQ(answers.log->messages,
+              QStringList({"Line 2 of " + QDir::toNativeSeparators(settings_file("zaduv_format.txt")) +
+                           " is not UTF-8 like the rest of the file and was read as \"ANSI\" (Windows-1252) text: please check it."}));
 }

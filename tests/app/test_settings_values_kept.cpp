@@ -248,9 +248,10 @@ TEST_F(settings_values_kept, mark_line_without_its_sides_keeps_its_sizes) {
     }
 }
 
-// A byte that damaged one line of the file names that line alone: every other style keeps its
-// stored line, and "Save Preferences" of another style writes them back byte for byte.
-TEST_F(settings_values_kept, a_damaged_mark_line_is_named_and_the_other_styles_keep_theirs) {
+// A byte that damaged one line of the file leaves the other styles as stored: "Save Preferences"
+// of another style writes them back byte for byte. The file's other lines are ASCII and tell
+// nothing of its encoding, so the damaged line reads as Windows-1252 text would, unnamed.
+TEST_F(settings_values_kept, a_damaged_mark_line_leaves_the_other_styles_as_stored) {
     const QByteArray circle = "1,5.00mm,4.00mm,11.00mm,1.50mm,1,2\n", others = "\n1,3.00mm,3.00mm,12.50mm,2.00mm,2,0\n";
     write_settings_file("opa_pref.txt", circle + "1,4.00mm,3.00mm,13.50mm,0.35mm\xC5,0,1\n" + others);
     main_menu launcher;
@@ -259,10 +260,7 @@ TEST_F(settings_values_kept, a_damaged_mark_line_is_named_and_the_other_styles_k
         EXPECT_EQ(marks_shown(window), QStringList({"5.00", "4.00", "11.00", "1.50", "Left", "Bottom"}));
         QTest::mouseClick(window.save_opa_button(), Qt::LeftButton);
     });
-    EXPECT_EQ(answers.log->messages,
-              QStringList({"Line 2 of " + native_settings_file("opa_pref.txt") +
-                               " holds a damaged UTF-8 letter and was read as \"ANSI\" (Windows-1252) text: please check it.",
-                           "REGISTRATION MARKS preferences saved."}));
+    EXPECT_EQ(answers.log->messages, QStringList({"REGISTRATION MARKS preferences saved."}));
     EXPECT_EQ(read_file(settings_file("opa_pref.txt")), circle + "1,4.00mm,3.00mm,13.50mm,0.35mm\xC3\x85,0,1\n" + others);
 }
 

@@ -148,6 +148,9 @@ QByteArray utf8_mark() { return QByteArrayLiteral("\xEF\xBB\xBF"); }
 struct mixed_file_case {
     const char* name;
     QByteArray stored;
+    // The line of the other encoding, named for the user to check: with one line of each, a file
+    // whose UTF-8 line holds letters Windows-1252 would not write there counts as UTF-8.
+    int named_line = 0;
 };
 
 QList<mixed_file_case> mixed_file_cases() {
@@ -158,8 +161,8 @@ QList<mixed_file_case> mixed_file_cases() {
         {"joined from two files with the UTF-8 mark", utf8_mark() + first.toUtf8() + utf8_mark() + second.toUtf8()},
         {"saved twice with the UTF-16 mark",
          encoded(QChar(QChar::ByteOrderMark) + first + second, file_encoding::utf16le_with_mark)},
-        {"saved in UTF-8 and added to in ANSI", first.toUtf8() + encoded(second, file_encoding::windows_1252)},
-        {"saved in ANSI and added to in UTF-8", encoded(first, file_encoding::windows_1252) + second.toUtf8()},
+        {"saved in UTF-8 and added to in ANSI", first.toUtf8() + encoded(second, file_encoding::windows_1252), 2},
+        {"saved in ANSI and added to in UTF-8", encoded(first, file_encoding::windows_1252) + second.toUtf8(), 1},
     };
 }
 
@@ -187,7 +190,12 @@ TEST_F(start_up_modules, album_defaults_that_several_editors_wrote_keep_every_va
         EXPECT_TRUE(saved.startsWith("co_name~M\xC3\xBCller Fotob\xC3\xBC" "cher\n")) << saved.left(80).toStdString();
         EXPECT_TRUE(saved.contains("\nsubstrate~Gl\xC3\xA4nzend^Matt\n")) << saved.toStdString();
         EXPECT_FALSE(saved.contains(utf8_mark()));
-        EXPECT_TRUE(answers.log->messages.isEmpty()) << answers.log->messages.join('\n').toStdString();
+        const QString named = QStringLiteral("Line %1 of %2 is not UTF-8 like the rest of the file and was read as \"ANSI\" "
+                                             "(Windows-1252) text: please check it.")
+                                  .arg(c.named_line)
+                                  .arg(QDir::toNativeSeparators(settings_file("zaduv_format.txt")));
+        EXPECT_EQ(answers.log->messages, c.named_line == 0 ? QStringList() : QStringList({named}));
+        answers.log->messages.clear();
     }
 }
 

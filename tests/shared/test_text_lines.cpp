@@ -161,6 +161,11 @@ const encoding_case encoding_cases[] = {
     {"Windows-1252 words in UTF-8's form on lines of their own in a Windows-1252 file",
      "NESTL\xC9\xAE\nCAF\xC9\x99\nMa\xDF\x97\nAu caf\xE9\xA0\xBB\nf\xFCr",
      u"NESTL\u00C9\u00AE\nCAF\u00C9\u2122\nMa\u00DF\u2014\nAu caf\u00E9\u00A0\u00BB\nf\u00FCr"},
+    {"a lost lead byte Windows-1252 leaves unassigned, in a UTF-8 file", "Micha\xC5\x82\nTla\x8Diare\xC5\x88",
+     u"Micha\u0142\nTla\uFFFDiare\u0148"},
+    {"Windows-1252 words joined by a sign, in a Windows-1252 file",
+     "Wei\xDF\x92sche Druckerei\nGro\xDF\x96Klein\nJOS\xC9\x92S BAKERY\nCAF\xC9\x96" "BAR\nPER\xDA\x96" "CHILE\nf\xFCr",
+     u"Wei\u00DF\u2019sche Druckerei\nGro\u00DF\u2013Klein\nJOS\u00C9\u2019S BAKERY\nCAF\u00C9\u2013" "BAR\nPER\u00DA\u2013" "CHILE\nf\u00FCr"},
     {"what no UTF-8 letter is: overlong, a surrogate, beyond U+10FFFF", "\xC0\xAF\xED\xA0\x80\xF4\xA0\x80\x80",
      u"\u00C0\u00AF\u00ED\u00A0\u20AC\u00F4\u00A0\u20AC\u20AC"},
     {"a UTF-8 mark repeated", "\xEF\xBB\xBF\xEF\xBB\xBF" "a\n\xEF\xBB\xBF" "b", u"a\nb"},
@@ -188,9 +193,10 @@ TEST(read_text_file, reads_each_encoding_as_its_editor_wrote_it) {
     }
 }
 
-// A UTF-8 file one of whose lines a byte damaged reads like a file an "ANSI" editor extended, and
-// names the lines holding what such damage leaves (counted as the readers count lines), but no
-// line of Windows-1252 text and no line of control characters, which its reader skips.
+// A file whose other lines beyond ASCII are UTF-8 names each line that is not (a damaged byte
+// left it, or an "ANSI" editor wrote it), counted as the readers count lines, but no line of
+// control characters or of a byte that stands for no letter, which its reader skips; a file of
+// Windows-1252 text names none.
 struct damaged_case {
     const char* name;
     QByteArray bytes;
@@ -204,7 +210,10 @@ const damaged_case damaged_cases[] = {
     {"a letter that lost its lead byte", "Gda\x84sk\nMicha\xC5\x82", {1}},
     {"a stray byte after a letter", "Micha\xC5\x82\nGda\xC5\x84\x84sk", {2}},
     {"lines counted across CR CR LF and lone CRs", "a\r\r\nb\rc\r\rGda\xC5\nMicha\xC5\x82", {5}},
-    {"Windows-1252 text", "S\xE9mi-mat f\xFCr \x84Gru\xDF\x93 don\x92t Nord\x96S\xFC" "d l\xB7l caf\xE9\x85 \xAB" "Ol\xE1\xBB bient\xF4t\x85\nMicha\xC5\x82", {}},
+    {"a Windows-1252 line in a UTF-8 file", "S\xE9mi-mat f\xFCr \x84Gru\xDF\x93 don\x92t Nord\x96S\xFC" "d l\xB7l caf\xE9\x85 \xAB" "Ol\xE1\xBB bient\xF4t\x85\nMicha\xC5\x82", {1}},
+    {"Windows-1252 lines, one of UTF-8's form, in a UTF-8 file", "JOS\xC9\x92S BAKERY\nMicha\xC5\x82\r\nGl\xC3\xA4nzend^Matt^S\xE9mi-mat", {1, 3}},
+    {"a lost lead byte that stands for no letter, which the reader skips", "Micha\xC5\x82\nTla\x8Diare\xC5\x88\n", {}},
+    {"Windows-1252 text", "S\xE9mi-mat f\xFCr \x84Gru\xDF\x93 don\x92t Nord\x96S\xFC" "d l\xB7l caf\xE9\x85 \xAB" "Ol\xE1\xBB bient\xF4t\x85\nMme\xA0" "Dupont\nCAF\xC9\x96" "BAR", {}},
     {"Windows-1252 capitals before signs", "\x94P\xC4\xC4\x94 HYV\xC4\xC4\x85 \xBB" "BL\xC5\xAB PERCH\xC8\xA0\xBB", {}},
     {"a line of control characters", "\x01\xFE\x80garbage\x1B\nMicha\xC5\x82", {}},
 };
@@ -222,11 +231,11 @@ TEST(read_text_file, names_the_lines_a_damaged_byte_left) {
 TEST(damaged_lines_message, names_each_line_once) {
     EXPECT_EQ(damaged_lines_message("/s/plate_desc.txt", {}), "");
     EXPECT_EQ(damaged_lines_message("/s/plate_desc.txt", {3}),
-              "Line 3 of /s/plate_desc.txt holds a damaged UTF-8 letter and was read as \"ANSI\" (Windows-1252) text: "
-              "please check it.");
+              "Line 3 of /s/plate_desc.txt is not UTF-8 like the rest of the file and was read as \"ANSI\" (Windows-1252) "
+              "text: please check it.");
     EXPECT_EQ(damaged_lines_message("/s/plate_desc.txt", {1, 3}),
-              "Lines 1, 3 of /s/plate_desc.txt hold damaged UTF-8 letters and were read as \"ANSI\" (Windows-1252) text: "
-              "please check them.");
+              "Lines 1, 3 of /s/plate_desc.txt are not UTF-8 like the rest of the file and were read as \"ANSI\" "
+              "(Windows-1252) text: please check them.");
 }
 
 // Bytes no text editor writes: a picture or a program in a settings file's place, or appended to
