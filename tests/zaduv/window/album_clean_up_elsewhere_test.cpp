@@ -7,6 +7,7 @@
 
 #include "album_face_folder_fixture.h"
 #include "common/folder_contents.h"
+#include "common/folder_refusing_calls.h"
 #include "common/fuse_folder.h"
 #include "common/hot_folder.h"
 #include "common/open_file_limit.h"
@@ -28,6 +29,17 @@ protected:
         choose_pages("All");
         return faces;
     }
+    // The folder after a job of these faces: the faces and the record of them, nothing hidden of
+    // the job, every face whole with its one picture.
+    void expect_faces_alone(const QStringList& faces) {
+        face_files expected;
+        for (qsizetype k = 0; k < faces.size(); ++k) expected[faces[k]] = {int(k) + 1};
+        EXPECT_EQ(this->faces(), expected);
+        QStringList entries = faces;
+        entries << ".zaduv_faces.json" << ".zaduv_faces.lock";
+        entries.sort();
+        EXPECT_EQ(entries_in(out), entries);
+    }
     // The album run under a limit of 64 open files, a desktop session's, while the clean-up sweeps
     // `out` for the temporaries of its faces: every face is whole with its one picture, and the
     // folder holds the faces and the record of them, nothing hidden of the job.
@@ -41,13 +53,7 @@ protected:
         }
         EXPECT_TRUE(clean_up.stop());
         EXPECT_EQ(messages(), QString("%1 PDFs created.").arg(faces.size()));
-        face_files expected;
-        for (qsizetype k = 0; k < faces.size(); ++k) expected[faces[k]] = {int(k) + 1};
-        EXPECT_EQ(this->faces(), expected);
-        QStringList entries = faces;
-        entries << ".zaduv_faces.json" << ".zaduv_faces.lock";
-        entries.sort();
-        EXPECT_EQ(entries_in(out), entries);
+        expect_faces_alone(faces);
     }
 };
 
@@ -65,6 +71,26 @@ TEST_F(album_clean_up_elsewhere, faces_on_a_folder_mounted_through_fuse_are_neve
     if (!share.why_not().isEmpty()) GTEST_SKIP() << share.why_not().toStdString();
     out = path("share");
     run_while_swept(album_of(24));
+}
+
+// A folder that makes no unnamed files, takes no rename that keeps its target or exchanges two
+// files and makes no second name of a file, as an exFAT stick or a cloud drive mounted through
+// FUSE: the album is written, then written again with its pictures made anew, each earlier face
+// set aside under a hidden name of its own while the new one takes its place.
+TEST_F(album_clean_up_elsewhere, faces_are_written_where_unnamed_files_no_replace_renames_and_links_are_refused) {
+    const QStringList faces = album_of(4);
+    const folder_refusing_calls stick;
+    run();
+    EXPECT_EQ(messages(), "4 PDFs created.");
+    expect_faces_alone(faces);
+    const std::map<QString, QString> first = contents(out);
+    type(window->max_res(), "50");
+    window->PushButton9()->click();
+    run();
+    EXPECT_EQ(messages(), "4 PDFs created.");
+    expect_faces_alone(faces);
+    const std::map<QString, QString> second = contents(out);
+    for (const QString& face : faces) EXPECT_NE(second.at(face), first.at(face)) << face.toStdString();
 }
 
 }  // namespace
