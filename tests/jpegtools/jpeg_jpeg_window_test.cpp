@@ -768,6 +768,7 @@ protected:
     // the first set after "Yes": every JPEG is written each time, read back by GraphicsMagick, and
     // the folders hold nothing else, hidden entries included.
     void convert_twice_into_new_jpegs(const QString& folder) {
+        QTest::mouseClick(window->PushButton5(), Qt::LeftButton);  // "NEW": an empty list
         QStringList photos;
         for (const char* name : {"a.jpg", "b.jpg", "c.jpg"}) {
             photos << folder + "/" + name;

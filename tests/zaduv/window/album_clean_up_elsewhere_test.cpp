@@ -30,11 +30,17 @@ protected:
         return faces;
     }
     // The folder after a job of these faces: the faces and the record of them, nothing hidden of
-    // the job, every face whole with its one picture.
+    // the job, every face whole with its one picture (the larger pictures drawn smaller, at the
+    // album's resolution).
     void expect_faces_alone(const QStringList& faces) {
-        face_files expected;
-        for (qsizetype k = 0; k < faces.size(); ++k) expected[faces[k]] = {int(k) + 1};
-        EXPECT_EQ(this->faces(), expected);
+        QStringList written;
+        for (const auto& [name, pictures] : this->faces()) {
+            written << name;
+            EXPECT_EQ(pictures.size(), 1) << name.toStdString();
+        }
+        QStringList names = faces;
+        names.sort();
+        EXPECT_EQ(written, names);
         QStringList entries = faces;
         entries << ".zaduv_faces.json" << ".zaduv_faces.lock";
         entries.sort();
