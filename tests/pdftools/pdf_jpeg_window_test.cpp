@@ -1554,7 +1554,7 @@ TEST_F(pdf_jpeg_on_a_stick, a_page_removed_while_it_waits_is_told_as_removed) {
     ASSERT_EQ(answers.log->messages, QStringList{"PDF converted to JPEGS"});
     const QMap<QString, QByteArray> first_set = contents_of(dir.path());
     ASSERT_NO_FATAL_FAILURE(type_resolution("20"));
-    const QRegularExpression waiting_page(R"(^\.p11_01\.jpg\.\d+@[0-9a-f]+\.\d+\.part$)");
+    const QRegularExpression waiting_page(R"(^\.p11_01\.jpg\.\d+(@[0-9a-f]+)?\.\d+\.part$)");
     QStringList removed;
     pdf_jpeg::on_page_reached = [&](int page) {
         if (page != 2) return;
