@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -11,6 +12,8 @@
 #include <cerrno>
 #include <charconv>
 #include <climits>
+#include <cstdint>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,8 +27,32 @@ namespace {
 
 constexpr std::string_view temporary_ending = ".part";
 
+// The space a writer runs in: this machine's boot (a network share or a FUSE folder may be written
+// from several machines, and the kernel draws a new boot id at each start) and the process-number
+// space in it (a container, a sandbox, `unshare --pid`), whose numbers mean nothing elsewhere. Both
+// are taken where the kernel keeps them, as a 64-bit FNV-1a digest written in 16 hexadecimal
+// digits; "0" where either cannot be read, a space no clean-up takes for its own.
+std::string space_of_this_process() {
+    std::ifstream boot("/proc/sys/kernel/random/boot_id");
+    std::string boot_id;
+    struct stat space {};
+    if (!std::getline(boot, boot_id) || boot_id.empty() || ::stat("/proc/self/ns/pid", &space) != 0) return "0";
+    const std::string key = boot_id + '/' + std::to_string(space.st_dev) + '/' + std::to_string(space.st_ino);
+    std::uint64_t digest = 0xcbf29ce484222325ull;
+    for (const unsigned char c : key) digest = (digest ^ c) * 0x100000001b3ull;
+    char hex[17] = {};
+    const auto [end, error] = std::to_chars(hex, hex + 16, digest, 16);
+    return std::string(16 - static_cast<std::size_t>(end - hex), '0') + std::string(hex, end);
+}
+
+// Read once: a process stays in the space it started in.
+const std::string& this_space() {
+    static const std::string space = space_of_this_process();
+    return space;
+}
+
 std::string temporary_suffix(unsigned long long write) {
-    return "." + std::to_string(::getpid()) + "." + std::to_string(write) + std::string(temporary_ending);
+    return "." + this_writer() + "." + std::to_string(write) + std::string(temporary_ending);
 }
 
 // Names tried for one temporary, each taken by something else, before the folder is taken to refuse it.
@@ -116,9 +143,9 @@ std::optional<made_file> make_unnamed_then_link(const std::filesystem::path& nam
 }
 
 // Where a file system makes no unnamed files (a network share): made as a new file under a name no
-// clean-up takes, locked, and only then renamed, never over an entry, to a temporary's name. A run
-// killed between the two leaves that empty file, which no clean-up can tell from one about to be
-// locked on another machine.
+// clean-up takes before it is locked, locked, and only then renamed, never over an entry, to a
+// temporary's name. A run killed between the two leaves that empty file, which a clean-up takes as
+// it takes a temporary: by its writer, which the name carries.
 constexpr char aside_ending[] = ".new";
 
 made_file make_aside_then_rename(const std::filesystem::path& name, const std::filesystem::path& target) {
@@ -179,11 +206,37 @@ bool all_digits(std::string_view text) {
     return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
 }
 
-// A name of temporary_beside()'s form: "." + target + "." + pid + "." + count + ".part".
+bool all_hex_digits(std::string_view text) {
+    return !text.empty() && text.find_first_not_of("0123456789abcdef") == std::string_view::npos;
+}
+
+// A writer as a temporary's name carries it: "<pid>@<space>", or "<pid>" alone as versions before
+// the space was written gave it.
+struct writer_of_name {
+    pid_t pid = 0;
+    std::string_view space;  // empty in a name of an earlier version
+};
+
+std::optional<writer_of_name> read_writer(std::string_view text) {
+    const std::size_t at = text.find('@');
+    const std::string_view digits = text.substr(0, at);
+    if (!all_digits(digits)) return std::nullopt;
+    writer_of_name writer;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), writer.pid);
+    if (error != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
+    if (at == std::string_view::npos) return writer;
+    writer.space = text.substr(at + 1);
+    if (!all_hex_digits(writer.space)) return std::nullopt;
+    return writer;
+}
+
+// A name of temporary_beside()'s form, "." + target + "." + writer + "." + count + ".part", or of
+// an earlier version's, whose writer is its process number alone.
 struct temporary_name {
     std::string_view target;  // as cut to fit, by name_leaving_room()
     std::size_t suffix_size = 0;
-    pid_t writer = 0;
+    std::string_view writer_text;
+    writer_of_name writer;
 };
 
 std::optional<temporary_name> read_temporary_name(std::string_view name) {
@@ -192,13 +245,11 @@ std::optional<temporary_name> read_temporary_name(std::string_view name) {
     const std::size_t count_dot = rest.rfind('.');
     if (count_dot == std::string_view::npos || !all_digits(rest.substr(count_dot + 1))) return std::nullopt;
     rest = rest.substr(0, count_dot);
-    const std::size_t pid_dot = rest.rfind('.');
-    if (pid_dot == std::string_view::npos || pid_dot < 2 || !all_digits(rest.substr(pid_dot + 1))) return std::nullopt;
-    const std::string_view digits = rest.substr(pid_dot + 1);
-    pid_t pid = 0;
-    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), pid);
-    if (error != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
-    return temporary_name{name.substr(1, pid_dot - 1), name.size() - pid_dot, pid};
+    const std::size_t writer_dot = rest.rfind('.');
+    if (writer_dot == std::string_view::npos || writer_dot < 2) return std::nullopt;
+    const std::optional<writer_of_name> writer = read_writer(rest.substr(writer_dot + 1));
+    if (!writer) return std::nullopt;
+    return temporary_name{name.substr(1, writer_dot - 1), name.size() - writer_dot, rest.substr(writer_dot + 1), *writer};
 }
 
 // A temporary of one of `names`, or a temporary of such a temporary, which an earlier version of
@@ -211,6 +262,33 @@ bool is_temporary_of(const temporary_name& temporary, const std::vector<std::str
 }
 
 bool has_ended(pid_t pid) { return pid > 0 && pid != ::getpid() && ::kill(pid, 0) != 0 && errno == ESRCH; }
+
+// Whether a lock taken on a file of this folder is seen by every process that may write there and
+// stays with the file whatever name it bears: not so on a network share (another machine's lock,
+// the writer's number in another machine's space) nor through FUSE (a lock holds one name only, and
+// the file may have been given another by a hard link).
+bool locks_follow_files(const std::filesystem::path& folder) {
+    struct statfs disk {};
+    if (::statfs(folder.c_str(), &disk) != 0) return false;
+    switch (static_cast<unsigned long>(disk.f_type)) {
+        case 0x65735546:  // FUSE: cloud drives, exFAT and NTFS sticks, sshfs
+        case 0x6969:      // NFS
+        case 0x517B:      // SMB
+        case 0xFE534D42:  // SMB2
+        case 0xFF534D42:  // CIFS
+        case 0x01021997:  // 9P
+        case 0x00C36400:  // Ceph
+        case 0x5346414F:  // AFS
+        case 0x6B414653:  // kAFS
+        case 0x73757245:  // Coda
+        case 0x0BD00BD0:  // Lustre
+        case 0x01161970:  // GFS2
+        case 0x7461636F:  // OCFS2
+        case 0x564C:      // NCP
+            return false;
+        default: return true;
+    }
+}
 
 }  // namespace
 
@@ -236,6 +314,23 @@ int rename_without_replacing(const char* from, const char* to) {
     return rename_entry(from, to, 0);
 }
 
+namespace {
+
+class temporary_category_type : public std::error_category {
+public:
+    const char* name() const noexcept override { return "temporary"; }
+    std::string message(int) const override {
+        return "The file being written was removed from the folder before it could take its name";
+    }
+};
+
+}  // namespace
+
+std::error_code temporary_taken_away() {
+    static const temporary_category_type category;
+    return {1, category};
+}
+
 std::optional<entry_identity> identity_of_entry(const std::filesystem::path& name) {
     struct stat entry {};
     if (::lstat(name.c_str(), &entry) != 0) return std::nullopt;
@@ -257,13 +352,35 @@ void remove_when_unlocked(const std::filesystem::path& file) {
     ::close(fd);
 }
 
+std::string this_writer() { return std::to_string(::getpid()) + '@' + this_space(); }
+
+bool writer_has_ended(const std::filesystem::path& folder, std::string_view writer_text) {
+    const std::optional<writer_of_name> writer = read_writer(writer_text);
+    if (!writer) return false;
+    if (writer->space.empty()) return has_ended(writer->pid) && locks_follow_files(folder);
+    return this_space() != "0" && writer->space == this_space() && has_ended(writer->pid);
+}
+
+bool is_temporary_by(std::string_view name, std::string_view writer_text) {
+    const std::optional<temporary_name> temporary = read_temporary_name(name);
+    const std::optional<writer_of_name> writer = read_writer(writer_text);
+    if (!temporary || !writer) return false;
+    if (temporary->writer.space.empty()) return temporary->writer.pid == writer->pid;
+    return temporary->writer_text == writer_text;
+}
+
 void remove_abandoned_temporaries(const std::filesystem::path& folder, const std::vector<std::string>& names) {
     std::error_code error;
     std::vector<std::filesystem::path> abandoned;
     for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
-        const std::string name = entry->path().filename().string();
+        const std::string filename = entry->path().filename().string();
+        std::string_view name = filename;
+        // Made under a name no clean-up took before it was locked: its writer now tells it.
+        const bool aside = name.ends_with(aside_ending);
+        if (aside) name.remove_suffix(sizeof aside_ending - 1);
         const std::optional<temporary_name> temporary = read_temporary_name(name);
-        if (temporary && is_temporary_of(*temporary, names) && has_ended(temporary->writer))
+        if (temporary && (!aside || !temporary->writer.space.empty()) && is_temporary_of(*temporary, names) &&
+            writer_has_ended(folder, temporary->writer_text))
             abandoned.push_back(entry->path());
     }
     for (const std::filesystem::path& temporary : abandoned) remove_when_unlocked(temporary);
@@ -348,10 +465,10 @@ void held_temporaries::write(const std::filesystem::path& temporary, const std::
 bool held_temporaries::put_in_place(const std::filesystem::path& temporary, const std::filesystem::path& target,
                                     std::error_code& error) {
     const held taken = take(temporary);
-    if (!taken.made.empty() && identity_of_entry(taken.made) == taken.identity)
-        std::filesystem::rename(taken.made, target, error);
-    else
-        error = std::make_error_code(std::errc::no_such_file_or_directory);
+    // Where someone else deleted or replaced it, no earlier file failed to go.
+    const auto still_there = [&] { return !taken.made.empty() && identity_of_entry(taken.made) == taken.identity; };
+    if (!still_there()) error = temporary_taken_away();
+    else if (std::filesystem::rename(taken.made, target, error); error && !still_there()) error = temporary_taken_away();
     // Closed only once renamed: the lock goes with the last descriptor of the file.
     if (error) remove_and_close(taken);
     else if (taken.file) std::fclose(taken.file);

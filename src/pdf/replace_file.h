@@ -11,12 +11,30 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
 // A hidden name in the target's folder, unique to this process and this call, for a file that
-// takes the target's place later: a reader of the folder never takes it for output.
+// takes the target's place later: a reader of the folder never takes it for output. It carries
+// its writer: "." + target + "." + this_writer() + "." + count + ".part".
 std::filesystem::path temporary_beside(const std::filesystem::path& target);
+
+// This process as the names of its temporaries carry it: "<pid>@<space>", its number and 16
+// hexadecimal digits drawn from this machine's boot and the process-number space the process runs
+// in, so that a clean-up reading the name knows whether it can tell the writer has ended. Earlier
+// versions wrote the number alone.
+std::string this_writer();
+// Whether the writer a name carries has surely ended, so that nothing it wrote is still in use:
+// it ran in this boot of this machine and in this process-number space, and no process of its
+// number runs. A number alone (a name of an earlier version) is judged so only where a lock taken
+// in `folder` reaches every writer and stays with the file (a local disk); elsewhere its writer
+// may run on another machine, in another space, or hold a file whose lock another name does not
+// show. A writer that cannot be told ended is taken to run: what it wrote waits for a later run.
+bool writer_has_ended(const std::filesystem::path& folder, std::string_view writer);
+// Whether `name` is a temporary's name that `writer` made: of its form with that writer, or of an
+// earlier version's form with the writer's number.
+bool is_temporary_by(std::string_view name, std::string_view writer);
 
 // `write` fills the file, which is open for update (it may seek back over what it wrote), and
 // throws on failure. Throws std::system_error with the system's reason alone ("File name too
@@ -60,7 +78,8 @@ public:
     // Makes the temporary and fills it as write_replacing() does, and fails as it does: the file
     // is gone then. On success it stays open and locked.
     void write(const std::filesystem::path& temporary, const std::function<void(std::FILE*)>& write);
-    // Renamed over the target while still locked; on failure deleted, with the system's reason.
+    // Renamed over the target while still locked; on failure deleted, with the system's reason, or
+    // temporary_taken_away() where its name no longer bears the file made.
     bool put_in_place(const std::filesystem::path& temporary, const std::filesystem::path& target,
                       std::error_code& error);
     void discard(const std::filesystem::path& temporary);
@@ -86,6 +105,10 @@ private:
     std::map<std::filesystem::path, held> held_;
 };
 
+// The failure of a temporary that someone else deleted or replaced while it was written or waited,
+// whose message says so: no earlier file failed to go, and the disk did not fail.
+std::error_code temporary_taken_away();
+
 // renameat2() of two names in the current folder, or a test's stand-in for it.
 int rename_entry(const char* from, const char* to, unsigned flags);
 
@@ -106,11 +129,13 @@ inline std::function<int(const char* folder, int flags, mode_t mode)> open_unnam
 }  // namespace folder_calls_test
 
 // The temporaries that runs of this program left in `folder` when they ended before renaming them
-// (killed, a power cut), for files of these names only: the output a run writes there, never what
-// a user or another program keeps in the folder under a like name. One is taken only on full
-// proof: a plain file bearing a name temporary_beside() gives for one of `names` (or for such a
-// temporary), the process its name holds no longer runs, and no one holds it locked (a run writing
-// it or waiting to put it in place, on this machine or another of a shared disk, does).
+// (killed), for files of these names only: the output a run writes there, never what a user or
+// another program keeps in the folder under a like name. One is taken only on full proof: a plain
+// file bearing a name temporary_beside() gives for one of `names` (or for such a temporary, or
+// such a name made aside before it was locked), whose writer surely ended (writer_has_ended()),
+// and no one holds it locked. Whatever a file system keeps of locks, a file a run still writes,
+// or holds closed until it is put in place, is thus never taken; what is left by a writer of
+// another machine, another space or an earlier boot waits for a run of that space, or for the user.
 void remove_abandoned_temporaries(const std::filesystem::path& folder, const std::vector<std::string>& names);
 
 // The name cut at a character's boundary so that `added` more bytes still fit the file system's

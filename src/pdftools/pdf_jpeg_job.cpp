@@ -300,6 +300,11 @@ bool pdf_jpeg_job::put_in_place(pdf_jpeg_file_result& result, const std::filesys
     }
     std::error_code error;
     if (waiting.put_in_place(drawn, engine_path(jpeg), error)) return true;
+    if (error == temporary_taken_away()) {
+        stop_writing(result, "The page drawn for " + jpeg.fileName() +
+                                 " was removed from the folder before it could take its name");
+        return false;
+    }
     if (!jpeg.exists() && !jpeg.isSymLink()) {
         stop_writing(result, QString::fromStdString(error.message()));
         return false;

@@ -18,6 +18,9 @@
 #include "combine/combine.h"
 #include "common/close_window.h"
 #include "common/drag_events.h"
+#include "common/folder_contents.h"
+#include "common/folder_refusing_calls.h"
+#include "common/fuse_folder.h"
 #include "common/jpeg_fixtures.h"
 #include "common/layered_pdf.h"
 #include "common/pdf_test_support.h"
@@ -553,6 +556,48 @@ TEST_F(combine_by_hand, messages_name_the_operation_the_output_and_a_file_that_i
         for (const auto& name : files_in_folder()) EXPECT_FALSE(name.endsWith(".part")) << c.name;
         QDir(dir.filePath("a_Combined.pdf")).removeRecursively();
     }
+}
+
+// COMBINE on the folders a shop writes to that are no ordinary disk: a USB stick, a network share,
+// a cloud drive, mounted through FUSE. Two PDFs of `folder` (under the test's folder) combined,
+// then again over the first output: the output passes `qpdf --check` with every page each time,
+// and the folder holds nothing else, hidden entries included.
+class combine_on_a_stick : public combine_by_hand {
+protected:
+    void combine_twice(const QString& folder) {
+        for (int run = 1; run <= 2; ++run) {
+            SCOPED_TRACE(run);
+            answers.log->messages.clear();
+            answers.log->answers = {true};
+            drop({pdf(folder + "/a.pdf", 100, 3), pdf(folder + "/b.pdf", 200, 4)});
+            ASSERT_NO_FATAL_FAILURE(press_combine());
+            EXPECT_EQ(answers.log->messages, QStringList{"2 PDFs combined in a_Combined.pdf"});
+            const std::string out = dir.filePath(folder + "/a_Combined.pdf").toStdString();
+            EXPECT_TRUE(pdf_test::qpdf_check_clean(out));
+            EXPECT_EQ(pdf_test::page_widths(out).size(), 7u);
+            EXPECT_EQ(entries_in(dir.filePath(folder)), (QStringList{"a.pdf", "a_Combined.pdf", "b.pdf"}));
+        }
+    }
+};
+
+// A folder that makes no unnamed files, takes no rename that keeps its target and makes no second
+// name of a file, as an exFAT stick or a cloud drive mounted through FUSE: the output is written,
+// the first time and over the first.
+TEST_F(combine_on_a_stick, the_output_is_written_where_unnamed_files_no_replace_renames_and_links_are_refused) {
+    ASSERT_TRUE(QDir(dir.path()).mkpath("stick"));
+    const folder_refusing_calls stick;
+    combine_twice("stick");
+}
+
+// The same on a folder mounted through FUSE, as it is, and as an exFAT stick mounted so, which
+// makes no second name of a file either.
+TEST_F(combine_on_a_stick, the_output_is_written_on_a_folder_mounted_through_fuse) {
+    const fuse_folder stick(dir.filePath("backing"), dir.filePath("stick"));
+    if (!stick.why_not().isEmpty()) GTEST_SKIP() << stick.why_not().toStdString();
+    ASSERT_NO_FATAL_FAILURE(combine_twice("stick"));
+    ASSERT_TRUE(QDir(dir.path()).mkpath("stick/exfat"));
+    const folder_refusing_calls exfat;
+    combine_twice("stick/exfat");
 }
 
 }  // namespace

@@ -18,6 +18,8 @@
 #include "common/file_size_limit.h"
 #include "common/earlier_folder_kept.h"
 #include "common/folder_contents.h"
+#include "common/folder_refusing_calls.h"
+#include "common/fuse_folder.h"
 #include "common/hot_folder.h"
 #include "common/jpeg_fixtures.h"
 #include "common/modal_driver.h"
@@ -755,3 +757,87 @@ TEST_F(jpeg_window, a_hidden_folder_left_by_a_crashed_run_goes_with_the_next_run
     EXPECT_EQ(entries_in(dir.path()), inputs_and({".New_Jpegs-abc123", "New_Jpegs"}));
     EXPECT_EQ(entries_in(new_jpegs()), (QStringList{"Landscape_1.jpg", "Landscape_2.jpg", "Landscape_3.jpg"}));
 }
+
+namespace {
+
+// JPEG to JPEG on the folders a shop writes to that are no ordinary disk: a USB stick, a network
+// share, a cloud drive, mounted through FUSE.
+class jpeg_on_a_stick : public jpeg_window {
+protected:
+    // Three photos of `folder` converted into its New_Jpegs at 100 ppi, then again at 200 ppi over
+    // the first set after "Yes": every JPEG is written each time, read back by GraphicsMagick, and
+    // the folders hold nothing else, hidden entries included.
+    void convert_twice_into_new_jpegs(const QString& folder) {
+        QTest::mouseClick(window->PushButton5(), Qt::LeftButton);  // "NEW": an empty list
+        QStringList photos;
+        for (const char* name : {"a.jpg", "b.jpg", "c.jpg"}) {
+            photos << folder + "/" + name;
+            write_file(photos.back(), plain_jpeg(QSize(60, 40), 100));
+        }
+        window->take_chosen_files(photos);
+        const QStringList jpegs{"a.jpg", "b.jpg", "c.jpg"};
+        for (const QString ppi : {"100", "200"}) {
+            SCOPED_TRACE(ppi.toStdString());
+            ASSERT_NO_FATAL_FAILURE(type_max_res(ppi));
+            answers.log->questions.clear();
+            answers.log->messages.clear();
+            answers.log->answers = {true};
+            ASSERT_NO_FATAL_FAILURE(convert());
+            EXPECT_EQ(answers.log->messages, QStringList{"3 New Jpegs saved in New_Jpegs folder"});
+            EXPECT_EQ(answers.log->questions.size(), ppi == "100" ? 0 : 1);
+            EXPECT_EQ(entries_in(folder), QStringList({"New_Jpegs"}) + jpegs);
+            EXPECT_EQ(entries_in(folder + "/New_Jpegs"), jpegs);
+            for (const QString& jpeg : jpegs)
+                EXPECT_EQ(gm_identify(folder + "/New_Jpegs/" + jpeg, "%w %h"), ppi == "100" ? "60 40" : "120 80")
+                    << jpeg.toStdString();
+        }
+    }
+};
+
+// A folder that makes no unnamed files, takes no rename that keeps its target and makes no second
+// name of a file, as an exFAT stick or a cloud drive mounted through FUSE: every JPEG is written,
+// the first time and over the first set.
+TEST_F(jpeg_on_a_stick, new_jpegs_are_written_where_unnamed_files_no_replace_renames_and_links_are_refused) {
+    ASSERT_NO_FATAL_FAILURE(show_window());
+    const folder_refusing_calls stick;
+    ASSERT_TRUE(QDir().mkpath(dir.filePath("stick")));
+    convert_twice_into_new_jpegs(dir.filePath("stick"));
+}
+
+// The same on a folder mounted through FUSE, as it is, and as an exFAT stick mounted so, which
+// makes no second name of a file either.
+TEST_F(jpeg_on_a_stick, new_jpegs_are_written_on_a_folder_mounted_through_fuse) {
+    const fuse_folder stick(dir.filePath("backing"), dir.filePath("stick"));
+    if (!stick.why_not().isEmpty()) GTEST_SKIP() << stick.why_not().toStdString();
+    ASSERT_NO_FATAL_FAILURE(show_window());
+    ASSERT_NO_FATAL_FAILURE(convert_twice_into_new_jpegs(dir.filePath("stick")));
+    ASSERT_TRUE(QDir().mkpath(dir.filePath("stick/exfat")));
+    const folder_refusing_calls exfat;
+    convert_twice_into_new_jpegs(dir.filePath("stick/exfat"));
+}
+
+// No JPEG is taken by the clean-up of runs on another machine sweeping a linked New_Jpegs, filled
+// in place, on a folder mounted through FUSE, where a lock holds one name only.
+TEST_F(jpeg_on_a_stick, a_clean_up_sweeping_from_another_machine_takes_no_jpeg_of_a_fuse_folder) {
+    const fuse_folder share(dir.filePath("backing"), dir.filePath("share"));
+    if (!share.why_not().isEmpty()) GTEST_SKIP() << share.why_not().toStdString();
+    ASSERT_NO_FATAL_FAILURE(show_window());
+    QStringList photos, names;
+    for (int n = 1; n <= 40; ++n) {
+        names << QString("photo_%1.jpg").arg(n, 2, 10, QChar('0'));
+        photos << add(names.back(), plain_jpeg(QSize(400, 300), 200));
+    }
+    window->take_chosen_files(photos);
+    const QString hot = dir.filePath("share/rip");
+    ASSERT_TRUE(QDir().mkpath(hot));
+    ASSERT_TRUE(QFile::link(hot, new_jpegs()));
+    clean_up_sweeping_from_another_machine clean_up(hot, names);
+    if (!clean_up.sweeping()) GTEST_SKIP() << "no process-number space of its own could be made here";
+    convert();
+    EXPECT_TRUE(clean_up.stop());
+    EXPECT_EQ(answers.log->messages, QStringList{"40 New Jpegs saved in New_Jpegs folder"});
+    EXPECT_EQ(entries_in(hot), names);
+    for (const QString& name : names) EXPECT_EQ(gm_identify(hot + "/" + name, "%w %h"), "400 300") << name.toStdString();
+}
+
+}  // namespace

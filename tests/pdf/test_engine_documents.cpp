@@ -3,7 +3,9 @@
 #include <qpdf/QPDFPageObjectHelper.hh>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -234,6 +236,63 @@ TEST_F(documents, a_rename_keeping_its_target_is_done_on_a_folder_mounted_throug
     EXPECT_EQ(read_file(in("taken")), "someone's");
     EXPECT_EQ(read_file(in("free")), "new");
     EXPECT_EQ(folder_entries(file("backing")).size(), 2u);
+}
+
+// A clean-up takes a temporary only when its writer surely ended: of this machine's boot and this
+// process-number space, by the name, and no process of its number runs. Earlier versions' names,
+// a number alone, are taken so only where a lock reaches every writer and follows the file (a
+// local disk), and left on a folder mounted through FUSE. A writer still running keeps its
+// temporary though it holds it closed and unlocked.
+TEST_F(documents, a_temporary_is_taken_only_when_its_writer_surely_ended) {
+    const pid_t ended = ::fork();
+    if (ended == 0) ::_exit(0);
+    ASSERT_GT(ended, 0);
+    ASSERT_EQ(::waitpid(ended, nullptr, 0), ended);
+    const pid_t running = ::fork();
+    if (running == 0) {
+        ::pause();
+        ::_exit(0);
+    }
+    ASSERT_GT(running, 0);
+    const std::string own = this_writer();
+    const std::string space = own.substr(own.find('@'));
+    ASSERT_EQ(space.size(), 17u);
+    const std::string of_ended = std::to_string(ended) + space;
+    struct Case {
+        std::string name;
+        bool taken_on_a_local_disk;
+        bool taken_through_fuse;
+    };
+    const Case cases[] = {
+        {".p_1.jpg." + of_ended + ".3.part", true, true},                             // ended, here
+        {".p_1.jpg." + of_ended + ".4.part.new", true, true},                         // made aside, never renamed
+        {".p_1.jpg." + std::to_string(running) + space + ".5.part", false, false},    // running, closed, unlocked
+        {".p_1.jpg." + own + ".6.part", false, false},                                // this process
+        {".p_1.jpg." + std::to_string(ended) + "@0123456789abcdef.7.part", false, false},  // another space
+        {".p_1.jpg." + std::to_string(ended) + "@0.8.part", false, false},            // a space not known
+        {".p_1.jpg." + std::to_string(ended) + ".9.part", true, false},               // an earlier version's
+        {".p_1.jpg." + std::to_string(ended) + ".10.part.new", false, false},         // no writer of this form
+        {".p_2.jpg." + of_ended + ".11.part", false, false},                          // another file's
+        {".p_1.jpg." + std::to_string(ended) + "@xyz.12.part", false, false},         // no writer
+    };
+    const fuse_folder mounted(QString::fromStdString(file("backing").string()), QString::fromStdString(file("mounted").string()));
+    for (const bool fuse : {false, true}) {
+        SCOPED_TRACE(fuse ? "through FUSE" : "a local disk");
+        if (fuse && !mounted.why_not().isEmpty()) {
+            ::kill(running, SIGKILL);
+            ::waitpid(running, nullptr, 0);
+            GTEST_SKIP() << mounted.why_not().toStdString();
+        }
+        const std::filesystem::path folder = file(fuse ? "mounted" : "local");
+        std::filesystem::create_directories(folder);
+        for (const Case& c : cases) std::ofstream(folder / c.name) << "a page";
+        remove_abandoned_temporaries(folder, {"p_1.jpg"});
+        for (const Case& c : cases)
+            EXPECT_EQ(!std::filesystem::exists(folder / c.name), fuse ? c.taken_through_fuse : c.taken_on_a_local_disk)
+                << c.name;
+    }
+    ::kill(running, SIGKILL);
+    ::waitpid(running, nullptr, 0);
 }
 
 TEST_F(documents, an_in_memory_document_writes_nothing) {

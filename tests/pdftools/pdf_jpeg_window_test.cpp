@@ -39,6 +39,8 @@
 #include "common/file_size_limit.h"
 #include "common/earlier_folder_kept.h"
 #include "common/folder_contents.h"
+#include "common/folder_refusing_calls.h"
+#include "common/fuse_folder.h"
 #include "common/hot_folder.h"
 #include "common/jpeg_fixtures.h"
 #include "common/modal_driver.h"
@@ -1169,7 +1171,7 @@ TEST_F(pdf_jpeg_window, a_page_is_drawn_through_one_hidden_file) {
             at += sizeof(inotify_event) + event->len;
         }
     ASSERT_EQ(made.size(), 3) << made.join(" | ").toStdString();
-    const QRegularExpression one_hidden_file(R"(^\.doc_[123]\.jpg\.\d+\.\d+\.part$)");
+    const QRegularExpression one_hidden_file(R"(^\.doc_[123]\.jpg\.\d+@[0-9a-f]+\.\d+\.part$)");
     for (const QString& name : made) EXPECT_TRUE(one_hidden_file.match(name).hasMatch()) << name.toStdString();
     EXPECT_EQ(entries_in(dir.path()), (QStringList{"doc.pdf", "doc_1.jpg", "doc_2.jpg", "doc_3.jpg"}));
 }
@@ -1185,7 +1187,7 @@ TEST_F(pdf_jpeg_window, a_page_waiting_for_its_turn_is_never_taken_by_another_ru
     const QFileInfo doc = pdf("p11.pdf", 11);
     write_file(dir.filePath("notes.txt"), "the customer's notes");
     const QMap<QString, QByteArray> before = contents_of(dir.path());
-    const QRegularExpression waiting_page(R"(^\.p11_\d\d\.jpg\.\d+\.\d+\.part$)");
+    const QRegularExpression waiting_page(R"(^\.p11_\d\d\.jpg\.\d+@[0-9a-f]+\.\d+\.part$)");
     QStringList waiting;
     QStringList unlocked;
     bool cleaned_up = false;
@@ -1272,8 +1274,8 @@ TEST_F(pdf_jpeg_window, a_clean_up_sweeping_from_another_machine_takes_no_page) 
 
 // Whatever a user put at the names the next temporaries take, a hard link to a file of theirs, a
 // link to it and a pipe, stays as it was, and the file too: the pages are written under other
-// names and the run goes on to its end. The names are known: the process's number and the count
-// of temporaries it named, which goes on from the one named here.
+// names and the run goes on to its end. The names are known: the writer (the process's number and
+// space) and the count of temporaries it named, which goes on from the one named here.
 TEST_F(pdf_jpeg_window, what_a_user_put_at_a_temporarys_name_stays_and_the_run_goes_on) {
     ASSERT_NO_FATAL_FAILURE(show_window());
     QTest::mouseClick(window->folder_choice(0), Qt::LeftButton);
@@ -1282,8 +1284,10 @@ TEST_F(pdf_jpeg_window, what_a_user_put_at_a_temporarys_name_stays_and_the_run_g
     write_file(mine, "the customer's own notes.\n");
     const std::string probe = temporary_beside(dir.filePath("p5_1.jpg").toStdString()).filename().string();
     const QString count = QString::fromStdString(probe).section('.', -2, -2);
+    const QString writer = QString::fromStdString(probe).section('.', -3, -3);
+    ASSERT_EQ(writer, QString::fromStdString(this_writer()));
     const auto next_name = [&](int page) {
-        return dir.filePath(QString(".p5_%1.jpg.%2.%3.part").arg(page).arg(::getpid()).arg(count.toULongLong() + page));
+        return dir.filePath(QString(".p5_%1.jpg.%2.%3.part").arg(page).arg(writer).arg(count.toULongLong() + page));
     };
     ASSERT_TRUE(QFile::exists(mine));
     ASSERT_EQ(::link(QFile::encodeName(mine).constData(), QFile::encodeName(next_name(1)).constData()), 0);
@@ -1462,6 +1466,116 @@ TEST_F(pdf_jpeg_window, typed_page_words_select_their_pages) {
     EXPECT_EQ(window->pg_no()->text(), "3-5");
     drop({doc});
     EXPECT_EQ(jpegs_in("JPEGS from doc"), (QStringList{"doc_3.jpg", "doc_4.jpg", "doc_5.jpg"}));
+}
+
+// PDF to JPEG on the folders a shop writes to that are no ordinary disk: a USB stick, a network
+// share, a cloud drive, mounted through FUSE.
+class pdf_jpeg_on_a_stick : public pdf_jpeg_window {
+protected:
+    // p11.pdf converted into "Current Folder" beside the customer's notes at 10 dpi, then again at
+    // 20 dpi over the first set after "Yes": every page is written each time, read back by
+    // GraphicsMagick, and the folder holds nothing else, hidden entries included.
+    void convert_twice_into_current_folder(const QString& folder) {
+        QTest::mouseClick(window->folder_choice(0), Qt::LeftButton);
+        write_fixture((folder + "/p11.pdf").toStdString(), uniform_pages(11, 72, 72));
+        write_file(folder + "/notes.txt", "the customer's notes");
+        const QFileInfo doc(folder + "/p11.pdf");
+        QStringList jpegs;
+        for (int page = 1; page <= 11; ++page) jpegs << QString("p11_%1.jpg").arg(page, 2, 10, QChar('0'));
+        QStringList expected = QStringList{"notes.txt", "p11.pdf"} + jpegs;
+        expected.sort();
+        for (const QString dpi : {"10", "20"}) {
+            SCOPED_TRACE(dpi.toStdString());
+            ASSERT_NO_FATAL_FAILURE(type_resolution(dpi));
+            answers.log->questions.clear();
+            answers.log->messages.clear();
+            answers.log->answers = {true};
+            drop({doc});
+            EXPECT_EQ(answers.log->messages, QStringList{"PDF converted to JPEGS"});
+            EXPECT_EQ(answers.log->questions.size(), dpi == "10" ? 0 : 1);
+            EXPECT_EQ(entries_in(folder), expected);
+            EXPECT_EQ(sizes_of(folder, jpegs), QStringList(11, dpi + " " + dpi));
+        }
+        EXPECT_EQ(bytes_of(folder + "/notes.txt"), "the customer's notes");
+    }
+};
+
+// A folder that makes no unnamed files, takes no rename that keeps its target and makes no second
+// name of a file, as an exFAT stick or a cloud drive mounted through FUSE: every page is written,
+// the first time and over the first set.
+TEST_F(pdf_jpeg_on_a_stick, pages_are_written_where_unnamed_files_no_replace_renames_and_links_are_refused) {
+    ASSERT_NO_FATAL_FAILURE(show_window());
+    const folder_refusing_calls stick;
+    convert_twice_into_current_folder(dir.path());
+}
+
+// The same on a folder mounted through FUSE, as it is, and as an exFAT stick mounted so, which
+// makes no second name of a file either.
+TEST_F(pdf_jpeg_on_a_stick, pages_are_written_on_a_folder_mounted_through_fuse) {
+    const fuse_folder stick(dir.filePath("backing"), dir.filePath("stick"));
+    if (!stick.why_not().isEmpty()) GTEST_SKIP() << stick.why_not().toStdString();
+    ASSERT_NO_FATAL_FAILURE(show_window());
+    ASSERT_NO_FATAL_FAILURE(convert_twice_into_current_folder(dir.filePath("stick")));
+    ASSERT_TRUE(QDir().mkpath(dir.filePath("stick/exfat")));
+    const folder_refusing_calls exfat;
+    convert_twice_into_current_folder(dir.filePath("stick/exfat"));
+}
+
+// No page is taken by the clean-up of runs on another machine sweeping the folder from before the
+// first page to after the last, on a folder mounted through FUSE: there a lock holds one name
+// only, and a page made aside is given its hidden name by a second name, where its lock is not
+// seen. The clean-up, in a process-number space of its own, cannot tell that the writer ended.
+TEST_F(pdf_jpeg_on_a_stick, a_clean_up_sweeping_from_another_machine_takes_no_page_of_a_fuse_folder) {
+    const fuse_folder share(dir.filePath("backing"), dir.filePath("share"));
+    if (!share.why_not().isEmpty()) GTEST_SKIP() << share.why_not().toStdString();
+    ASSERT_NO_FATAL_FAILURE(show_window());
+    QTest::mouseClick(window->folder_choice(0), Qt::LeftButton);
+    const QString folder = dir.filePath("share");
+    write_fixture((folder + "/p.pdf").toStdString(), uniform_pages(400, 72, 72));
+    QStringList names;
+    for (int page = 1; page <= 400; ++page) names << QString("p_%1.jpg").arg(page, 3, 10, QChar('0'));
+    clean_up_sweeping_from_another_machine clean_up(folder, names);
+    if (!clean_up.sweeping()) GTEST_SKIP() << "no process-number space of its own could be made here";
+    drop({QFileInfo(folder + "/p.pdf")});
+    EXPECT_TRUE(clean_up.stop());
+    EXPECT_EQ(answers.log->messages, QStringList{"PDF converted to JPEGS"});
+    EXPECT_EQ(entries_in(folder), QStringList{"p.pdf"} + names);
+    EXPECT_EQ(sizes_of(folder, names), QStringList(400, "10 10"));
+}
+
+// A page drawn and waiting for its turn that someone else removes (a user, the clean-up of an
+// earlier version) stops the PDF there for that reason, not as an earlier JPEG that could not be
+// deleted: run again over the first set, page 1 is removed while the job is held at page 2.
+TEST_F(pdf_jpeg_on_a_stick, a_page_removed_while_it_waits_is_told_as_removed) {
+    ASSERT_NO_FATAL_FAILURE(show_window());
+    QTest::mouseClick(window->folder_choice(0), Qt::LeftButton);
+    const QFileInfo doc = pdf("p11.pdf", 11);
+    drop({doc});
+    ASSERT_EQ(answers.log->messages, QStringList{"PDF converted to JPEGS"});
+    const QMap<QString, QByteArray> first_set = contents_of(dir.path());
+    ASSERT_NO_FATAL_FAILURE(type_resolution("20"));
+    const QRegularExpression waiting_page(R"(^\.p11_01\.jpg\.\d+(@[0-9a-f]+)?\.\d+\.part$)");
+    QStringList removed;
+    pdf_jpeg::on_page_reached = [&](int page) {
+        if (page != 2) return;
+        const QDir folder(dir.path());
+        QStringList waiting;
+        const auto drawn = [&] {
+            waiting = entries_in(dir.path()).filter(waiting_page);
+            return waiting.size() == 1 && bytes_of(folder.filePath(waiting.front())).endsWith("\xFF\xD9");
+        };
+        if (QTest::qWaitFor(drawn, 60000) && QFile::remove(folder.filePath(waiting.front()))) removed = waiting;
+    };
+    const auto no_hook = qScopeGuard([] { pdf_jpeg::on_page_reached = nullptr; });
+    answers.log->messages.clear();
+    answers.log->answers = {true};
+    drop({doc});
+    if (removed.isEmpty()) GTEST_SKIP() << "pages are drawn one at a time here";
+    EXPECT_EQ(answers.log->messages,
+              QStringList{"Unable to write JPEG files in " + QDir::toNativeSeparators(dir.path()) +
+                          " : The page drawn for p11_01.jpg was removed from the folder before it could take its "
+                          "name\nThe JPEGs of pages 1\u201311 are from the earlier run."});
+    EXPECT_EQ(contents_of(dir.path()), first_set);
 }
 
 TEST(pdftools_windows, launcher_reaches_both_single_instances) {

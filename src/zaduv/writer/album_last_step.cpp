@@ -231,7 +231,8 @@ const QString list_prefix = QStringLiteral(".zaduv_faces.job-");
 
 job_hidden_files::job_hidden_files(const QString& folder) {
     static std::atomic<unsigned> lists{0};
-    path_ = QDir(folder).filePath(list_prefix + QStringLiteral("%1-%2").arg(::getpid()).arg(++lists));
+    const QString writer = QString::fromStdString(this_writer());
+    path_ = QDir(folder).filePath(list_prefix + QStringLiteral("%1-%2").arg(writer).arg(++lists));
     fd_ = ::open(QFile::encodeName(path_).constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd_ >= 0) ::flock(fd_, LOCK_EX | LOCK_NB);
 }
@@ -258,6 +259,9 @@ void remove_ended_jobs_files(const QString& folder) {
     if (QFileInfo(last_step_note_path(folder)).exists()) return;
     const QDir dir(folder);
     for (const QString& list : dir.entryList({list_prefix + '*'}, QDir::Files | QDir::Hidden)) {
+        const std::string writer = list.mid(list_prefix.size()).section('-', 0, 0).toStdString();
+        // A job that may still run keeps its files, closed or unlocked as they may be.
+        if (!writer_has_ended(QFile::encodeName(folder).toStdString(), writer)) continue;
         const QByteArray path = QFile::encodeName(dir.filePath(list));
         const int fd = ::open(path.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0) continue;
@@ -265,10 +269,10 @@ void remove_ended_jobs_files(const QString& folder) {
         QFile file;
         if (::fstat(fd, &entry) == 0 && S_ISREG(entry.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
             file.open(fd, QIODevice::ReadOnly)) {
-            // Only names of its own process, as the job gave them: "." + face + "." + pid + "." + n + ".part".
-            const QString own = '.' + list.mid(list_prefix.size()).section('-', 0, 0) + '.';
+            // Only names of its own process, as the job gave them.
             for (const QByteArray& line : file.readAll().split('\n'))
-                if (const QString name = QFile::decodeName(line); is_hidden_name(name) && name.contains(own))
+                if (const QString name = QFile::decodeName(line);
+                    is_hidden_name(name) && is_temporary_by(line.toStdString(), writer))
                     remove_when_unlocked(QFileInfo(dir.filePath(name)).filesystemFilePath());
             ::unlink(path.constData());
         }
