@@ -113,7 +113,7 @@ std::optional<last_step_note> note_of(const QByteArray& bytes) {
     return note;
 }
 
-QByteArray entry(const QString& folder, const QString& name) { return QFile::encodeName(QDir(folder).filePath(name)); }
+QByteArray name_in(const QString& folder, const QString& name) { return QFile::encodeName(QDir(folder).filePath(name)); }
 
 // The entry of that inode, never a folder.
 bool is_file_of(const QByteArray& path, std::optional<quint64> inode) {
@@ -132,29 +132,29 @@ void remove_file_of(const QByteArray& path, std::optional<quint64> inode) {
 
 // The face in its place as the job wrote it: a face the user saved again since is theirs.
 bool face_in_place(const QString& folder, const face_move& move) {
-    return is_file_of(entry(folder, move.face.name), move.face_inode) && still_as_written(folder, move.face);
+    return is_file_of(name_in(folder, move.face.name), move.face_inode) && still_as_written(folder, move.face);
 }
 
 // Where the file the face replaced is now, by its inode: its place, or one of the hidden names.
 std::optional<QString> where_replaced(const QString& folder, const face_move& move) {
     for (const QString& name : {move.face.name, move.aside, move.kept})
-        if (is_file_of(entry(folder, name), move.replaced_inode)) return name;
+        if (is_file_of(name_in(folder, name), move.replaced_inode)) return name;
     return std::nullopt;
 }
 
 // Moved back; nullopt where it is back or gone, else the name it is left under.
 std::optional<QString> move_back(const QString& folder, const face_move& move) {
-    const QByteArray place = entry(folder, move.face.name);
+    const QByteArray place = name_in(folder, move.face.name);
     if (face_in_place(folder, move)) {
         // Exchanged back where the folder can: the place is never empty meanwhile.
         if (where_replaced(folder, move) == move.aside &&
-            rename_entry(entry(folder, move.aside).constData(), place.constData(), RENAME_EXCHANGE) == 0)
+            rename_entry(name_in(folder, move.aside).constData(), place.constData(), RENAME_EXCHANGE) == 0)
             return std::nullopt;
         remove_file_of(place, move.face_inode);
     }
     const std::optional<QString> replaced = where_replaced(folder, move);
     if (!replaced || replaced == move.face.name) return std::nullopt;
-    if (rename_without_replacing(entry(folder, *replaced).constData(), place.constData()) == 0) return std::nullopt;
+    if (rename_without_replacing(name_in(folder, *replaced).constData(), place.constData()) == 0) return std::nullopt;
     // Out of the way of every clean-up of hidden names, for the user to look at.
     const kept_aside kept = keep_under_free_name(QDir(folder).filePath(*replaced), '.' + move.face.name + ".replaced-%1");
     return kept.problem.isEmpty() ? kept.name : *replaced;
@@ -186,11 +186,11 @@ QString write_last_step_note(const QString& folder, const last_step_note& note) 
 // The file the face replaces is set aside first where the folder cannot exchange two files, so
 // that it can be put back as an exchanged one is.
 int move_face_in(const QString& folder, const face_move& move) {
-    const QByteArray place = entry(folder, move.face.name), aside = entry(folder, move.aside);
+    const QByteArray place = name_in(folder, move.face.name), aside = name_in(folder, move.aside);
     if (move.replaced_inode) {
         if (rename_entry(aside.constData(), place.constData(), RENAME_EXCHANGE) == 0) return 0;
         if (errno != ENOENT && errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) return errno;
-        if (rename_without_replacing(place.constData(), entry(folder, move.kept).constData()) != 0 && errno != ENOENT)
+        if (rename_without_replacing(place.constData(), name_in(folder, move.kept).constData()) != 0 && errno != ENOENT)
             return errno;
     }
     return rename_without_replacing(aside.constData(), place.constData()) == 0 ? 0 : errno;
@@ -207,16 +207,16 @@ QStringList undo_moves(const QString& folder, const last_step_note& note, std::s
 
 void complete_moves(const QString& folder, const last_step_note& note, const std::function<void()>& removed) {
     for (const face_move& move : note.moves)
-        for (const QString& name : {move.aside, move.kept}) remove_file_of(entry(folder, name), move.replaced_inode);
+        for (const QString& name : {move.aside, move.kept}) remove_file_of(name_in(folder, name), move.replaced_inode);
     for (const face_to_remove& earlier : note.earlier) {
-        if (still_as_written(folder, earlier.face)) remove_file_of(entry(folder, earlier.face.name), earlier.inode);
+        if (still_as_written(folder, earlier.face)) remove_file_of(name_in(folder, earlier.face.name), earlier.inode);
         if (removed) removed();
     }
     sync_folder(folder);
 }
 
 void retire_note(const QString& folder, const last_step_note& note) {
-    for (const face_move& move : note.moves) remove_file_of(entry(folder, move.aside), move.face_inode);
+    for (const face_move& move : note.moves) remove_file_of(name_in(folder, move.aside), move.face_inode);
     QFile::remove(last_step_note_path(folder));
     sync_folder(folder);
 }
@@ -328,9 +328,9 @@ job_hidden_files::~job_hidden_files() {
     ::close(fd_);
 }
 
-void job_hidden_files::add(const QStringList& names) {
+void job_hidden_files::add(const QString& name, quint64 inode) {
     if (fd_ < 0) return;
-    const QByteArray lines = QFile::encodeName(names.join('\n') + '\n');
+    const QByteArray lines = QByteArray::number(inode) + ' ' + QFile::encodeName(name) + '\n';
     // A list cut short lists fewer files: those stay, as a user's own would.
     [[maybe_unused]] const ssize_t written = ::write(fd_, lines.constData(), std::size_t(lines.size()));
 }
@@ -353,9 +353,13 @@ void remove_ended_jobs_files(const QString& folder) {
             file.open(fd, QIODevice::ReadOnly)) {
             // Only names of its own process, as the job gave them: "." + face + "." + pid + "." + n + ".part".
             const QString own = '.' + list.mid(list_prefix.size()).section('-', 0, 0) + '.';
-            for (const QByteArray& line : file.readAll().split('\n'))
-                if (const QString name = QFile::decodeName(line); is_hidden_name(name) && name.contains(own))
+            for (const QByteArray& line : file.readAll().split('\n')) {
+                const qsizetype space = line.indexOf(' ');
+                const QString name = QFile::decodeName(line.mid(space + 1));
+                if (space > 0 && is_hidden_name(name) && name.contains(own) &&
+                    is_file_of(name_in(folder, name), line.left(space).toULongLong()))
                     remove_when_unlocked(QFileInfo(dir.filePath(name)).filesystemFilePath());
+            }
             ::unlink(path.constData());
         }
         ::close(fd);

@@ -93,7 +93,8 @@ public:
     ~job_hidden_files();  // the list deleted: the job removed its files itself
     job_hidden_files(const job_hidden_files&) = delete;
     job_hidden_files& operator=(const job_hidden_files&) = delete;
-    void add(const QStringList& names);
+    // Listed with its inode: a file someone else put at the name later is not the job's.
+    void add(const QString& name, quint64 inode);
     // Released and left as it is, as when the job's process ends.
     void abandon();
 
@@ -103,7 +104,7 @@ private:
 };
 
 // The hidden files of the jobs that ended without removing them, and their lists, removed: only
-// names a list holds, only plain files no one holds locked. Not while a job cut off in its last
+// names a list holds, only the files of the inodes it holds, only plain files no one holds locked. Not while a job cut off in its last
 // step waits to be settled: the files it replaced wait under such names.
 void remove_ended_jobs_files(const QString& folder);
 

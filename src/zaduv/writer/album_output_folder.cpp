@@ -250,7 +250,9 @@ QString album_output_folder::aside_path(const QString& face_path) {
 void album_output_folder::write_aside(const std::filesystem::path& aside,
                                       const std::function<void(std::FILE*)>& write) {
     faces_.write(aside, [&](std::FILE* file) {
-        hidden_files_->add({QString::fromStdString(faces_.made(aside).filename().string())});
+        struct stat made {};
+        ::fstat(::fileno(file), &made);
+        hidden_files_->add(QString::fromStdString(faces_.made(aside).filename().string()), made.st_ino);
         write(file);
         const written_bytes bytes = bytes_written(file);
         const std::lock_guard lock(written_mutex_);
