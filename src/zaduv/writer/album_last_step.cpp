@@ -253,6 +253,7 @@ QString merge_album_into_record(const QString& folder, face_record_reading readi
     if (record.albums.empty() && reading.found == face_record_reading::outcome::none) return note;
     if (about_to_write) about_to_write();
     const QString problem = write_face_record(folder, record);
+    sync_folder(folder);
     if (!problem.isEmpty()) note += (note.isEmpty() ? QString() : QStringLiteral("\n")) + problem;
     return note;
 }
@@ -275,7 +276,6 @@ QString completed(const QString& folder, const last_step_note& note) {
     recorded_album album{note.pictures, {}};
     for (const face_move& move : note.moves) album.faces.push_back(move.face);
     const QString problem = merge_album_into_record(folder, read_face_record(folder), album, false);
-    sync_folder(folder);
     return cut_off_job(folder) + QStringLiteral("completed: its faces are in place.") +
            (problem.isEmpty() ? QString() : '\n' + problem);
 }

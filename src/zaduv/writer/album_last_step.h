@@ -67,7 +67,8 @@ void retire_note(const QString& folder, const last_step_note& note);
 // The album `album` merged into the folder's record as other jobs left it: its entry replaced,
 // every other album's kept, faces no longer in the folder dropped. `reading` is the record as read
 // under the lock; `known_unreadable` that it could not be read before the job. `about_to_write`
-// is told just before the record is written. What the end message adds, empty when nothing.
+// is told just before the record is written, the folder synced after. What the end message adds,
+// empty when nothing.
 QString merge_album_into_record(const QString& folder, face_record_reading reading, recorded_album album,
                                 bool known_unreadable, const std::function<void()>& about_to_write = {});
 

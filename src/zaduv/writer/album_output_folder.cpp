@@ -50,14 +50,14 @@ std::ptrdiff_t faces_to_hold() {
 
 // The bytes of a face as the job wrote them, read through its own open file: on a folder mounted
 // through FUSE a file just given a name may read as empty by that name for a while.
-album_output_folder::written_bytes bytes_written(std::FILE* file) {
+recorded_face bytes_written(std::FILE* file) {
     std::fflush(file);
     QCryptographicHash hash(QCryptographicHash::Sha256);
     std::array<char, 1 << 16> buffer{};
     off_t size = 0;
     for (ssize_t got; (got = ::pread(::fileno(file), buffer.data(), buffer.size(), size)) > 0; size += got)
         hash.addData(QByteArrayView(buffer.data(), got));
-    return {size, hash.result().toHex()};
+    return {{}, size, hash.result().toHex(), {}};
 }
 
 }  // namespace
@@ -254,7 +254,7 @@ void album_output_folder::write_aside(const std::filesystem::path& aside,
         ::fstat(::fileno(file), &made);
         hidden_files_->add(QString::fromStdString(faces_.made(aside).filename().string()), made.st_ino);
         write(file);
-        const written_bytes bytes = bytes_written(file);
+        const recorded_face bytes = bytes_written(file);
         const std::lock_guard lock(written_mutex_);
         written_[aside] = bytes;
     });
@@ -396,7 +396,7 @@ last_step_note album_output_folder::note_of_moves() {
     const std::lock_guard lock(written_mutex_);
     for (const aside_face& face : aside_) {
         const QFileInfo place(face.face_path);
-        const written_bytes& bytes = written_[face.temporary];
+        const recorded_face& bytes = written_[face.temporary];
         const std::optional<entry_identity> made = identity_of_entry(QFileInfo(face.aside).filesystemFilePath());
         const std::optional<entry_identity> replaced = identity_of_entry(place.filesystemFilePath());
         note.moves.push_back({QFileInfo(face.aside).fileName(),

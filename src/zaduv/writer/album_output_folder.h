@@ -69,17 +69,12 @@ public:
     // empty once it is over; `cancelled` true gives the wait up.
     void wait_for_record(std::function<bool()> cancelled, std::function<void(const QString&)> status);
     // Once the job is complete: every face written aside is moved into its place, the earlier
-    // faces the user agreed to are removed and the record is merged and written. Why the faces
-    // could not be moved in, nullopt when they are.
+    // faces the user agreed to are removed and the record is merged and written. Files that came
+    // under the job's names since its questions are asked about first. Why the faces were not
+    // moved in, nullopt when they are.
     std::optional<QString> put_in_place();
     // What the end message adds about the record and a job cut off before; empty when nothing.
     const QString& record_note() const { return record_note_; }
-    // The bytes a face was written with, as the job wrote them.
-    struct written_bytes {
-        qint64 size = 0;
-        QByteArray sha256;
-    };
-
     // What a job that stopped kept, for its message: the folder as it was, or the faces that
     // could not be put back; empty when it wrote no face aside.
     QString kept_message() const;
@@ -131,7 +126,8 @@ private:
     std::map<QString, seen_place> seen_;
     std::vector<aside_face> aside_;
     std::mutex written_mutex_;  // faces may be written from the engine's threads
-    std::map<std::filesystem::path, written_bytes> written_;  // by the face's name in `faces_`
+    // Each face's size and digest as the job wrote it, by its name in `faces_`.
+    std::map<std::filesystem::path, recorded_face> written_;
     QString record_note_;
     QString settled_;  // what was done of a job cut off before
     QStringList left_;  // the hidden names of files its faces replaced that could not be put back
