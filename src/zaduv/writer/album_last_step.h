@@ -105,8 +105,9 @@ private:
 };
 
 // The hidden files of the jobs that ended without removing them, and their lists, removed: only
-// names a list holds, only the files of the inodes it holds, only plain files no one holds locked. Not while a job cut off in its last
-// step waits to be settled: the files it replaced wait under such names.
+// names a list holds, only the files of the inodes it holds, only plain files no one holds
+// locked. Not while a job cut off in its last step waits to be settled: the files it replaced
+// wait under such names.
 void remove_ended_jobs_files(const QString& folder);
 
 // For tests only: the last step as a test sees it.
