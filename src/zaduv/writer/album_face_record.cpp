@@ -171,15 +171,19 @@ QString write_json_replacing(const QString& path, const QJsonObject& json) {
     return {};
 }
 
-QString keep_damaged_record_aside(const QString& folder) {
-    const QByteArray from = QFile::encodeName(face_record_path(folder));
+kept_aside keep_under_free_name(const QString& path, const QString& pattern) {
+    const QByteArray from = QFile::encodeName(path);
     for (int n = 1;; ++n) {
-        const QString aside = QDir(folder).filePath(QStringLiteral(".zaduv_faces.damaged-%1.json").arg(n));
-        if (rename_without_replacing(from.constData(), QFile::encodeName(aside).constData()) == 0) return {};
+        const QString name = pattern.arg(n);
+        if (rename_without_replacing(from.constData(), QFile::encodeName(QFileInfo(path).dir().filePath(name))) == 0)
+            return {name, {}};
         if (errno != EEXIST)
-            return QStringLiteral("Unable to rename ") + QDir::toNativeSeparators(face_record_path(folder)) + '\n' +
-                   system_reason(errno);
+            return {{}, QStringLiteral("Unable to rename ") + QDir::toNativeSeparators(path) + '\n' + system_reason(errno)};
     }
+}
+
+QString keep_damaged_record_aside(const QString& folder) {
+    return keep_under_free_name(face_record_path(folder), QStringLiteral(".zaduv_faces.damaged-%1.json")).problem;
 }
 
 namespace {

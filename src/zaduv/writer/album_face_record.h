@@ -59,6 +59,14 @@ QString write_face_record(const QString& folder, const album_face_record& record
 // when done.
 QString write_json_replacing(const QString& path, const QJsonObject& json);
 
+// `path` renamed, never over another file, to the first name in its folder that `pattern` gives
+// for a number (1, 2, …) and nothing bears: the name, or why it could not be renamed.
+struct kept_aside {
+    QString name;
+    QString problem;
+};
+kept_aside keep_under_free_name(const QString& path, const QString& pattern);
+
 // A damaged record renamed aside to a hidden name of its own beside it, never over another file:
 // kept for whoever wants to look at it, and out of the way of the next record. Why it failed,
 // empty when done.

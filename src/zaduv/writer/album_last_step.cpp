@@ -12,6 +12,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSet>
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 
@@ -23,22 +24,30 @@ namespace {
 
 const QString note_name = QStringLiteral(".zaduv_faces.journal");
 
+QString inode_text(quint64 inode) { return QString::number(inode); }
+
 QJsonObject move_json(const face_move& move) {
     return {{"aside", move.aside},
             {"kept", move.kept},
-            {"replaces", move.replaces},
-            {"face_inode", QString::number(move.face_inode)},
-            {"replaced_inode", QString::number(move.replaced_inode)}};
+            {"face_inode", inode_text(move.face_inode)},
+            {"replaced_inode", move.replaced_inode ? inode_text(*move.replaced_inode) : QString()}};
 }
 
 QJsonObject note_json(const last_step_note& note) {
-    album_face_record faces{{{note.pictures, {}}, {{}, note.earlier}}};
-    QJsonArray moves;
+    album_face_record faces{{{note.pictures, {}}, {}}};
+    QJsonArray moves, earlier_inodes;
     for (const face_move& move : note.moves) {
         faces.albums[0].faces.push_back(move.face);
         moves.append(move_json(move));
     }
-    return {{"faces", face_record_json(faces)}, {"moves", moves}, {"all_in", note.all_in}};
+    for (const face_to_remove& earlier : note.earlier) {
+        faces.albums[1].faces.push_back(earlier.face);
+        earlier_inodes.append(inode_text(earlier.inode));
+    }
+    return {{"faces", face_record_json(faces)},
+            {"moves", moves},
+            {"earlier_inodes", earlier_inodes},
+            {"all_in", note.all_in}};
 }
 
 // A hidden name in the folder, as a job gives its faces and the files they replace; never a name
@@ -48,117 +57,168 @@ bool is_hidden_name(const QString& name) {
            path_in_folder(QStringLiteral("."), name).has_value();
 }
 
-// A hidden name the job gives the face `face`: never a user's file of another name.
-bool is_hidden_name_of(const QString& name, const QString& face) {
-    return is_hidden_name(name) && name.startsWith('.' + face + '.');
+// A hidden name the job of process `writer` gives the face `face`: never a user's file of another
+// name, nor another job's.
+bool is_hidden_name_of(const QString& name, const QString& face, const QString& writer) {
+    bool number = false;
+    return is_hidden_name(name) && name.startsWith('.' + face + '.') && name.section('.', -3, -3) == writer &&
+           writer.toUInt(&number) > 0 && number;
 }
 
+// An inode as this program writes it: known, never 0.
+std::optional<quint64> inode_of(const QJsonValue& value) {
+    bool number = false;
+    const quint64 inode = value.toString().toULongLong(&number);
+    return number && inode != 0 ? std::optional(inode) : std::nullopt;
+}
+
+std::optional<face_move> move_of(const QJsonObject& json, const recorded_face& face, const QString& writer) {
+    const std::optional<quint64> face_inode = inode_of(json.value("face_inode"));
+    const QJsonValue replaced = json.value("replaced_inode");
+    const std::optional<quint64> replaced_inode = inode_of(replaced);
+    face_move move{json.value("aside").toString(), json.value("kept").toString(), face, face_inode.value_or(0),
+                   replaced_inode};
+    if (!face_inode || !replaced.isString() || (!replaced_inode && !replaced.toString().isEmpty()) ||
+        !face_path(".", face.name) || !is_hidden_name_of(move.aside, face.name, writer) ||
+        !is_hidden_name_of(move.kept, face.name, writer))
+        return std::nullopt;
+    return move;
+}
+
+// Only a note as this program writes it: every file it moves or removes known by inode, only faces
+// of this folder, only hidden names of the one job that wrote it. Anything else (a note cut short,
+// edited by hand, of an earlier version) identifies nothing that may be moved or removed.
 std::optional<last_step_note> note_of(const QByteArray& bytes) {
     QJsonParseError error;
     const QJsonObject json = QJsonDocument::fromJson(bytes, &error).object();
     const std::optional<album_face_record> faces = face_record_from_json(json.value("faces"));
-    const QJsonArray moves = json.value("moves").toArray();
+    const QJsonArray moves = json.value("moves").toArray(), earlier_inodes = json.value("earlier_inodes").toArray();
     if (error.error != QJsonParseError::NoError || !faces || faces->albums.size() != 2 ||
-        faces->albums[0].faces.size() != std::size_t(moves.size()))
+        faces->albums[0].faces.size() != std::size_t(moves.size()) || moves.isEmpty() ||
+        faces->albums[1].faces.size() != std::size_t(earlier_inodes.size()) || !json.value("all_in").isBool())
         return std::nullopt;
-    last_step_note note{faces->albums[0].pictures, {}, faces->albums[1].faces, json.value("all_in").toBool()};
+    last_step_note note{faces->albums[0].pictures, {}, {}, json.value("all_in").toBool()};
+    const QString writer = moves[0].toObject().value("aside").toString().section('.', -3, -3);
     for (qsizetype index = 0; index < moves.size(); ++index) {
-        const QJsonObject move = moves[index].toObject();
-        face_move read{move.value("aside").toString(),
-                       move.value("kept").toString(),
-                       move.value("replaces").toBool(),
-                       faces->albums[0].faces[std::size_t(index)],
-                       move.value("face_inode").toString().toULongLong(),
-                       move.value("replaced_inode").toString().toULongLong()};
-        if (!path_in_folder(".", read.face.name) || !is_hidden_name_of(read.aside, read.face.name) ||
-            !is_hidden_name_of(read.kept, read.face.name))
-            return std::nullopt;
-        note.moves.push_back(std::move(read));
+        std::optional<face_move> move = move_of(moves[index].toObject(), faces->albums[0].faces[index], writer);
+        if (!move) return std::nullopt;
+        note.moves.push_back(std::move(*move));
+    }
+    for (qsizetype index = 0; index < earlier_inodes.size(); ++index) {
+        const std::optional<quint64> inode = inode_of(earlier_inodes[index]);
+        const recorded_face& face = faces->albums[1].faces[index];
+        if (!inode || !face_path(".", face.name)) return std::nullopt;
+        note.earlier.push_back({face, *inode});
     }
     return note;
 }
 
-// A plain file, the one of that inode where it is known. By inode alone: another machine of a
-// shared disk that made it sees another device number.
-bool is_file_of(const QString& path, quint64 inode) {
-    struct stat entry {};
-    return ::lstat(QFile::encodeName(path).constData(), &entry) == 0 && S_ISREG(entry.st_mode) &&
-           (inode == 0 || entry.st_ino == inode);
+QByteArray name_in(const QString& folder, const QString& name) { return QFile::encodeName(QDir(folder).filePath(name)); }
+
+// The entry of that inode, never a folder.
+bool is_file_of(const QByteArray& path, std::optional<quint64> inode) {
+    struct stat found {};
+    return inode && ::lstat(path.constData(), &found) == 0 && !S_ISDIR(found.st_mode) && found.st_ino == *inode;
 }
 
-// Where the file a face replaced waits: it bears `kept` only where it was set aside.
-bool is_replaced_file(const QString& path, const face_move& move) {
-    return move.replaces && is_file_of(path, move.replaced_inode);
+bool is_plain_file(const QByteArray& path) {
+    struct stat found {};
+    return ::lstat(path.constData(), &found) == 0 && S_ISREG(found.st_mode);
 }
 
-void remove_if(const QString& path, bool ours) {
-    if (ours) ::unlink(QFile::encodeName(path).constData());
+void remove_file_of(const QByteArray& path, std::optional<quint64> inode) {
+    if (is_file_of(path, inode)) ::unlink(path.constData());
 }
 
-bool rename_over(const QString& from, const QString& to) {
-    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+// The face in its place as the job wrote it: a face the user saved again since is theirs.
+bool face_in_place(const QString& folder, const face_move& move) {
+    return is_file_of(name_in(folder, move.face.name), move.face_inode) && still_as_written(folder, move.face);
 }
 
-// The file the face replaced back at its place, or the place empty again where it replaced none;
-// false where neither can be.
-bool undo_move(const QString& folder, const face_move& move) {
-    const QDir dir(folder);
-    const QString place = dir.filePath(move.face.name), aside = dir.filePath(move.aside),
-                  kept = dir.filePath(move.kept);
-    if (!still_as_written(folder, move.face)) {
-        // Not moved in; where the file it replaces was set aside already, it goes back.
-        return !is_replaced_file(kept, move) || QFileInfo::exists(place) || rename_over(kept, place);
+// Where the file the face replaced is now, by its inode: its place, or one of the hidden names.
+std::optional<QString> where_replaced(const QString& folder, const face_move& move) {
+    for (const QString& name : {move.face.name, move.aside, move.kept})
+        if (is_file_of(name_in(folder, name), move.replaced_inode)) return name;
+    return std::nullopt;
+}
+
+// Moved back; nullopt where it is back or gone, else the name it is left under.
+std::optional<QString> move_back(const QString& folder, const face_move& move) {
+    const QByteArray place = name_in(folder, move.face.name);
+    if (face_in_place(folder, move)) {
+        // Exchanged back where the folder can: the place is never empty meanwhile.
+        if (where_replaced(folder, move) == move.aside &&
+            rename_entry(name_in(folder, move.aside).constData(), place.constData(), RENAME_EXCHANGE) == 0)
+            return std::nullopt;
+        remove_file_of(place, move.face_inode);
     }
-    if (is_replaced_file(kept, move)) return rename_over(kept, place);
-    if (!move.replaces) return ::unlink(QFile::encodeName(place).constData()) == 0;
-    // Exchanged: the file it replaced bears the hidden name.
-    return is_replaced_file(aside, move) && rename_over(aside, place);
+    const std::optional<QString> replaced = where_replaced(folder, move);
+    if (!replaced || replaced == move.face.name) return std::nullopt;
+    if (rename_without_replacing(name_in(folder, *replaced).constData(), place.constData()) == 0) return std::nullopt;
+    // Out of the way of every clean-up of hidden names, for the user to look at.
+    const kept_aside kept = keep_under_free_name(QDir(folder).filePath(*replaced), '.' + move.face.name + ".replaced-%1");
+    return kept.problem.isEmpty() ? kept.name : *replaced;
 }
 
-// The names of the faces whose earlier files could not be put back.
-QStringList undo_moves(const QString& folder, const last_step_note& note) {
-    QStringList not_back;
-    for (auto move = note.moves.rbegin(); move != note.moves.rend(); ++move)
-        if (!undo_move(folder, *move)) not_back << move->face.name;
-    not_back.sort();  // in print order
-    return not_back;
-}
-
-void remove_hidden_files(const QString& folder, const last_step_note& note) {
-    const QDir dir(folder);
-    for (const face_move& move : note.moves) {
-        const QString aside = dir.filePath(move.aside), kept = dir.filePath(move.kept);
-        remove_if(aside, is_file_of(aside, move.face_inode) || is_replaced_file(aside, move));
-        remove_if(kept, is_replaced_file(kept, move));
-    }
-}
-
-QString complete_moves(const QString& folder, const last_step_note& note) {
-    remove_hidden_files(folder, note);
-    remove_faces_still_as_written(folder, note.earlier);
-    recorded_album album{note.pictures, {}};
-    for (const face_move& move : note.moves) album.faces.push_back(move.face);
-    const QString problem = merge_album_into_record(folder, read_face_record(folder), album, false);
-    QFile::remove(last_step_note_path(folder));
-    return QStringLiteral("A job cut off while moving its faces into %1 was completed: its faces are in place.")
-               .arg(QDir::toNativeSeparators(folder)) +
-           (problem.isEmpty() ? QString() : '\n' + problem);
+// Whether the folder holds PDFs the job did not write: those an unreadable record leaves unknown.
+bool holds_other_pdfs(const QString& folder, const QSet<QString>& written_names) {
+    const QStringList pdfs = QDir(folder).entryList({QStringLiteral("*.pdf")}, QDir::Files);
+    return std::any_of(pdfs.begin(), pdfs.end(), [&](const QString& name) { return !written_names.contains(name); });
 }
 
 }  // namespace
 
 QString last_step_note_path(const QString& folder) { return QDir(folder).filePath(note_name); }
 
-QString write_last_step_note(const QString& folder, const last_step_note& note) {
-    return write_json_replacing(last_step_note_path(folder), note_json(note));
+void sync_folder(const QString& folder) {
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
 }
 
-void remove_faces_still_as_written(const QString& folder, const std::vector<recorded_face>& faces,
-                                   const std::function<void()>& removed) {
-    for (const recorded_face& face : faces) {
-        if (still_as_written(folder, face)) QFile::remove(QDir(folder).filePath(face.name));
+QString write_last_step_note(const QString& folder, const last_step_note& note) {
+    const QString problem = write_json_replacing(last_step_note_path(folder), note_json(note));
+    sync_folder(folder);
+    return problem;
+}
+
+// The file the face replaces is set aside first where the folder cannot exchange two files, so
+// that it can be put back as an exchanged one is.
+int move_face_in(const QString& folder, const face_move& move) {
+    const QByteArray place = name_in(folder, move.face.name), aside = name_in(folder, move.aside);
+    if (move.replaced_inode) {
+        if (rename_entry(aside.constData(), place.constData(), RENAME_EXCHANGE) == 0) return 0;
+        if (errno != ENOENT && errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) return errno;
+        if (rename_without_replacing(place.constData(), name_in(folder, move.kept).constData()) != 0 && errno != ENOENT)
+            return errno;
+    }
+    return rename_without_replacing(aside.constData(), place.constData()) == 0 ? 0 : errno;
+}
+
+QStringList undo_moves(const QString& folder, const last_step_note& note, std::size_t moved) {
+    QStringList left;
+    for (std::size_t move = std::min(moved, note.moves.size()); move-- > 0;)
+        if (const std::optional<QString> name = move_back(folder, note.moves[move])) left << *name;
+    left.sort();  // in print order
+    sync_folder(folder);
+    return left;
+}
+
+void complete_moves(const QString& folder, const last_step_note& note, const std::function<void()>& removed) {
+    for (const face_move& move : note.moves)
+        for (const QString& name : {move.aside, move.kept}) remove_file_of(name_in(folder, name), move.replaced_inode);
+    for (const face_to_remove& earlier : note.earlier) {
+        if (still_as_written(folder, earlier.face)) remove_file_of(name_in(folder, earlier.face.name), earlier.inode);
         if (removed) removed();
     }
+    sync_folder(folder);
+}
+
+void retire_note(const QString& folder, const last_step_note& note) {
+    for (const face_move& move : note.moves) remove_file_of(name_in(folder, move.aside), move.face_inode);
+    QFile::remove(last_step_note_path(folder));
+    sync_folder(folder);
 }
 
 // Whether an earlier file is still as it was written is asked only before it is removed: reading
@@ -174,11 +234,11 @@ QString merge_album_into_record(const QString& folder, face_record_reading readi
         if (const QString problem = keep_damaged_record_aside(folder); !problem.isEmpty())
             return not_recognised + '\n' + problem;
     }
-    QString note = known_unreadable || reading.found == face_record_reading::outcome::damaged ? not_recognised
-                                                                                               : QString();
-    album_face_record& record = reading.record;
     QSet<QString> written_names;
     for (const recorded_face& face : album.faces) written_names.insert(face.name);
+    const bool unrecognised = known_unreadable || reading.found == face_record_reading::outcome::damaged;
+    QString note = unrecognised && holds_other_pdfs(folder, written_names) ? not_recognised : QString();
+    album_face_record& record = reading.record;
     const std::optional<std::size_t> ours = same_album(record, album.pictures);
     for (std::size_t index = 0; index < record.albums.size(); ++index) {
         std::vector<recorded_face>& faces = record.albums[index].faces;
@@ -193,34 +253,60 @@ QString merge_album_into_record(const QString& folder, face_record_reading readi
     if (record.albums.empty() && reading.found == face_record_reading::outcome::none) return note;
     if (about_to_write) about_to_write();
     const QString problem = write_face_record(folder, record);
+    sync_folder(folder);
     if (!problem.isEmpty()) note += (note.isEmpty() ? QString() : QStringLiteral("\n")) + problem;
     return note;
 }
+
+namespace {
+
+QString cut_off_job(const QString& folder) {
+    return QStringLiteral("A job cut off while moving its faces into %1 was ").arg(QDir::toNativeSeparators(folder));
+}
+
+QString undone(const QString& folder, const QStringList& left) {
+    if (left.isEmpty()) return cut_off_job(folder) + QStringLiteral("undone: the files it replaced are back.");
+    return cut_off_job(folder) + QStringLiteral("undone, but for files it replaced that could not be put back, which "
+                                                "wait under hidden names: %1.")
+                                     .arg(left.join(QStringLiteral(", ")));
+}
+
+QString completed(const QString& folder, const last_step_note& note) {
+    complete_moves(folder, note);
+    recorded_album album{note.pictures, {}};
+    for (const face_move& move : note.moves) album.faces.push_back(move.face);
+    const QString problem = merge_album_into_record(folder, read_face_record(folder), album, false);
+    return cut_off_job(folder) + QStringLiteral("completed: its faces are in place.") +
+           (problem.isEmpty() ? QString() : '\n' + problem);
+}
+
+// Named in the end message once, and out of the way of the next jobs.
+interrupted_job keep_note_aside(const QString& folder) {
+    const kept_aside kept = keep_under_free_name(last_step_note_path(folder), QStringLiteral(".zaduv_faces.damaged-%1.journal"));
+    if (!kept.problem.isEmpty()) return {kept.problem, false};
+    return {QStringLiteral("The file %1 in %2 is no note of this program's and was kept as %3; nothing was moved or "
+                           "removed by it.")
+                .arg(note_name, QDir::toNativeSeparators(folder), kept.name),
+            true};
+}
+
+}  // namespace
 
 interrupted_job finish_interrupted_job(const QString& folder) {
     // A record or a note cut off while it was written, once its writer has ended.
     remove_abandoned_temporaries_of(QFileInfo(folder), {QFileInfo(face_record_path(folder)).fileName(), note_name});
     const QString path = last_step_note_path(folder);
-    if (!is_file_of(path, 0)) return {};
+    if (!identity_of_entry(QFileInfo(path).filesystemFilePath())) return {};
     QFile file(path);
-    // A note that cannot be read is left for whoever wants to look at it.
-    std::optional<last_step_note> note = file.open(QIODevice::ReadOnly) ? note_of(file.readAll()) : std::nullopt;
+    const std::optional<last_step_note> note =
+        is_plain_file(QFile::encodeName(path)) && file.open(QIODevice::ReadOnly)
+            ? note_of(file.readAll())
+            : std::nullopt;
     file.close();
-    if (!note) return {};
-    const QString folder_name = QDir::toNativeSeparators(folder);
-    if (note->all_in) return {complete_moves(folder, *note), true};
-    const QStringList not_back = undo_moves(folder, *note);
-    // The files that could not be put back stay under their hidden names, and the note with them.
-    if (!not_back.isEmpty())
-        return {QStringLiteral("A job cut off while moving its faces into %1 could not be undone: the earlier files "
-                               "of %2 wait under hidden names.")
-                    .arg(folder_name, not_back.join(QStringLiteral(", "))),
-                false};
-    remove_hidden_files(folder, *note);
-    QFile::remove(path);
-    return {QStringLiteral("A job cut off while moving its faces into %1 was undone: the files it replaced are back.")
-                .arg(folder_name),
-            true};
+    if (!note) return keep_note_aside(folder);
+    const QString said = note->all_in ? completed(folder, *note) : undone(folder, undo_moves(folder, *note, note->moves.size()));
+    retire_note(folder, *note);
+    return {said, !QFileInfo::exists(path)};
 }
 
 namespace {
@@ -243,9 +329,9 @@ job_hidden_files::~job_hidden_files() {
     ::close(fd_);
 }
 
-void job_hidden_files::add(const QStringList& names) {
+void job_hidden_files::add(const QString& name, quint64 inode) {
     if (fd_ < 0) return;
-    const QByteArray lines = QFile::encodeName(names.join('\n') + '\n');
+    const QByteArray lines = QByteArray::number(inode) + ' ' + QFile::encodeName(name) + '\n';
     // A list cut short lists fewer files: those stay, as a user's own would.
     [[maybe_unused]] const ssize_t written = ::write(fd_, lines.constData(), std::size_t(lines.size()));
 }
@@ -269,11 +355,15 @@ void remove_ended_jobs_files(const QString& folder) {
         QFile file;
         if (::fstat(fd, &entry) == 0 && S_ISREG(entry.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
             file.open(fd, QIODevice::ReadOnly)) {
-            // Only names of its own process, as the job gave them.
-            for (const QByteArray& line : file.readAll().split('\n'))
-                if (const QString name = QFile::decodeName(line);
-                    is_hidden_name(name) && is_temporary_by(line.toStdString(), writer))
+            // Only names of its own process, as the job gave them, and only the files it made there.
+            for (const QByteArray& line : file.readAll().split('\n')) {
+                const qsizetype space = line.indexOf(' ');
+                const QByteArray listed = line.mid(space + 1);
+                const QString name = QFile::decodeName(listed);
+                if (space > 0 && is_hidden_name(name) && is_temporary_by(listed.toStdString(), writer) &&
+                    is_file_of(name_in(folder, name), line.left(space).toULongLong()))
                     remove_when_unlocked(QFileInfo(dir.filePath(name)).filesystemFilePath());
+            }
             ::unlink(path.constData());
         }
         ::close(fd);

@@ -13,54 +13,72 @@
 
 #include "zaduv/writer/album_face_record.h"
 
-// One face's move into the folder, by file names in it: the hidden name the face was written
-// under, and the hidden name under which the file it replaces waits where the folder cannot
-// exchange two files. `face` is the face as written, under the name of its place.
+// One face's move into the folder, by file names in it and by the inodes of the files it moves:
+// the hidden name the face was written under, and the hidden name under which the file it
+// replaces is set aside where the folder cannot exchange two files. Where each file is, and so
+// whether a move took place, is known by inode alone: a face written again may be byte for byte
+// the file it replaces. By inode alone, not by device: another machine of a shared disk that
+// made a file sees another device number for it.
 struct face_move {
     QString aside;
     QString kept;
-    bool replaces = false;  // a file bore the face's name when the note was written
-    recorded_face face;
-    // The inodes of the face written aside and of the file it replaces, so that no clean-up takes
-    // what someone else put at a hidden name for either; 0 where unknown (a note of an earlier
-    // version), where any plain file there is taken for it.
+    recorded_face face;  // as written, under the name of its place
     quint64 face_inode = 0;
-    quint64 replaced_inode = 0;
+    std::optional<quint64> replaced_inode;  // the file at its place when the note was written
+};
+
+// A face the job removes once every face is in, where it is still that file as it was written.
+struct face_to_remove {
+    recorded_face face;
+    quint64 inode = 0;
 };
 
 // What a job's last step does, as its note holds it.
 struct last_step_note {
     QStringList pictures;  // the album's pictures, as the record knows them
     std::vector<face_move> moves;
-    std::vector<recorded_face> earlier;  // removed once every face is in, where still as written
+    std::vector<face_to_remove> earlier;
     bool all_in = false;
 };
 
 // The note's file in `folder`, a hidden name of the record's family.
 QString last_step_note_path(const QString& folder);
 
-// Written whole or not at all, and synced; why it failed, empty when done.
+// Written whole or not at all, and synced with the folder; why it failed, empty when done.
 QString write_last_step_note(const QString& folder, const last_step_note& note);
 
-// Each earlier face deleted where it is still as it was written: one changed since is no longer
-// the job's to remove. `removed` is told after each.
-void remove_faces_still_as_written(const QString& folder, const std::vector<recorded_face>& faces,
-                                   const std::function<void()>& removed = {});
+// The folder's entries on the disk as they are now, so that a power cut keeps the order of the
+// renames and removals made before it.
+void sync_folder(const QString& folder);
+
+// One way in and one way back, for a job's own moves and for those of a job cut off before.
+// The face of `move` takes its place: 0, or the system's reason.
+int move_face_in(const QString& folder, const face_move& move);
+// The first `moved` moves of `note` undone, last first: each face still in its place as written
+// leaves it and the file it replaced goes back. A file that cannot go back (its place holds a
+// user's file, or the folder refuses) is left under a hidden name no clean-up takes: those names.
+QStringList undo_moves(const QString& folder, const last_step_note& note, std::size_t moved);
+// Once every face is in: the files the faces replaced deleted, then the earlier faces still as
+// written, `removed` told after each.
+void complete_moves(const QString& folder, const last_step_note& note, const std::function<void()>& removed = {});
+// The faces' hidden files the note knows by inode deleted, then the note, the folder synced.
+void retire_note(const QString& folder, const last_step_note& note);
 
 // The album `album` merged into the folder's record as other jobs left it: its entry replaced,
 // every other album's kept, faces no longer in the folder dropped. `reading` is the record as read
 // under the lock; `known_unreadable` that it could not be read before the job. `about_to_write`
-// is told just before the record is written. What the end message adds, empty when nothing.
+// is told just before the record is written, the folder synced after. What the end message adds,
+// empty when nothing.
 QString merge_album_into_record(const QString& folder, face_record_reading reading, recorded_album album,
                                 bool known_unreadable, const std::function<void()>& about_to_write = {});
 
-// What a job cut off in its last step left in `folder` completed or undone, as its note says,
-// and every hidden file it made removed (its faces' and the files they replaced, its note, and the
-// temporaries of its record and note once their writer has ended). Only for a job holding the
-// record's lock, which every job holds from before its note is written until it is deleted: a
-// note found then is a job's that no longer runs. `said` is what the end message adds, empty when
-// no job was cut off; `settled` false when files it replaced could not be put back, which then
-// wait under their hidden names with the note.
+// What a job cut off in its last step left in `folder` completed or undone, as its note says, and
+// its hidden files removed (its faces' and the files they replaced, its note, and the temporaries
+// of its record and note once their writer has ended). Only for a job holding the record's lock,
+// which every job holds from before its note is written until it is deleted: a note found then is
+// a job's that no longer runs. A file at the note's name that is no note this program wrote is
+// kept aside and touches nothing. `said` is what the end message adds, empty when no job was cut
+// off; `settled` false only where the note could be neither removed nor kept aside.
 struct interrupted_job {
     QString said;
     bool settled = true;
@@ -76,7 +94,8 @@ public:
     ~job_hidden_files();  // the list deleted: the job removed its files itself
     job_hidden_files(const job_hidden_files&) = delete;
     job_hidden_files& operator=(const job_hidden_files&) = delete;
-    void add(const QStringList& names);
+    // Listed with its inode: a file someone else put at the name later is not the job's.
+    void add(const QString& name, quint64 inode);
     // Released and left as it is, as when the job's process ends.
     void abandon();
 
@@ -86,8 +105,9 @@ private:
 };
 
 // The hidden files of the jobs that ended without removing them, and their lists, removed: only
-// names a list holds, only plain files no one holds locked. Not while a job cut off in its last
-// step waits to be settled: the files it replaced wait under such names.
+// names a list holds, only the files of the inodes it holds, only plain files no one holds
+// locked. Not while a job cut off in its last step waits to be settled: the files it replaced
+// wait under such names.
 void remove_ended_jobs_files(const QString& folder);
 
 // For tests only: the last step as a test sees it.

@@ -5,11 +5,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <system_error>
@@ -46,6 +48,18 @@ std::ptrdiff_t faces_to_hold() {
     return static_cast<std::ptrdiff_t>(std::min(most, limit.rlim_cur / 4));
 }
 
+// The bytes of a face as the job wrote them, read through its own open file: on a folder mounted
+// through FUSE a file just given a name may read as empty by that name for a while.
+recorded_face bytes_written(std::FILE* file) {
+    std::fflush(file);
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    std::array<char, 1 << 16> buffer{};
+    off_t size = 0;
+    for (ssize_t got; (got = ::pread(::fileno(file), buffer.data(), buffer.size(), size)) > 0; size += got)
+        hash.addData(QByteArrayView(buffer.data(), got));
+    return {{}, size, hash.result().toHex(), {}};
+}
+
 }  // namespace
 
 album_output_folder::album_output_folder(QString folder, std::function<bool(const QString&)> ask,
@@ -53,8 +67,11 @@ album_output_folder::album_output_folder(QString folder, std::function<bool(cons
     : folder_(std::move(folder)), ask_(std::move(ask)), ask_defaulting_no_(std::move(ask_defaulting_no)),
       most_held_(faces_to_hold()) {}
 
-album_output_folder::~album_output_folder() {
-    for (aside_face& face : aside_) drop_aside(face);
+album_output_folder::~album_output_folder() { discard_faces(); }
+
+void album_output_folder::discard_faces() {
+    for (const aside_face& face : aside_) faces_.discard(face.temporary);
+    aside_.clear();
 }
 
 const QString& album_output_folder::identity_of(const QString& file) {
@@ -108,7 +125,8 @@ bool album_output_folder::prepare(const album_faces_to_write& job) {
     // the job writes is asked about, everything else stays.
     record_unreadable_ = reading.unreadable();
     const std::optional<std::size_t> ours = same_album(reading.record, album_pictures_);
-    if (!may_write_over(reading.record, ours)) return false;
+    for (const auto& [name, keys] : keys_on_face_) seen_[name] = place_now(name, reading.record);
+    if (!may_write_over(reading.record, ours, written_over(reading.record, ours))) return false;
     if (ours) find_earlier_faces(reading.record.albums[*ours]);
     find_albums_sharing_photos(reading.record, ours);
     return true;
@@ -145,8 +163,8 @@ QStringList album_output_folder::written_over(const album_face_record& record, s
 }
 
 // Asked once, saying whose the files are where they are all another album's faces; false for "No".
-bool album_output_folder::may_write_over(const album_face_record& record, std::optional<std::size_t> ours) const {
-    const QStringList names = written_over(record, ours);
+bool album_output_folder::may_write_over(const album_face_record& record, std::optional<std::size_t> ours,
+                                         const QStringList& names) const {
     if (names.isEmpty()) return true;
     QSet<QString> theirs;
     for (std::size_t index = 0; index < record.albums.size(); ++index)
@@ -211,28 +229,34 @@ QString album_output_folder::aside_path(const QString& face_path) {
         std::find_if(aside_.begin(), aside_.end(), [&](const aside_face& face) { return face.face_path == face_path; });
     if (earlier != aside_.end()) {
         if (earlier->held) --held_;
-        drop_aside(*earlier);
+        faces_.discard(earlier->temporary);
+        const std::lock_guard lock(written_mutex_);
+        written_.erase(earlier->temporary);
         aside_.erase(earlier);
     }
     // Not while a job cut off before has the files it replaced waiting under such names.
     if (aside_.empty() && !QFileInfo(last_step_note_path(folder_)).exists())
         remove_abandoned_temporaries_of(QFileInfo(folder_), face_names());
     const std::filesystem::path temporary = faces_.beside(QFileInfo(face_path).filesystemFilePath());
-    const QString aside = QString::fromStdString(temporary.string());
-    const QString kept = QString::fromStdString(free_name_beside(QFileInfo(face_path).filesystemFilePath()).string());
-    aside_.push_back({face_path, temporary, aside, kept});
+    aside_.push_back({face_path, temporary, QString::fromStdString(temporary.string())});
     if (!hidden_files_) hidden_files_.emplace(folder_);
-    return aside;
+    return aside_.back().aside;
 }
 
 // Listed once made, and only under the name it was made under: a name it could not take is
 // someone else's, which no clean-up of this job's files may take. The file it replaces, should it
-// wait under `kept`, is known by the note of the last step, which a clean-up settles first.
+// wait under another hidden name, is known by the note of the last step, which a clean-up settles
+// first.
 void album_output_folder::write_aside(const std::filesystem::path& aside,
                                       const std::function<void(std::FILE*)>& write) {
     faces_.write(aside, [&](std::FILE* file) {
-        hidden_files_->add({QString::fromStdString(faces_.made(aside).filename().string())});
+        struct stat made {};
+        ::fstat(::fileno(file), &made);
+        hidden_files_->add(QString::fromStdString(faces_.made(aside).filename().string()), made.st_ino);
         write(file);
+        const recorded_face bytes = bytes_written(file);
+        const std::lock_guard lock(written_mutex_);
+        written_[aside] = bytes;
     });
 }
 
@@ -256,68 +280,6 @@ void album_output_folder::written_aside(const QString& face_path) {
             faces_.close(face.temporary);
         }
     }
-}
-
-// Only the face, while its hidden name bears it: once exchanged in, that name bears the file it
-// replaced, which stays until every face is in, and for good where they could not all be.
-void album_output_folder::drop_aside(const aside_face& face) { faces_.discard(face.temporary); }
-
-// Once every face is in: the file the face replaced, where it waits, and nothing else of that name.
-void album_output_folder::remove_replaced(const aside_face& face) {
-    if (!face.replaced) return;
-    for (const QString& name : {face.aside, face.kept})
-        if (!name.isEmpty()) remove_entry_if(QFileInfo(name).filesystemFilePath(), *face.replaced);
-}
-
-// 0 once the face bears its name, else the system's reason.
-int album_output_folder::move_in(aside_face& face) {
-    const QByteArray aside = QFile::encodeName(face.aside), place = QFile::encodeName(face.face_path),
-                     kept = QFile::encodeName(face.kept);
-    if (rename_entry(aside.constData(), place.constData(), RENAME_EXCHANGE) == 0) {
-        face.moved_in = aside_face::moved::exchanged;
-        face.replaced = identity_of_entry(aside.constData());
-        return 0;
-    }
-    const int refused = errno;
-    if (refused != ENOENT && refused != EINVAL && refused != ENOSYS && refused != EOPNOTSUPP) return refused;
-    // Nothing bears its name yet, or a file system that cannot exchange two files: there the file
-    // replaced is set aside first, so that it can be put back as an exchanged one is.
-    const bool set_aside = refused != ENOENT && rename_without_replacing(place.constData(), kept.constData()) == 0;
-    if (!set_aside && refused != ENOENT && errno != ENOENT) return errno;
-    if (rename_entry(aside.constData(), place.constData(), 0) != 0) {
-        const int error = errno;
-        // Where even that fails, the file replaced waits under the hidden name, never deleted.
-        if (set_aside && rename_entry(kept.constData(), place.constData(), 0) != 0) face.kept.clear();
-        return error;
-    }
-    face.moved_in = set_aside ? aside_face::moved::set_aside : aside_face::moved::renamed;
-    if (set_aside) face.replaced = identity_of_entry(kept.constData());
-    return 0;
-}
-
-// The face goes back to its hidden name, and the file it replaced to its own. Where that fails
-// neither is deleted: the file it replaced stays under the hidden name rather than be lost.
-bool album_output_folder::move_back(aside_face& face) {
-    const QByteArray aside = QFile::encodeName(face.aside), place = QFile::encodeName(face.face_path),
-                     kept = QFile::encodeName(face.kept);
-    bool back = true;
-    switch (face.moved_in) {
-        case aside_face::moved::no: break;
-        case aside_face::moved::exchanged:
-            back = rename_entry(aside.constData(), place.constData(), RENAME_EXCHANGE) == 0;
-            break;
-        case aside_face::moved::renamed: back = rename_entry(place.constData(), aside.constData(), 0) == 0; break;
-        case aside_face::moved::set_aside:
-            back = rename_entry(place.constData(), aside.constData(), 0) == 0 &&
-                   rename_entry(kept.constData(), place.constData(), 0) == 0;
-            break;
-    }
-    if (!back) {
-        face.aside.clear();
-        face.kept.clear();
-    }
-    face.moved_in = aside_face::moved::no;
-    return back;
 }
 
 namespace {
@@ -377,21 +339,19 @@ std::optional<QString> album_output_folder::put_in_place() {
     for (const aside_face& face : aside_)
         if (QFileInfo(face.face_path).isDir() && !QFileInfo(face.face_path).isSymLink())
             return unable_to_move_in(face.face_path, EISDIR);
+    if (!still_as_asked()) {
+        discard_faces();
+        return QStringLiteral("Job Aborted by user.");
+    }
     try {
+        last_step_note note = note_of_moves();
+        if (std::optional<QString> problem = move_all_in(note)) return problem;
+        complete_moves(folder_, note, step_done);
         std::vector<recorded_face> written;
-        for (const aside_face& face : aside_) {
-            const QString name = QFileInfo(face.face_path).fileName();
-            written.push_back(fingerprint_face(face.aside, name, keys_on_face_[name]));
-        }
-        if (std::optional<QString> problem = move_all_in(written)) return problem;
-        for (const aside_face& face : aside_) {
-            remove_replaced(face);
-            drop_aside(face);
-        }
-        aside_.clear();
-        remove_earlier_faces();
+        for (const face_move& move : note.moves) written.push_back(move.face);
         merge_record(std::move(written));
-        QFile::remove(last_step_note_path(folder_));
+        retire_note(folder_, note);
+        discard_faces();
     } catch (const cut_off_here&) {
         abandon();
         return QStringLiteral("Process aborted.");
@@ -401,43 +361,80 @@ std::optional<QString> album_output_folder::put_in_place() {
     return std::nullopt;
 }
 
+namespace {
+
+// Whose face the record says the file at `name` is: its album's pictures and the face's digest.
+QString owner_of(const album_face_record& record, const QString& name) {
+    for (const recorded_album& album : record.albums)
+        for (const recorded_face& face : album.faces)
+            if (face.name == name) return album.pictures.join('\n') + '\n' + face.sha256;
+    return {};
+}
+
+}  // namespace
+
+album_output_folder::seen_place album_output_folder::place_now(const QString& name, const album_face_record& record) const {
+    return {identity_of_entry(QFileInfo(QDir(folder_).filePath(name)).filesystemFilePath()), owner_of(record, name)};
+}
+
+// Another machine's job or a user may have put files under the job's names since it asked: under
+// the record's lock, before the first face moves, whatever is not what the questions saw is named
+// in a question of its own; false for "No".
+bool album_output_folder::still_as_asked() {
+    const face_record_reading reading = read_record();
+    QStringList changed;
+    for (const auto& [name, seen] : seen_) {
+        const seen_place now = place_now(name, reading.record);
+        if (now.entry && (now.entry != seen.entry || now.owner != seen.owner)) changed << name;
+    }
+    return may_write_over(reading.record, same_album(reading.record, album_pictures_), changed);
+}
+
+// Each face by the bytes the job wrote, each file it moves or removes by inode.
+last_step_note album_output_folder::note_of_moves() {
+    last_step_note note{album_pictures_, {}, {}, false};
+    const std::lock_guard lock(written_mutex_);
+    for (const aside_face& face : aside_) {
+        const QFileInfo place(face.face_path);
+        const recorded_face& bytes = written_[face.temporary];
+        const std::optional<entry_identity> made = identity_of_entry(QFileInfo(face.aside).filesystemFilePath());
+        const std::optional<entry_identity> replaced = identity_of_entry(place.filesystemFilePath());
+        note.moves.push_back({QFileInfo(face.aside).fileName(),
+                              QString::fromStdString(free_name_beside(place.filesystemFilePath()).filename().string()),
+                              {place.fileName(), bytes.size, bytes.sha256, keys_on_face_[place.fileName()]},
+                              made ? made->inode : 0,
+                              replaced ? std::optional<quint64>(replaced->inode) : std::nullopt});
+    }
+    for (const recorded_face& face : earlier_to_remove_)
+        if (const auto entry = identity_of_entry(QFileInfo(QDir(folder_).filePath(face.name)).filesystemFilePath()))
+            note.earlier.push_back({face, entry->inode});
+    return note;
+}
+
 // Every face moved in, a note in the folder naming each move before the first and saying once
 // they are all in: a job cut off meanwhile is undone or completed by the next one from it. A face
-// that cannot be moved in puts back those moved before it: the folder stays as it was, and the
-// faces are deleted with their hidden names when the job stops.
-std::optional<QString> album_output_folder::move_all_in(const std::vector<recorded_face>& written) {
-    last_step_note note{album_pictures_, {}, earlier_to_remove_, false};
-    for (std::size_t face = 0; face < aside_.size(); ++face) {
-        const QFileInfo place(aside_[face].face_path);
-        const std::optional<entry_identity> made = identity_of_entry(QFileInfo(aside_[face].aside).filesystemFilePath());
-        const std::optional<entry_identity> replaced = identity_of_entry(place.filesystemFilePath());
-        note.moves.push_back({QFileInfo(aside_[face].aside).fileName(), QFileInfo(aside_[face].kept).fileName(),
-                              replaced.has_value(), written[face], made ? made->inode : 0,
-                              replaced ? replaced->inode : 0});
-    }
+// that cannot be moved in puts back those moved before it, by the same note.
+std::optional<QString> album_output_folder::move_all_in(last_step_note& note) {
     if (const QString problem = write_last_step_note(folder_, note); !problem.isEmpty()) return problem;
     step_done();
-    for (std::size_t face = 0; face < aside_.size(); ++face) {
-        if (const int error = move_in(aside_[face]); error != 0) {
-            if (aside_[face].kept.isEmpty()) not_put_back_ << QFileInfo(aside_[face].face_path).fileName();
-            return move_all_back(face, unable_to_move_in(aside_[face].face_path, error));
-        }
+    for (std::size_t face = 0; face < note.moves.size(); ++face) {
+        if (const int error = move_face_in(folder_, note.moves[face]); error != 0)
+            return move_all_back(note, face + 1, unable_to_move_in(aside_[face].face_path, error));
         step_done();
     }
+    sync_folder(folder_);
     note.all_in = true;
     if (const QString problem = write_last_step_note(folder_, note); !problem.isEmpty())
-        return move_all_back(aside_.size(), problem);
+        return move_all_back(note, note.moves.size(), problem);
     step_done();
     return std::nullopt;
 }
 
-// The first `moved` faces put back, and `problem` passed on; the note stays where a file could not
-// be put back, for the next job to try again.
-std::optional<QString> album_output_folder::move_all_back(std::size_t moved, const QString& problem) {
-    for (std::size_t back = moved; back-- > 0;)
-        if (!move_back(aside_[back])) not_put_back_ << QFileInfo(aside_[back].face_path).fileName();
-    not_put_back_.sort();  // in print order
-    if (not_put_back_.isEmpty()) QFile::remove(last_step_note_path(folder_));
+// The first `moved` moves undone, and `problem` passed on.
+std::optional<QString> album_output_folder::move_all_back(const last_step_note& note, std::size_t moved,
+                                                          const QString& problem) {
+    left_ = undo_moves(folder_, note, moved);
+    retire_note(folder_, note);
     return problem;
 }
 
@@ -447,10 +444,6 @@ void album_output_folder::abandon() {
     aside_.clear();
     if (hidden_files_) hidden_files_->abandon();
     record_lock_.reset();
-}
-
-void album_output_folder::remove_earlier_faces() {
-    remove_faces_still_as_written(folder_, earlier_to_remove_, step_done);
 }
 
 // The record as other jobs left it meanwhile, with this album's faces as the job leaves them:
@@ -471,12 +464,11 @@ void album_output_folder::merge_record(std::vector<recorded_face> written) {
 QString album_output_folder::kept_message() const {
     QStringList said;
     if (!settled_.isEmpty()) said << settled_;
-    const QString folder = QDir::toNativeSeparators(folder_);
-    if (!not_put_back_.isEmpty())
-        said << QStringLiteral("These faces in %1 could not be put back as they were: %2. The files they replaced "
-                               "wait under hidden names for the next job into the folder.")
-                    .arg(folder, not_put_back_.join(QStringLiteral(", ")));
-    else if (!aside_.empty())
-        said << QStringLiteral("The files in %1 were kept as they were.").arg(folder);
+    if (aside_.empty()) return said.join('\n');
+    const QString kept = QStringLiteral("The files in %1 were kept as they were").arg(QDir::toNativeSeparators(folder_));
+    said << (left_.isEmpty() ? kept + '.'
+                             : kept + QStringLiteral(", but for files its faces replaced that could not be put back, "
+                                                     "which wait under hidden names: %1.")
+                                          .arg(left_.join(QStringLiteral(", "))));
     return said.join('\n');
 }

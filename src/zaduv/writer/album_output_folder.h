@@ -14,6 +14,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -68,8 +69,9 @@ public:
     // empty once it is over; `cancelled` true gives the wait up.
     void wait_for_record(std::function<bool()> cancelled, std::function<void(const QString&)> status);
     // Once the job is complete: every face written aside is moved into its place, the earlier
-    // faces the user agreed to are removed and the record is merged and written. Why the faces
-    // could not be moved in, nullopt when they are.
+    // faces the user agreed to are removed and the record is merged and written. Files that came
+    // under the job's names since its questions are asked about first. Why the faces were not
+    // moved in, nullopt when they are.
     std::optional<QString> put_in_place();
     // What the end message adds about the record and a job cut off before; empty when nothing.
     const QString& record_note() const { return record_note_; }
@@ -82,15 +84,13 @@ private:
         QString face_path;
         std::filesystem::path temporary;  // the face's name in `faces_`
         QString aside;  // where it was written: `temporary`, or another name where that was taken
-        QString kept;  // where the file it replaces waits where the folder cannot exchange two files
         bool held = false;  // open and locked, so that no run on another machine takes it for abandoned
-        // The file it replaces, once moved to `aside` or `kept`: deleted there once every face is
-        // in, and only while the name bears it.
-        std::optional<entry_identity> replaced;
-        // Moved in by exchange with the file it replaces, which then bears the hidden name until
-        // every face is in; renamed where nothing bore its name; or renamed once the file it
-        // replaces was set aside under `kept`.
-        enum class moved { no, exchanged, renamed, set_aside } moved_in = moved::no;
+    };
+    // What a question before the job saw at a face's place: the entry there, and whose face the
+    // record said it was.
+    struct seen_place {
+        std::optional<entry_identity> entry;
+        QString owner;
     };
     const QString& identity_of(const QString& file);
     void know_by_content(album_face_record& record);
@@ -98,18 +98,17 @@ private:
     QStringList picture_keys(const std::vector<face_picture>& pictures) const;
     void find_earlier_faces(const recorded_album& album);
     QStringList written_over(const album_face_record& record, std::optional<std::size_t> ours) const;
-    bool may_write_over(const album_face_record& record, std::optional<std::size_t> ours) const;
+    bool may_write_over(const album_face_record& record, std::optional<std::size_t> ours, const QStringList& names) const;
     void find_albums_sharing_photos(const album_face_record& record, std::optional<std::size_t> ours);
-    void remove_earlier_faces();
+    seen_place place_now(const QString& name, const album_face_record& record) const;
+    bool still_as_asked();
     void merge_record(std::vector<recorded_face> written);
-    void drop_aside(const aside_face& face);
-    static void remove_replaced(const aside_face& face);
     void lock_record(bool make);
-    std::optional<QString> move_all_in(const std::vector<recorded_face>& written);
-    std::optional<QString> move_all_back(std::size_t moved, const QString& problem);
+    last_step_note note_of_moves();
+    std::optional<QString> move_all_in(last_step_note& note);
+    std::optional<QString> move_all_back(const last_step_note& note, std::size_t moved, const QString& problem);
     void abandon();
-    static int move_in(aside_face& face);
-    static bool move_back(aside_face& face);
+    void discard_faces();
     QStringList face_names() const;
 
     QString folder_;
@@ -124,10 +123,14 @@ private:
     bool record_unreadable_ = false;
     // This album's earlier faces, and other albums' faces, that the user agreed to have removed.
     std::vector<recorded_face> earlier_to_remove_;
+    std::map<QString, seen_place> seen_;
     std::vector<aside_face> aside_;
+    std::mutex written_mutex_;  // faces may be written from the engine's threads
+    // Each face's size and digest as the job wrote it, by its name in `faces_`.
+    std::map<std::filesystem::path, recorded_face> written_;
     QString record_note_;
     QString settled_;  // what was done of a job cut off before
-    QStringList not_put_back_;
+    QStringList left_;  // the hidden names of files its faces replaced that could not be put back
     std::function<bool()> cancelled_;
     std::function<void(const QString&)> status_;
     std::unique_ptr<face_record_lock> record_lock_;

@@ -341,6 +341,11 @@ std::vector<face_picture> album_writer::state::pictures_on(const face_plan& face
 // The folder's questions, asked once before anything is written.
 void album_writer::state::prepare_face_folder() {
     if (s.m_combine_jpegs) return;
+    // The folder's questions tell this album from others by its pictures' contents: a picture that
+    // cannot be read would make it another album.
+    for (const QString& file : in.files)
+        if (QFile picture(file); !file.isEmpty() && !picture.open(QIODevice::ReadOnly))
+            throw job_stop{QStringLiteral("Unable to read ") + file + '\n' + picture.errorString()};
     faces_to_write.files = in.files;
     faces_to_write.default_markers = s.m_default;
     face_folder.emplace(parent_folder, [this](const QString& question) { return ask(question); },

@@ -9,6 +9,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProgressBar>
 #include <QScopeGuard>
 #include <QSignalSpy>
@@ -17,6 +20,7 @@
 
 #include "album_face_folder_fixture.h"
 #include "common/folder_contents.h"
+#include "common/fuse_folder.h"
 #include "pdf/pdf_engine.h"
 #include "pdf/replace_file.h"
 #include "widgets/job_runner.h"
@@ -27,6 +31,15 @@
 namespace {
 
 using folder_state = QMap<QString, QByteArray>;
+
+// A folder that cannot exchange two files (many network shares, FUSE mounts) for the test's stand-in.
+void refuse_exchange() {
+    folder_calls_test::rename = [](const char* from, const char* to, unsigned flags) {
+        if (!(flags & RENAME_EXCHANGE)) return ::renameat2(AT_FDCWD, from, AT_FDCWD, to, flags);
+        errno = EINVAL;
+        return -1;
+    };
+}
 
 // A process number no process has any longer, as a run killed earlier left in its file names.
 pid_t ended_process() {
@@ -54,19 +67,50 @@ protected:
         choose_pages("All");
     }
     // The first album in the folder, with a user's hidden files beside it that look like a
-    // program's; then the same album in the window, one photo dropped and its pictures made anew,
-    // so that every face it writes differs from the earlier one of its name.
-    void first_album_then_its_edit() {
+    // program's; then the same album in the window, as it was, so that every face it writes is
+    // byte for byte the earlier one of its name, or edited: one photo dropped and its pictures
+    // made anew, so that every face it writes differs from the earlier one of its name.
+    void first_album_then_again(bool edit) {
         new_album(first);
         run();
         write_file(out + "/.notes.2024.12.part", "the user's notes");
         write_file(out + QString("/.budget.xlsx.%1.3.part").arg(ended_process()), "the user's budget");
         before = contents_of(out);
-        drop("p2.jpg");
-        type(window->max_res(), "50");
+        if (edit) {
+            drop("p2.jpg");
+            type(window->max_res(), "50");
+        }
         window->PushButton9()->click();
         edited = job_settings_of(*window);
         edited.zaduv = "p1";  // per-face output: the first picture's name, as the start gives it
+    }
+    void first_album_then_its_edit() { first_album_then_again(true); }
+    // The folder as the second album leaves it after the album's job had it completed, and had it
+    // never started; and how many steps the end of the album's job takes.
+    struct next_job_outcomes {
+        folder_state completed, undone;
+        int steps = 0;
+    };
+    next_job_outcomes outcomes_of_the_next_job() {
+        next_job_outcomes outcomes;
+        album_last_step_test::cut_off = [&] { return ++outcomes.steps < 0; };
+        EXPECT_EQ(run_edited().status, "END");
+        album_last_step_test::cut_off = {};
+        run_second();
+        outcomes.completed = contents_of(out);
+        restore(before);
+        run_second();
+        outcomes.undone = contents_of(out);
+        return outcomes;
+    }
+    // The album's job from the folder as it was before, cut off after its `step`-th step of its end.
+    void cut_off_at(int step) {
+        restore(before);
+        int done = 0;
+        album_last_step_test::cut_off = [&] { return ++done == step; };
+        EXPECT_EQ(run_edited().status, "ERROR");
+        album_last_step_test::cut_off = {};
+        ASSERT_EQ(done, step);
     }
     // The edited album's job run as the action button starts it, on an engine of its own, "Yes"
     // answered to removing the earlier faces.
@@ -95,49 +139,203 @@ protected:
     album_job_settings edited;
 };
 
-// The edited album's job is cut off after each step of its end (its note written, each of its
-// three faces moved in, its note of all faces in, each of the three earlier faces removed, the
-// record about to be written), a record's temporary of a killed job beside it; then the second
-// album is run into the folder. The folder ends as though the edited album's job had never started
-// (cut off before every face was in) or had completed (after), with the second album's faces and
-// the record to match, and no hidden file of the cut-off job left; the user's stay. The album's
-// own next job, cancelled, undoes the cut-off one all the same; a job still holding the record is
-// left alone; and a job killed while it wrote its faces aside leaves nothing for good either.
+// The album's job, its faces byte for byte the earlier ones or all different, is cut off after
+// each step of its end (its note written, each face moved in, its note of all faces in, each
+// earlier face removed, the record about to be written), a record's temporary of a killed job
+// beside it; then the second album is run into the folder. The folder ends as though the album's
+// job had never started (cut off before every face was in) or had completed (after), with the
+// second album's faces and the record to match, and no hidden file of the cut-off job left; the
+// user's stay. So in a folder that exchanges two files, one that refuses to, and one mounted
+// through FUSE, as network shares and cloud drives are.
 TEST_F(album_cut_off, a_job_cut_off_at_any_step_of_its_end_is_undone_or_completed_by_the_next) {
+    enum class folder_kind { exchanges, refuses_exchange, fuse };
+    struct Case {
+        const char* name;
+        bool faces_differ;
+        folder_kind folder;
+    };
+    const Case cases[] = {
+        {"faces that differ, files exchanged", true, folder_kind::exchanges},
+        {"faces equal to the earlier ones, files exchanged", false, folder_kind::exchanges},
+        {"faces that differ, no exchange", true, folder_kind::refuses_exchange},
+        {"faces equal to the earlier ones, no exchange", false, folder_kind::refuses_exchange},
+        {"faces that differ, a FUSE folder", true, folder_kind::fuse},
+        {"faces equal to the earlier ones, a FUSE folder", false, folder_kind::fuse},
+    };
+    QString not_mounted;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::optional<fuse_folder> mounted;
+        out = path(c.name);
+        if (c.folder == folder_kind::fuse) {
+            mounted.emplace(path(QString(c.name) + " backing"), out);
+            not_mounted = mounted->why_not();
+            if (!not_mounted.isEmpty()) continue;
+        }
+        empty_out();
+        if (c.folder == folder_kind::refuses_exchange) refuse_exchange();
+        first_album_then_again(c.faces_differ);
+        const next_job_outcomes next = outcomes_of_the_next_job();
+        const int last_undone = 1 + (c.faces_differ ? 3 : 4);  // the note, then each face moved in
+        ASSERT_EQ(next.steps, last_undone + 1 + (c.faces_differ ? 3 : 0) + 1);
+        for (int step = 1; step <= next.steps; ++step) {
+            SCOPED_TRACE(step);
+            cut_off_at(step);
+            if (step == next.steps)
+                write_file(out + QString("/..zaduv_faces.json.%1.1.part").arg(ended_process()), "{\"albums\": [");
+            ASSERT_NE(contents_of(out), before);
+            run_second();
+            const bool undone = step <= last_undone;
+            EXPECT_EQ(contents_of(out), undone ? next.undone : next.completed);
+            EXPECT_TRUE(messages().endsWith("\n" + said(undone ? "undone: the files it replaced are back."
+                                                               : "completed: its faces are in place.")))
+                << messages().toStdString();
+        }
+        folder_calls_test::rename = {};
+    }
+    if (!not_mounted.isEmpty()) GTEST_SKIP() << "no FUSE folder: " << not_mounted.toStdString();
+}
+
+// A user saves a face the cut-off job moved in again before the next job, into the same file or
+// as a new file in its place: the user's file stays, and the earlier face it replaced, which
+// cannot go back, waits under a hidden name that the next job's message names once; the other
+// moves are undone, and the jobs after it run as ever.
+TEST_F(album_cut_off, a_face_saved_again_before_the_next_job_stays_and_the_file_it_replaced_is_named) {
+    struct Case {
+        const char* name;
+        bool same_file;
+        bool exchanges;
+    };
+    const Case cases[] = {
+        {"saved into the same file, files exchanged", true, true},
+        {"saved as a new file, files exchanged", false, true},
+        {"saved into the same file, no exchange", true, false},
+        {"saved as a new file, no exchange", false, false},
+    };
+    const QByteArray retouched = "%PDF-1.7 the user's retouch\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        empty_out();
+        if (!c.exchanges) refuse_exchange();
+        first_album_then_its_edit();
+        const next_job_outcomes next = outcomes_of_the_next_job();
+        cut_off_at(2);  // the note written, the first face moved in
+        const QString place = out + "/01 p1.pdf";
+        struct stat moved_in {};
+        ASSERT_EQ(::stat(QFile::encodeName(place).constData(), &moved_in), 0);
+        if (c.same_file) {
+            QFile file(place);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(retouched);
+        } else {
+            write_file(out + "/.user's save", retouched);
+            ASSERT_EQ(::rename(QFile::encodeName(out + "/.user's save").constData(), QFile::encodeName(place).constData()), 0);
+        }
+        struct stat saved {};
+        ASSERT_EQ(::stat(QFile::encodeName(place).constData(), &saved), 0);
+        ASSERT_EQ(saved.st_ino == moved_in.st_ino, c.same_file);
+        run_second();
+        folder_state expected = next.undone;
+        expected["01 p1.pdf"] = retouched;
+        expected[".01 p1.pdf.replaced-1"] = before["01 p1.pdf"];
+        EXPECT_EQ(contents_of(out), expected);
+        EXPECT_TRUE(messages().endsWith("\n" + said("undone, but for files it replaced that could not be put back, "
+                                                    "which wait under hidden names: .01 p1.pdf.replaced-1.")))
+            << messages().toStdString();
+        run_second();
+        EXPECT_EQ(messages(), "2 PDFs created.");
+        EXPECT_EQ(contents_of(out), expected);
+        folder_calls_test::rename = {};
+    }
+}
+
+// The album's job cut off after its first face moved in, and its note then edited by hand or cut
+// short: the next job takes nothing from it. It keeps the note aside, names it, and removes or
+// replaces nothing the note names; the cut-off job's hidden faces go, as those of any ended job.
+TEST_F(album_cut_off, a_note_not_as_the_program_writes_it_is_kept_aside_and_acts_on_nothing) {
     first_album_then_its_edit();
-    ASSERT_EQ(run_edited().status, "END");
-    const folder_state completed = contents_of(out);
-    run_second();
-    const folder_state expected_completed = contents_of(out);
+    const QString note = out + "/.zaduv_faces.journal";
+    const QByteArray mine = "%PDF-1.4 the customer's own\n";
+    const QByteArray mine_sha = QCryptographicHash::hash(mine, QCryptographicHash::Sha256).toHex();
+    // Every face in, the user's "09 mine.pdf" an earlier face to remove, and the first move's face
+    // at a user's hidden file of its kind.
+    const auto edited_note = [&](const QString& face_inode, bool inodes_of_earlier) {
+        QJsonObject json = QJsonDocument::fromJson(bytes_of(note)).object();
+        QJsonObject faces = json["faces"].toObject();
+        QJsonArray albums = faces["albums"].toArray();
+        QJsonObject earlier = albums[1].toObject();
+        earlier["faces"] = QJsonArray{QJsonObject{
+            {"name", "09 mine.pdf"}, {"size", QString::number(mine.size())}, {"sha256", QString(mine_sha)}, {"pictures", QJsonArray{}}}};
+        albums[1] = earlier;
+        faces["albums"] = albums;
+        json["faces"] = faces;
+        QJsonArray moves = json["moves"].toArray();
+        QJsonObject first_move = moves[0].toObject();
+        first_move["face_inode"] = face_inode;
+        first_move["aside"] = QString(".01 p1.pdf.%1.900.part").arg(first_move["aside"].toString().section('.', -3, -3));
+        moves[0] = first_move;
+        json["moves"] = moves;
+        json["all_in"] = true;
+        if (inodes_of_earlier) {
+            struct stat own {};
+            ::stat(QFile::encodeName(out + "/09 mine.pdf").constData(), &own);
+            json["earlier_inodes"] = QJsonArray{QString::number(own.st_ino)};
+        } else {
+            json.remove("earlier_inodes");
+        }
+        return QJsonDocument(json).toJson();
+    };
+    struct Case {
+        const char* name;
+        std::function<QByteArray()> note;
+    };
+    const Case cases[] = {
+        {"a face's inode 0, as no version writes", [&] { return edited_note("0", true); }},
+        {"an earlier face's inode missing", [&] { return edited_note("1", false); }},
+        {"a user's file named as a face's hidden name",
+         [&] {
+             QByteArray edited = edited_note("1", true);
+             return edited.replace(".01 p1.pdf.", "09 mine.pdf.");
+         }},
+        {"cut short", [&] { return bytes_of(note).left(bytes_of(note).size() / 2); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        cut_off_at(2);
+        write_file(out + "/09 mine.pdf", mine);
+        write_file(out + QString("/.01 p1.pdf.%1.900.part").arg(::getpid()), "the user's hidden look-alike");
+        const QJsonArray moves = QJsonDocument::fromJson(bytes_of(note)).object()["moves"].toArray();
+        const QByteArray edited = c.note();
+        write_file(note, edited);
+        // Everything stays but the faces the cut-off job had not moved in, which the list of its
+        // hidden files names; the first face stays in its place, the file it replaced beside it.
+        folder_state expected = contents_of(out);
+        expected.remove(".zaduv_faces.journal");
+        expected.insert(".zaduv_faces.damaged-1.journal", edited);
+        for (qsizetype move = 1; move < moves.size(); ++move) expected.remove(moves[move]["aside"].toString());
+        expected.removeIf([](auto entry) { return entry.key().startsWith(".zaduv_faces.job-"); });
+        run_second();
+        EXPECT_TRUE(messages().endsWith(
+            "\nThe file .zaduv_faces.journal in " + QDir::toNativeSeparators(out) +
+            " is no note of this program's and was kept as .zaduv_faces.damaged-1.journal; nothing was moved or "
+            "removed by it."))
+            << messages().toStdString();
+        folder_state now = contents_of(out);
+        now.removeIf([](auto entry) { return entry.key().contains(" q"); });  // the second album's faces
+        for (folder_state* state : {&now, &expected}) state->remove(".zaduv_faces.json");
+        EXPECT_EQ(now, expected);
+    }
+}
+
+// The edited album's own next job, cancelled at its first face, undoes the cut-off one first: the
+// faces that job replaced are not taken for abandoned temporaries of the cancelled one. A job
+// still holding the record is left alone; and a job killed while it wrote its faces aside leaves
+// nothing for good either.
+TEST_F(album_cut_off, a_cut_off_job_is_undone_before_a_cancel_and_left_alone_while_it_holds_the_record) {
+    first_album_then_its_edit();
     restore(before);
     run_second();
     const folder_state expected_undone = contents_of(out);
-    ASSERT_NE(expected_completed, expected_undone);
-
-    constexpr int steps = 9;
-    constexpr int last_undone = 4;  // the note, then the three faces moved in
-    for (int step = 1; step <= steps; ++step) {
-        SCOPED_TRACE(step);
-        restore(before);
-        int done = 0;
-        album_last_step_test::cut_off = [&] { return ++done == step; };
-        EXPECT_EQ(run_edited().status, "ERROR");
-        album_last_step_test::cut_off = {};
-        ASSERT_EQ(done, step);
-        if (step == steps)
-            write_file(out + QString("/..zaduv_faces.json.%1.1.part").arg(ended_process()), "{\"albums\": [");
-        ASSERT_NE(contents_of(out), before);
-        ASSERT_NE(contents_of(out), completed);
-        run_second();
-        const bool undone = step <= last_undone;
-        EXPECT_EQ(contents_of(out), undone ? expected_undone : expected_completed);
-        EXPECT_TRUE(messages().endsWith("\n" + said(undone ? "undone: the files it replaced are back."
-                                                           : "completed: its faces are in place.")))
-            << messages().toStdString();
-    }
-
-    // The edited album's own next job, cancelled at its first face, undoes the cut-off one first:
-    // the faces that job replaced are not taken for abandoned temporaries of the cancelled one.
     restore(before);
     int done = 0;
     album_last_step_test::cut_off = [&] { return ++done == 3; };
@@ -188,8 +386,10 @@ TEST_F(album_cut_off, a_job_cut_off_at_any_step_of_its_end_is_undone_or_complete
     if (killed == 0) {
         job_hidden_files listed(out);
         const QString face = QString(".01 x.pdf.%1.1.part").arg(::getpid());
-        listed.add({face, QString(".01 x.pdf.%1.2.part").arg(::getpid())});
         QFile(out + "/" + face).open(QIODevice::WriteOnly);
+        struct stat made {};
+        ::stat(QFile::encodeName(out + "/" + face).constData(), &made);
+        listed.add(face, made.st_ino);
         ::raise(SIGKILL);
     }
     ASSERT_GT(killed, 0);
@@ -234,11 +434,7 @@ TEST_F(album_cut_off, a_link_at_a_hidden_name_of_a_cut_off_job_stays) {
         int done = 0;
         album_last_step_test::cut_off = [&] { return ++done == step; };
         if (step == 0)
-            folder_calls_test::rename = [](const char* from, const char* to, unsigned flags) {
-                if (!(flags & RENAME_EXCHANGE)) return ::renameat2(AT_FDCWD, from, AT_FDCWD, to, flags);
-                errno = EINVAL;
-                return -1;
-            };
+            refuse_exchange();
         EXPECT_EQ(run_edited().status, step == 0 ? "END" : "ERROR");
         album_last_step_test::cut_off = {};
         folder_calls_test::rename = {};
@@ -256,8 +452,8 @@ TEST_F(album_cut_off, a_link_at_a_hidden_name_of_a_cut_off_job_stays) {
 // A folder that cannot exchange two files (many network shares): each file replaced is set aside
 // under a hidden name before the face takes its place. The job completes as where files are
 // exchanged; a face that cannot be moved in puts every face back, and the message says the folder
-// was kept only when it was, else names the face that could not be put back, whose file the next
-// job into the folder puts back.
+// was kept only when it was, else names the hidden name the file that could not be put back waits
+// under, which no later job takes.
 TEST_F(album_cut_off, a_folder_that_cannot_exchange_files_keeps_its_faces_on_a_failure) {
     first_album_then_its_edit();
     ASSERT_EQ(run_edited().status, "END");
@@ -310,14 +506,22 @@ TEST_F(album_cut_off, a_folder_that_cannot_exchange_files_keeps_its_faces_on_a_f
             EXPECT_EQ(contents_of(out), before);
             continue;
         }
-        EXPECT_EQ(messages(), failed + "These faces in " + QDir::toNativeSeparators(out) +
-                                  " could not be put back as they were: 01 p1.pdf. The files they replaced wait "
-                                  "under hidden names for the next job into the folder.");
+        // The earlier face waits under a hidden name no clean-up takes, named once; the next job
+        // leaves it for the user.
+        const QString left = ".01 p1.pdf.replaced-1";
+        EXPECT_EQ(messages(), failed + "The files in " + QDir::toNativeSeparators(out) +
+                                  " were kept as they were, but for files its faces replaced that could not be put "
+                                  "back, which wait under hidden names: " + left + ".");
         EXPECT_FALSE(QFileInfo::exists(place));
+        EXPECT_EQ(bytes_of(out + "/" + left), before["01 p1.pdf"]);
         run_second();
-        EXPECT_EQ(contents_of(out), second_only);
-        EXPECT_TRUE(messages().endsWith("\n" + said("undone: the files it replaced are back.")))
-            << messages().toStdString();
+        // The record no longer knows the face that is not in its place.
+        folder_state expected = second_only, now = contents_of(out);
+        expected.remove("01 p1.pdf");
+        expected.insert(left, before["01 p1.pdf"]);
+        for (folder_state* state : {&now, &expected}) state->remove(".zaduv_faces.json");
+        EXPECT_EQ(now, expected);
+        EXPECT_EQ(messages(), "2 PDFs created.");
         new_album(first);
         drop("p2.jpg");
         type(window->max_res(), "50");

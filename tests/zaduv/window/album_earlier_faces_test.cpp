@@ -90,18 +90,16 @@ TEST_F(album_earlier_faces, earlier_faces_stay_after_no_a_cancel_or_a_failure) {
     EXPECT_EQ(messages(), "Process aborted.");
     EXPECT_EQ(contents(out), written);
 
-    // A picture gone: the faces before it are written aside, then the job stops and leaves the
-    // folder as it was. Known by two of the earlier four pictures only, the album is another
-    // album sharing photos with the earlier one: asked about the name it writes and that album.
+    // A picture gone: the job stops before any question about the folder, which a picture it
+    // cannot read would make another album's, and leaves the folder as it was.
     const QByteArray p4 = QByteArray::fromStdString(pdf_test::read_file(path("p4.jpg").toStdString()));
     const QStringList entries = QDir(out).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
     ASSERT_TRUE(QFile::remove(path("p4.jpg")));
     clear_saved();
     run();
-    EXPECT_EQ(earlier_face_questions().size(), 2);
+    EXPECT_EQ(answers.log->questions, QStringList());
     EXPECT_NE(window->data.handover.job_status, "END") << messages().toStdString();
-    EXPECT_TRUE(messages().endsWith("\nThe files in " + QDir::toNativeSeparators(out) + " were kept as they were."))
-        << messages().toStdString();
+    EXPECT_EQ(messages(), "Unable to read " + path("p4.jpg") + "\nNo such file or directory");
     EXPECT_EQ(contents(out), written);
     EXPECT_EQ(QDir(out).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), entries);
     write_file(path("p4.jpg"), p4);

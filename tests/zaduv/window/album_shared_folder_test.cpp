@@ -12,6 +12,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
+#include <QProgressBar>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <atomic>
@@ -21,6 +23,8 @@
 
 #include "album_face_folder_fixture.h"
 #include "common/fifo_watch.h"
+#include "common/folder_contents.h"
+#include "common/fuse_folder.h"
 #include "common/file_size_limit.h"
 #include "common/open_file_limit.h"
 #include "common/read_only_folder.h"
@@ -28,6 +32,7 @@
 #include "pdf/replace_file.h"
 #include "widgets/job_runner.h"
 #include "zaduv/window/album_job_from_window.h"
+#include "zaduv/writer/album_last_step.h"
 #include "zaduv/writer/album_writer.h"
 
 namespace {
@@ -512,13 +517,12 @@ TEST_F(album_shared_folder, a_failing_job_says_which_limit_stopped_it) {
     const QByteArray p2 = QByteArray::fromStdString(pdf_test::read_file(files[1].toStdString()));
     const Case cases[] = {
         {"picture data held aside", [&] { type(window->max_res(), "50"); }, [&] { type(window->max_res(), "200"); },
-         300, "Unable to write " + QDir::toNativeSeparators(out + "/01 p1.pdf") + "\n" + limit_reached},
+         300, "Unable to write " + QDir::toNativeSeparators(out + "/01 p1.pdf") + "\n" + limit_reached + "\n" + kept()},
         {"a picture copied from its file into the PDF", [] {}, [] {}, 300,
-         "Unable to write " + QDir::toNativeSeparators(out + "/01 p1.pdf") + "\n" + limit_reached},
+         "Unable to write " + QDir::toNativeSeparators(out + "/01 p1.pdf") + "\n" + limit_reached + "\n" + kept()},
+        // Found before any question about the folder, nothing written aside.
         {"a picture gone", [&] { ASSERT_TRUE(QFile::remove(files[1])); }, [&] { write_file(files[1], p2); },
-         RLIM_INFINITY,
-         "Unable to read " + QDir::toNativeSeparators(files[1]) + "\nMagick: Unable to open file (" +
-             QDir::toNativeSeparators(files[1]) + ")"},
+         RLIM_INFINITY, "Unable to read " + files[1] + "\nNo such file or directory"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -529,7 +533,7 @@ TEST_F(album_shared_folder, a_failing_job_says_which_limit_stopped_it) {
             run();
         }
         c.undo();
-        EXPECT_EQ(messages(), c.message + "\n" + kept());
+        EXPECT_EQ(messages(), c.message);
         EXPECT_EQ(everything(), before);
     }
 }
@@ -835,6 +839,155 @@ TEST_F(album_shared_folder, the_album_run_twice_leaves_the_folder_as_the_first_r
               QStringList{"The output folder holds 2 PDFs of an earlier job of this album that this job does not "
                           "write again (02 Öl 2.pdf, 03 Süß 3.pdf). Remove them once the job is complete ?"});
     EXPECT_EQ(faces(), face_files({{"01 Äpfel 1.pdf", {1}}, {"02 Süß 3.pdf", {3}}}));
+}
+
+// Another operator's job (a process of its own) holds the folder's record while this job waits
+// to move its faces in, and meanwhile a user copies files in under two of the names it writes:
+// before the first face moves, the job names them in a question. "No" ends it with nothing of it
+// written and their files as they are; "Yes" replaces them.
+TEST_F(album_shared_folder, files_put_under_the_jobs_names_while_it_waits_are_named_before_they_are_replaced) {
+    const QStringList album = photos("card", "p", {1, 2, 3});
+    const QString waiting = "Waiting for another job writing " + QDir::toNativeSeparators(out) + " …";
+    auto* runner = window->findChild<job_runner*>();
+    for (const bool yes : {false, true}) {
+        SCOPED_TRACE(yes ? "Yes" : "No");
+        empty_out();
+        new_album(album);
+        QProcess other_job;
+        other_job.start("flock", {out + "/.zaduv_faces.lock", "-c", "echo held; exec cat"});
+        ASSERT_TRUE(other_job.waitForReadyRead(-1)) << "flock did not take the record's lock";
+        answers.log->questions.clear();
+        answers.log->questions_defaulting_no.clear();
+        answers.log->messages.clear();
+        answers.log->answers = {yes};
+        QSignalSpy idle(runner, &job_runner::idle);
+        show_tab_of(window->TabPanel1(), window->action_button());
+        QTest::mouseClick(window->action_button(), Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window->progress()->text() == waiting || !runner->busy(); }, 60000));
+        ASSERT_EQ(window->progress()->text(), waiting) << messages().toStdString();
+        write_file(out + "/01 p1.pdf", "the user's own file");
+        write_file(out + "/03 p3.pdf", "%PDF-1.4 another customer's page\n");
+        // The user's files and the other job's lock, none of the waiting job's hidden files.
+        std::map<QString, QString> before = everything();
+        std::erase_if(before, [](const auto& entry) {
+            return entry.first.startsWith('.') && entry.first != ".zaduv_faces.lock";
+        });
+        other_job.closeWriteChannel();
+        ASSERT_TRUE(other_job.waitForFinished(-1));
+        ASSERT_TRUE(!runner->busy() || idle.wait(60000));
+        EXPECT_EQ(answers.log->questions, QStringList{"The output folder holds 2 files under names this job writes "
+                                                      "(01 p1.pdf, 03 p3.pdf). Replace them with this album's faces ?"});
+        EXPECT_EQ(answers.log->questions_defaulting_no, answers.log->questions);
+        if (!yes) {
+            EXPECT_EQ(messages(), "Job Aborted by user.");
+            EXPECT_EQ(everything(), before);
+            continue;
+        }
+        EXPECT_EQ(messages(), "3 PDFs created.");
+        EXPECT_EQ(faces(), face_files({{"01 p1.pdf", {1}}, {"02 p2.pdf", {2}}, {"03 p3.pdf", {3}}}));
+    }
+}
+
+// Whatever ends a job, its message says what the folder holds: a job whose note a job of another
+// operator settled meanwhile (its lock file deleted by a user) and which then fails puts nothing
+// back twice and says the folder is as it was; a job replacing every file of a folder whose
+// record is damaged does not say that earlier faces were left; a picture deleted after it was
+// taken in is reported before any question about the folder.
+TEST_F(album_shared_folder, every_end_message_says_what_the_folder_holds) {
+    const QStringList album = photos("card", "p", {1, 2, 3, 4});
+    struct Case {
+        const char* name;
+        std::function<void()> before_the_job;  // the album in the folder, then the album in the window
+        QStringList questions;
+        std::function<QString()> message;
+        std::function<void(std::map<QString, QString>&)> changes;  // what the job changes in the folder
+    };
+    const Case cases[] = {
+        {"a note settled by another job meanwhile, then a face that cannot be moved in",
+         [&] {
+             drop("p2.jpg");
+             answers.log->answers = {false};  // the earlier faces stay
+             int step = 0;
+             album_last_step_test::cut_off = [&, step]() mutable {
+                 if (++step == 2) {
+                     QFile::remove(out + "/.zaduv_faces.lock");
+                     const face_record_lock other_operator(out);
+                     finish_interrupted_job(out);
+                 }
+                 return false;
+             };
+         },
+         {"The output folder holds 3 PDFs of an earlier job of this album that this job does not write again "
+          "(02 p2.pdf, 03 p3.pdf, 04 p4.pdf). Remove them once the job is complete ?"},
+         [&] {
+             // The other job took the faces not yet moved in for a cut-off job's.
+             return "Unable to write " + QDir::toNativeSeparators(out + "/02 p3.pdf") +
+                    "\nNo such file or directory\n" + kept();
+         },
+         [](std::map<QString, QString>&) {}},
+        {"a damaged record, every file under the job's names replaced",
+         [&] { write_file(out + "/" + record, "GIF89a"); },
+         {"The output folder holds 4 files under names this job writes (01 p1.pdf, 02 p2.pdf, 03 p3.pdf, "
+          "04 p4.pdf). Replace them with this album's faces ?"},
+         [] { return QString("4 PDFs created."); },
+         [&](std::map<QString, QString>& folder_now) {
+             folder_now[".zaduv_faces.damaged-1.json"] = folder_now[record];
+         }},
+        {"a picture deleted after it was taken in",
+         [&] { ASSERT_TRUE(QFile::remove(album[2])); },
+         {},
+         [&] { return "Unable to read " + album[2] + "\nNo such file or directory"; },
+         [](std::map<QString, QString>&) {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        empty_out();
+        new_album(album);
+        run();
+        c.before_the_job();
+        window->PushButton9()->click();  // "Clear Saved": no question about pages printed before
+        std::map<QString, QString> expected = everything();
+        c.changes(expected);
+        run();
+        album_last_step_test::cut_off = {};
+        EXPECT_EQ(answers.log->questions, c.questions);
+        EXPECT_EQ(messages(), c.message());
+        std::map<QString, QString> now = everything();
+        if (std::string(c.name).starts_with("a damaged record")) {
+            // The new faces and record, checked by what they draw.
+            for (const QString name : {"01 p1.pdf", "02 p2.pdf", "03 p3.pdf", "04 p4.pdf", ".zaduv_faces.json",
+                                       ".zaduv_faces.lock"})
+                now.erase(name), expected.erase(name);
+            EXPECT_EQ(faces(), face_files({{"01 p1.pdf", {1}}, {"02 p2.pdf", {2}}, {"03 p3.pdf", {3}}, {"04 p4.pdf", {4}}}));
+        }
+        EXPECT_EQ(now, expected);
+        photo(3, "card/p3.jpg");
+    }
+}
+
+// On a folder mounted through FUSE, as network shares and cloud drives are, the record knows each
+// face by the bytes the job wrote: the size and SHA-256 of every face as it lies in the folder,
+// so that an edited album run again removes every earlier face.
+TEST_F(album_shared_folder, the_record_knows_each_face_by_the_bytes_written_on_a_fuse_folder) {
+    const fuse_folder mounted(path("backing"), path("fuse"));
+    if (!mounted.why_not().isEmpty()) GTEST_SKIP() << mounted.why_not().toStdString();
+    out = path("fuse");
+    const QStringList album = photos("card", "p", {1, 2, 3, 4, 5, 6});
+    new_album(album);
+    run();
+    const QJsonArray recorded =
+        QJsonDocument::fromJson(bytes_of(path("backing") + "/" + record))["albums"][0]["faces"].toArray();
+    ASSERT_EQ(recorded.size(), 6);
+    for (const QJsonValue face : recorded) {
+        const QByteArray bytes = bytes_of(path("backing") + "/" + face["name"].toString());
+        EXPECT_EQ(face["size"].toString(), QString::number(bytes.size())) << face["name"].toString().toStdString();
+        EXPECT_EQ(face["sha256"].toString(), QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
+    }
+    drop("p1.jpg");
+    window->PushButton9()->click();
+    run();
+    EXPECT_EQ(faces(), face_files({{"01 p2.pdf", {2}}, {"02 p3.pdf", {3}}, {"03 p4.pdf", {4}}, {"04 p5.pdf", {5}},
+                                   {"05 p6.pdf", {6}}}));
 }
 
 }  // namespace
