@@ -258,6 +258,31 @@ int make_camera_pictures(const QString& folder, int count) {
     return 0;
 }
 
+// A job's three phases, told apart by two moments its callbacks note on a clock started with it.
+struct job_phases {
+    job_phases(const char* first, const char* middle, const char* last) : names{first, middle, last} {}
+    const char* names[3];
+    QElapsedTimer clock;
+    double first_s = -1, last_s = -1;
+    double now() const { return clock.nsecsElapsed() / 1e9; }
+};
+
+// The job in this process, the time of each phase printed; 1 where it failed, which it says.
+int run_in_phases(const album_job_settings& settings, album_writer_callbacks callbacks, job_phases& phases) {
+    phases.clock.start();
+    pdf_engine engine;
+    const album_writer_result r = album_writer(settings, engine, std::move(callbacks)).run();
+    const double end_s = phases.now();
+    if (r.status != "END") {
+        std::fprintf(stderr, "job failed: %s\n", qPrintable(r.message));
+        return 1;
+    }
+    std::printf("    phases: %s %.3f s, %s %.3f s, %s %.3f s\n", phases.names[0], phases.first_s, phases.names[1],
+                phases.last_s - phases.first_s, phases.names[2], end_s - phases.last_s);
+    std::fflush(stdout);
+    return 0;
+}
+
 // The album of (c), two pictures to a face, in this process, with the time of each phase.
 int run_camera_job(const QString& folder, int count) {
     QStringList files;
@@ -273,29 +298,17 @@ int run_camera_job(const QString& folder, int count) {
     QDir(settings.output_folder).removeRecursively();
     QDir().mkpath(settings.output_folder);
 
-    QElapsedTimer clock;
-    double first_drawn_s = -1, last_drawn_s = -1;
+    job_phases phases("until the first picture is drawn", "drawing the sheets (pictures prepared alongside)",
+                      "finishing the file");
     album_writer_callbacks callbacks;
     // A cell is told when the writer comes to it: the second cell's, once the first is drawn.
     callbacks.progress = [&](int cells_done) {
-        if (cells_done == 2) first_drawn_s = clock.nsecsElapsed() / 1e9;
+        if (cells_done == 2) phases.first_s = phases.now();
     };
     callbacks.file_written = [&](int) {
-        if (last_drawn_s < 0) last_drawn_s = clock.nsecsElapsed() / 1e9;
+        if (phases.last_s < 0) phases.last_s = phases.now();
     };
-    clock.start();
-    pdf_engine engine;
-    const album_writer_result r = album_writer(settings, engine, callbacks).run();
-    const double end_s = clock.nsecsElapsed() / 1e9;
-    if (r.status != "END") {
-        std::fprintf(stderr, "job failed: %s\n", qPrintable(r.message));
-        return 1;
-    }
-    std::printf("    phases: until the first picture is drawn %.2f s, drawing the sheets (pictures prepared "
-                "alongside) %.2f s, finishing the file %.2f s\n",
-                first_drawn_s, last_drawn_s - first_drawn_s, end_s - last_drawn_s);
-    std::fflush(stdout);
-    return 0;
+    return run_in_phases(settings, std::move(callbacks), phases);
 }
 
 // The peer of (c): every picture turned upright and resampled by `gm convert`, eight at a time
@@ -384,32 +397,19 @@ int run_face_folder_job(const QString& folder, const QString& out, int first, in
     album_job_settings settings = per_face_album(pictures_in(folder, count, first), face_picture_w * 25.4 / 300,
                                                  face_picture_h * 25.4 / 300, 300, out);
     settings.snapshot.m_combine_jpegs = combined;
-    QElapsedTimer clock;
-    double first_begun_s = -1, last_written_s = -1;
+    job_phases phases("until the first face is begun", "drawing", "from the last face written to the end");
     album_writer_callbacks callbacks;
     callbacks.question = [](const QString& question) {
         std::fprintf(stderr, "asked: %s\n", qPrintable(question));
         return true;
     };
     callbacks.progress = [&](int cells_done) {
-        if (cells_done == 1 && first_begun_s < 0) first_begun_s = clock.nsecsElapsed() / 1e9;
+        if (cells_done == 1 && phases.first_s < 0) phases.first_s = phases.now();
     };
     callbacks.file_written = [&](int percent) {
-        if (percent == 100) last_written_s = clock.nsecsElapsed() / 1e9;
+        if (percent == 100) phases.last_s = phases.now();
     };
-    clock.start();
-    pdf_engine engine;
-    const album_writer_result r = album_writer(settings, engine, callbacks).run();
-    const double end_s = clock.nsecsElapsed() / 1e9;
-    if (r.status != "END") {
-        std::fprintf(stderr, "job failed: %s\n", qPrintable(r.message));
-        return 1;
-    }
-    std::printf("    phases: until the first face is begun %.3f s, drawing %.3f s, from the last face written to the "
-                "end %.3f s\n",
-                first_begun_s, last_written_s - first_begun_s, end_s - last_written_s);
-    std::fflush(stdout);
-    return 0;
+    return run_in_phases(settings, std::move(callbacks), phases);
 }
 
 // A fresh copy of the shop's folder for each job, so that every job finds the same folder.
@@ -445,6 +445,7 @@ void compare_face_folder(const QString& self, int faces, int held) {
         return m;
     };
     std::printf("(e) then each job, the first a warm-up, its phases above its time:\n");
+    std::fflush(stdout);  // before the jobs print
     job("combined");  // warm-up: pictures and the folder in the page cache
     std::vector<double> ratios;
     for (int pair = 0; pair < 5; ++pair) {

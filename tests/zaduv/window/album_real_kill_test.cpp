@@ -6,10 +6,11 @@
 // should be; the next job's message must say which of the two it made of the cut-off job; and no
 // hidden file of the killed job may be left.
 //
-// The kills are placed by the folder's own events: once the last step's note appears, the job is
-// killed after a random number of further renames, creates and deletes in the folder, from none to
-// as many as a whole last step makes, so that kills land from the note's first moment to after the
-// record is written. ZADUV_KILL_SEED replays a run; the seed is printed with every failure.
+// The kills are placed by the folder's own events, never by the clock: once the last step's note
+// appears, the job is killed after a number of further renames, creates and deletes in the folder,
+// drawn at random, so that kills land from the note's first moment to after the record is written.
+// Most re-runs write faces byte for byte equal to the earlier ones, as a shop's re-runs do; some
+// write faces that differ. The seed is printed with every failure; ZADUV_KILL_SEED replays it.
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
@@ -37,6 +38,8 @@ using folder_state = QMap<QString, QByteArray>;
 
 // Where a job's last step is known to have begun: the note naming every move it makes.
 const QString last_step_note = ".zaduv_faces.journal";
+// The folder's record of faces, written near the step's end.
+const QString face_record = ".zaduv_faces.json";
 
 // Every entry of a folder, hidden ones too, by the SHA-256 of its bytes.
 folder_state digests_of(const QString& folder) {
@@ -80,6 +83,7 @@ struct job_end {
     bool killed = false;           // ended by the kill, not by itself
     int exit_code = -1;            // where it ended by itself
     int events_in_last_step = 0;   // renames, creates and deletes from the note on, until it ended
+    int record_written_at = -1;    // the event of those at which the record took its name
     pid_t pid = 0;
 };
 
@@ -140,6 +144,7 @@ job_end run_face_job(const QString& folder, const QStringList& arguments, std::o
     const auto count = [&](const QString& name, bool appeared) {
         if (end.last_step_begun) ++end.events_in_last_step;
         else end.last_step_begun = appeared && name == last_step_note;
+        if (end.last_step_begun && appeared && name == face_record) end.record_written_at = end.events_in_last_step;
         kill_when_due();
     };
     // The child's end is the only way out: a job that hangs is ended by the test's own time limit.
@@ -174,12 +179,24 @@ const rerun reruns[] = {
 // What a round may end with, by the folder and the inodes of its faces.
 enum class outcome { undone, completed, neither };
 
+const char* name_of(outcome made) {
+    return made == outcome::undone ? "undone" : made == outcome::completed ? "completed" : "neither";
+}
+
 // The folder as the re-run leaves it complete, with the other album's faces.
 struct completed_rerun {
     folder_state folder;
     QStringList faces;
-    int events_in_last_step = 0;
+    job_end run;
 };
+
+// Where a round's kill falls, by the folder's events from the note on: one round in five as the
+// note appears, one in five once the record is written, the others anywhere in the last step.
+int kill_point(std::size_t round, const job_end& whole, std::mt19937& random) {
+    if (round % 5 == 0) return 0;
+    const int from = round % 5 == 1 ? whole.record_written_at : 0;
+    return std::uniform_int_distribution<int>(from, whole.events_in_last_step)(random);
+}
 
 class album_real_kill : public album_face_folder {
 protected:
@@ -240,7 +257,7 @@ protected:
         EXPECT_TRUE(whole.last_step_begun);
         run_other_album();
         expect_whole(job);
-        return {digests_of(out), face_names(job), whole.events_in_last_step};
+        return {digests_of(out), face_names(job), whole};
     }
     // What the folder shows of the cut-off job: its faces all the earlier files, or all the
     // re-run's new ones; by inode, as faces equal byte for byte look the same.
@@ -266,6 +283,18 @@ protected:
                    ? "A job cut off while moving its faces into " + folder + " was undone: the files it replaced are back."
                    : "A job cut off while moving its faces into " + folder + " was completed: its faces are in place.";
     }
+    // What is wrong with the folder and the next job's message after the kill; empty when nothing.
+    QString fault_after(const job_end& killed, bool note_left, outcome made) const {
+        const QString true_message =
+            "2 PDFs created." + (note_left && made != outcome::neither ? "\n" + said(made) : QString());
+        const QStringList left = hidden_files_of(killed.pid);
+        QStringList faults;
+        if (made == outcome::neither || (!note_left && made == outcome::undone))
+            faults << QString("the folder is %1").arg(name_of(made));
+        if (messages() != true_message) faults << "the next job said: " + QString(messages()).replace('\n', "\n    ");
+        if (!left.isEmpty()) faults << "hidden files of the killed job left: " + left.join(", ");
+        return faults.join("\n  ");
+    }
     QStringList hidden_files_of(pid_t job) const {
         QStringList left;
         for (const QString& name : entries_in(out))
@@ -285,10 +314,6 @@ std::uint32_t seed_of_the_run() {
     return given ? seed : std::random_device{}();
 }
 
-const char* name_of(outcome made) {
-    return made == outcome::undone ? "undone" : made == outcome::completed ? "completed" : "neither";
-}
-
 TEST_F(album_real_kill, a_re_run_killed_at_random_moments_of_its_last_step_is_settled_by_the_next_job) {
     const std::uint32_t seed = seed_of_the_run();
     SCOPED_TRACE(QString("ZADUV_KILL_SEED=%1").arg(seed).toStdString());
@@ -301,7 +326,7 @@ TEST_F(album_real_kill, a_re_run_killed_at_random_moments_of_its_last_step_is_se
     std::vector<std::size_t> rounds;
     for (const rerun& job : reruns) {
         completions.push_back(completed(job));
-        ASSERT_GT(completions.back().events_in_last_step, 0) << job.name;
+        ASSERT_GT(completions.back().run.record_written_at, 0) << job.name;
         rounds.insert(rounds.end(), std::size_t(job.rounds), completions.size() - 1);
     }
     std::shuffle(rounds.begin(), rounds.end(), random);
@@ -314,35 +339,26 @@ TEST_F(album_real_kill, a_re_run_killed_at_random_moments_of_its_last_step_is_se
         const completed_rerun& done = completions[rounds[round]];
         restore(before);
         const std::map<QString, ino_t> earlier_inodes = inodes_of(out, earlier_faces);
-        const int kill_after = std::uniform_int_distribution<int>(0, done.events_in_last_step)(random);
+        const int kill_after = kill_point(round, done.run, random);
         const job_end end = run_album(job, kill_after);
         ASSERT_TRUE(end.killed ? end.last_step_begun : end.exit_code == 0) << job_log().toStdString();
         const bool note_left = QFileInfo::exists(out + "/" + last_step_note);
         run_other_album();
         const outcome made = shown(undone, done, earlier_inodes);
-        const QString message = messages();
-        const QString true_message =
-            "2 PDFs created." + (note_left && made != outcome::neither ? "\n" + said(made) : QString());
-        const QStringList left = hidden_files_of(end.pid);
-        const bool settled = made != outcome::neither && (note_left || made == outcome::completed) &&
-                             message == true_message && left.isEmpty();
-        ++tally[QString(end.killed ? "killed" : "completed before the kill") + (note_left ? ", its note left, " : ", no note left, ") +
-                name_of(made) + (settled ? "" : ", FAILED")];
-        if (settled) continue;
-        ADD_FAILURE() << QString("round %1, %2: killed after %3 of %4 events of the last step%5; the note %6\n"
-                                 "  the folder: %7 (against undone: %8; against completed: %9)\n"
-                                 "  the next job said: %10\n"
-                                 "  hidden files of the killed job left: %11")
-                             .arg(round + 1)
-                             .arg(job.name)
-                             .arg(kill_after)
-                             .arg(done.events_in_last_step)
-                             .arg(end.killed ? "" : " (it had completed)")
-                             .arg(note_left ? "left" : "gone")
-                             .arg(name_of(made), difference(digests_of(out), undone),
-                                  difference(digests_of(out), done.folder), message,
-                                  left.isEmpty() ? "none" : left.join(", "))
-                             .toStdString();
+        const QString fault = fault_after(end, note_left, made);
+        ++tally[QString("%1, the note %2, %3%4")
+                    .arg(end.killed ? "killed" : "completed before the kill", note_left ? "left" : "gone",
+                         name_of(made), fault.isEmpty() ? "" : ", FAILED")];
+        if (!fault.isEmpty())
+            ADD_FAILURE() << QString("round %1, %2: killed after %3 of %4 events of the last step%5, the note %6\n  %7\n"
+                                     "  the folder against undone: %8; against completed: %9")
+                                 .arg(round + 1)
+                                 .arg(job.name)
+                                 .arg(kill_after)
+                                 .arg(done.run.events_in_last_step)
+                                 .arg(end.killed ? "" : " (it had completed)", note_left ? "left" : "gone", fault,
+                                      difference(digests_of(out), undone), difference(digests_of(out), done.folder))
+                                 .toStdString();
     }
     for (const auto& [what, count] : tally) std::printf("%3d rounds %s\n", count, qPrintable(what));
 }
