@@ -11,6 +11,12 @@
 //      (preparing pictures, writing sheets, finishing the file) are timed inside it.
 //  (d) the job of (a) at 300 ppi, once more with one picture held turned (EXIF orientation 6) as
 //      the sheet picture of every face: it is turned once for the job, not once per face.
+//  (e) a per-face album, one picture to a face, into a shop's folder already holding 500 faces of
+//      other albums, written there by earlier per-face jobs and known to the folder's record,
+//      against the same album combined into one PDF in that folder. The job's phases (until the
+//      first face is begun, drawing the faces, from the last face written to the end: for per-face
+//      output the last step, where the faces take their places and the record is merged) are timed
+//      inside it.
 // Each run is a child process, so its peak resident memory is its own; it is printed for every
 // page count given (10 and 40 by default) and must not grow with the count. The short runs of
 // (a) are each the fastest of three.
@@ -18,6 +24,7 @@
 //   album_writer_bench [pages ...]          (a), (b) and (c)
 //   album_writer_bench --camera [pages]     (c) alone, 40 pictures by default
 //   album_writer_bench --sheet [pages]      (d) alone, 40 pictures by default
+//   album_writer_bench --face-folder [faces [held]]  (e) alone, 60 faces into a folder of 500
 #include <Magick++.h>
 #include <QCoreApplication>
 #include <QDir>
@@ -25,6 +32,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <cstring>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -32,11 +40,13 @@
 #include <map>
 #include <vector>
 
+#include "bench_stats.h"
 #include "pdf/magick_start.h"
 #include "common/jpeg_fixtures.h"
 #include "pdf/pdf_engine.h"
 #include "zaduv/writer/album_job_fixture.h"
 #include "zaduv/writer/album_writer.h"
+#include "zaduv/writer/per_face_album.h"
 
 extern char** environ;
 
@@ -87,11 +97,11 @@ measured best_of(int runs, const QStringList& arguments) {
 
 // One camera-like picture, then copies that differ by a comment segment, so no two are the same
 // file (identical pictures would be stored once).
-QStringList make_pictures(const QString& folder, int count) {
+QStringList make_pictures(const QString& folder, int count, int width = width_px, int height = height_px) {
     ensure_magick();
-    Magick::Image img(Magick::Geometry(width_px, height_px), Magick::Color("white"));
+    Magick::Image img(Magick::Geometry(width, height), Magick::Color("white"));
     img.read("plasma:fractal");  // detail like a photo's, so the encoder has work to do
-    img.resize(Magick::Geometry(width_px, height_px));
+    img.resize(Magick::Geometry(width, height));
     img.magick("JPEG");
     img.quality(90);
     Magick::Blob blob;
@@ -110,9 +120,9 @@ QStringList make_pictures(const QString& folder, int count) {
     return files;
 }
 
-QStringList pictures_in(const QString& folder, int count) {
+QStringList pictures_in(const QString& folder, int count, int first = 0) {
     QStringList files;
-    for (int k = 0; k < count; ++k)
+    for (int k = first; k < first + count; ++k)
         files << QDir(folder).filePath(QString("picture_%1.jpg").arg(k + 1, 3, 10, QChar('0')));
     return files;
 }
@@ -248,6 +258,31 @@ int make_camera_pictures(const QString& folder, int count) {
     return 0;
 }
 
+// A job's three phases, told apart by two moments its callbacks note on a clock started with it.
+struct job_phases {
+    job_phases(const char* first, const char* middle, const char* last) : names{first, middle, last} {}
+    const char* names[3];
+    QElapsedTimer clock;
+    double first_s = -1, last_s = -1;
+    double now() const { return clock.nsecsElapsed() / 1e9; }
+};
+
+// The job in this process, the time of each phase printed; 1 where it failed, which it says.
+int run_in_phases(const album_job_settings& settings, album_writer_callbacks callbacks, job_phases& phases) {
+    phases.clock.start();
+    pdf_engine engine;
+    const album_writer_result r = album_writer(settings, engine, std::move(callbacks)).run();
+    const double end_s = phases.now();
+    if (r.status != "END") {
+        std::fprintf(stderr, "job failed: %s\n", qPrintable(r.message));
+        return 1;
+    }
+    std::printf("    phases: %s %.3f s, %s %.3f s, %s %.3f s\n", phases.names[0], phases.first_s, phases.names[1],
+                phases.last_s - phases.first_s, phases.names[2], end_s - phases.last_s);
+    std::fflush(stdout);
+    return 0;
+}
+
 // The album of (c), two pictures to a face, in this process, with the time of each phase.
 int run_camera_job(const QString& folder, int count) {
     QStringList files;
@@ -263,29 +298,17 @@ int run_camera_job(const QString& folder, int count) {
     QDir(settings.output_folder).removeRecursively();
     QDir().mkpath(settings.output_folder);
 
-    QElapsedTimer clock;
-    double first_drawn_s = -1, last_drawn_s = -1;
+    job_phases phases("until the first picture is drawn", "drawing the sheets (pictures prepared alongside)",
+                      "finishing the file");
     album_writer_callbacks callbacks;
     // A cell is told when the writer comes to it: the second cell's, once the first is drawn.
     callbacks.progress = [&](int cells_done) {
-        if (cells_done == 2) first_drawn_s = clock.nsecsElapsed() / 1e9;
+        if (cells_done == 2) phases.first_s = phases.now();
     };
     callbacks.file_written = [&](int) {
-        if (last_drawn_s < 0) last_drawn_s = clock.nsecsElapsed() / 1e9;
+        if (phases.last_s < 0) phases.last_s = phases.now();
     };
-    clock.start();
-    pdf_engine engine;
-    const album_writer_result r = album_writer(settings, engine, callbacks).run();
-    const double end_s = clock.nsecsElapsed() / 1e9;
-    if (r.status != "END") {
-        std::fprintf(stderr, "job failed: %s\n", qPrintable(r.message));
-        return 1;
-    }
-    std::printf("    phases: until the first picture is drawn %.2f s, drawing the sheets (pictures prepared "
-                "alongside) %.2f s, finishing the file %.2f s\n",
-                first_drawn_s, last_drawn_s - first_drawn_s, end_s - last_drawn_s);
-    std::fflush(stdout);
-    return 0;
+    return run_in_phases(settings, std::move(callbacks), phases);
 }
 
 // The peer of (c): every picture turned upright and resampled by `gm convert`, eight at a time
@@ -363,6 +386,82 @@ void compare_camera_photos(const QString& self, int count) {
 }
 
 
+// (e) Pictures of 1500 x 1000 pixels, as an album's pages come to the shop already sized; the album
+// is laid out at their 300 ppi, so that they pass through and the folder's work is what is weighed.
+constexpr int face_picture_w = 1500, face_picture_h = 1000;
+constexpr int faces_per_earlier_album = 50;
+
+// The pictures `first` to `first + count - 1` written face by face into `out`, or combined into one
+// PDF there; with the time of each phase.
+int run_face_folder_job(const QString& folder, const QString& out, int first, int count, bool combined) {
+    album_job_settings settings = per_face_album(pictures_in(folder, count, first), face_picture_w * 25.4 / 300,
+                                                 face_picture_h * 25.4 / 300, 300, out);
+    settings.snapshot.m_combine_jpegs = combined;
+    job_phases phases("until the first face is begun", "drawing", "from the last face written to the end");
+    album_writer_callbacks callbacks;
+    callbacks.question = [](const QString& question) {
+        std::fprintf(stderr, "asked: %s\n", qPrintable(question));
+        return true;
+    };
+    callbacks.progress = [&](int cells_done) {
+        if (cells_done == 1 && phases.first_s < 0) phases.first_s = phases.now();
+    };
+    callbacks.file_written = [&](int percent) {
+        if (percent == 100) phases.last_s = phases.now();
+    };
+    return run_in_phases(settings, std::move(callbacks), phases);
+}
+
+// A fresh copy of the shop's folder for each job, so that every job finds the same folder.
+QString copy_of(const QString& folder, const QString& to) {
+    QDir(to).removeRecursively();
+    QDir().mkpath(to);
+    for (const QFileInfo& entry : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden))
+        QFile::copy(entry.filePath(), QDir(to).filePath(entry.fileName()));
+    return to;
+}
+
+void compare_face_folder(const QString& self, int faces, int held) {
+    QTemporaryDir dir;
+    const QString folder = dir.path(), shop = QDir(folder).filePath("shop");
+    std::printf("(e) making %d pictures of %dx%d, then the folder's %d faces by earlier per-face jobs of %d faces:\n",
+                held + faces, face_picture_w, face_picture_h, held, faces_per_earlier_album);
+    std::fflush(stdout);
+    run_child({self, "--make", folder, QString::number(held + faces), QString::number(face_picture_w),
+               QString::number(face_picture_h)});
+    QDir().mkpath(shop);
+    for (int first = 0; first < held; first += faces_per_earlier_album)
+        run_child({self, "--face-folder-job", folder, shop, QString::number(first),
+                   QString::number(std::min(faces_per_earlier_album, held - first)), "per-face"});
+    std::printf("    the folder holds %lld faces\n", qlonglong(QDir(shop).entryList({"*.pdf"}, QDir::Files).size()));
+    const QString album_first = QString::number(held), n = QString::number(faces);
+    const auto job = [&](const char* output) {
+        const QString out = copy_of(shop, QDir(folder).filePath("out"));
+        const measured m = run_child({self, "--face-folder-job", folder, out, album_first, n, output});
+        print(std::strcmp(output, "combined") == 0 ? "(e) the same album combined into one PDF"
+                                                   : "(e) per-face album into the folder of faces",
+              faces, m);
+        std::fflush(stdout);  // after the phases the job printed
+        return m;
+    };
+    std::printf("(e) then each job, the first a warm-up, its phases above its time:\n");
+    std::fflush(stdout);  // before the jobs print
+    job("combined");  // warm-up: pictures and the folder in the page cache
+    std::vector<double> ratios;
+    for (int pair = 0; pair < 5; ++pair) {
+        const bool per_face_first = pair % 2 == 0;
+        measured combined;
+        if (!per_face_first) combined = job("combined");
+        const measured per_face = job("per-face");
+        if (per_face_first) combined = job("combined");
+        ratios.push_back(per_face.seconds / combined.seconds);
+    }
+    const double middle = median(ratios);
+    std::printf("ratio (e) per-face / combined: median %.2f (spread %.2f-%.2f), goal <= 1.2: %s\n", middle,
+                *std::min_element(ratios.begin(), ratios.end()), *std::max_element(ratios.begin(), ratios.end()),
+                middle <= 1.2 ? "met" : "NOT met");
+}
+
 }  // namespace
 
 // (d): the job of (a) against the same job under one turned sheet picture on every face.
@@ -397,7 +496,20 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (args.value(1) == "--copy") return copy_bytes(args.value(2), args.value(3).toInt());
-    if (args.value(1) == "--make") return make_pictures(args.value(2), args.value(3).toInt()).size() > 0 ? 0 : 1;
+    if (args.value(1) == "--make")
+        return make_pictures(args.value(2), args.value(3).toInt(), args.value(4, QString::number(width_px)).toInt(),
+                             args.value(5, QString::number(height_px)).toInt())
+                       .size() > 0
+                   ? 0
+                   : 1;
+    if (args.value(1) == "--face-folder-job")
+        return run_face_folder_job(args.value(2), args.value(3), args.value(4).toInt(), args.value(5).toInt(),
+                                   args.value(6) == "combined");
+    if (args.value(1) == "--face-folder") {
+        compare_face_folder(app.applicationFilePath(), args.size() > 2 ? args.value(2).toInt() : 60,
+                            args.size() > 3 ? args.value(3).toInt() : 500);
+        return 0;
+    }
     if (args.value(1) == "--make-camera") return make_camera_pictures(args.value(2), args.value(3).toInt());
     if (args.value(1) == "--camera-job") return run_camera_job(args.value(2), args.value(3).toInt());
     if (args.value(1) == "--camera") {
