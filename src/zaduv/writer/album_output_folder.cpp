@@ -347,9 +347,7 @@ std::optional<QString> album_output_folder::put_in_place() {
         last_step_note note = note_of_moves();
         if (std::optional<QString> problem = move_all_in(note)) return problem;
         complete_moves(folder_, note, step_done);
-        std::vector<recorded_face> written;
-        for (const face_move& move : note.moves) written.push_back(move.face);
-        merge_record(std::move(written));
+        merge_record(album_written(note));
         retire_note(folder_, note);
         discard_faces();
     } catch (const cut_off_here&) {
@@ -422,7 +420,6 @@ std::optional<QString> album_output_folder::move_all_in(last_step_note& note) {
             return move_all_back(note, face + 1, unable_to_move_in(aside_[face].face_path, error));
         step_done();
     }
-    sync_folder(folder_);
     note.all_in = true;
     if (const QString problem = write_last_step_note(folder_, note); !problem.isEmpty())
         return move_all_back(note, note.moves.size(), problem);
@@ -449,7 +446,7 @@ void album_output_folder::abandon() {
 // The record as other jobs left it meanwhile, with this album's faces as the job leaves them:
 // those it wrote and the earlier ones still there. Only under the lock: two jobs merging at once
 // would lose one album's entry.
-void album_output_folder::merge_record(std::vector<recorded_face> written) {
+void album_output_folder::merge_record(recorded_album written) {
     // A lock file deleted or replaced while the faces moved in is locked anew at the name.
     if (record_lock_ && record_lock_->held() && !record_lock_->still_at_name()) lock_record(true);
     if (!record_lock_ || !record_lock_->held()) {
@@ -457,8 +454,7 @@ void album_output_folder::merge_record(std::vector<recorded_face> written) {
                            .arg(QDir::toNativeSeparators(folder_));
         return;
     }
-    record_note_ = merge_album_into_record(folder_, read_record(), {album_pictures_, std::move(written)},
-                                           record_unreadable_, step_done);
+    record_note_ = merge_album_into_record(folder_, read_record(), std::move(written), record_unreadable_, step_done);
 }
 
 QString album_output_folder::kept_message() const {

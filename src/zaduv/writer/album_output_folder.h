@@ -102,7 +102,7 @@ private:
     void find_albums_sharing_photos(const album_face_record& record, std::optional<std::size_t> ours);
     seen_place place_now(const QString& name, const album_face_record& record) const;
     bool still_as_asked();
-    void merge_record(std::vector<recorded_face> written);
+    void merge_record(recorded_album written);
     void lock_record(bool make);
     last_step_note note_of_moves();
     std::optional<QString> move_all_in(last_step_note& note);
