@@ -23,23 +23,28 @@
 namespace {
 
 const QString note_name = QStringLiteral(".zaduv_faces.journal");
+const QString list_prefix = QStringLiteral(".zaduv_faces.job-");
 
-QString inode_text(quint64 inode) { return QString::number(inode); }
-
-QJsonObject move_json(const face_move& move) {
-    return {{"aside", move.aside},
-            {"kept", move.kept},
-            {"face_inode", inode_text(move.face_inode)},
-            {"replaced_inode", move.replaced_inode ? inode_text(*move.replaced_inode) : QString()}};
+// The folder's entries on the disk as they are now, so that a power cut keeps the order of the
+// renames and removals made before it.
+void sync_folder(const QString& folder) {
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
 }
 
+// As text: a JSON number loses the low digits of a large inode. "" where there is none.
+QString inode_text(std::optional<quint64> inode) { return inode ? QString::number(*inode) : QString(); }
+
 QJsonObject note_json(const last_step_note& note) {
-    album_face_record faces{{{note.pictures, {}}, {}}};
+    album_face_record faces{{album_written(note), {}}};
     QJsonArray moves, earlier_inodes;
-    for (const face_move& move : note.moves) {
-        faces.albums[0].faces.push_back(move.face);
-        moves.append(move_json(move));
-    }
+    for (const face_move& move : note.moves)
+        moves.append(QJsonObject{{"aside", move.aside},
+                                 {"kept", move.kept},
+                                 {"face_inode", inode_text(move.face_inode)},
+                                 {"replaced_inode", inode_text(move.replaced_inode)}});
     for (const face_to_remove& earlier : note.earlier) {
         faces.albums[1].faces.push_back(earlier.face);
         earlier_inodes.append(inode_text(earlier.inode));
@@ -74,12 +79,11 @@ std::optional<quint64> inode_of(const QJsonValue& value) {
 
 std::optional<face_move> move_of(const QJsonObject& json, const recorded_face& face, const QString& writer) {
     const std::optional<quint64> face_inode = inode_of(json.value("face_inode"));
-    const QJsonValue replaced = json.value("replaced_inode");
-    const std::optional<quint64> replaced_inode = inode_of(replaced);
+    const std::optional<quint64> replaced_inode = inode_of(json.value("replaced_inode"));
+    const bool replaced_known = replaced_inode || json.value("replaced_inode") == QJsonValue(QString());
     face_move move{json.value("aside").toString(), json.value("kept").toString(), face, face_inode.value_or(0),
                    replaced_inode};
-    if (!face_inode || !replaced.isString() || (!replaced_inode && !replaced.toString().isEmpty()) ||
-        !face_path(".", face.name) || !is_hidden_name_of(move.aside, face.name, writer) ||
+    if (!face_inode || !replaced_known || !face_path(".", face.name) || !is_hidden_name_of(move.aside, face.name, writer) ||
         !is_hidden_name_of(move.kept, face.name, writer))
         return std::nullopt;
     return move;
@@ -166,18 +170,44 @@ bool holds_other_pdfs(const QString& folder, const QSet<QString>& written_names)
     return std::any_of(pdfs.begin(), pdfs.end(), [&](const QString& name) { return !written_names.contains(name); });
 }
 
+// Completed where every face was in, else undone: what the end message says of it.
+QString settle(const QString& folder, const last_step_note& note) {
+    const QString job =
+        QStringLiteral("A job cut off while moving its faces into %1 was ").arg(QDir::toNativeSeparators(folder));
+    if (note.all_in) {
+        complete_moves(folder, note);
+        const QString problem = merge_album_into_record(folder, read_face_record(folder), album_written(note), false);
+        return job + QStringLiteral("completed: its faces are in place.") + (problem.isEmpty() ? QString() : '\n' + problem);
+    }
+    const QStringList left = undo_moves(folder, note, note.moves.size());
+    if (left.isEmpty()) return job + QStringLiteral("undone: the files it replaced are back.");
+    return job + QStringLiteral("undone, but for files it replaced that could not be put back, which wait under hidden "
+                                "names: %1.")
+                     .arg(left.join(QStringLiteral(", ")));
+}
+
+// Named in the end message once, and out of the way of the next jobs.
+interrupted_job keep_note_aside(const QString& folder) {
+    const kept_aside kept = keep_under_free_name(last_step_note_path(folder), QStringLiteral(".zaduv_faces.damaged-%1.journal"));
+    if (!kept.problem.isEmpty()) return {kept.problem, false};
+    return {QStringLiteral("The file %1 in %2 is no note of this program's and was kept as %3; nothing was moved or "
+                           "removed by it.")
+                .arg(note_name, QDir::toNativeSeparators(folder), kept.name),
+            true};
+}
+
 }  // namespace
 
 QString last_step_note_path(const QString& folder) { return QDir(folder).filePath(note_name); }
 
-void sync_folder(const QString& folder) {
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
+recorded_album album_written(const last_step_note& note) {
+    recorded_album album{note.pictures, {}};
+    for (const face_move& move : note.moves) album.faces.push_back(move.face);
+    return album;
 }
 
 QString write_last_step_note(const QString& folder, const last_step_note& note) {
+    if (note.all_in) sync_folder(folder);
     const QString problem = write_json_replacing(last_step_note_path(folder), note_json(note));
     sync_folder(folder);
     return problem;
@@ -258,40 +288,6 @@ QString merge_album_into_record(const QString& folder, face_record_reading readi
     return note;
 }
 
-namespace {
-
-QString cut_off_job(const QString& folder) {
-    return QStringLiteral("A job cut off while moving its faces into %1 was ").arg(QDir::toNativeSeparators(folder));
-}
-
-QString undone(const QString& folder, const QStringList& left) {
-    if (left.isEmpty()) return cut_off_job(folder) + QStringLiteral("undone: the files it replaced are back.");
-    return cut_off_job(folder) + QStringLiteral("undone, but for files it replaced that could not be put back, which "
-                                                "wait under hidden names: %1.")
-                                     .arg(left.join(QStringLiteral(", ")));
-}
-
-QString completed(const QString& folder, const last_step_note& note) {
-    complete_moves(folder, note);
-    recorded_album album{note.pictures, {}};
-    for (const face_move& move : note.moves) album.faces.push_back(move.face);
-    const QString problem = merge_album_into_record(folder, read_face_record(folder), album, false);
-    return cut_off_job(folder) + QStringLiteral("completed: its faces are in place.") +
-           (problem.isEmpty() ? QString() : '\n' + problem);
-}
-
-// Named in the end message once, and out of the way of the next jobs.
-interrupted_job keep_note_aside(const QString& folder) {
-    const kept_aside kept = keep_under_free_name(last_step_note_path(folder), QStringLiteral(".zaduv_faces.damaged-%1.journal"));
-    if (!kept.problem.isEmpty()) return {kept.problem, false};
-    return {QStringLiteral("The file %1 in %2 is no note of this program's and was kept as %3; nothing was moved or "
-                           "removed by it.")
-                .arg(note_name, QDir::toNativeSeparators(folder), kept.name),
-            true};
-}
-
-}  // namespace
-
 interrupted_job finish_interrupted_job(const QString& folder) {
     // A record or a note cut off while it was written, once its writer has ended.
     remove_abandoned_temporaries_of(QFileInfo(folder), {QFileInfo(face_record_path(folder)).fileName(), note_name});
@@ -304,16 +300,10 @@ interrupted_job finish_interrupted_job(const QString& folder) {
             : std::nullopt;
     file.close();
     if (!note) return keep_note_aside(folder);
-    const QString said = note->all_in ? completed(folder, *note) : undone(folder, undo_moves(folder, *note, note->moves.size()));
+    const QString said = settle(folder, *note);
     retire_note(folder, *note);
     return {said, !QFileInfo::exists(path)};
 }
-
-namespace {
-
-const QString list_prefix = QStringLiteral(".zaduv_faces.job-");
-
-}  // namespace
 
 job_hidden_files::job_hidden_files(const QString& folder) {
     static std::atomic<unsigned> lists{0};

@@ -43,13 +43,12 @@ struct last_step_note {
 
 // The note's file in `folder`, a hidden name of the record's family.
 QString last_step_note_path(const QString& folder);
+// The album as the job leaves it in the record: its pictures and the faces it moves in.
+recorded_album album_written(const last_step_note& note);
 
-// Written whole or not at all, and synced with the folder; why it failed, empty when done.
+// Written whole or not at all, the folder synced after it, and before it where it says every face
+// is in, so that a power cut keeps the order the note relies on; why it failed, empty when done.
 QString write_last_step_note(const QString& folder, const last_step_note& note);
-
-// The folder's entries on the disk as they are now, so that a power cut keeps the order of the
-// renames and removals made before it.
-void sync_folder(const QString& folder);
 
 // One way in and one way back, for a job's own moves and for those of a job cut off before.
 // The face of `move` takes its place: 0, or the system's reason.

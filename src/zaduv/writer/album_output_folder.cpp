@@ -32,6 +32,11 @@ std::filesystem::path free_name_beside(const std::filesystem::path& face) {
     return name;
 }
 
+std::optional<quint64> inode_at(const std::filesystem::path& name) {
+    const std::optional<entry_identity> entry = identity_of_entry(name);
+    return entry ? std::optional<quint64>(entry->inode) : std::nullopt;
+}
+
 QString unable_to_move_in(const QString& face_path, int error) {
     return QStringLiteral("Unable to write ") + QDir::toNativeSeparators(face_path) + '\n' +
            QString::fromStdString(std::generic_category().message(error));
@@ -60,6 +65,21 @@ recorded_face bytes_written(std::FILE* file) {
     return {{}, size, hash.result().toHex(), {}};
 }
 
+// Whose face the record says the file at `name` is: its album's pictures and the face's digest.
+QString owner_of(const album_face_record& record, const QString& name) {
+    for (const recorded_album& album : record.albums)
+        for (const recorded_face& face : album.faces)
+            if (face.name == name) return album.pictures.join('\n') + '\n' + face.sha256;
+    return {};
+}
+
+// A job cut off at a step of its end by a test, as a kill would cut it off.
+struct cut_off_here {};
+
+void step_done() {
+    if (album_last_step_test::cut_off && album_last_step_test::cut_off()) throw cut_off_here{};
+}
+
 }  // namespace
 
 album_output_folder::album_output_folder(QString folder, std::function<bool(const QString&)> ask,
@@ -72,12 +92,6 @@ album_output_folder::~album_output_folder() { discard_faces(); }
 void album_output_folder::discard_faces() {
     for (const aside_face& face : aside_) faces_.discard(face.temporary);
     aside_.clear();
-}
-
-const QString& album_output_folder::identity_of(const QString& file) {
-    auto known = identities_by_file_.find(file);
-    if (known == identities_by_file_.end()) known = identities_by_file_.emplace(file, picture_identity(file)).first;
-    return known->second;
 }
 
 // A record of the program's earlier versions knows a picture by its path, a face's picture as
@@ -109,7 +123,8 @@ bool album_output_folder::prepare(const album_faces_to_write& job) {
     files_ = job.files;
     for (qsizetype row = 0; row < job.files.size(); ++row) {
         const QString& file = job.files[row];
-        identities_ << (file.isEmpty() ? QString() : identity_of(file));
+        const qsizetype first = job.files.indexOf(file);  // one digest per file, however many rows show it
+        identities_ << (file.isEmpty() ? QString() : first < row ? identities_[first] : picture_identity(file));
         const QString marker = job.default_markers.value(row);
         // Its default pages are the same pictures in every album.
         if (!file.isEmpty() && !is_marker(marker, "Defaultf") && !is_marker(marker, "Defaultb"))
@@ -177,7 +192,7 @@ bool album_output_folder::may_write_over(const album_face_record& record, std::o
 
 // The earlier faces of this album that the job does not write again and that it removes once it
 // is complete: all of them when it prints the whole album, else those every page of which it
-// prints again, so that no page is taken out of the folder. Asked once; "No" keeps them.
+// prints again, so that no page is taken out of the folder.
 void album_output_folder::find_earlier_faces(const recorded_album& album) {
     QSet<QString> printed;
     for (const auto& [name, keys] : keys_on_face_)
@@ -186,49 +201,44 @@ void album_output_folder::find_earlier_faces(const recorded_album& album) {
         return !face.pictures.isEmpty() && std::all_of(face.pictures.begin(), face.pictures.end(),
                                                        [&](const QString& key) { return printed.contains(key); });
     };
-    std::vector<recorded_face> earlier;
-    QStringList names;
-    for (const recorded_face& face : album.faces) {
-        if (keys_on_face_.contains(face.name) || !(whole_album_ || printed_again(face))) continue;
-        if (!still_as_written(folder_, face)) continue;
-        earlier.push_back(face);
-        names << face.name;
-    }
-    names.sort();  // in print order
-    if (!names.isEmpty() && ask_(earlier_faces_question(names)))
-        earlier_to_remove_.insert(earlier_to_remove_.end(), earlier.begin(), earlier.end());
+    std::vector<recorded_face> earlier = album.faces;
+    if (!whole_album_) std::erase_if(earlier, [&](const recorded_face& face) { return !printed_again(face); });
+    offer_for_removal(earlier, [this](const QStringList& names) { return ask_(earlier_faces_question(names)); });
 }
 
 // Another album sharing photos with this one is most often this album made again from a new
-// selection, which would otherwise print its photos twice: its faces still as written under names
-// this job does not write are offered for removal once the job is complete, one question for
-// each album; "No" keeps them. An album sharing no photo is none of this job's concern.
+// selection, which would otherwise print its photos twice: its faces are offered for removal, one
+// question for each album. An album sharing no photo is none of this job's concern.
 void album_output_folder::find_albums_sharing_photos(const album_face_record& record, std::optional<std::size_t> ours) {
     const QSet<QString> pictures(album_pictures_.begin(), album_pictures_.end());
     for (std::size_t index = 0; index < record.albums.size(); ++index) {
-        if (index == ours) continue;
         const recorded_album& album = record.albums[index];
         const QSet<QString> theirs(album.pictures.begin(), album.pictures.end());
         const qsizetype shared = QSet<QString>(theirs).intersect(pictures).size();
-        if (shared == 0) continue;
-        std::vector<recorded_face> faces;
-        QStringList names;
-        for (const recorded_face& face : album.faces) {
-            if (keys_on_face_.contains(face.name) || !still_as_written(folder_, face)) continue;
-            faces.push_back(face);
-            names << face.name;
-        }
-        names.sort();  // in print order
-        if (!names.isEmpty() && ask_defaulting_no_(album_sharing_photos_question(names, shared, theirs.size())))
-            earlier_to_remove_.insert(earlier_to_remove_.end(), faces.begin(), faces.end());
+        if (index != ours && shared > 0)
+            offer_for_removal(album.faces, [&](const QStringList& names) {
+                return ask_defaulting_no_(album_sharing_photos_question(names, shared, theirs.size()));
+            });
     }
+}
+
+// Those of `faces` still as written under names this job does not write are removed once it is
+// complete where `agreed` to in one question of their names; "No" keeps them.
+void album_output_folder::offer_for_removal(std::vector<recorded_face> faces,
+                                            const std::function<bool(const QStringList&)>& agreed) {
+    std::erase_if(faces, [&](const recorded_face& face) {
+        return keys_on_face_.contains(face.name) || !still_as_written(folder_, face);
+    });
+    QStringList names;
+    for (const recorded_face& face : faces) names << face.name;
+    names.sort();  // in print order
+    if (!names.isEmpty() && agreed(names)) earlier_to_remove_.insert(earlier_to_remove_.end(), faces.begin(), faces.end());
 }
 
 QString album_output_folder::aside_path(const QString& face_path) {
     const auto earlier =
         std::find_if(aside_.begin(), aside_.end(), [&](const aside_face& face) { return face.face_path == face_path; });
     if (earlier != aside_.end()) {
-        if (earlier->held) --held_;
         faces_.discard(earlier->temporary);
         const std::lock_guard lock(written_mutex_);
         written_.erase(earlier->temporary);
@@ -238,9 +248,9 @@ QString album_output_folder::aside_path(const QString& face_path) {
     if (aside_.empty() && !QFileInfo(last_step_note_path(folder_)).exists())
         remove_abandoned_temporaries_of(QFileInfo(folder_), face_names());
     const std::filesystem::path temporary = faces_.beside(QFileInfo(face_path).filesystemFilePath());
-    aside_.push_back({face_path, temporary, QString::fromStdString(temporary.string())});
+    aside_.push_back({face_path, temporary});
     if (!hidden_files_) hidden_files_.emplace(folder_);
-    return aside_.back().aside;
+    return QString::fromStdString(temporary.string());
 }
 
 // Listed once made, and only under the name it was made under: a name it could not take is
@@ -269,39 +279,29 @@ QStringList album_output_folder::face_names() const {
 
 void album_output_folder::written_aside(const QString& face_path) {
     for (aside_face& face : aside_) {
-        if (face.face_path != face_path || face.held) continue;
-        const QString made = QString::fromStdString(faces_.made(face.temporary).string());
-        if (made.isEmpty()) continue;
-        face.aside = made;
-        if (held_ < most_held_) {
-            face.held = true;
-            ++held_;
-        } else {
-            faces_.close(face.temporary);
-        }
+        if (face.face_path != face_path || face.held || faces_.made(face.temporary).empty()) continue;
+        const auto held = std::count_if(aside_.begin(), aside_.end(), [](const aside_face& other) { return other.held; });
+        face.held = held < most_held_;
+        if (!face.held) faces_.close(face.temporary);
     }
 }
-
-namespace {
-
-// A job cut off at a step of its end by a test, as a kill would cut it off.
-struct cut_off_here {};
-
-void step_done() {
-    if (album_last_step_test::cut_off && album_last_step_test::cut_off()) throw cut_off_here{};
-}
-
-}  // namespace
 
 void album_output_folder::settle_interrupted_job() {
     {
         // Not waited for: a job holding the record settles it before its own faces move.
         const face_record_lock lock(folder_, false, [] { return true; });
-        if (lock.held())
-            if (const interrupted_job earlier = finish_interrupted_job(folder_); earlier.settled)
-                settled_ = earlier.said;
+        if (lock.held()) settle_under_lock();
     }
     remove_ended_jobs_files(folder_);
+}
+
+// What was done is kept for the end message; the reason where the note could not be put out of
+// the way of this job, empty otherwise.
+QString album_output_folder::settle_under_lock() {
+    const interrupted_job earlier = finish_interrupted_job(folder_);
+    if (!earlier.settled) return earlier.said;
+    if (!earlier.said.isEmpty()) settled_ = earlier.said;
+    return {};
 }
 
 void album_output_folder::lock_record(bool make) {
@@ -325,9 +325,7 @@ std::optional<QString> album_output_folder::put_in_place() {
     if (!record_lock_ || !record_lock_->still_at_name()) lock_record(true);
     if (record_lock_->given_up()) return QStringLiteral("Process aborted.");
     if (record_lock_->held()) {
-        const interrupted_job earlier = finish_interrupted_job(folder_);
-        if (!earlier.settled) return earlier.said;
-        if (!earlier.said.isEmpty()) settled_ = earlier.said;
+        if (const QString problem = settle_under_lock(); !problem.isEmpty()) return problem;
         remove_ended_jobs_files(folder_);
     } else if (QFileInfo(last_step_note_path(folder_)).exists()) {
         // Unlocked, the note may be a running job's: it is neither settled nor written over.
@@ -347,9 +345,7 @@ std::optional<QString> album_output_folder::put_in_place() {
         last_step_note note = note_of_moves();
         if (std::optional<QString> problem = move_all_in(note)) return problem;
         complete_moves(folder_, note, step_done);
-        std::vector<recorded_face> written;
-        for (const face_move& move : note.moves) written.push_back(move.face);
-        merge_record(std::move(written));
+        merge_record(album_written(note));
         retire_note(folder_, note);
         discard_faces();
     } catch (const cut_off_here&) {
@@ -360,18 +356,6 @@ std::optional<QString> album_output_folder::put_in_place() {
     record_lock_.reset();
     return std::nullopt;
 }
-
-namespace {
-
-// Whose face the record says the file at `name` is: its album's pictures and the face's digest.
-QString owner_of(const album_face_record& record, const QString& name) {
-    for (const recorded_album& album : record.albums)
-        for (const recorded_face& face : album.faces)
-            if (face.name == name) return album.pictures.join('\n') + '\n' + face.sha256;
-    return {};
-}
-
-}  // namespace
 
 album_output_folder::seen_place album_output_folder::place_now(const QString& name, const album_face_record& record) const {
     return {identity_of_entry(QFileInfo(QDir(folder_).filePath(name)).filesystemFilePath()), owner_of(record, name)};
@@ -395,19 +379,19 @@ last_step_note album_output_folder::note_of_moves() {
     last_step_note note{album_pictures_, {}, {}, false};
     const std::lock_guard lock(written_mutex_);
     for (const aside_face& face : aside_) {
-        const QFileInfo place(face.face_path);
+        const std::filesystem::path place = QFileInfo(face.face_path).filesystemFilePath();
+        const std::filesystem::path made = faces_.made(face.temporary);
+        const QString name = QFileInfo(face.face_path).fileName();
         const recorded_face& bytes = written_[face.temporary];
-        const std::optional<entry_identity> made = identity_of_entry(QFileInfo(face.aside).filesystemFilePath());
-        const std::optional<entry_identity> replaced = identity_of_entry(place.filesystemFilePath());
-        note.moves.push_back({QFileInfo(face.aside).fileName(),
-                              QString::fromStdString(free_name_beside(place.filesystemFilePath()).filename().string()),
-                              {place.fileName(), bytes.size, bytes.sha256, keys_on_face_[place.fileName()]},
-                              made ? made->inode : 0,
-                              replaced ? std::optional<quint64>(replaced->inode) : std::nullopt});
+        note.moves.push_back({QString::fromStdString(made.filename().string()),
+                              QString::fromStdString(free_name_beside(place).filename().string()),
+                              {name, bytes.size, bytes.sha256, keys_on_face_[name]},
+                              inode_at(made).value_or(0),
+                              inode_at(place)});
     }
     for (const recorded_face& face : earlier_to_remove_)
-        if (const auto entry = identity_of_entry(QFileInfo(QDir(folder_).filePath(face.name)).filesystemFilePath()))
-            note.earlier.push_back({face, entry->inode});
+        if (const std::optional<quint64> inode = inode_at(QFileInfo(QDir(folder_).filePath(face.name)).filesystemFilePath()))
+            note.earlier.push_back({face, *inode});
     return note;
 }
 
@@ -422,7 +406,6 @@ std::optional<QString> album_output_folder::move_all_in(last_step_note& note) {
             return move_all_back(note, face + 1, unable_to_move_in(aside_[face].face_path, error));
         step_done();
     }
-    sync_folder(folder_);
     note.all_in = true;
     if (const QString problem = write_last_step_note(folder_, note); !problem.isEmpty())
         return move_all_back(note, note.moves.size(), problem);
@@ -449,7 +432,7 @@ void album_output_folder::abandon() {
 // The record as other jobs left it meanwhile, with this album's faces as the job leaves them:
 // those it wrote and the earlier ones still there. Only under the lock: two jobs merging at once
 // would lose one album's entry.
-void album_output_folder::merge_record(std::vector<recorded_face> written) {
+void album_output_folder::merge_record(recorded_album written) {
     // A lock file deleted or replaced while the faces moved in is locked anew at the name.
     if (record_lock_ && record_lock_->held() && !record_lock_->still_at_name()) lock_record(true);
     if (!record_lock_ || !record_lock_->held()) {
@@ -457,8 +440,7 @@ void album_output_folder::merge_record(std::vector<recorded_face> written) {
                            .arg(QDir::toNativeSeparators(folder_));
         return;
     }
-    record_note_ = merge_album_into_record(folder_, read_record(), {album_pictures_, std::move(written)},
-                                           record_unreadable_, step_done);
+    record_note_ = merge_album_into_record(folder_, read_record(), std::move(written), record_unreadable_, step_done);
 }
 
 QString album_output_folder::kept_message() const {

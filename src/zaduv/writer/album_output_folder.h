@@ -82,8 +82,7 @@ public:
 private:
     struct aside_face {
         QString face_path;
-        std::filesystem::path temporary;  // the face's name in `faces_`
-        QString aside;  // where it was written: `temporary`, or another name where that was taken
+        std::filesystem::path temporary;  // the face's name in `faces_`, made under it or another
         bool held = false;  // open and locked, so that no run on another machine takes it for abandoned
     };
     // What a question before the job saw at a face's place: the entry there, and whose face the
@@ -92,7 +91,6 @@ private:
         std::optional<entry_identity> entry;
         QString owner;
     };
-    const QString& identity_of(const QString& file);
     void know_by_content(album_face_record& record);
     face_record_reading read_record();
     QStringList picture_keys(const std::vector<face_picture>& pictures) const;
@@ -100,10 +98,12 @@ private:
     QStringList written_over(const album_face_record& record, std::optional<std::size_t> ours) const;
     bool may_write_over(const album_face_record& record, std::optional<std::size_t> ours, const QStringList& names) const;
     void find_albums_sharing_photos(const album_face_record& record, std::optional<std::size_t> ours);
+    void offer_for_removal(std::vector<recorded_face> faces, const std::function<bool(const QStringList&)>& agreed);
     seen_place place_now(const QString& name, const album_face_record& record) const;
     bool still_as_asked();
-    void merge_record(std::vector<recorded_face> written);
+    void merge_record(recorded_album written);
     void lock_record(bool make);
+    QString settle_under_lock();
     last_step_note note_of_moves();
     std::optional<QString> move_all_in(last_step_note& note);
     std::optional<QString> move_all_back(const last_step_note& note, std::size_t moved, const QString& problem);
@@ -115,7 +115,6 @@ private:
     std::function<bool(const QString&)> ask_;
     std::function<bool(const QString&)> ask_defaulting_no_;
     QStringList files_;  // the album's image rows, as the job has them
-    std::map<QString, QString> identities_by_file_;  // one digest per file, however many rows show it
     QStringList identities_;  // each image row's picture identity; empty for a row without one
     QStringList album_pictures_;
     std::map<QString, QStringList> keys_on_face_;
@@ -137,5 +136,4 @@ private:
     std::optional<job_hidden_files> hidden_files_;  // made with the first face written aside
     held_temporaries faces_;  // after hidden_files_: deleted before their list
     std::ptrdiff_t most_held_ = 0;
-    std::ptrdiff_t held_ = 0;
 };
