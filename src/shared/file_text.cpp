@@ -145,14 +145,15 @@ enum class written_in { utf8, windows_1252 };
 bool fits_as_utf8(char32_t point, char32_t before, char32_t before_that, written_in file) {
     if (is_latin_1_letter_or_western_sign(point)) return true;
     if (file == written_in::windows_1252) return false;
-    return QChar::isMark(point) || (is_latin_letter_beyond_latin_1(point) && (QChar::isLower(before) ||
-                                                                            QChar::isUpper(point) || !QChar::isLetter(before_that)));
+    if (QChar::isMark(point)) return true;
+    return is_latin_letter_beyond_latin_1(point) &&
+           (QChar::isLower(before) || QChar::isUpper(point) || !QChar::isLetter(before_that));
 }
 
 struct line_read {
     QString text;
-    bool as_utf8 = true;       // every byte read as UTF-8, as written
-    bool holds_utf8 = false;   // a UTF-8 letter of more than one byte read as one
+    bool as_utf8 = true;        // every byte read as UTF-8, as written
+    bool holds_utf8 = false;    // a UTF-8 letter of more than one byte read as one
     bool plainly_utf8 = false;  // one of them continuing no Windows-1252 word
 };
 

@@ -20,9 +20,9 @@ struct file_text {
 // ASCII and Latin-1 letters are. Else bytes that are UTF-8 throughout are UTF-8, whatever letters
 // they hold: so this program and every modern editor write. Any other file is a UTF-8 file that an
 // "ANSI" editor extended (writing its lines in Windows-1252, keeping the others' bytes) or a byte
-// damaged, where its lines that read as UTF-8 outnumber those holding no UTF-8 letter, or match
-// them and one holds a UTF-8 letter continuing no Windows-1252 word; else a Windows-1252 file. It
-// is read line by line:
+// damaged, where its lines beyond ASCII read as UTF-8 throughout outnumber those holding no UTF-8
+// letter, or match them and one holds a UTF-8 letter continuing no Windows-1252 word; else a
+// Windows-1252 file. It is read line by line:
 // - A line that is UTF-8 throughout is UTF-8, but for a form that continues a Windows-1252 word
 //   (read so, a letter followed by signs right after a letter of its case, as "NESTL\xC9\xAE" or
 //   "Wei\xDF\x92sche") whose UTF-8 letter is no Latin-1 letter or Western sign and, in a UTF-8
