@@ -280,8 +280,8 @@ std::optional<text_read> windows_1252_text(QByteArrayView bytes) {
         if (!line_text) return std::nullopt;
         read.text += line_text->text;
         if (line.end != '\0') read.text += QLatin1Char(line.end);
-        // A line holding a control character or a byte that stands for no letter is no text: its
-        // reader skips it and names it so.
+        // A line holding a control character is no text: its reader skips it and names it so, and
+        // it is not named twice.
         if (!line_text->as_utf8 && file == written_in::utf8 && !holds_unreadable_text(line_text->text))
             read.damaged_lines << line.number;
     }
