@@ -145,14 +145,15 @@ enum class written_in { utf8, windows_1252 };
 bool fits_as_utf8(char32_t point, char32_t before, char32_t before_that, written_in file) {
     if (is_latin_1_letter_or_western_sign(point)) return true;
     if (file == written_in::windows_1252) return false;
-    return QChar::isMark(point) || (is_latin_letter_beyond_latin_1(point) && (QChar::isLower(before) ||
-                                                                            QChar::isUpper(point) || !QChar::isLetter(before_that)));
+    if (QChar::isMark(point)) return true;
+    return is_latin_letter_beyond_latin_1(point) &&
+           (QChar::isLower(before) || QChar::isUpper(point) || !QChar::isLetter(before_that));
 }
 
 struct line_read {
     QString text;
-    bool as_utf8 = true;       // every byte read as UTF-8, as written
-    bool holds_utf8 = false;   // a UTF-8 letter of more than one byte read as one
+    bool as_utf8 = true;        // every byte read as UTF-8, as written
+    bool holds_utf8 = false;    // a UTF-8 letter of more than one byte read as one
     bool plainly_utf8 = false;  // one of them continuing no Windows-1252 word
 };
 
@@ -279,8 +280,8 @@ std::optional<text_read> windows_1252_text(QByteArrayView bytes) {
         if (!line_text) return std::nullopt;
         read.text += line_text->text;
         if (line.end != '\0') read.text += QLatin1Char(line.end);
-        // A line holding a control character or a byte that stands for no letter is no text: its
-        // reader skips it and names it so.
+        // A line holding a control character is no text: its reader skips it and names it so, and
+        // it is not named twice.
         if (!line_text->as_utf8 && file == written_in::utf8 && !holds_unreadable_text(line_text->text))
             read.damaged_lines << line.number;
     }

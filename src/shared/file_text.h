@@ -20,9 +20,9 @@ struct file_text {
 // ASCII and Latin-1 letters are. Else bytes that are UTF-8 throughout are UTF-8, whatever letters
 // they hold: so this program and every modern editor write. Any other file is a UTF-8 file that an
 // "ANSI" editor extended (writing its lines in Windows-1252, keeping the others' bytes) or a byte
-// damaged, where its lines that read as UTF-8 outnumber those holding no UTF-8 letter, or match
-// them and one holds a UTF-8 letter continuing no Windows-1252 word; else a Windows-1252 file. It
-// is read line by line:
+// damaged, where its lines beyond ASCII read as UTF-8 throughout outnumber those holding no UTF-8
+// letter, or match them and one holds a UTF-8 letter continuing no Windows-1252 word; else a
+// Windows-1252 file. It is read line by line:
 // - A line that is UTF-8 throughout is UTF-8, but for a form that continues a Windows-1252 word
 //   (read so, a letter followed by signs right after a letter of its case, as "NESTL\xC9\xAE" or
 //   "Wei\xDF\x92sche") whose UTF-8 letter is no Latin-1 letter or Western sign and, in a UTF-8
@@ -31,11 +31,10 @@ struct file_text {
 // - In any other line each byte is Windows-1252, but where a UTF-8 form gives a letter of Latin-1,
 //   a Western sign, a Latin letter beyond Latin-1 after a small letter or whose bytes Windows-1252
 //   would not read as a letter followed by signs, or holds a byte Windows-1252 leaves unassigned.
-// In a UTF-8 file, a line not read as UTF-8 throughout is named in damaged_lines, and a byte that
-// Windows-1252 leaves unassigned in it reads as the replacement character (a line holding one or a
-// control character is no text, which its reader skips and names so). Byte-order marks are dropped
-// wherever they stand, and a line end doubled to CR CR LF (a CRLF file sent once more through a
-// text-mode transfer) is one line end.
+// In a UTF-8 file, a line not read as UTF-8 throughout is named in damaged_lines (unless a control
+// character makes it no text, which its reader names), a byte Windows-1252 leaves unassigned in it
+// read as the replacement character. Byte-order marks are dropped wherever they stand, and a line
+// end doubled to CR CR LF (a CRLF file sent once more through a text-mode transfer) is one line end.
 //
 // No text editor writes a NUL byte (outside UTF-16), a byte that Windows-1252 leaves unassigned in
 // a Windows-1252 file (outside a UTF-8 letter taken as one), or in UTF-16 a NUL character or half a

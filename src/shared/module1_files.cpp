@@ -67,7 +67,7 @@ QFileInfo refreshed(const QFileInfo& folder) {
 }
 
 // A preset line is "name:key:value" in text: a line without its key, or holding control
-// characters or bytes that are no UTF-8 text, is damaged.
+// characters, is damaged.
 bool is_preset_line(const QStringList& fields, const QString& line) {
     return fields.size() >= 2 && !fields.at(1).isEmpty() && !holds_unreadable_text(line);
 }

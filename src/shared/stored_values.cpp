@@ -16,9 +16,7 @@ bool is_ascii_digit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char(
 
 bool is_blank(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); }
 
-bool is_unreadable(QChar c) {
-    return (c.category() == QChar::Other_Control && c != QLatin1Char('\t')) || c == QChar::ReplacementCharacter;
-}
+bool is_control(QChar c) { return c.category() == QChar::Other_Control && c != QLatin1Char('\t'); }
 
 // Only what a field's own reading passes over: no line end, no other white space.
 QString without_blanks_around(const QString& text) {
@@ -93,15 +91,16 @@ bool is_text_size(const QString& text) {
     return typed_number_text(text).isEmpty() || is_number_within(text, 1, largest_text_size_pt);
 }
 
-bool holds_unreadable_text(const QString& line) { return std::any_of(line.begin(), line.end(), is_unreadable); }
+bool holds_unreadable_text(const QString& line) { return std::any_of(line.begin(), line.end(), is_control); }
 
 QString value_for_message(const QString& value) {
     constexpr qsizetype shown = 40;
     const QString start = value.size() <= shown ? value : value.left(shown) + QStringLiteral("...");
-    // A control character would cut or garble the message; its code tells the user what is there.
+    // A control character would cut or garble the message, and a replacement character looks like
+    // any box a font draws for a letter it lacks; the code tells the user what is there.
     QString text;
     for (const QChar c : start) {
-        if (is_unreadable(c))
+        if (is_control(c) || c == QChar::ReplacementCharacter)
             text += QStringLiteral("\\x") +
                     QString::number(c.unicode(), 16).toUpper().rightJustified(c.unicode() > 0xFF ? 4 : 2, QLatin1Char('0'));
         else

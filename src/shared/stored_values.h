@@ -34,8 +34,10 @@ bool is_number_within(const QString& text, double low, double high);
 // A text size in points as the size fields take it: empty, or a number from 1 to 1000.
 bool is_text_size(const QString& text);
 
-// A line of a settings file that holds a control character (a tab aside) or U+FFFD, which stands
-// for bytes that were no text: a damaged line, whose value must not reach a control or a file.
+// A line of a settings file that holds a control character (a tab aside), which no text editor
+// writes: a damaged line, whose value must not reach a control or a file. A replacement character
+// is text: it stands for a damaged byte of a line the file's reading names for the user to check,
+// and this program saves it as it was shown.
 bool holds_unreadable_text(const QString& line);
 
 // The start of a stored value as a message may show it: a damaged file may hold megabytes on

@@ -386,11 +386,12 @@ INSTANTIATE_TEST_SUITE_P(lines, damaged_settings, ::testing::ValuesIn(damaged_li
 
 // Every line of the real lines beyond ASCII, damaged by one byte in each way a file meets it, in
 // this program's own UTF-8 file: the damaged line is read and named every time, and every other
-// line is read and saved as written; no file is refused. A damaged line left holding a byte that
-// stands for no letter is no text to its reader, which skips it and names it so (below).
+// line is read and saved as written; no file is refused. A byte that stands for no letter reads
+// as the replacement character, shown and saved as any other letter (below).
 struct damage_way {
     const char* name;
     QByteArray (*damaged)(QByteArray line);
+    int left_holding_no_letter;  // lines of the table left with a byte that stands for no letter
 };
 
 void PrintTo(const damage_way& way, std::ostream* os) { *os << way.name; }
@@ -399,11 +400,6 @@ void PrintTo(const damage_way& way, std::ostream* os) { *os << way.name; }
 qsizetype first_lead_byte(const QByteArray& line) {
     return std::find_if(line.begin(), line.end(), [](char byte) { return static_cast<unsigned char>(byte) >= 0x80; }) -
            line.begin();
-}
-
-bool stands_for_no_letter(char byte) {
-    const auto value = static_cast<unsigned char>(byte);
-    return value == 0x81 || value == 0x8D || value == 0x8F || value == 0x90 || value == 0x9D;
 }
 
 qsizetype last_lead_byte(const QByteArray& line) {
@@ -424,28 +420,31 @@ QByteArray last_lead_byte_changed(QByteArray line) {
 QByteArray cut_inside_last_letter(QByteArray line) { return line.left(last_lead_byte(line) + 1); }
 
 const damage_way damage_ways[] = {
-    {"a_lead_byte_lost", first_lead_byte_lost},
-    {"a_lead_byte_changed", last_lead_byte_changed},
-    {"cut_inside_a_letter", cut_inside_last_letter},
+    {"a_lead_byte_lost", first_lead_byte_lost, 11},
+    {"a_lead_byte_changed", last_lead_byte_changed, 15},
+    {"cut_inside_a_letter", cut_inside_last_letter, 0},  // what is left is a lead byte, which stands for a letter
 };
 
 class damaged_real_lines : public settings_windows, public ::testing::WithParamInterface<damage_way> {
 protected:
     // Each real line beyond ASCII, damaged, in place of "@" of a form; `check` runs with the
-    // messages of the line before cleared.
-    void for_each_damaged_line(const std::function<void(const QByteArray&)>& check) {
-        int damaged = 0;
+    // messages of the line before cleared and gives the value the window shows for it, which is
+    // never empty: no damaged line is skipped.
+    void for_each_damaged_line(const std::function<QString(const QByteArray&)>& check) {
+        int damaged = 0, with_replacement_character = 0;
         for (const real_line& line : real_lines) {
             const QByteArray utf8 = QString::fromUtf16(line.meant.data(), line.meant.size()).toUtf8();
             if (first_lead_byte(utf8) == utf8.size()) continue;
             const QByteArray bytes = GetParam().damaged(utf8);
-            if (std::any_of(bytes.begin(), bytes.end(), stands_for_no_letter)) continue;
             SCOPED_TRACE(bytes.toHex(' ').toStdString());
             answers.log->messages.clear();
-            check(bytes);
+            const QString shown = check(bytes);
+            EXPECT_FALSE(shown.isEmpty());
             ++damaged;
+            with_replacement_character += shown.contains(QChar::ReplacementCharacter);
         }
         EXPECT_GE(damaged, 90);
+        EXPECT_EQ(with_replacement_character, GetParam().left_holding_no_letter);
     }
 };
 
@@ -460,6 +459,7 @@ TEST_P(damaged_real_lines, the_album_defaults_name_each_and_keep_every_other_lin
         });
         EXPECT_EQ(read_file(settings_file("zaduv_format.txt")), with_line_read(damaged_album_settings_form, {}, shown).meant.toUtf8());
         expect_only_named(1, settings_file("zaduv_format.txt"));
+        return shown;
     });
 }
 
@@ -474,6 +474,7 @@ TEST_P(damaged_real_lines, an_album_import_names_each_and_keeps_every_other_line
             EXPECT_EQ(read_file(settings_file("zaduv_format.txt")),
                       with_line_read(damaged_album_settings_form, {}, shown).meant.toUtf8());
             expect_only_named(1, path);
+            return shown;
         });
     });
 }
@@ -481,6 +482,7 @@ TEST_P(damaged_real_lines, an_album_import_names_each_and_keeps_every_other_line
 TEST_P(damaged_real_lines, a_stored_description_names_each_and_keeps_every_other_line) {
     in_impose_window([&](single_copy& window) {
         for_each_damaged_line([&](const QByteArray& line) {
+            window.control<QLineEdit>("job_desc")->clear();
             write_settings_file("plate_desc.txt", QByteArray(damaged_description_form).replace("@", line));
             load_description(window);
             const QString shown = window.control<QLineEdit>("job_desc")->text();
@@ -488,6 +490,7 @@ TEST_P(damaged_real_lines, a_stored_description_names_each_and_keeps_every_other
             save_description(window);
             EXPECT_EQ(read_file(settings_file("plate_desc.txt")), with_line_read(damaged_description_form, {}, shown).meant.toUtf8());
             expect_only_named(1, settings_file("plate_desc.txt"));
+            return shown;
         });
     });
 }
@@ -495,40 +498,61 @@ TEST_P(damaged_real_lines, a_stored_description_names_each_and_keeps_every_other
 TEST_P(damaged_real_lines, the_sheet_sets_name_each_and_keep_every_other_line) {
     for_each_damaged_line([&](const QByteArray& line) {
         write_settings_file("defaults.txt", QByteArray(damaged_sheet_sets_form).replace("@", line));
+        QString offered;
         in_impose_window([&](single_copy& window) {
-            expect_sheet_sets_offered(window, window.control<QComboBox>("set_names")->itemText(2));
+            offered = window.control<QComboBox>("set_names")->itemText(2);
+            expect_sheet_sets_offered(window, offered);
         });
         expect_only_named(3, settings_file("defaults.txt"));
+        return offered;
     });
 }
 
 INSTANTIATE_TEST_SUITE_P(ways, damaged_real_lines, ::testing::ValuesIn(damage_ways), named_by<&damage_way::name>{});
 
 // Letters whose second byte Windows-1252 leaves unassigned, each having lost its first byte: the
-// file is read, every other value as written, and the line, which holds no text, is skipped and
-// named so.
-TEST_F(settings_windows, a_lost_lead_byte_that_leaves_no_letter_skips_its_line_alone) {
-    const char* const remains[] = {
-        "Tla\x8Diare\xC5\x88",        // č
-        "Ma\x8F" "a\xC5\x99ka",        // ď
-        "\x81\xC3\xB3" "d\xC5\xBA",    // Ł
-        "\x90" "akovo",                 // Đ
-        "Studio \x9D" "an",            // ŝ
-        "\xD0\xA4\xD0\xBE\xD1\x82\xD0\xBE\x81\xD1\x82\xD1\x83\xD0\xB4\xD0\xB8\xD1\x8F",  // с of "Фотостудия"
-        "\xCE\xA6\xCF\x89\xCF\x84\xCE\xBF\x81",  // ρ of "Φωτορ"
+// file is read, every other value as written, and the line with the replacement character in the
+// place of that byte, named for checking. Saved so, it reads back as shown, and is named no more.
+TEST_F(settings_windows, a_lost_lead_byte_that_leaves_no_letter_reads_as_a_replacement_character_and_is_named) {
+    const damaged_line remains[] = {
+        {"c caron", "Tla\x8Diare\xC5\x88", u"Tla\uFFFDiare\u0148"},
+        {"d caron", "Ma\x8F" "a\xC5\x99ka", u"Ma\uFFFDa\u0159ka"},
+        {"L stroke", "\x81\xC3\xB3" "d\xC5\xBA", u"\uFFFD\u00F3d\u017A"},
+        {"D stroke", "\x90" "akovo", u"\uFFFDakovo"},
+        {"s circumflex", "Studio \x9D" "an", u"Studio \uFFFDan"},
+        // The rest of such a line is read by the rule for a line that is not UTF-8, and named.
+        {"Cyrillic es", "\xD0\xA4\xD0\xBE\xD1\x82\xD0\xBE\x81\xD1\x82\xD1\x83\xD0\xB4\xD0\xB8\xD1\x8F",
+         u"\u00D0\u00A4\u00D0\u00BE\u00D1\u201A\u00D0\u00BE\uFFFD\u00D1\u201A\u00D1\u0192\u00D0\u00B4\u00D0\u00B8\u044F"},
+        {"Greek rho", "\xCE\xA6\xCF\x89\xCF\x84\xCE\xBF\x81",
+         u"\u00CE\u00A6\u00CF\u2030\u00CF\u201E\u00CE\u00BF\uFFFD"},
     };
-    for (const char* line : remains) {
-        SCOPED_TRACE(QByteArray(line).toHex(' ').toStdString());
-        answers.log->messages.clear();
-        write_settings_file("zaduv_format.txt", QByteArray(damaged_album_settings_form).replace("@", line));
-        in_album_window([&](image_pdf& window) {
-            expect_album_values_beside(window, "");
-            save_album_defaults(window);
-        });
-        EXPECT_EQ(read_file(settings_file("zaduv_format.txt")), with_line_read(damaged_album_settings_form, {}, "").meant.toUtf8());
-        EXPECT_EQ(answers.log->messages,
-                  QStringList({QStringLiteral("Line 1 of %1 could not be read and was skipped.")
-                                   .arg(QDir::toNativeSeparators(settings_file("zaduv_format.txt")))}));
+    for (const damaged_line& line : remains) {
+        SCOPED_TRACE(line.stored.toHex(' ').toStdString());
+        const QString read = QString::fromUtf16(line.read.data(), line.read.size());
+        const file_of_lines album = with_damaged_line(damaged_album_settings_form, line);
+        const file_of_lines description = with_damaged_line(damaged_description_form, line);
+        write_settings_file("zaduv_format.txt", album.stored);
+        write_settings_file("plate_desc.txt", description.stored);
+        for (const bool saved : {false, true}) {
+            answers.log->messages.clear();
+            in_album_window([&](image_pdf& window) {
+                expect_album_values_beside(window, read);
+                save_album_defaults(window);
+            });
+            EXPECT_EQ(read_file(settings_file("zaduv_format.txt")), album.meant.toUtf8());
+            if (saved) expect_no_message();
+            else expect_only_named(1, settings_file("zaduv_format.txt"));
+
+            answers.log->messages.clear();
+            in_impose_window([&](single_copy& window) {
+                load_description(window);
+                expect_description_shown(window, read);
+                save_description(window);
+            });
+            EXPECT_EQ(read_file(settings_file("plate_desc.txt")), description.meant.toUtf8());
+            if (saved) expect_no_message();
+            else expect_only_named(1, settings_file("plate_desc.txt"));
+        }
     }
 }
 

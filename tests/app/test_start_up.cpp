@@ -187,9 +187,9 @@ TEST_F(start_up, reads_the_mark_preferences_in_the_encoding_they_were_saved_in) 
     }
 }
 
-// A line holding a control character or a replacement character is damaged: its style is left
-// without stored sizes (the built-in ones are shown, and a save of another style writes nothing
-// of it back), and the lines are named once.
+// A line holding a control character is damaged: its style is left without stored sizes (the
+// built-in ones are shown, and a save of another style writes nothing of it back), and the lines
+// are named once. A replacement character is text, read as stored.
 TEST_F(start_up, mark_preference_lines_holding_no_text_are_skipped_and_reported) {
     const QByteArray circle = "1,5.00mm,4.00mm,11.00mm,1.50mm,1,2\x1b";  // seven fields, then an escape
     const QByteArray l_mark = "1,4mm,3mm,13mm,.35mm,2,1";
@@ -199,10 +199,10 @@ TEST_F(start_up, mark_preference_lines_holding_no_text_are_skipped_and_reported)
     main_menu launcher;
     EXPECT_EQ(Module1::opa_pref, "");
     EXPECT_EQ(Module1::cnc_pref, QString::fromLatin1(l_mark));
-    EXPECT_EQ(Module1::plus_pref, "");
+    EXPECT_EQ(Module1::plus_pref, QString::fromUtf8(plus));
     EXPECT_EQ(Module1::square_pref, "");
     EXPECT_EQ(answers.log->messages,
-              QStringList({"Lines 1, 3, 4 of " + QDir::toNativeSeparators(settings_file("opa_pref.txt")) +
+              QStringList({"Lines 1, 4 of " + QDir::toNativeSeparators(settings_file("opa_pref.txt")) +
                            " could not be read and were skipped."}));
 }
 

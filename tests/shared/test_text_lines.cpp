@@ -194,9 +194,9 @@ TEST(read_text_file, reads_each_encoding_as_its_editor_wrote_it) {
 }
 
 // A file whose other lines beyond ASCII are UTF-8 names each line that is not (a damaged byte
-// left it, or an "ANSI" editor wrote it), counted as the readers count lines, but no line of
-// control characters or of a byte that stands for no letter, which its reader skips; a file of
-// Windows-1252 text names none.
+// left it, or an "ANSI" editor wrote it), counted as the readers count lines, a line holding a
+// byte that stands for no letter too, but no line of control characters, which its reader skips; a
+// file of Windows-1252 text names none.
 struct damaged_case {
     const char* name;
     QByteArray bytes;
@@ -212,7 +212,7 @@ const damaged_case damaged_cases[] = {
     {"lines counted across CR CR LF and lone CRs", "a\r\r\nb\rc\r\rGda\xC5\nMicha\xC5\x82", {5}},
     {"a Windows-1252 line in a UTF-8 file", "S\xE9mi-mat f\xFCr \x84Gru\xDF\x93 don\x92t Nord\x96S\xFC" "d l\xB7l caf\xE9\x85 \xAB" "Ol\xE1\xBB bient\xF4t\x85\nMicha\xC5\x82", {1}},
     {"Windows-1252 lines, one of UTF-8's form, in a UTF-8 file", "JOS\xC9\x92S BAKERY\nMicha\xC5\x82\r\nGl\xC3\xA4nzend^Matt^S\xE9mi-mat", {1, 3}},
-    {"a lost lead byte that stands for no letter, which the reader skips", "Micha\xC5\x82\nTla\x8Diare\xC5\x88\n", {}},
+    {"a lost lead byte that stands for no letter", "Micha\xC5\x82\nTla\x8Diare\xC5\x88\n", {2}},
     {"Windows-1252 text", "S\xE9mi-mat f\xFCr \x84Gru\xDF\x93 don\x92t Nord\x96S\xFC" "d l\xB7l caf\xE9\x85 \xAB" "Ol\xE1\xBB bient\xF4t\x85\nMme\xA0" "Dupont\nCAF\xC9\x96" "BAR", {}},
     {"Windows-1252 capitals before signs", "\x94P\xC4\xC4\x94 HYV\xC4\xC4\x85 \xBB" "BL\xC5\xAB PERCH\xC8\xA0\xBB", {}},
     {"a line of control characters", "\x01\xFE\x80garbage\x1B\nMicha\xC5\x82", {}},

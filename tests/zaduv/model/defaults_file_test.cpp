@@ -245,7 +245,8 @@ TEST_F(defaults_file, a_file_is_read_only_when_a_line_gave_a_value) {
 }
 
 // A size its field would not take is named with its line and key; a line holding a control
-// character or U+FFFD (bytes that were no text) is skipped and becomes no template.
+// character is skipped and becomes no template, while a replacement character (a damaged byte
+// read, or saved after it was shown) is text.
 TEST_F(defaults_file, refused_sizes_are_named_and_unreadable_lines_are_no_templates) {
     const defaults_read read = read_defaults_text(
         "bc_w~1e308mm\nbc_h~inf\ndp_sizef~-50\nbc_w~30,50mm\nW\x01*x\nW*type_format\nco_name~A\uFFFD\nX*rows*2\n",
@@ -253,8 +254,8 @@ TEST_F(defaults_file, refused_sizes_are_named_and_unreadable_lines_are_no_templa
     EXPECT_EQ(read.refused_values, QStringList({"Line 1, bc_w: 1e308mm", "Line 2, bc_h: inf", "Line 3, dp_sizef: -50"}));
     EXPECT_EQ(read.bc_w, "30.50");
     EXPECT_FALSE(read.bc_h.has_value());
-    EXPECT_FALSE(read.co_name.has_value());
-    EXPECT_EQ(read.skipped_lines, QList<int>({5, 7}));
+    EXPECT_EQ(read.co_name, QStringLiteral("A\uFFFD"));
+    EXPECT_EQ(read.skipped_lines, QList<int>({5}));
     EXPECT_EQ(read.template_names, QStringList({"W", "X"}));
 }
 

@@ -543,12 +543,12 @@ TEST_F(album_settings, older_default_page_keys_are_read_and_kept) {
     EXPECT_TRUE(saved.contains("dp_textf~Our front page\ndp_sizef~16\n")) << saved.toStdString();
 }
 
-// Lines holding control characters or U+FFFD (bytes that were no text) are skipped and reported;
-// they become no templates and "Save" does not write them back.
+// Lines holding control characters (one of them beyond ASCII, written in UTF-8) are skipped and
+// reported; they become no templates and "Save" does not write them back.
 TEST_F(album_settings, unreadable_defaults_lines_become_no_templates) {
     QFile file(defaults_file());
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(QByteArray("co_name~Studio\nWedding*type_format\n\x01\x7f*\x02:~\nJunk\xEF\xBF\xBD*rows*2\n"
+    file.write(QByteArray("co_name~Studio\nWedding*type_format\n\x01\x7f*\x02:~\nJunk\xC2\x9B*rows*2\n"
                           "Wedding*rows*2\nco_name~\x1b[2J\n"));
     file.close();
     reopen();
@@ -1307,8 +1307,9 @@ TEST_F(album_settings, a_utf8_mark_before_windows_1252_text_is_no_part_of_the_fi
     EXPECT_TRUE(saved.endsWith("\nF\xC3\xAAte*type_format\n")) << saved.toStdString();
 }
 
-// An imported file's lines holding a control character or U+FFFD are skipped and
-// named; the rest is imported and "Save" writes nothing of them.
+// An imported file's lines holding a control character are skipped and named; the rest is
+// imported and "Save" writes nothing of them. A replacement character is text, imported and saved
+// as stored.
 TEST_F(album_settings, imported_lines_holding_no_text_are_skipped_reported_and_never_saved) {
     window->co_name()->setText("Kept");
     const QString path = folder() + "/import.txt";
@@ -1318,17 +1319,19 @@ TEST_F(album_settings, imported_lines_holding_no_text_are_skipped_reported_and_n
     choose_in_dialog(path);
     QTest::mouseClick(window->import_button(), Qt::LeftButton);
     EXPECT_EQ(answers.log->messages,
-              QStringList({QStringLiteral("Lines 1, 3, 5, 7 of %1 could not be read and were skipped.").arg(path)}));
+              QStringList({QStringLiteral("Lines 1, 5, 7 of %1 could not be read and were skipped.").arg(path)}));
     EXPECT_EQ(window->co_name()->text(), "Kept");
     EXPECT_EQ(window->dp_textf()->text(), "Front");
+    EXPECT_EQ(names_in_list(window->substrate_list()), QStringList({"Gloss", QStringLiteral("M\uFFFDtt")}));
     EXPECT_EQ(window->data.lamination, QStringList({"Soft"}));
     EXPECT_EQ(Module1::zaduv_format_val, QStringList({"Wedding*type_format"}));
     QTest::mouseClick(window->save_button(), Qt::LeftButton);
     const QByteArray saved = raw_bytes(defaults_file());
     EXPECT_TRUE(saved.startsWith("co_name~Kept\n")) << saved.toStdString();
     EXPECT_TRUE(saved.contains("\ndp_textf~Front\n")) << saved.toStdString();
+    EXPECT_TRUE(saved.contains("\nsubstrate~Gloss^M\xEF\xBF\xBDtt\nlamination~Soft\n")) << saved.toStdString();
     EXPECT_TRUE(saved.endsWith("\nWedding*type_format\n")) << saved.toStdString();
-    expect_no_damage(saved);
+    EXPECT_FALSE(saved.contains('\0')) << saved.toStdString();
     EXPECT_FALSE(saved.contains('\x1b')) << saved.toStdString();
     EXPECT_FALSE(saved.contains('\x7f')) << saved.toStdString();
 }
