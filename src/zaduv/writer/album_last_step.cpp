@@ -336,8 +336,9 @@ void remove_ended_jobs_files(const QString& folder) {
     const QDir dir(folder);
     for (const QString& list : dir.entryList({list_prefix + '*'}, QDir::Files | QDir::Hidden)) {
         const std::string writer = list.mid(list_prefix.size()).section('-', 0, 0).toStdString();
-        // A job that may still run keeps its files, closed or unlocked as they may be.
-        if (!writer_has_ended(QFile::encodeName(folder).toStdString(), writer)) continue;
+        // A job that may still run keeps its files, closed or unlocked as they may be; this
+        // process's own lists are told by their lock, which holds here.
+        if (writer != this_writer() && !writer_has_ended(QFile::encodeName(folder).toStdString(), writer)) continue;
         const QByteArray path = QFile::encodeName(dir.filePath(list));
         const int fd = ::open(path.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0) continue;
