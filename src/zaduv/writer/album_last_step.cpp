@@ -65,9 +65,8 @@ bool is_hidden_name(const QString& name) {
 // A hidden name the job of process `writer` gives the face `face`: never a user's file of another
 // name, nor another job's.
 bool is_hidden_name_of(const QString& name, const QString& face, const QString& writer) {
-    bool number = false;
     return is_hidden_name(name) && name.startsWith('.' + face + '.') && name.section('.', -3, -3) == writer &&
-           writer.toUInt(&number) > 0 && number;
+           is_temporary_by(QFile::encodeName(name).toStdString(), QFile::encodeName(writer).toStdString());
 }
 
 // An inode as this program writes it: known, never 0.

@@ -182,7 +182,10 @@ TEST_F(album_cut_off, a_job_cut_off_at_any_step_of_its_end_is_undone_or_complete
             SCOPED_TRACE(step);
             cut_off_at(step);
             if (step == next.steps)
-                write_file(out + QString("/..zaduv_faces.json.%1.1.part").arg(ended_process()), "{\"albums\": [");
+                write_file(out + QString("/..zaduv_faces.json.%1@%2.1.part")
+                                     .arg(ended_process())
+                                     .arg(QString::fromStdString(this_writer()).section('@', 1)),
+                           "{\"albums\": [");
             ASSERT_NE(contents_of(out), before);
             run_second();
             const bool undone = step <= last_undone;
@@ -303,7 +306,7 @@ TEST_F(album_cut_off, a_note_not_as_the_program_writes_it_is_kept_aside_and_acts
         SCOPED_TRACE(c.name);
         cut_off_at(2);
         write_file(out + "/09 mine.pdf", mine);
-        write_file(out + QString("/.01 p1.pdf.%1.900.part").arg(::getpid()), "the user's hidden look-alike");
+        write_file(out + QString("/.01 p1.pdf.%1.900.part").arg(QString::fromStdString(this_writer())), "the user's hidden look-alike");
         const QJsonArray moves = QJsonDocument::fromJson(bytes_of(note)).object()["moves"].toArray();
         const QByteArray edited = c.note();
         write_file(note, edited);
@@ -385,7 +388,7 @@ TEST_F(album_cut_off, a_cut_off_job_is_undone_before_a_cancel_and_left_alone_whi
     const pid_t killed = ::fork();
     if (killed == 0) {
         job_hidden_files listed(out);
-        const QString face = QString(".01 x.pdf.%1.1.part").arg(::getpid());
+        const QString face = QString(".01 x.pdf.%1.1.part").arg(QString::fromStdString(this_writer()));
         QFile(out + "/" + face).open(QIODevice::WriteOnly);
         struct stat made {};
         ::stat(QFile::encodeName(out + "/" + face).constData(), &made);
@@ -428,7 +431,7 @@ TEST_F(album_cut_off, a_link_at_a_hidden_name_of_a_cut_off_job_stays) {
         QStringList links;
         for (const QString face : {"01 p1.pdf", "02 p3.pdf", "03 p4.pdf"})
             for (qulonglong count = next; count < next + 12; ++count) {
-                links << QString(".%1.%2.%3.part").arg(face).arg(::getpid()).arg(count);
+                links << QString(".%1.%2.%3.part").arg(face).arg(QString::fromStdString(this_writer())).arg(count);
                 ASSERT_EQ(::link(mine.constData(), QFile::encodeName(out + "/" + links.back()).constData()), 0);
             }
         int done = 0;

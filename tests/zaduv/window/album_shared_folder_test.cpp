@@ -1006,7 +1006,7 @@ TEST_F(album_shared_folder, what_a_user_put_at_a_faces_hidden_name_stays) {
     for (qsizetype face = 0; face < first_faces.size(); ++face)
         for (qulonglong count = next; count < next + 9; ++count) {
             const QByteArray name =
-                QFile::encodeName(out + QString("/.%1.%2.%3.part").arg(first_faces[face]).arg(::getpid()).arg(count));
+                QFile::encodeName(out + QString("/.%1.%2.%3.part").arg(first_faces[face]).arg(QString::fromStdString(this_writer())).arg(count));
             switch ((count + face) % 3) {
                 case 0: ASSERT_EQ(::link(mine.constData(), name.constData()), 0); break;
                 case 1: ASSERT_EQ(::symlink(mine.constData(), name.constData()), 0); break;
