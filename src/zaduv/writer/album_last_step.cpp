@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <system_error>
 
 #include "pdf/replace_file.h"
 #include "shared/output_folder.h"
@@ -36,6 +37,13 @@ void sync_folder(const QString& folder) {
 
 // As text: a JSON number loses the low digits of a large inode. "" where there is none.
 QString inode_text(std::optional<quint64> inode) { return inode ? QString::number(*inode) : QString(); }
+
+// The album as the job leaves it in the record: its pictures and the faces it moves in.
+recorded_album album_written(const last_step_note& note) {
+    recorded_album album{note.pictures, {}};
+    for (const face_move& move : note.moves) album.faces.push_back(move.face);
+    return album;
+}
 
 QJsonObject note_json(const last_step_note& note) {
     album_face_record faces{{album_written(note), {}}};
@@ -164,6 +172,76 @@ std::optional<QString> move_back(const QString& folder, const face_move& move) {
     return kept.problem.isEmpty() ? kept.name : *replaced;
 }
 
+// A job cut off at a step of its end by a test, as a kill would cut it off.
+struct cut_off_here {};
+
+void step_done() {
+    if (album_last_step_test::cut_off && album_last_step_test::cut_off()) throw cut_off_here{};
+}
+
+// The face by its path as the job's writer names it: path_in_folder() of the output folder.
+QString unable_to_move_in(const QString& folder, const face_move& move, int error) {
+    return QStringLiteral("Unable to write ") + path_in_folder(folder, move.face.name).value_or(move.face.name) + '\n' +
+           QString::fromStdString(std::generic_category().message(error));
+}
+
+// Written whole or not at all, the folder synced after it, and before it where it says every face
+// is in, so that a power cut keeps the order the note relies on; why it failed, empty when done.
+QString write_last_step_note(const QString& folder, const last_step_note& note) {
+    if (note.all_in) sync_folder(folder);
+    const QString problem = write_json_replacing(last_step_note_path(folder), note_json(note));
+    sync_folder(folder);
+    return problem;
+}
+
+// The file the face replaces is set aside first where the folder cannot exchange two files, so
+// that it can be put back as an exchanged one is. 0, or the system's reason.
+int move_face_in(const QString& folder, const face_move& move) {
+    const QByteArray place = name_in(folder, move.face.name), aside = name_in(folder, move.aside);
+    if (move.replaced_inode) {
+        if (rename_entry(aside.constData(), place.constData(), RENAME_EXCHANGE) == 0) return 0;
+        if (errno != ENOENT && errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) return errno;
+        if (rename_without_replacing(place.constData(), name_in(folder, move.kept).constData()) != 0 && errno != ENOENT)
+            return errno;
+    }
+    return rename_without_replacing(aside.constData(), place.constData()) == 0 ? 0 : errno;
+}
+
+// The faces' hidden files the note knows by inode deleted, then the note, the folder synced.
+void retire_note(const QString& folder, const last_step_note& note) {
+    for (const face_move& move : note.moves) remove_file_of(name_in(folder, move.aside), move.face_inode);
+    QFile::remove(last_step_note_path(folder));
+    sync_folder(folder);
+}
+
+// The first `moved` moves undone, last first, then the note retired. A file that cannot go back
+// (its place holds a user's file, or the folder refuses) is left under a hidden name no clean-up
+// takes: those names.
+QStringList undo_moves(const QString& folder, const last_step_note& note, std::size_t moved) {
+    QStringList left;
+    for (std::size_t move = moved; move-- > 0;)
+        if (const std::optional<QString> name = move_back(folder, note.moves[move])) left << *name;
+    left.sort();  // in print order
+    sync_folder(folder);
+    retire_note(folder, note);
+    return left;
+}
+
+// Once every face is in: the files the faces replaced deleted, then the earlier faces still as
+// written, `removed` told after each; the album then merged into the record and the note retired.
+void complete_moves(const QString& folder, const last_step_note& note, const std::function<void()>& removed,
+                    const std::function<void(recorded_album)>& merge) {
+    for (const face_move& move : note.moves)
+        for (const QString& name : {move.aside, move.kept}) remove_file_of(name_in(folder, name), move.replaced_inode);
+    for (const face_to_remove& earlier : note.earlier) {
+        if (still_as_written(folder, earlier.face)) remove_file_of(name_in(folder, earlier.face.name), earlier.inode);
+        if (removed) removed();
+    }
+    sync_folder(folder);
+    merge(album_written(note));
+    retire_note(folder, note);
+}
+
 // Whether the folder holds PDFs the job did not write: those an unreadable record leaves unknown.
 bool holds_other_pdfs(const QString& folder, const QSet<QString>& written_names) {
     const QStringList pdfs = QDir(folder).entryList({QStringLiteral("*.pdf")}, QDir::Files);
@@ -175,8 +253,10 @@ QString settle(const QString& folder, const last_step_note& note) {
     const QString job =
         QStringLiteral("A job cut off while moving its faces into %1 was ").arg(QDir::toNativeSeparators(folder));
     if (note.all_in) {
-        complete_moves(folder, note);
-        const QString problem = merge_album_into_record(folder, read_face_record(folder), album_written(note), false);
+        QString problem;
+        complete_moves(folder, note, {}, [&](recorded_album album) {
+            problem = merge_album_into_record(folder, read_face_record(folder), std::move(album), false);
+        });
         return job + QStringLiteral("completed: its faces are in place.") + (problem.isEmpty() ? QString() : '\n' + problem);
     }
     const QStringList left = undo_moves(folder, note, note.moves.size());
@@ -200,55 +280,26 @@ interrupted_job keep_note_aside(const QString& folder) {
 
 QString last_step_note_path(const QString& folder) { return QDir(folder).filePath(note_name); }
 
-recorded_album album_written(const last_step_note& note) {
-    recorded_album album{note.pictures, {}};
-    for (const face_move& move : note.moves) album.faces.push_back(move.face);
-    return album;
-}
 
-QString write_last_step_note(const QString& folder, const last_step_note& note) {
-    if (note.all_in) sync_folder(folder);
-    const QString problem = write_json_replacing(last_step_note_path(folder), note_json(note));
-    sync_folder(folder);
-    return problem;
-}
-
-// The file the face replaces is set aside first where the folder cannot exchange two files, so
-// that it can be put back as an exchanged one is.
-int move_face_in(const QString& folder, const face_move& move) {
-    const QByteArray place = name_in(folder, move.face.name), aside = name_in(folder, move.aside);
-    if (move.replaced_inode) {
-        if (rename_entry(aside.constData(), place.constData(), RENAME_EXCHANGE) == 0) return 0;
-        if (errno != ENOENT && errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) return errno;
-        if (rename_without_replacing(place.constData(), name_in(folder, move.kept).constData()) != 0 && errno != ENOENT)
-            return errno;
+last_step_end take_last_step(const QString& folder, last_step_note note,
+                             const std::function<void(recorded_album, const std::function<void()>&)>& merge) {
+    try {
+        if (const QString problem = write_last_step_note(folder, note); !problem.isEmpty()) return {problem, {}};
+        step_done();
+        for (std::size_t face = 0; face < note.moves.size(); ++face) {
+            if (const int error = move_face_in(folder, note.moves[face]); error != 0)
+                return {unable_to_move_in(folder, note.moves[face], error), undo_moves(folder, note, face + 1)};
+            step_done();
+        }
+        note.all_in = true;
+        if (const QString problem = write_last_step_note(folder, note); !problem.isEmpty())
+            return {problem, undo_moves(folder, note, note.moves.size())};
+        step_done();
+        complete_moves(folder, note, step_done, [&](recorded_album album) { merge(std::move(album), step_done); });
+    } catch (const cut_off_here&) {
+        return {QStringLiteral("Process aborted."), {}, true};
     }
-    return rename_without_replacing(aside.constData(), place.constData()) == 0 ? 0 : errno;
-}
-
-QStringList undo_moves(const QString& folder, const last_step_note& note, std::size_t moved) {
-    QStringList left;
-    for (std::size_t move = std::min(moved, note.moves.size()); move-- > 0;)
-        if (const std::optional<QString> name = move_back(folder, note.moves[move])) left << *name;
-    left.sort();  // in print order
-    sync_folder(folder);
-    return left;
-}
-
-void complete_moves(const QString& folder, const last_step_note& note, const std::function<void()>& removed) {
-    for (const face_move& move : note.moves)
-        for (const QString& name : {move.aside, move.kept}) remove_file_of(name_in(folder, name), move.replaced_inode);
-    for (const face_to_remove& earlier : note.earlier) {
-        if (still_as_written(folder, earlier.face)) remove_file_of(name_in(folder, earlier.face.name), earlier.inode);
-        if (removed) removed();
-    }
-    sync_folder(folder);
-}
-
-void retire_note(const QString& folder, const last_step_note& note) {
-    for (const face_move& move : note.moves) remove_file_of(name_in(folder, move.aside), move.face_inode);
-    QFile::remove(last_step_note_path(folder));
-    sync_folder(folder);
+    return {};
 }
 
 // Whether an earlier file is still as it was written is asked only before it is removed: reading
@@ -301,7 +352,6 @@ interrupted_job finish_interrupted_job(const QString& folder) {
     file.close();
     if (!note) return keep_note_aside(folder);
     const QString said = settle(folder, *note);
-    retire_note(folder, *note);
     return {said, !QFileInfo::exists(path)};
 }
 

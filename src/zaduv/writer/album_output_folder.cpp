@@ -14,7 +14,7 @@
 #include <array>
 #include <cerrno>
 #include <cstdio>
-#include <system_error>
+#include <cstring>
 #include <utility>
 
 #include "pdf/replace_file.h"
@@ -35,11 +35,6 @@ std::filesystem::path free_name_beside(const std::filesystem::path& face) {
 std::optional<quint64> inode_at(const std::filesystem::path& name) {
     const std::optional<entry_identity> entry = identity_of_entry(name);
     return entry ? std::optional<quint64>(entry->inode) : std::nullopt;
-}
-
-QString unable_to_move_in(const QString& face_path, int error) {
-    return QStringLiteral("Unable to write ") + QDir::toNativeSeparators(face_path) + '\n' +
-           QString::fromStdString(std::generic_category().message(error));
 }
 
 // How many faces a job holds open and locked while they wait to be moved in. A job of more faces
@@ -71,13 +66,6 @@ QString owner_of(const album_face_record& record, const QString& name) {
         for (const recorded_face& face : album.faces)
             if (face.name == name) return album.pictures.join('\n') + '\n' + face.sha256;
     return {};
-}
-
-// A job cut off at a step of its end by a test, as a kill would cut it off.
-struct cut_off_here {};
-
-void step_done() {
-    if (album_last_step_test::cut_off && album_last_step_test::cut_off()) throw cut_off_here{};
 }
 
 }  // namespace
@@ -336,22 +324,19 @@ std::optional<QString> album_output_folder::put_in_place() {
     // A folder at a face's name would stop the faces halfway in: found before any is moved.
     for (const aside_face& face : aside_)
         if (QFileInfo(face.face_path).isDir() && !QFileInfo(face.face_path).isSymLink())
-            return unable_to_move_in(face.face_path, EISDIR);
+            return QStringLiteral("Unable to write %1\n%2").arg(QDir::toNativeSeparators(face.face_path), std::strerror(EISDIR));
     if (!still_as_asked()) {
         discard_faces();
         return QStringLiteral("Job Aborted by user.");
     }
-    try {
-        last_step_note note = note_of_moves();
-        if (std::optional<QString> problem = move_all_in(note)) return problem;
-        complete_moves(folder_, note, step_done);
-        merge_record(album_written(note));
-        retire_note(folder_, note);
-        discard_faces();
-    } catch (const cut_off_here&) {
-        abandon();
-        return QStringLiteral("Process aborted.");
-    }
+    const last_step_end end = take_last_step(
+        folder_, note_of_moves(), [this](recorded_album written, const std::function<void()>& about_to_write) {
+            merge_record(std::move(written), about_to_write);
+        });
+    if (end.cut_off) abandon();
+    left_ = end.left;
+    if (!end.problem.isEmpty()) return end.problem;
+    discard_faces();
     if (!settled_.isEmpty()) record_note_ = settled_ + (record_note_.isEmpty() ? QString() : '\n' + record_note_);
     record_lock_.reset();
     return std::nullopt;
@@ -395,32 +380,6 @@ last_step_note album_output_folder::note_of_moves() {
     return note;
 }
 
-// Every face moved in, a note in the folder naming each move before the first and saying once
-// they are all in: a job cut off meanwhile is undone or completed by the next one from it. A face
-// that cannot be moved in puts back those moved before it, by the same note.
-std::optional<QString> album_output_folder::move_all_in(last_step_note& note) {
-    if (const QString problem = write_last_step_note(folder_, note); !problem.isEmpty()) return problem;
-    step_done();
-    for (std::size_t face = 0; face < note.moves.size(); ++face) {
-        if (const int error = move_face_in(folder_, note.moves[face]); error != 0)
-            return move_all_back(note, face + 1, unable_to_move_in(aside_[face].face_path, error));
-        step_done();
-    }
-    note.all_in = true;
-    if (const QString problem = write_last_step_note(folder_, note); !problem.isEmpty())
-        return move_all_back(note, note.moves.size(), problem);
-    step_done();
-    return std::nullopt;
-}
-
-// The first `moved` moves undone, and `problem` passed on.
-std::optional<QString> album_output_folder::move_all_back(const last_step_note& note, std::size_t moved,
-                                                          const QString& problem) {
-    left_ = undo_moves(folder_, note, moved);
-    retire_note(folder_, note);
-    return problem;
-}
-
 // Every file as it is and every lock released, as when the job's process ends.
 void album_output_folder::abandon() {
     for (const aside_face& face : aside_) faces_.let_go(face.temporary);
@@ -432,7 +391,7 @@ void album_output_folder::abandon() {
 // The record as other jobs left it meanwhile, with this album's faces as the job leaves them:
 // those it wrote and the earlier ones still there. Only under the lock: two jobs merging at once
 // would lose one album's entry.
-void album_output_folder::merge_record(recorded_album written) {
+void album_output_folder::merge_record(recorded_album written, const std::function<void()>& about_to_write) {
     // A lock file deleted or replaced while the faces moved in is locked anew at the name.
     if (record_lock_ && record_lock_->held() && !record_lock_->still_at_name()) lock_record(true);
     if (!record_lock_ || !record_lock_->held()) {
@@ -440,7 +399,8 @@ void album_output_folder::merge_record(recorded_album written) {
                            .arg(QDir::toNativeSeparators(folder_));
         return;
     }
-    record_note_ = merge_album_into_record(folder_, read_record(), std::move(written), record_unreadable_, step_done);
+    record_note_ = merge_album_into_record(folder_, read_record(), std::move(written), record_unreadable_,
+                                           about_to_write);
 }
 
 QString album_output_folder::kept_message() const {

@@ -101,12 +101,10 @@ private:
     void offer_for_removal(std::vector<recorded_face> faces, const std::function<bool(const QStringList&)>& agreed);
     seen_place place_now(const QString& name, const album_face_record& record) const;
     bool still_as_asked();
-    void merge_record(recorded_album written);
+    void merge_record(recorded_album written, const std::function<void()>& about_to_write);
     void lock_record(bool make);
     QString settle_under_lock();
     last_step_note note_of_moves();
-    std::optional<QString> move_all_in(last_step_note& note);
-    std::optional<QString> move_all_back(const last_step_note& note, std::size_t moved, const QString& problem);
     void abandon();
     void discard_faces();
     QStringList face_names() const;
