@@ -86,13 +86,12 @@ std::optional<quint64> inode_of(const QJsonValue& value) {
 }
 
 std::optional<face_move> move_of(const QJsonObject& json, const recorded_face& face, const QString& writer) {
-    const std::optional<quint64> face_inode = inode_of(json.value("face_inode"));
-    const std::optional<quint64> replaced_inode = inode_of(json.value("replaced_inode"));
-    const bool replaced_known = replaced_inode || json.value("replaced_inode") == QJsonValue(QString());
-    face_move move{json.value("aside").toString(), json.value("kept").toString(), face, face_inode.value_or(0),
-                   replaced_inode};
-    if (!face_inode || !replaced_known || !face_path(".", face.name) || !is_hidden_name_of(move.aside, face.name, writer) ||
-        !is_hidden_name_of(move.kept, face.name, writer))
+    const face_move move{json.value("aside").toString(), json.value("kept").toString(), face,
+                         inode_of(json.value("face_inode")).value_or(0), inode_of(json.value("replaced_inode"))};
+    // "" where the place was empty: a file it replaced is known by inode, or there was none.
+    const bool replaced_known = move.replaced_inode || json.value("replaced_inode") == QJsonValue(QString());
+    if (!move.face_inode || !replaced_known || !face_path(".", face.name) ||
+        !is_hidden_name_of(move.aside, face.name, writer) || !is_hidden_name_of(move.kept, face.name, writer))
         return std::nullopt;
     return move;
 }
@@ -131,11 +130,6 @@ QByteArray name_in(const QString& folder, const QString& name) { return QFile::e
 bool is_file_of(const QByteArray& path, std::optional<quint64> inode) {
     struct stat found {};
     return inode && ::lstat(path.constData(), &found) == 0 && !S_ISDIR(found.st_mode) && found.st_ino == *inode;
-}
-
-bool is_plain_file(const QByteArray& path) {
-    struct stat found {};
-    return ::lstat(path.constData(), &found) == 0 && S_ISREG(found.st_mode);
 }
 
 void remove_file_of(const QByteArray& path, std::optional<quint64> inode) {
@@ -242,6 +236,12 @@ void complete_moves(const QString& folder, const last_step_note& note, const std
     retire_note(folder, note);
 }
 
+// The lines that say something, one a line.
+QString lines(QStringList said) {
+    said.removeAll(QString());
+    return said.join('\n');
+}
+
 // Whether the folder holds PDFs the job did not write: those an unreadable record leaves unknown.
 bool holds_other_pdfs(const QString& folder, const QSet<QString>& written_names) {
     const QStringList pdfs = QDir(folder).entryList({QStringLiteral("*.pdf")}, QDir::Files);
@@ -257,7 +257,7 @@ QString settle(const QString& folder, const last_step_note& note) {
         complete_moves(folder, note, {}, [&](recorded_album album) {
             problem = merge_album_into_record(folder, read_face_record(folder), std::move(album), false);
         });
-        return job + QStringLiteral("completed: its faces are in place.") + (problem.isEmpty() ? QString() : '\n' + problem);
+        return lines({job + QStringLiteral("completed: its faces are in place."), problem});
     }
     const QStringList left = undo_moves(folder, note, note.moves.size());
     if (left.isEmpty()) return job + QStringLiteral("undone: the files it replaced are back.");
@@ -279,7 +279,6 @@ interrupted_job keep_note_aside(const QString& folder) {
 }  // namespace
 
 QString last_step_note_path(const QString& folder) { return QDir(folder).filePath(note_name); }
-
 
 last_step_end take_last_step(const QString& folder, last_step_note note,
                              const std::function<void(recorded_album, const std::function<void()>&)>& merge) {
@@ -317,8 +316,9 @@ QString merge_album_into_record(const QString& folder, face_record_reading readi
     }
     QSet<QString> written_names;
     for (const recorded_face& face : album.faces) written_names.insert(face.name);
-    const bool unrecognised = known_unreadable || reading.found == face_record_reading::outcome::damaged;
-    QString note = unrecognised && holds_other_pdfs(folder, written_names) ? not_recognised : QString();
+    const QString note = (known_unreadable || reading.unreadable()) && holds_other_pdfs(folder, written_names)
+                             ? not_recognised
+                             : QString();
     album_face_record& record = reading.record;
     const std::optional<std::size_t> ours = same_album(record, album.pictures);
     for (std::size_t index = 0; index < record.albums.size(); ++index) {
@@ -335,8 +335,7 @@ QString merge_album_into_record(const QString& folder, face_record_reading readi
     if (about_to_write) about_to_write();
     const QString problem = write_face_record(folder, record);
     sync_folder(folder);
-    if (!problem.isEmpty()) note += (note.isEmpty() ? QString() : QStringLiteral("\n")) + problem;
-    return note;
+    return lines({note, problem});
 }
 
 interrupted_job finish_interrupted_job(const QString& folder) {
@@ -344,15 +343,13 @@ interrupted_job finish_interrupted_job(const QString& folder) {
     remove_abandoned_temporaries_of(QFileInfo(folder), {QFileInfo(face_record_path(folder)).fileName(), note_name});
     const QString path = last_step_note_path(folder);
     if (!identity_of_entry(QFileInfo(path).filesystemFilePath())) return {};
-    QFile file(path);
+    QFile file;
+    const int fd = open_plain_file(QFile::encodeName(path), O_RDONLY);
     const std::optional<last_step_note> note =
-        is_plain_file(QFile::encodeName(path)) && file.open(QIODevice::ReadOnly)
-            ? note_of(file.readAll())
-            : std::nullopt;
+        fd >= 0 && file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle) ? note_of(file.readAll()) : std::nullopt;
     file.close();
     if (!note) return keep_note_aside(folder);
-    const QString said = settle(folder, *note);
-    return {said, !QFileInfo::exists(path)};
+    return {settle(folder, *note), !QFileInfo::exists(path)};
 }
 
 job_hidden_files::job_hidden_files(const QString& folder) {
@@ -385,12 +382,10 @@ void remove_ended_jobs_files(const QString& folder) {
     const QDir dir(folder);
     for (const QString& list : dir.entryList({list_prefix + '*'}, QDir::Files | QDir::Hidden)) {
         const QByteArray path = QFile::encodeName(dir.filePath(list));
-        const int fd = ::open(path.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0) continue;
-        struct stat entry {};
+        // Opened for writing, as a shared disk grants an exclusive lock only then.
+        const int fd = open_plain_file(path, O_RDWR);
         QFile file;
-        if (::fstat(fd, &entry) == 0 && S_ISREG(entry.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
-            file.open(fd, QIODevice::ReadOnly)) {
+        if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0 && file.open(fd, QIODevice::ReadOnly)) {
             // Only names of its own process, as the job gave them: "." + face + "." + pid + "." + n + ".part".
             const QString own = '.' + list.mid(list_prefix.size()).section('-', 0, 0) + '.';
             for (const QByteArray& line : file.readAll().split('\n')) {
@@ -402,7 +397,7 @@ void remove_ended_jobs_files(const QString& folder) {
             }
             ::unlink(path.constData());
         }
-        ::close(fd);
+        if (fd >= 0) ::close(fd);
     }
 }
 

@@ -72,8 +72,7 @@ QString owner_of(const album_face_record& record, const QString& name) {
 
 album_output_folder::album_output_folder(QString folder, std::function<bool(const QString&)> ask,
                                          std::function<bool(const QString&)> ask_defaulting_no)
-    : folder_(std::move(folder)), ask_(std::move(ask)), ask_defaulting_no_(std::move(ask_defaulting_no)),
-      most_held_(faces_to_hold()) {}
+    : folder_(std::move(folder)), ask_(std::move(ask)), ask_defaulting_no_(std::move(ask_defaulting_no)) {}
 
 album_output_folder::~album_output_folder() { discard_faces(); }
 
@@ -85,12 +84,13 @@ void album_output_folder::discard_faces() {
 // A record of the program's earlier versions knows a picture by its path, a face's picture as
 // "path|part|occurrence": where the path is one of this job's pictures, it is known again by what
 // it is. Any other path stays as it is, unread: a record edited by hand may name any file.
-void album_output_folder::know_by_content(album_face_record& record) {
+face_record_reading album_output_folder::read_record() {
+    face_record_reading reading = read_face_record(folder_);
     const auto identity = [this](const QString& picture) {
         const qsizetype row = files_.indexOf(picture);
         return row < 0 || picture.isEmpty() ? picture : identities_.value(row);
     };
-    for (recorded_album& album : record.albums) {
+    for (recorded_album& album : reading.record.albums) {
         for (QString& picture : album.pictures) picture = identity(picture);
         for (recorded_face& face : album.faces)
             for (QString& key : face.pictures) {
@@ -99,11 +99,6 @@ void album_output_folder::know_by_content(album_face_record& record) {
                     key = face_picture_key(identity(fields[0]), fields[1].toLongLong(), fields[2].toInt());
             }
     }
-}
-
-face_record_reading album_output_folder::read_record() {
-    face_record_reading reading = read_face_record(folder_);
-    know_by_content(reading.record);
     return reading;
 }
 
@@ -119,7 +114,6 @@ bool album_output_folder::prepare(const album_faces_to_write& job) {
             album_pictures_ << identities_.back();
     }
     for (const auto& [name, pictures] : job.faces) keys_on_face_[name] = picture_keys(pictures);
-    whole_album_ = job.whole_album;
 
     // Unlocked: the record is only ever renamed into place whole, and a job that stops before
     // its end leaves not even a lock file behind.
@@ -130,7 +124,7 @@ bool album_output_folder::prepare(const album_faces_to_write& job) {
     const std::optional<std::size_t> ours = same_album(reading.record, album_pictures_);
     for (const auto& [name, keys] : keys_on_face_) seen_[name] = place_now(name, reading.record);
     if (!may_write_over(reading.record, ours, written_over(reading.record, ours))) return false;
-    if (ours) find_earlier_faces(reading.record.albums[*ours]);
+    if (ours) find_earlier_faces(reading.record.albums[*ours], job.whole_album);
     find_albums_sharing_photos(reading.record, ours);
     return true;
 }
@@ -181,7 +175,7 @@ bool album_output_folder::may_write_over(const album_face_record& record, std::o
 // The earlier faces of this album that the job does not write again and that it removes once it
 // is complete: all of them when it prints the whole album, else those every page of which it
 // prints again, so that no page is taken out of the folder.
-void album_output_folder::find_earlier_faces(const recorded_album& album) {
+void album_output_folder::find_earlier_faces(const recorded_album& album, bool whole_album) {
     QSet<QString> printed;
     for (const auto& [name, keys] : keys_on_face_)
         for (const QString& key : keys) printed.insert(key);
@@ -190,7 +184,7 @@ void album_output_folder::find_earlier_faces(const recorded_album& album) {
                                                        [&](const QString& key) { return printed.contains(key); });
     };
     std::vector<recorded_face> earlier = album.faces;
-    if (!whole_album_) std::erase_if(earlier, [&](const recorded_face& face) { return !printed_again(face); });
+    if (!whole_album) std::erase_if(earlier, [&](const recorded_face& face) { return !printed_again(face); });
     offer_for_removal(earlier, [this](const QStringList& names) { return ask_(earlier_faces_question(names)); });
 }
 
@@ -232,9 +226,13 @@ QString album_output_folder::aside_path(const QString& face_path) {
         written_.erase(earlier->temporary);
         aside_.erase(earlier);
     }
-    // Not while a job cut off before has the files it replaced waiting under such names.
-    if (aside_.empty() && !QFileInfo(last_step_note_path(folder_)).exists())
-        remove_abandoned_temporaries_of(QFileInfo(folder_), face_names());
+    // A run that ended before moving its faces in left temporaries of the faces this job writes;
+    // not while a job cut off before has the files it replaced waiting under such names.
+    if (aside_.empty() && !QFileInfo(last_step_note_path(folder_)).exists()) {
+        QStringList names;
+        for (const auto& [name, keys] : keys_on_face_) names << name;
+        remove_abandoned_temporaries_of(QFileInfo(folder_), names);
+    }
     const std::filesystem::path temporary = faces_.beside(QFileInfo(face_path).filesystemFilePath());
     aside_.push_back({face_path, temporary});
     if (!hidden_files_) hidden_files_.emplace(folder_);
@@ -258,28 +256,18 @@ void album_output_folder::write_aside(const std::filesystem::path& aside,
     });
 }
 
-// The faces this job writes: a run that ended before moving them in left temporaries of these.
-QStringList album_output_folder::face_names() const {
-    QStringList names;
-    for (const auto& [name, keys] : keys_on_face_) names << name;
-    return names;
-}
-
 void album_output_folder::written_aside(const QString& face_path) {
     for (aside_face& face : aside_) {
         if (face.face_path != face_path || face.held || faces_.made(face.temporary).empty()) continue;
         const auto held = std::count_if(aside_.begin(), aside_.end(), [](const aside_face& other) { return other.held; });
-        face.held = held < most_held_;
+        face.held = held < faces_to_hold();
         if (!face.held) faces_.close(face.temporary);
     }
 }
 
 void album_output_folder::settle_interrupted_job() {
-    {
-        // Not waited for: a job holding the record settles it before its own faces move.
-        const face_record_lock lock(folder_, false, [] { return true; });
-        if (lock.held()) settle_under_lock();
-    }
+    // Not waited for: a job holding the record settles it before its own faces move.
+    if (const face_record_lock lock(folder_, false, [] { return true; }); lock.held()) settle_under_lock();
     remove_ended_jobs_files(folder_);
 }
 
@@ -404,13 +392,13 @@ void album_output_folder::merge_record(recorded_album written, const std::functi
 }
 
 QString album_output_folder::kept_message() const {
-    QStringList said;
-    if (!settled_.isEmpty()) said << settled_;
-    if (aside_.empty()) return said.join('\n');
+    QStringList said{settled_};
     const QString kept = QStringLiteral("The files in %1 were kept as they were").arg(QDir::toNativeSeparators(folder_));
-    said << (left_.isEmpty() ? kept + '.'
-                             : kept + QStringLiteral(", but for files its faces replaced that could not be put back, "
-                                                     "which wait under hidden names: %1.")
-                                          .arg(left_.join(QStringLiteral(", "))));
+    if (!aside_.empty())
+        said << (left_.isEmpty() ? kept + '.'
+                                 : kept + QStringLiteral(", but for files its faces replaced that could not be put "
+                                                         "back, which wait under hidden names: %1.")
+                                              .arg(left_.join(QStringLiteral(", "))));
+    said.removeAll(QString());
     return said.join('\n');
 }

@@ -91,10 +91,9 @@ private:
         std::optional<entry_identity> entry;
         QString owner;
     };
-    void know_by_content(album_face_record& record);
     face_record_reading read_record();
     QStringList picture_keys(const std::vector<face_picture>& pictures) const;
-    void find_earlier_faces(const recorded_album& album);
+    void find_earlier_faces(const recorded_album& album, bool whole_album);
     QStringList written_over(const album_face_record& record, std::optional<std::size_t> ours) const;
     bool may_write_over(const album_face_record& record, std::optional<std::size_t> ours, const QStringList& names) const;
     void find_albums_sharing_photos(const album_face_record& record, std::optional<std::size_t> ours);
@@ -107,7 +106,6 @@ private:
     last_step_note note_of_moves();
     void abandon();
     void discard_faces();
-    QStringList face_names() const;
 
     QString folder_;
     std::function<bool(const QString&)> ask_;
@@ -116,7 +114,6 @@ private:
     QStringList identities_;  // each image row's picture identity; empty for a row without one
     QStringList album_pictures_;
     std::map<QString, QStringList> keys_on_face_;
-    bool whole_album_ = false;
     bool record_unreadable_ = false;
     // This album's earlier faces, and other albums' faces, that the user agreed to have removed.
     std::vector<recorded_face> earlier_to_remove_;
@@ -133,5 +130,4 @@ private:
     std::unique_ptr<face_record_lock> record_lock_;
     std::optional<job_hidden_files> hidden_files_;  // made with the first face written aside
     held_temporaries faces_;  // after hidden_files_: deleted before their list
-    std::ptrdiff_t most_held_ = 0;
 };
