@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <system_error>
 
 #include "pdf/replace_file.h"
 #include "shared/output_folder.h"
@@ -36,6 +37,13 @@ void sync_folder(const QString& folder) {
 
 // As text: a JSON number loses the low digits of a large inode. "" where there is none.
 QString inode_text(std::optional<quint64> inode) { return inode ? QString::number(*inode) : QString(); }
+
+// The album as the job leaves it in the record: its pictures and the faces it moves in.
+recorded_album album_written(const last_step_note& note) {
+    recorded_album album{note.pictures, {}};
+    for (const face_move& move : note.moves) album.faces.push_back(move.face);
+    return album;
+}
 
 QJsonObject note_json(const last_step_note& note) {
     album_face_record faces{{album_written(note), {}}};
@@ -77,13 +85,12 @@ std::optional<quint64> inode_of(const QJsonValue& value) {
 }
 
 std::optional<face_move> move_of(const QJsonObject& json, const recorded_face& face, const QString& writer) {
-    const std::optional<quint64> face_inode = inode_of(json.value("face_inode"));
-    const std::optional<quint64> replaced_inode = inode_of(json.value("replaced_inode"));
-    const bool replaced_known = replaced_inode || json.value("replaced_inode") == QJsonValue(QString());
-    face_move move{json.value("aside").toString(), json.value("kept").toString(), face, face_inode.value_or(0),
-                   replaced_inode};
-    if (!face_inode || !replaced_known || !face_path(".", face.name) || !is_hidden_name_of(move.aside, face.name, writer) ||
-        !is_hidden_name_of(move.kept, face.name, writer))
+    const face_move move{json.value("aside").toString(), json.value("kept").toString(), face,
+                         inode_of(json.value("face_inode")).value_or(0), inode_of(json.value("replaced_inode"))};
+    // "" where the place was empty: a file it replaced is known by inode, or there was none.
+    const bool replaced_known = move.replaced_inode || json.value("replaced_inode") == QJsonValue(QString());
+    if (!move.face_inode || !replaced_known || !face_path(".", face.name) ||
+        !is_hidden_name_of(move.aside, face.name, writer) || !is_hidden_name_of(move.kept, face.name, writer))
         return std::nullopt;
     return move;
 }
@@ -124,11 +131,6 @@ bool is_file_of(const QByteArray& path, std::optional<quint64> inode) {
     return inode && ::lstat(path.constData(), &found) == 0 && !S_ISDIR(found.st_mode) && found.st_ino == *inode;
 }
 
-bool is_plain_file(const QByteArray& path) {
-    struct stat found {};
-    return ::lstat(path.constData(), &found) == 0 && S_ISREG(found.st_mode);
-}
-
 void remove_file_of(const QByteArray& path, std::optional<quint64> inode) {
     if (is_file_of(path, inode)) ::unlink(path.constData());
 }
@@ -163,6 +165,82 @@ std::optional<QString> move_back(const QString& folder, const face_move& move) {
     return kept.problem.isEmpty() ? kept.name : *replaced;
 }
 
+// A job cut off at a step of its end by a test, as a kill would cut it off.
+struct cut_off_here {};
+
+void step_done() {
+    if (album_last_step_test::cut_off && album_last_step_test::cut_off()) throw cut_off_here{};
+}
+
+// The face by its path as the job's writer names it: path_in_folder() of the output folder.
+QString unable_to_move_in(const QString& folder, const face_move& move, int error) {
+    return QStringLiteral("Unable to write ") + path_in_folder(folder, move.face.name).value_or(move.face.name) + '\n' +
+           QString::fromStdString(std::generic_category().message(error));
+}
+
+// Written whole or not at all, the folder synced after it, and before it where it says every face
+// is in, so that a power cut keeps the order the note relies on; why it failed, empty when done.
+QString write_last_step_note(const QString& folder, const last_step_note& note) {
+    if (note.all_in) sync_folder(folder);
+    const QString problem = write_json_replacing(last_step_note_path(folder), note_json(note));
+    sync_folder(folder);
+    return problem;
+}
+
+// The file the face replaces is set aside first where the folder cannot exchange two files, so
+// that it can be put back as an exchanged one is. 0, or the system's reason.
+int move_face_in(const QString& folder, const face_move& move) {
+    const QByteArray place = name_in(folder, move.face.name), aside = name_in(folder, move.aside);
+    if (move.replaced_inode) {
+        if (rename_entry(aside.constData(), place.constData(), RENAME_EXCHANGE) == 0) return 0;
+        if (errno != ENOENT && errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) return errno;
+        if (rename_without_replacing(place.constData(), name_in(folder, move.kept).constData()) != 0 && errno != ENOENT)
+            return errno;
+    }
+    return rename_without_replacing(aside.constData(), place.constData()) == 0 ? 0 : errno;
+}
+
+// The faces' hidden files the note knows by inode deleted, then the note, the folder synced.
+void retire_note(const QString& folder, const last_step_note& note) {
+    for (const face_move& move : note.moves) remove_file_of(name_in(folder, move.aside), move.face_inode);
+    QFile::remove(last_step_note_path(folder));
+    sync_folder(folder);
+}
+
+// The first `moved` moves undone, last first, then the note retired. A file that cannot go back
+// (its place holds a user's file, or the folder refuses) is left under a hidden name no clean-up
+// takes: those names.
+QStringList undo_moves(const QString& folder, const last_step_note& note, std::size_t moved) {
+    QStringList left;
+    for (std::size_t move = moved; move-- > 0;)
+        if (const std::optional<QString> name = move_back(folder, note.moves[move])) left << *name;
+    left.sort();  // in print order
+    sync_folder(folder);
+    retire_note(folder, note);
+    return left;
+}
+
+// Once every face is in: the files the faces replaced deleted, then the earlier faces still as
+// written, `removed` told after each; the album then merged into the record and the note retired.
+void complete_moves(const QString& folder, const last_step_note& note, const std::function<void()>& removed,
+                    const std::function<void(recorded_album)>& merge) {
+    for (const face_move& move : note.moves)
+        for (const QString& name : {move.aside, move.kept}) remove_file_of(name_in(folder, name), move.replaced_inode);
+    for (const face_to_remove& earlier : note.earlier) {
+        if (still_as_written(folder, earlier.face)) remove_file_of(name_in(folder, earlier.face.name), earlier.inode);
+        if (removed) removed();
+    }
+    sync_folder(folder);
+    merge(album_written(note));
+    retire_note(folder, note);
+}
+
+// The lines that say something, one a line.
+QString lines(QStringList said) {
+    said.removeAll(QString());
+    return said.join('\n');
+}
+
 // Whether the folder holds PDFs the job did not write: those an unreadable record leaves unknown.
 bool holds_other_pdfs(const QString& folder, const QSet<QString>& written_names) {
     const QStringList pdfs = QDir(folder).entryList({QStringLiteral("*.pdf")}, QDir::Files);
@@ -174,9 +252,11 @@ QString settle(const QString& folder, const last_step_note& note) {
     const QString job =
         QStringLiteral("A job cut off while moving its faces into %1 was ").arg(QDir::toNativeSeparators(folder));
     if (note.all_in) {
-        complete_moves(folder, note);
-        const QString problem = merge_album_into_record(folder, read_face_record(folder), album_written(note), false);
-        return job + QStringLiteral("completed: its faces are in place.") + (problem.isEmpty() ? QString() : '\n' + problem);
+        QString problem;
+        complete_moves(folder, note, {}, [&](recorded_album album) {
+            problem = merge_album_into_record(folder, read_face_record(folder), std::move(album), false);
+        });
+        return lines({job + QStringLiteral("completed: its faces are in place."), problem});
     }
     const QStringList left = undo_moves(folder, note, note.moves.size());
     if (left.isEmpty()) return job + QStringLiteral("undone: the files it replaced are back.");
@@ -199,55 +279,25 @@ interrupted_job keep_note_aside(const QString& folder) {
 
 QString last_step_note_path(const QString& folder) { return QDir(folder).filePath(note_name); }
 
-recorded_album album_written(const last_step_note& note) {
-    recorded_album album{note.pictures, {}};
-    for (const face_move& move : note.moves) album.faces.push_back(move.face);
-    return album;
-}
-
-QString write_last_step_note(const QString& folder, const last_step_note& note) {
-    if (note.all_in) sync_folder(folder);
-    const QString problem = write_json_replacing(last_step_note_path(folder), note_json(note));
-    sync_folder(folder);
-    return problem;
-}
-
-// The file the face replaces is set aside first where the folder cannot exchange two files, so
-// that it can be put back as an exchanged one is.
-int move_face_in(const QString& folder, const face_move& move) {
-    const QByteArray place = name_in(folder, move.face.name), aside = name_in(folder, move.aside);
-    if (move.replaced_inode) {
-        if (rename_entry(aside.constData(), place.constData(), RENAME_EXCHANGE) == 0) return 0;
-        if (errno != ENOENT && errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) return errno;
-        if (rename_without_replacing(place.constData(), name_in(folder, move.kept).constData()) != 0 && errno != ENOENT)
-            return errno;
+last_step_end take_last_step(const QString& folder, last_step_note note,
+                             const std::function<void(recorded_album, const std::function<void()>&)>& merge) {
+    try {
+        if (const QString problem = write_last_step_note(folder, note); !problem.isEmpty()) return {problem, {}};
+        step_done();
+        for (std::size_t face = 0; face < note.moves.size(); ++face) {
+            if (const int error = move_face_in(folder, note.moves[face]); error != 0)
+                return {unable_to_move_in(folder, note.moves[face], error), undo_moves(folder, note, face + 1)};
+            step_done();
+        }
+        note.all_in = true;
+        if (const QString problem = write_last_step_note(folder, note); !problem.isEmpty())
+            return {problem, undo_moves(folder, note, note.moves.size())};
+        step_done();
+        complete_moves(folder, note, step_done, [&](recorded_album album) { merge(std::move(album), step_done); });
+    } catch (const cut_off_here&) {
+        return {QStringLiteral("Process aborted."), {}, true};
     }
-    return rename_without_replacing(aside.constData(), place.constData()) == 0 ? 0 : errno;
-}
-
-QStringList undo_moves(const QString& folder, const last_step_note& note, std::size_t moved) {
-    QStringList left;
-    for (std::size_t move = std::min(moved, note.moves.size()); move-- > 0;)
-        if (const std::optional<QString> name = move_back(folder, note.moves[move])) left << *name;
-    left.sort();  // in print order
-    sync_folder(folder);
-    return left;
-}
-
-void complete_moves(const QString& folder, const last_step_note& note, const std::function<void()>& removed) {
-    for (const face_move& move : note.moves)
-        for (const QString& name : {move.aside, move.kept}) remove_file_of(name_in(folder, name), move.replaced_inode);
-    for (const face_to_remove& earlier : note.earlier) {
-        if (still_as_written(folder, earlier.face)) remove_file_of(name_in(folder, earlier.face.name), earlier.inode);
-        if (removed) removed();
-    }
-    sync_folder(folder);
-}
-
-void retire_note(const QString& folder, const last_step_note& note) {
-    for (const face_move& move : note.moves) remove_file_of(name_in(folder, move.aside), move.face_inode);
-    QFile::remove(last_step_note_path(folder));
-    sync_folder(folder);
+    return {};
 }
 
 // Whether an earlier file is still as it was written is asked only before it is removed: reading
@@ -265,8 +315,9 @@ QString merge_album_into_record(const QString& folder, face_record_reading readi
     }
     QSet<QString> written_names;
     for (const recorded_face& face : album.faces) written_names.insert(face.name);
-    const bool unrecognised = known_unreadable || reading.found == face_record_reading::outcome::damaged;
-    QString note = unrecognised && holds_other_pdfs(folder, written_names) ? not_recognised : QString();
+    const QString note = (known_unreadable || reading.unreadable()) && holds_other_pdfs(folder, written_names)
+                             ? not_recognised
+                             : QString();
     album_face_record& record = reading.record;
     const std::optional<std::size_t> ours = same_album(record, album.pictures);
     for (std::size_t index = 0; index < record.albums.size(); ++index) {
@@ -283,8 +334,7 @@ QString merge_album_into_record(const QString& folder, face_record_reading readi
     if (about_to_write) about_to_write();
     const QString problem = write_face_record(folder, record);
     sync_folder(folder);
-    if (!problem.isEmpty()) note += (note.isEmpty() ? QString() : QStringLiteral("\n")) + problem;
-    return note;
+    return lines({note, problem});
 }
 
 interrupted_job finish_interrupted_job(const QString& folder) {
@@ -292,16 +342,13 @@ interrupted_job finish_interrupted_job(const QString& folder) {
     remove_abandoned_temporaries_of(QFileInfo(folder), {QFileInfo(face_record_path(folder)).fileName(), note_name});
     const QString path = last_step_note_path(folder);
     if (!identity_of_entry(QFileInfo(path).filesystemFilePath())) return {};
-    QFile file(path);
+    QFile file;
+    const int fd = open_plain_file(QFile::encodeName(path), O_RDONLY);
     const std::optional<last_step_note> note =
-        is_plain_file(QFile::encodeName(path)) && file.open(QIODevice::ReadOnly)
-            ? note_of(file.readAll())
-            : std::nullopt;
+        fd >= 0 && file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle) ? note_of(file.readAll()) : std::nullopt;
     file.close();
     if (!note) return keep_note_aside(folder);
-    const QString said = settle(folder, *note);
-    retire_note(folder, *note);
-    return {said, !QFileInfo::exists(path)};
+    return {settle(folder, *note), !QFileInfo::exists(path)};
 }
 
 job_hidden_files::job_hidden_files(const QString& folder) {
@@ -339,12 +386,10 @@ void remove_ended_jobs_files(const QString& folder) {
         // process's own lists are told by their lock, which holds here.
         if (writer != this_writer() && !writer_has_ended(QFile::encodeName(folder).toStdString(), writer)) continue;
         const QByteArray path = QFile::encodeName(dir.filePath(list));
-        const int fd = ::open(path.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0) continue;
-        struct stat entry {};
+        // Opened for writing, as a shared disk grants an exclusive lock only then.
+        const int fd = open_plain_file(path, O_RDWR);
         QFile file;
-        if (::fstat(fd, &entry) == 0 && S_ISREG(entry.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
-            file.open(fd, QIODevice::ReadOnly)) {
+        if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0 && file.open(fd, QIODevice::ReadOnly)) {
             // Only names of its own process, as the job gave them, and only the files it made there.
             for (const QByteArray& line : file.readAll().split('\n')) {
                 const qsizetype space = line.indexOf(' ');
@@ -356,7 +401,7 @@ void remove_ended_jobs_files(const QString& folder) {
             }
             ::unlink(path.constData());
         }
-        ::close(fd);
+        if (fd >= 0) ::close(fd);
     }
 }
 

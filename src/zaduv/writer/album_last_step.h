@@ -43,25 +43,19 @@ struct last_step_note {
 
 // The note's file in `folder`, a hidden name of the record's family.
 QString last_step_note_path(const QString& folder);
-// The album as the job leaves it in the record: its pictures and the faces it moves in.
-recorded_album album_written(const last_step_note& note);
-
-// Written whole or not at all, the folder synced after it, and before it where it says every face
-// is in, so that a power cut keeps the order the note relies on; why it failed, empty when done.
-QString write_last_step_note(const QString& folder, const last_step_note& note);
-
-// One way in and one way back, for a job's own moves and for those of a job cut off before.
-// The face of `move` takes its place: 0, or the system's reason.
-int move_face_in(const QString& folder, const face_move& move);
-// The first `moved` moves of `note` undone, last first: each face still in its place as written
-// leaves it and the file it replaced goes back. A file that cannot go back (its place holds a
-// user's file, or the folder refuses) is left under a hidden name no clean-up takes: those names.
-QStringList undo_moves(const QString& folder, const last_step_note& note, std::size_t moved);
-// Once every face is in: the files the faces replaced deleted, then the earlier faces still as
-// written, `removed` told after each.
-void complete_moves(const QString& folder, const last_step_note& note, const std::function<void()>& removed = {});
-// The faces' hidden files the note knows by inode deleted, then the note, the folder synced.
-void retire_note(const QString& folder, const last_step_note& note);
+// The job's own last step, from `note`: the note written, every face moved in, the note saying so,
+// the files the faces replaced and the earlier faces removed, the album merged into the record by
+// `merge` (which tells its second argument just before it writes the record), the note retired.
+// Where a face cannot be moved in or the note written, the moves made are undone as a cut-off
+// job's are, by the same functions: `problem` says why, `left` names the hidden names of the files
+// that could not be put back. A test's cut-off leaves every file as it is.
+struct last_step_end {
+    QString problem;  // empty once every face is in
+    QStringList left;
+    bool cut_off = false;
+};
+last_step_end take_last_step(const QString& folder, last_step_note note,
+                             const std::function<void(recorded_album, const std::function<void()>&)>& merge);
 
 // The album `album` merged into the folder's record as other jobs left it: its entry replaced,
 // every other album's kept, faces no longer in the folder dropped. `reading` is the record as read

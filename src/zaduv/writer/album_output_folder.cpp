@@ -14,7 +14,7 @@
 #include <array>
 #include <cerrno>
 #include <cstdio>
-#include <system_error>
+#include <cstring>
 #include <utility>
 
 #include "pdf/replace_file.h"
@@ -35,11 +35,6 @@ std::filesystem::path free_name_beside(const std::filesystem::path& face) {
 std::optional<quint64> inode_at(const std::filesystem::path& name) {
     const std::optional<entry_identity> entry = identity_of_entry(name);
     return entry ? std::optional<quint64>(entry->inode) : std::nullopt;
-}
-
-QString unable_to_move_in(const QString& face_path, int error) {
-    return QStringLiteral("Unable to write ") + QDir::toNativeSeparators(face_path) + '\n' +
-           QString::fromStdString(std::generic_category().message(error));
 }
 
 // How many faces a job holds open and locked while they wait to be moved in. A job of more faces
@@ -73,19 +68,11 @@ QString owner_of(const album_face_record& record, const QString& name) {
     return {};
 }
 
-// A job cut off at a step of its end by a test, as a kill would cut it off.
-struct cut_off_here {};
-
-void step_done() {
-    if (album_last_step_test::cut_off && album_last_step_test::cut_off()) throw cut_off_here{};
-}
-
 }  // namespace
 
 album_output_folder::album_output_folder(QString folder, std::function<bool(const QString&)> ask,
                                          std::function<bool(const QString&)> ask_defaulting_no)
-    : folder_(std::move(folder)), ask_(std::move(ask)), ask_defaulting_no_(std::move(ask_defaulting_no)),
-      most_held_(faces_to_hold()) {}
+    : folder_(std::move(folder)), ask_(std::move(ask)), ask_defaulting_no_(std::move(ask_defaulting_no)) {}
 
 album_output_folder::~album_output_folder() { discard_faces(); }
 
@@ -97,12 +84,13 @@ void album_output_folder::discard_faces() {
 // A record of the program's earlier versions knows a picture by its path, a face's picture as
 // "path|part|occurrence": where the path is one of this job's pictures, it is known again by what
 // it is. Any other path stays as it is, unread: a record edited by hand may name any file.
-void album_output_folder::know_by_content(album_face_record& record) {
+face_record_reading album_output_folder::read_record() {
+    face_record_reading reading = read_face_record(folder_);
     const auto identity = [this](const QString& picture) {
         const qsizetype row = files_.indexOf(picture);
         return row < 0 || picture.isEmpty() ? picture : identities_.value(row);
     };
-    for (recorded_album& album : record.albums) {
+    for (recorded_album& album : reading.record.albums) {
         for (QString& picture : album.pictures) picture = identity(picture);
         for (recorded_face& face : album.faces)
             for (QString& key : face.pictures) {
@@ -111,11 +99,6 @@ void album_output_folder::know_by_content(album_face_record& record) {
                     key = face_picture_key(identity(fields[0]), fields[1].toLongLong(), fields[2].toInt());
             }
     }
-}
-
-face_record_reading album_output_folder::read_record() {
-    face_record_reading reading = read_face_record(folder_);
-    know_by_content(reading.record);
     return reading;
 }
 
@@ -131,7 +114,6 @@ bool album_output_folder::prepare(const album_faces_to_write& job) {
             album_pictures_ << identities_.back();
     }
     for (const auto& [name, pictures] : job.faces) keys_on_face_[name] = picture_keys(pictures);
-    whole_album_ = job.whole_album;
 
     // Unlocked: the record is only ever renamed into place whole, and a job that stops before
     // its end leaves not even a lock file behind.
@@ -142,7 +124,7 @@ bool album_output_folder::prepare(const album_faces_to_write& job) {
     const std::optional<std::size_t> ours = same_album(reading.record, album_pictures_);
     for (const auto& [name, keys] : keys_on_face_) seen_[name] = place_now(name, reading.record);
     if (!may_write_over(reading.record, ours, written_over(reading.record, ours))) return false;
-    if (ours) find_earlier_faces(reading.record.albums[*ours]);
+    if (ours) find_earlier_faces(reading.record.albums[*ours], job.whole_album);
     find_albums_sharing_photos(reading.record, ours);
     return true;
 }
@@ -193,7 +175,7 @@ bool album_output_folder::may_write_over(const album_face_record& record, std::o
 // The earlier faces of this album that the job does not write again and that it removes once it
 // is complete: all of them when it prints the whole album, else those every page of which it
 // prints again, so that no page is taken out of the folder.
-void album_output_folder::find_earlier_faces(const recorded_album& album) {
+void album_output_folder::find_earlier_faces(const recorded_album& album, bool whole_album) {
     QSet<QString> printed;
     for (const auto& [name, keys] : keys_on_face_)
         for (const QString& key : keys) printed.insert(key);
@@ -202,7 +184,7 @@ void album_output_folder::find_earlier_faces(const recorded_album& album) {
                                                        [&](const QString& key) { return printed.contains(key); });
     };
     std::vector<recorded_face> earlier = album.faces;
-    if (!whole_album_) std::erase_if(earlier, [&](const recorded_face& face) { return !printed_again(face); });
+    if (!whole_album) std::erase_if(earlier, [&](const recorded_face& face) { return !printed_again(face); });
     offer_for_removal(earlier, [this](const QStringList& names) { return ask_(earlier_faces_question(names)); });
 }
 
@@ -244,9 +226,13 @@ QString album_output_folder::aside_path(const QString& face_path) {
         written_.erase(earlier->temporary);
         aside_.erase(earlier);
     }
-    // Not while a job cut off before has the files it replaced waiting under such names.
-    if (aside_.empty() && !QFileInfo(last_step_note_path(folder_)).exists())
-        remove_abandoned_temporaries_of(QFileInfo(folder_), face_names());
+    // A run that ended before moving its faces in left temporaries of the faces this job writes;
+    // not while a job cut off before has the files it replaced waiting under such names.
+    if (aside_.empty() && !QFileInfo(last_step_note_path(folder_)).exists()) {
+        QStringList names;
+        for (const auto& [name, keys] : keys_on_face_) names << name;
+        remove_abandoned_temporaries_of(QFileInfo(folder_), names);
+    }
     const std::filesystem::path temporary = faces_.beside(QFileInfo(face_path).filesystemFilePath());
     aside_.push_back({face_path, temporary});
     if (!hidden_files_) hidden_files_.emplace(folder_);
@@ -270,28 +256,18 @@ void album_output_folder::write_aside(const std::filesystem::path& aside,
     });
 }
 
-// The faces this job writes: a run that ended before moving them in left temporaries of these.
-QStringList album_output_folder::face_names() const {
-    QStringList names;
-    for (const auto& [name, keys] : keys_on_face_) names << name;
-    return names;
-}
-
 void album_output_folder::written_aside(const QString& face_path) {
     for (aside_face& face : aside_) {
         if (face.face_path != face_path || face.held || faces_.made(face.temporary).empty()) continue;
         const auto held = std::count_if(aside_.begin(), aside_.end(), [](const aside_face& other) { return other.held; });
-        face.held = held < most_held_;
+        face.held = held < faces_to_hold();
         if (!face.held) faces_.close(face.temporary);
     }
 }
 
 void album_output_folder::settle_interrupted_job() {
-    {
-        // Not waited for: a job holding the record settles it before its own faces move.
-        const face_record_lock lock(folder_, false, [] { return true; });
-        if (lock.held()) settle_under_lock();
-    }
+    // Not waited for: a job holding the record settles it before its own faces move.
+    if (const face_record_lock lock(folder_, false, [] { return true; }); lock.held()) settle_under_lock();
     remove_ended_jobs_files(folder_);
 }
 
@@ -336,22 +312,19 @@ std::optional<QString> album_output_folder::put_in_place() {
     // A folder at a face's name would stop the faces halfway in: found before any is moved.
     for (const aside_face& face : aside_)
         if (QFileInfo(face.face_path).isDir() && !QFileInfo(face.face_path).isSymLink())
-            return unable_to_move_in(face.face_path, EISDIR);
+            return QStringLiteral("Unable to write %1\n%2").arg(QDir::toNativeSeparators(face.face_path), std::strerror(EISDIR));
     if (!still_as_asked()) {
         discard_faces();
         return QStringLiteral("Job Aborted by user.");
     }
-    try {
-        last_step_note note = note_of_moves();
-        if (std::optional<QString> problem = move_all_in(note)) return problem;
-        complete_moves(folder_, note, step_done);
-        merge_record(album_written(note));
-        retire_note(folder_, note);
-        discard_faces();
-    } catch (const cut_off_here&) {
-        abandon();
-        return QStringLiteral("Process aborted.");
-    }
+    const last_step_end end = take_last_step(
+        folder_, note_of_moves(), [this](recorded_album written, const std::function<void()>& about_to_write) {
+            merge_record(std::move(written), about_to_write);
+        });
+    if (end.cut_off) abandon();
+    left_ = end.left;
+    if (!end.problem.isEmpty()) return end.problem;
+    discard_faces();
     if (!settled_.isEmpty()) record_note_ = settled_ + (record_note_.isEmpty() ? QString() : '\n' + record_note_);
     record_lock_.reset();
     return std::nullopt;
@@ -395,32 +368,6 @@ last_step_note album_output_folder::note_of_moves() {
     return note;
 }
 
-// Every face moved in, a note in the folder naming each move before the first and saying once
-// they are all in: a job cut off meanwhile is undone or completed by the next one from it. A face
-// that cannot be moved in puts back those moved before it, by the same note.
-std::optional<QString> album_output_folder::move_all_in(last_step_note& note) {
-    if (const QString problem = write_last_step_note(folder_, note); !problem.isEmpty()) return problem;
-    step_done();
-    for (std::size_t face = 0; face < note.moves.size(); ++face) {
-        if (const int error = move_face_in(folder_, note.moves[face]); error != 0)
-            return move_all_back(note, face + 1, unable_to_move_in(aside_[face].face_path, error));
-        step_done();
-    }
-    note.all_in = true;
-    if (const QString problem = write_last_step_note(folder_, note); !problem.isEmpty())
-        return move_all_back(note, note.moves.size(), problem);
-    step_done();
-    return std::nullopt;
-}
-
-// The first `moved` moves undone, and `problem` passed on.
-std::optional<QString> album_output_folder::move_all_back(const last_step_note& note, std::size_t moved,
-                                                          const QString& problem) {
-    left_ = undo_moves(folder_, note, moved);
-    retire_note(folder_, note);
-    return problem;
-}
-
 // Every file as it is and every lock released, as when the job's process ends.
 void album_output_folder::abandon() {
     for (const aside_face& face : aside_) faces_.let_go(face.temporary);
@@ -432,7 +379,7 @@ void album_output_folder::abandon() {
 // The record as other jobs left it meanwhile, with this album's faces as the job leaves them:
 // those it wrote and the earlier ones still there. Only under the lock: two jobs merging at once
 // would lose one album's entry.
-void album_output_folder::merge_record(recorded_album written) {
+void album_output_folder::merge_record(recorded_album written, const std::function<void()>& about_to_write) {
     // A lock file deleted or replaced while the faces moved in is locked anew at the name.
     if (record_lock_ && record_lock_->held() && !record_lock_->still_at_name()) lock_record(true);
     if (!record_lock_ || !record_lock_->held()) {
@@ -440,17 +387,18 @@ void album_output_folder::merge_record(recorded_album written) {
                            .arg(QDir::toNativeSeparators(folder_));
         return;
     }
-    record_note_ = merge_album_into_record(folder_, read_record(), std::move(written), record_unreadable_, step_done);
+    record_note_ = merge_album_into_record(folder_, read_record(), std::move(written), record_unreadable_,
+                                           about_to_write);
 }
 
 QString album_output_folder::kept_message() const {
-    QStringList said;
-    if (!settled_.isEmpty()) said << settled_;
-    if (aside_.empty()) return said.join('\n');
+    QStringList said{settled_};
     const QString kept = QStringLiteral("The files in %1 were kept as they were").arg(QDir::toNativeSeparators(folder_));
-    said << (left_.isEmpty() ? kept + '.'
-                             : kept + QStringLiteral(", but for files its faces replaced that could not be put back, "
-                                                     "which wait under hidden names: %1.")
-                                          .arg(left_.join(QStringLiteral(", "))));
+    if (!aside_.empty())
+        said << (left_.isEmpty() ? kept + '.'
+                                 : kept + QStringLiteral(", but for files its faces replaced that could not be put "
+                                                         "back, which wait under hidden names: %1.")
+                                              .arg(left_.join(QStringLiteral(", "))));
+    said.removeAll(QString());
     return said.join('\n');
 }

@@ -91,25 +91,21 @@ private:
         std::optional<entry_identity> entry;
         QString owner;
     };
-    void know_by_content(album_face_record& record);
     face_record_reading read_record();
     QStringList picture_keys(const std::vector<face_picture>& pictures) const;
-    void find_earlier_faces(const recorded_album& album);
+    void find_earlier_faces(const recorded_album& album, bool whole_album);
     QStringList written_over(const album_face_record& record, std::optional<std::size_t> ours) const;
     bool may_write_over(const album_face_record& record, std::optional<std::size_t> ours, const QStringList& names) const;
     void find_albums_sharing_photos(const album_face_record& record, std::optional<std::size_t> ours);
     void offer_for_removal(std::vector<recorded_face> faces, const std::function<bool(const QStringList&)>& agreed);
     seen_place place_now(const QString& name, const album_face_record& record) const;
     bool still_as_asked();
-    void merge_record(recorded_album written);
+    void merge_record(recorded_album written, const std::function<void()>& about_to_write);
     void lock_record(bool make);
     QString settle_under_lock();
     last_step_note note_of_moves();
-    std::optional<QString> move_all_in(last_step_note& note);
-    std::optional<QString> move_all_back(const last_step_note& note, std::size_t moved, const QString& problem);
     void abandon();
     void discard_faces();
-    QStringList face_names() const;
 
     QString folder_;
     std::function<bool(const QString&)> ask_;
@@ -118,7 +114,6 @@ private:
     QStringList identities_;  // each image row's picture identity; empty for a row without one
     QStringList album_pictures_;
     std::map<QString, QStringList> keys_on_face_;
-    bool whole_album_ = false;
     bool record_unreadable_ = false;
     // This album's earlier faces, and other albums' faces, that the user agreed to have removed.
     std::vector<recorded_face> earlier_to_remove_;
@@ -135,5 +130,4 @@ private:
     std::unique_ptr<face_record_lock> record_lock_;
     std::optional<job_hidden_files> hidden_files_;  // made with the first face written aside
     held_temporaries faces_;  // after hidden_files_: deleted before their list
-    std::ptrdiff_t most_held_ = 0;
 };
