@@ -1,6 +1,5 @@
 #include "zaduv/writer/album_output_folder.h"
 
-#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,13 +12,10 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <utility>
 
-#include "pdf/replace_file.h"
 #include "shared/output_folder.h"
-#include "zaduv/writer/album_last_step.h"
 #include "zaduv/writer/face_planning.h"
 
 namespace {
@@ -68,6 +64,41 @@ QString owner_of(const album_face_record& record, const QString& name) {
     return {};
 }
 
+// Each picture with which of the rows showing that same picture it is.
+QStringList picture_keys(const QStringList& identities, const std::vector<face_picture>& pictures) {
+    QStringList keys;
+    for (const face_picture& picture : pictures) {
+        const QString& identity = identities.value(picture.row);
+        const int occurrence = static_cast<int>(identities.mid(0, picture.row).count(identity)) + 1;
+        keys << face_picture_key(identity, picture.part, occurrence);
+    }
+    return keys;
+}
+
+seen_place place_now(const QString& folder, const QString& name, const album_face_record& record) {
+    return {identity_of_entry(QFileInfo(QDir(folder).filePath(name)).filesystemFilePath()), owner_of(record, name)};
+}
+
+// Everything under `names` (those the job writes) that it would replace, but this album's own
+// faces still as written: another album's faces, changed or not, a user's files, faces the record
+// does not know. A folder there is left out: the job stops at it before it moves any face in.
+QStringList written_over(const QString& folder, const std::map<QString, QStringList>& names,
+                         const album_face_record& record, std::optional<std::size_t> ours) {
+    QStringList over;
+    for (const auto& [name, keys] : names) {
+        struct stat entry {};
+        if (::lstat(QFile::encodeName(QDir(folder).filePath(name)).constData(), &entry) != 0 || S_ISDIR(entry.st_mode))
+            continue;
+        if (ours) {
+            const std::vector<recorded_face>& own = record.albums[*ours].faces;
+            const auto face = std::find_if(own.begin(), own.end(), [&](const recorded_face& f) { return f.name == name; });
+            if (face != own.end() && still_as_written(folder, *face)) continue;
+        }
+        over << name;  // in print order, as the faces are kept by name
+    }
+    return over;
+}
+
 }  // namespace
 
 album_output_folder::album_output_folder(QString folder, std::function<bool(const QString&)> ask,
@@ -113,7 +144,7 @@ bool album_output_folder::prepare(const album_faces_to_write& job) {
         if (!file.isEmpty() && !is_marker(marker, "Defaultf") && !is_marker(marker, "Defaultb"))
             album_pictures_ << identities_.back();
     }
-    for (const auto& [name, pictures] : job.faces) keys_on_face_[name] = picture_keys(pictures);
+    for (const auto& [name, pictures] : job.faces) keys_on_face_[name] = picture_keys(identities_, pictures);
 
     // Unlocked: the record is only ever renamed into place whole, and a job that stops before
     // its end leaves not even a lock file behind.
@@ -122,41 +153,11 @@ bool album_output_folder::prepare(const album_faces_to_write& job) {
     // the job writes is asked about, everything else stays.
     record_unreadable_ = reading.unreadable();
     const std::optional<std::size_t> ours = same_album(reading.record, album_pictures_);
-    for (const auto& [name, keys] : keys_on_face_) seen_[name] = place_now(name, reading.record);
-    if (!may_write_over(reading.record, ours, written_over(reading.record, ours))) return false;
+    for (const auto& [name, keys] : keys_on_face_) seen_[name] = place_now(folder_, name, reading.record);
+    if (!may_write_over(reading.record, ours, written_over(folder_, keys_on_face_, reading.record, ours))) return false;
     if (ours) find_earlier_faces(reading.record.albums[*ours], job.whole_album);
     find_albums_sharing_photos(reading.record, ours);
     return true;
-}
-
-// Each picture with which of the rows showing that same picture it is.
-QStringList album_output_folder::picture_keys(const std::vector<face_picture>& pictures) const {
-    QStringList keys;
-    for (const face_picture& picture : pictures) {
-        const QString& identity = identities_.value(picture.row);
-        const int occurrence = static_cast<int>(identities_.mid(0, picture.row).count(identity)) + 1;
-        keys << face_picture_key(identity, picture.part, occurrence);
-    }
-    return keys;
-}
-
-// Everything under a name this job writes that it would replace, but this album's own faces still
-// as written: another album's faces, changed or not, a user's files, faces the record does not
-// know. A folder there is left out: the job stops at it before it moves any face in.
-QStringList album_output_folder::written_over(const album_face_record& record, std::optional<std::size_t> ours) const {
-    QStringList names;
-    for (const auto& [name, keys] : keys_on_face_) {
-        struct stat entry {};
-        if (::lstat(QFile::encodeName(QDir(folder_).filePath(name)).constData(), &entry) != 0 || S_ISDIR(entry.st_mode))
-            continue;
-        if (ours) {
-            const std::vector<recorded_face>& own = record.albums[*ours].faces;
-            const auto face = std::find_if(own.begin(), own.end(), [&](const recorded_face& f) { return f.name == name; });
-            if (face != own.end() && still_as_written(folder_, *face)) continue;
-        }
-        names << name;  // in print order, as the faces are kept by name
-    }
-    return names;
 }
 
 // Asked once, saying whose the files are where they are all another album's faces; false for "No".
@@ -330,10 +331,6 @@ std::optional<QString> album_output_folder::put_in_place() {
     return std::nullopt;
 }
 
-album_output_folder::seen_place album_output_folder::place_now(const QString& name, const album_face_record& record) const {
-    return {identity_of_entry(QFileInfo(QDir(folder_).filePath(name)).filesystemFilePath()), owner_of(record, name)};
-}
-
 // Another machine's job or a user may have put files under the job's names since it asked: under
 // the record's lock, before the first face moves, whatever is not what the questions saw is named
 // in a question of its own; false for "No".
@@ -341,7 +338,7 @@ bool album_output_folder::still_as_asked() {
     const face_record_reading reading = read_record();
     QStringList changed;
     for (const auto& [name, seen] : seen_) {
-        const seen_place now = place_now(name, reading.record);
+        const seen_place now = place_now(folder_, name, reading.record);
         if (now.entry && (now.entry != seen.entry || now.owner != seen.owner)) changed << name;
     }
     return may_write_over(reading.record, same_album(reading.record, album_pictures_), changed);

@@ -37,6 +37,13 @@ struct album_faces_to_write {
     bool whole_album = false;  // the job writes every face of the whole album
 };
 
+// What a question before the job saw at a face's place: the entry there, and whose face the
+// record said it was.
+struct seen_place {
+    std::optional<entry_identity> entry;
+    QString owner;
+};
+
 class album_output_folder {
 public:
     // `ask_defaulting_no` asks the questions whose "Yes" gives up files that are not this album's.
@@ -85,20 +92,11 @@ private:
         std::filesystem::path temporary;  // the face's name in `faces_`, made under it or another
         bool held = false;  // open and locked, so that no run on another machine takes it for abandoned
     };
-    // What a question before the job saw at a face's place: the entry there, and whose face the
-    // record said it was.
-    struct seen_place {
-        std::optional<entry_identity> entry;
-        QString owner;
-    };
     face_record_reading read_record();
-    QStringList picture_keys(const std::vector<face_picture>& pictures) const;
     void find_earlier_faces(const recorded_album& album, bool whole_album);
-    QStringList written_over(const album_face_record& record, std::optional<std::size_t> ours) const;
     bool may_write_over(const album_face_record& record, std::optional<std::size_t> ours, const QStringList& names) const;
     void find_albums_sharing_photos(const album_face_record& record, std::optional<std::size_t> ours);
     void offer_for_removal(std::vector<recorded_face> faces, const std::function<bool(const QStringList&)>& agreed);
-    seen_place place_now(const QString& name, const album_face_record& record) const;
     bool still_as_asked();
     void merge_record(recorded_album written, const std::function<void()>& about_to_write);
     void lock_record(bool make);
