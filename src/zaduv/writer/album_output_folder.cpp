@@ -99,6 +99,11 @@ QStringList written_over(const QString& folder, const std::map<QString, QStringL
     return over;
 }
 
+// `line` said after `said`, one a line.
+QString said_with(const QString& said, const QString& line) {
+    return said.isEmpty() || line.isEmpty() ? said + line : said + '\n' + line;
+}
+
 }  // namespace
 
 album_output_folder::album_output_folder(QString folder, std::function<bool(const QString&)> ask,
@@ -277,7 +282,7 @@ void album_output_folder::settle_interrupted_job() {
 QString album_output_folder::settle_under_lock() {
     const interrupted_job earlier = finish_interrupted_job(folder_);
     if (!earlier.settled) return earlier.said;
-    if (!earlier.said.isEmpty()) settled_ = earlier.said;
+    if (!earlier.said.isEmpty()) record_note_ = earlier.said;
     return {};
 }
 
@@ -326,7 +331,6 @@ std::optional<QString> album_output_folder::put_in_place() {
     left_ = end.left;
     if (!end.problem.isEmpty()) return end.problem;
     discard_faces();
-    if (!settled_.isEmpty()) record_note_ = settled_ + (record_note_.isEmpty() ? QString() : '\n' + record_note_);
     record_lock_.reset();
     return std::nullopt;
 }
@@ -378,24 +382,22 @@ void album_output_folder::abandon() {
 // would lose one album's entry.
 void album_output_folder::merge_record(recorded_album written, const std::function<void()>& about_to_write) {
     // A lock file deleted or replaced while the faces moved in is locked anew at the name.
-    if (record_lock_ && record_lock_->held() && !record_lock_->still_at_name()) lock_record(true);
-    if (!record_lock_ || !record_lock_->held()) {
-        record_note_ = QStringLiteral("The record of the faces in %1 could not be locked and was not updated.")
-                           .arg(QDir::toNativeSeparators(folder_));
-        return;
-    }
-    record_note_ = merge_album_into_record(folder_, read_record(), std::move(written), record_unreadable_,
-                                           about_to_write);
+    if (record_lock_->held() && !record_lock_->still_at_name()) lock_record(true);
+    const QString merged =
+        record_lock_->held()
+            ? merge_album_into_record(folder_, read_record(), std::move(written), record_unreadable_, about_to_write)
+            : QStringLiteral("The record of the faces in %1 could not be locked and was not updated.")
+                  .arg(QDir::toNativeSeparators(folder_));
+    record_note_ = said_with(record_note_, merged);
 }
 
+// Where the job stopped, the record note says only what was done of a job cut off before.
 QString album_output_folder::kept_message() const {
-    QStringList said{settled_};
+    if (aside_.empty()) return record_note_;
     const QString kept = QStringLiteral("The files in %1 were kept as they were").arg(QDir::toNativeSeparators(folder_));
-    if (!aside_.empty())
-        said << (left_.isEmpty() ? kept + '.'
-                                 : kept + QStringLiteral(", but for files its faces replaced that could not be put "
-                                                         "back, which wait under hidden names: %1.")
-                                              .arg(left_.join(QStringLiteral(", "))));
-    said.removeAll(QString());
-    return said.join('\n');
+    return said_with(record_note_, left_.isEmpty() ? kept + '.'
+                                                   : kept + QStringLiteral(", but for files its faces replaced that "
+                                                                           "could not be put back, which wait under "
+                                                                           "hidden names: %1.")
+                                                                .arg(left_.join(QStringLiteral(", "))));
 }

@@ -120,8 +120,7 @@ private:
     std::mutex written_mutex_;  // faces may be written from the engine's threads
     // Each face's size and digest as the job wrote it, by its name in `faces_`.
     std::map<std::filesystem::path, recorded_face> written_;
-    QString record_note_;
-    QString settled_;  // what was done of a job cut off before
+    QString record_note_;  // what was done of a job cut off before, then of the record
     QStringList left_;  // the hidden names of files its faces replaced that could not be put back
     std::function<bool()> cancelled_;
     std::function<void(const QString&)> status_;
