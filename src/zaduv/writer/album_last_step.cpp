@@ -305,32 +305,29 @@ last_step_end take_last_step(const QString& folder, last_step_note note,
 // is no longer another album's.
 QString merge_album_into_record(const QString& folder, face_record_reading reading, recorded_album album,
                                 bool known_unreadable, const std::function<void()>& about_to_write) {
+    using outcome = face_record_reading::outcome;
     const QString not_recognised =
         QStringLiteral("The earlier faces in %1 could not be recognised and were left as they are.")
             .arg(QDir::toNativeSeparators(folder));
-    if (reading.found == face_record_reading::outcome::not_a_file) return not_recognised;
-    if (reading.found == face_record_reading::outcome::damaged) {
-        if (const QString problem = keep_damaged_record_aside(folder); !problem.isEmpty())
-            return not_recognised + '\n' + problem;
-    }
+    const QString kept_aside = reading.found == outcome::damaged ? keep_damaged_record_aside(folder) : QString();
+    if (reading.found == outcome::not_a_file || !kept_aside.isEmpty()) return lines({not_recognised, kept_aside});
     QSet<QString> written_names;
     for (const recorded_face& face : album.faces) written_names.insert(face.name);
     const QString note = (known_unreadable || reading.unreadable()) && holds_other_pdfs(folder, written_names)
                              ? not_recognised
                              : QString();
     album_face_record& record = reading.record;
-    const std::optional<std::size_t> ours = same_album(record, album.pictures);
-    for (std::size_t index = 0; index < record.albums.size(); ++index) {
-        std::vector<recorded_face>& faces = record.albums[index].faces;
-        std::erase_if(faces, [&](const recorded_face& face) {
+    for (recorded_album& entry : record.albums)
+        std::erase_if(entry.faces, [&](const recorded_face& face) {
             return written_names.contains(face.name) || !QFileInfo::exists(QDir(folder).filePath(face.name));
         });
-        if (index == ours) album.faces.insert(album.faces.begin(), faces.begin(), faces.end());
-    }
-    if (ours) record.albums[*ours] = album;
-    else record.albums.push_back(album);
+    // Its entry, where the record has one, holds its earlier faces still there, then those it wrote.
+    const std::optional<std::size_t> ours = same_album(record, album.pictures);
+    recorded_album& entry = ours ? record.albums[*ours] : record.albums.emplace_back();
+    entry.pictures = album.pictures;
+    entry.faces.insert(entry.faces.end(), album.faces.begin(), album.faces.end());
     std::erase_if(record.albums, [](const recorded_album& entry) { return entry.faces.empty(); });
-    if (record.albums.empty() && reading.found == face_record_reading::outcome::none) return note;
+    if (record.albums.empty() && reading.found == outcome::none) return note;
     if (about_to_write) about_to_write();
     const QString problem = write_face_record(folder, record);
     sync_folder(folder);
