@@ -235,12 +235,6 @@ void complete_moves(const QString& folder, const last_step_note& note, const std
     retire_note(folder, note);
 }
 
-// The lines that say something, one a line.
-QString lines(QStringList said) {
-    said.removeAll(QString());
-    return said.join('\n');
-}
-
 // Whether the folder holds PDFs the job did not write: those an unreadable record leaves unknown.
 bool holds_other_pdfs(const QString& folder, const QSet<QString>& written_names) {
     const QStringList pdfs = QDir(folder).entryList({QStringLiteral("*.pdf")}, QDir::Files);
@@ -256,7 +250,7 @@ QString settle(const QString& folder, const last_step_note& note) {
         complete_moves(folder, note, {}, [&](recorded_album album) {
             problem = merge_album_into_record(folder, read_face_record(folder), std::move(album), false);
         });
-        return lines({job + QStringLiteral("completed: its faces are in place."), problem});
+        return message_lines({job + QStringLiteral("completed: its faces are in place."), problem});
     }
     const QStringList left = undo_moves(folder, note, note.moves.size());
     if (left.isEmpty()) return job + QStringLiteral("undone: the files it replaced are back.");
@@ -310,7 +304,8 @@ QString merge_album_into_record(const QString& folder, face_record_reading readi
         QStringLiteral("The earlier faces in %1 could not be recognised and were left as they are.")
             .arg(QDir::toNativeSeparators(folder));
     const QString kept_aside = reading.found == outcome::damaged ? keep_damaged_record_aside(folder) : QString();
-    if (reading.found == outcome::not_a_file || !kept_aside.isEmpty()) return lines({not_recognised, kept_aside});
+    if (reading.found == outcome::not_a_file || !kept_aside.isEmpty())
+        return message_lines({not_recognised, kept_aside});
     QSet<QString> written_names;
     for (const recorded_face& face : album.faces) written_names.insert(face.name);
     const QString note = (known_unreadable || reading.unreadable()) && holds_other_pdfs(folder, written_names)
@@ -331,7 +326,7 @@ QString merge_album_into_record(const QString& folder, face_record_reading readi
     if (about_to_write) about_to_write();
     const QString problem = write_face_record(folder, record);
     sync_folder(folder);
-    return lines({note, problem});
+    return message_lines({note, problem});
 }
 
 interrupted_job finish_interrupted_job(const QString& folder) {
@@ -402,3 +397,7 @@ void remove_ended_jobs_files(const QString& folder) {
     }
 }
 
+QString message_lines(QStringList said) {
+    said.removeAll(QString());
+    return said.join('\n');
+}

@@ -103,6 +103,9 @@ private:
 // wait under such names.
 void remove_ended_jobs_files(const QString& folder);
 
+// The lines of an end message that say something, one a line.
+QString message_lines(QStringList said);
+
 // For tests only: the last step as a test sees it.
 namespace album_last_step_test {
 // Asked after each step (the note written, each face moved in, the note of every face in, each

@@ -99,11 +99,6 @@ QStringList written_over(const QString& folder, const std::map<QString, QStringL
     return over;
 }
 
-// `line` said after `said`, one a line.
-QString said_with(const QString& said, const QString& line) {
-    return said.isEmpty() || line.isEmpty() ? said + line : said + '\n' + line;
-}
-
 }  // namespace
 
 album_output_folder::album_output_folder(QString folder, std::function<bool(const QString&)> ask,
@@ -388,16 +383,16 @@ void album_output_folder::merge_record(recorded_album written, const std::functi
             ? merge_album_into_record(folder_, read_record(), std::move(written), record_unreadable_, about_to_write)
             : QStringLiteral("The record of the faces in %1 could not be locked and was not updated.")
                   .arg(QDir::toNativeSeparators(folder_));
-    record_note_ = said_with(record_note_, merged);
+    record_note_ = message_lines({record_note_, merged});
 }
 
 // Where the job stopped, the record note says only what was done of a job cut off before.
 QString album_output_folder::kept_message() const {
     if (aside_.empty()) return record_note_;
     const QString kept = QStringLiteral("The files in %1 were kept as they were").arg(QDir::toNativeSeparators(folder_));
-    return said_with(record_note_, left_.isEmpty() ? kept + '.'
-                                                   : kept + QStringLiteral(", but for files its faces replaced that "
-                                                                           "could not be put back, which wait under "
-                                                                           "hidden names: %1.")
-                                                                .arg(left_.join(QStringLiteral(", "))));
+    return message_lines({record_note_, left_.isEmpty() ? kept + '.'
+                                                        : kept + QStringLiteral(", but for files its faces replaced "
+                                                                                "that could not be put back, which "
+                                                                                "wait under hidden names: %1.")
+                                                                     .arg(left_.join(QStringLiteral(", ")))});
 }
