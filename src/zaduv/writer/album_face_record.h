@@ -111,6 +111,10 @@ QString picture_identity(const QString& path);
 // and which of the list's rows showing that picture it is (a picture listed twice is two pages).
 QString face_picture_key(const QString& identity, qint64 part, int occurrence);
 
+// The size and SHA-256 (hex) of what the open file `fd` holds, read from its start without moving
+// its offset; nullopt where it cannot be read.
+std::optional<recorded_face> contents_of(int fd);
+
 // The file at `path` as it is now, under the name `name`, with the pictures on it.
 recorded_face fingerprint_face(const QString& path, const QString& name, const QStringList& pictures);
 

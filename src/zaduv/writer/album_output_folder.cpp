@@ -5,13 +5,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
 #include <algorithm>
-#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <system_error>
@@ -57,12 +55,7 @@ std::ptrdiff_t faces_to_hold() {
 // through FUSE a file just given a name may read as empty by that name for a while.
 recorded_face bytes_written(std::FILE* file) {
     std::fflush(file);
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    std::array<char, 1 << 16> buffer{};
-    off_t size = 0;
-    for (ssize_t got; (got = ::pread(::fileno(file), buffer.data(), buffer.size(), size)) > 0; size += got)
-        hash.addData(QByteArrayView(buffer.data(), got));
-    return {{}, size, hash.result().toHex(), {}};
+    return contents_of(::fileno(file)).value_or(recorded_face{});
 }
 
 // Whose face the record says the file at `name` is: its album's pictures and the face's digest.
