@@ -10,10 +10,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSet>
+#include <QtConcurrent/QtConcurrentMap>
 #include <algorithm>
 #include <array>
 #include <cerrno>
@@ -283,6 +285,18 @@ QString picture_identity(const QString& path) {
         .arg(info.fileName())
         .arg(info.size())
         .arg(QString::fromLatin1(sha256_of(path).value_or(QByteArray())));
+}
+
+QStringList picture_identities(const QStringList& files) {
+    QStringList distinct = files;
+    distinct.removeDuplicates();
+    distinct.removeAll(QString());
+    const QStringList hashed = QtConcurrent::blockingMapped(distinct, picture_identity);
+    QHash<QString, QString> identity_of;
+    for (qsizetype k = 0; k < distinct.size(); ++k) identity_of.insert(distinct[k], hashed[k]);
+    QStringList identities;
+    for (const QString& file : files) identities << identity_of.value(file);
+    return identities;
 }
 
 QString face_picture_key(const QString& identity, qint64 part, int occurrence) {

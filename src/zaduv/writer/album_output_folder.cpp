@@ -114,14 +114,13 @@ face_record_reading album_output_folder::read_record() {
 
 bool album_output_folder::prepare(const album_faces_to_write& job) {
     files_ = job.files;
+    identities_ = picture_identities(job.files);
     for (qsizetype row = 0; row < job.files.size(); ++row) {
         const QString& file = job.files[row];
-        const qsizetype first = job.files.indexOf(file);  // one digest per file, however many rows show it
-        identities_ << (file.isEmpty() ? QString() : first < row ? identities_[first] : picture_identity(file));
         const QString marker = job.default_markers.value(row);
         // Its default pages are the same pictures in every album.
         if (!file.isEmpty() && !is_marker(marker, "Defaultf") && !is_marker(marker, "Defaultb"))
-            album_pictures_ << identities_.back();
+            album_pictures_ << identities_[row];
     }
     for (const auto& [name, pictures] : job.faces) keys_on_face_[name] = picture_keys(pictures);
     whole_album_ = job.whole_album;
