@@ -5,6 +5,7 @@ packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev
   libqpdf-dev qpdf
+  nettle-dev
   libmupdf-dev libmujs-dev libgumbo-dev libopenjp2-7-dev libjbig2dec0-dev
   libgraphicsmagick++1-dev graphicsmagick
   libzint-dev

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <stdexcept>
 #include <string_view>
@@ -188,11 +189,11 @@ private:
 
     void copy_spilled(const place& where, Pipeline* pipeline) {
         if (std::fseek(file_, where.offset, SEEK_SET) != 0) failed(errno);
-        block_.resize(block_length);
+        char* const data = block();
         for (std::size_t left = where.length; left > 0;) {
-            const std::size_t n = std::fread(block_.data(), 1, std::min(left, block_.size()), file_);
+            const std::size_t n = std::fread(data, 1, std::min(left, block_length), file_);
             if (n == 0) failed(std::ferror(file_) ? errno : EIO);
-            pipeline->write(reinterpret_cast<const unsigned char*>(block_.data()), n);
+            pipeline->write(reinterpret_cast<const unsigned char*>(data), n);
             left -= n;
         }
     }
@@ -232,16 +233,23 @@ private:
         const auto [stamp, head] = file.stamp_and_head();
         if (stamp != where.stamp) changed(where);
         out(head);
-        block_.resize(block_length);
+        char* const data = block();
         for (std::uintmax_t left = where.length - head.size(); left > 0;) {
-            const std::size_t n = file.read(block_.data(), std::min<std::uintmax_t>(left, block_.size()));
+            const std::size_t n = file.read(data, std::min<std::uintmax_t>(left, block_length));
             if (n == 0) changed(where);
-            out({block_.data(), n});
+            out({data, n});
             left -= n;
         }
         file_stamp after = file.size_and_time();
         after.head_hash = where.stamp.head_hash;
         if (after != where.stamp) changed(where);
+    }
+
+    // Left uncleared: every byte is read into before it goes out, and a document of one picture, as
+    // each face of a per-face album is, would otherwise clear a whole block to copy it.
+    char* block() {
+        if (!block_) block_ = std::make_unique_for_overwrite<char[]>(block_length);
+        return block_.get();
     }
 
     [[noreturn]] static void changed(const place& where) {
@@ -252,7 +260,7 @@ private:
     std::FILE* file_;
     pdf_file_output* output_ = nullptr;
     std::map<QPDFObjGen, place> places_;
-    std::string block_;
+    std::unique_ptr<char[]> block_;
     std::unique_ptr<char[]> picture_;
     std::size_t picture_capacity_ = 0;
 };

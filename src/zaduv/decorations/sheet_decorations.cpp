@@ -297,6 +297,11 @@ void sheet_decorations::write_band(double x, double y, const QString& side, cons
     static const char* const align_names[] = {"L", "C", "R"};
     const std::optional<band> along = desc_band(x, y, side, place, vertical, state);
     if (!along) return;
+    std::array<QString, 3> fields;
+    for (int i = 0; i < 3; ++i)
+        if (aligns[i]) fields[i] = desc_field(QLatin1String(align_names[i]), place);
+    // A place without text takes no font: finding and reading one is most of an empty face's work.
+    if (std::all_of(fields.begin(), fields.end(), [](const QString& text) { return text.isEmpty(); })) return;
     set_desc_font(side, 1);
     // A strip thinner than the font: the texts are drawn smaller, so that they stay inside it.
     const double room = strip_room(place, state);
@@ -307,9 +312,8 @@ void sheet_decorations::write_band(double x, double y, const QString& side, cons
     std::array<std::optional<expanded_text>, 3> texts;
     std::array<std::optional<double>, 3> widths;
     for (int i = 0; i < 3; ++i) {
-        const QString text = aligns[i] ? desc_field(QLatin1String(align_names[i]), place) : QString();
-        if (text.isEmpty()) continue;
-        texts[i] = expand(text, state);
+        if (fields[i].isEmpty()) continue;
+        texts[i] = expand(fields[i], state);
         widths[i] = engine_.get_text_width(texts[i]->actual_string.toStdString());
     }
     const band_layout layout = lay_out_band(along->start, along->centre, along->end, widths, mm_points(2));

@@ -1,23 +1,27 @@
 #include "zaduv/writer/album_face_record.h"
 
 #include <fcntl.h>
+#include <nettle/sha2.h>
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSet>
+#include <QtConcurrent/QtConcurrentMap>
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <system_error>
+#include <vector>
 
 #include "pdf/replace_file.h"
 #include "zaduv/writer/album_output_names.h"
@@ -82,11 +86,11 @@ std::optional<album_face_record> record_of(const QByteArray& bytes) {
 }
 
 std::optional<QByteArray> sha256_of(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    if (!hash.addData(&file)) return std::nullopt;
-    return hash.result().toHex();
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    const std::optional<recorded_face> contents = contents_of(fd);
+    ::close(fd);
+    return contents ? std::optional<QByteArray>(contents->sha256) : std::nullopt;
 }
 
 QString unable_to_write(const QString& path, const QString& reason) {
@@ -262,12 +266,41 @@ std::optional<std::size_t> same_album(const album_face_record& record, const QSt
     return best;
 }
 
+// Nettle's SHA-256 uses the processor's SHA instructions where it has them, several times as fast
+// as Qt's: a job hashes every picture and every face it writes.
+std::optional<recorded_face> contents_of(int fd) {
+    sha256_ctx context;
+    sha256_init(&context);
+    std::vector<std::uint8_t> buffer(1 << 16);
+    off_t size = 0;
+    ssize_t got = 0;
+    for (; (got = ::pread(fd, buffer.data(), buffer.size(), size)) > 0; size += got)
+        sha256_update(&context, static_cast<std::size_t>(got), buffer.data());
+    if (got < 0) return std::nullopt;
+    std::array<std::uint8_t, SHA256_DIGEST_SIZE> digest{};
+    sha256_digest(&context, digest.size(), digest.data());
+    const QByteArray sha256(reinterpret_cast<const char*>(digest.data()), static_cast<qsizetype>(digest.size()));
+    return recorded_face{{}, size, sha256.toHex(), {}};
+}
+
 QString picture_identity(const QString& path) {
     const QFileInfo info(path);
     return QStringLiteral("%1|%2|%3")
         .arg(info.fileName())
         .arg(info.size())
         .arg(QString::fromLatin1(sha256_of(path).value_or(QByteArray())));
+}
+
+QStringList picture_identities(const QStringList& files) {
+    QStringList distinct = files;
+    distinct.removeDuplicates();
+    distinct.removeAll(QString());
+    const QStringList hashed = QtConcurrent::blockingMapped(distinct, picture_identity);
+    QHash<QString, QString> identity_of;
+    for (qsizetype k = 0; k < distinct.size(); ++k) identity_of.insert(distinct[k], hashed[k]);
+    QStringList identities;
+    for (const QString& file : files) identities << identity_of.value(file);
+    return identities;
 }
 
 QString face_picture_key(const QString& identity, qint64 part, int occurrence) {

@@ -110,9 +110,17 @@ std::optional<std::size_t> same_album(const album_face_record& record, const QSt
 // pictures. A file that cannot be read is known by its name and size.
 QString picture_identity(const QString& path);
 
+// picture_identity() of each of `files`, empty for an empty one; each file is read once, and the
+// files on several threads at once, since a job knows all its pictures before its first question.
+QStringList picture_identities(const QStringList& files);
+
 // A picture on a face, as a later job of the edited list still knows it: the picture, its part,
 // and which of the list's rows showing that picture it is (a picture listed twice is two pages).
 QString face_picture_key(const QString& identity, qint64 part, int occurrence);
+
+// The size and SHA-256 (hex) of what the open file `fd` holds, read from its start without moving
+// its offset; nullopt where it cannot be read.
+std::optional<recorded_face> contents_of(int fd);
 
 // The file at `path` as it is now, under the name `name`, with the pictures on it.
 recorded_face fingerprint_face(const QString& path, const QString& name, const QStringList& pictures);

@@ -4,13 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
 #include <algorithm>
-#include <array>
 #include <cerrno>
 #include <cstring>
 #include <utility>
@@ -48,12 +46,7 @@ std::ptrdiff_t faces_to_hold() {
 // through FUSE a file just given a name may read as empty by that name for a while.
 recorded_face bytes_written(std::FILE* file) {
     std::fflush(file);
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    std::array<char, 1 << 16> buffer{};
-    off_t size = 0;
-    for (ssize_t got; (got = ::pread(::fileno(file), buffer.data(), buffer.size(), size)) > 0; size += got)
-        hash.addData(QByteArrayView(buffer.data(), got));
-    return {{}, size, hash.result().toHex(), {}};
+    return contents_of(::fileno(file)).value_or(recorded_face{});
 }
 
 // Whose face the record says the file at `name` is: its album's pictures and the face's digest.
@@ -135,14 +128,13 @@ face_record_reading album_output_folder::read_record() {
 
 bool album_output_folder::prepare(const album_faces_to_write& job) {
     files_ = job.files;
+    identities_ = picture_identities(job.files);
     for (qsizetype row = 0; row < job.files.size(); ++row) {
         const QString& file = job.files[row];
-        const qsizetype first = job.files.indexOf(file);  // one digest per file, however many rows show it
-        identities_ << (file.isEmpty() ? QString() : first < row ? identities_[first] : picture_identity(file));
         const QString marker = job.default_markers.value(row);
         // Its default pages are the same pictures in every album.
         if (!file.isEmpty() && !is_marker(marker, "Defaultf") && !is_marker(marker, "Defaultb"))
-            album_pictures_ << identities_.back();
+            album_pictures_ << identities_[row];
     }
     for (const auto& [name, pictures] : job.faces) keys_on_face_[name] = picture_keys(identities_, pictures);
 
