@@ -158,6 +158,22 @@ struct image_settings {
     bool use_transparency = true;
 };
 
+// `body` run under a C locale for the calling thread (c_locale_scope: qpdf and GraphicsMagick
+// convert numbers through the C library); an exception it throws is caught into `reason`, and
+// `on_failure` returned instead.
+template <class R, class F>
+R caught(R on_failure, std::string& reason, F&& body) {
+    const c_locale_scope c_numbers;
+    try {
+        return body();
+    } catch (const std::exception& e) {
+        reason = plain_reason(e);
+    } catch (...) {
+        reason = "unknown failure";
+    }
+    return on_failure;
+}
+
 struct pdf_engine::impl {
     std::recursive_mutex mutex;
     std::string last_error;
@@ -177,15 +193,7 @@ struct pdf_engine::impl {
     template <class R, class F>
     R guarded(R on_failure, F&& body) {
         std::lock_guard lock(mutex);
-        const c_locale_scope c_numbers;
-        try {
-            return body();
-        } catch (const std::exception& e) {
-            last_error = plain_reason(e);
-        } catch (...) {
-            last_error = "unknown failure";
-        }
-        return on_failure;
+        return caught(std::move(on_failure), last_error, std::forward<F>(body));
     }
 
     output_document& require_document();

@@ -117,15 +117,13 @@ std::size_t content_hash(const std::filesystem::path& path) {
 // into a PDF file, such a file's bytes go from file to file, and qpdf sees only a marker.
 class spill_file : public QPDFObjectHandle::StreamDataProvider {
 public:
-    // In the temporary folder the user may choose (TMPDIR), nameless, so that it goes with the
-    // process however that ends.
-    spill_file() : folder_(temporary_folder()), file_(anonymous_file(folder_)) {
-        if (!file_) failed(errno);
+    ~spill_file() override {
+        if (file_) std::fclose(file_);
     }
-    ~spill_file() override { std::fclose(file_); }
 
     // Flushed at once, so that a full disk or a file-size limit fails the picture that meets it.
     void keep(QPDFObjectHandle stream, std::string_view data) {
+        if (!file_) make_file();
         if (std::fseek(file_, 0, SEEK_END) != 0) failed(errno);
         const long offset = std::ftell(file_);
         if (offset < 0 || std::fwrite(data.data(), 1, data.size(), file_) != data.size() || std::fflush(file_) != 0)
@@ -161,6 +159,15 @@ private:
         std::size_t length = 0;
         file_stamp stamp;  // of `file` when the picture was placed
     };
+
+    // In the temporary folder the user may choose (TMPDIR), nameless, so that it goes with the
+    // process however that ends. Made for the first picture kept: a document whose pictures all
+    // go in by their files (each face of a per-face album) never makes one.
+    void make_file() {
+        folder_ = temporary_folder();
+        file_ = anonymous_file(folder_);
+        if (!file_) failed(errno);
+    }
 
     // The system's own where the one named is no folder.
     static std::filesystem::path temporary_folder() {
@@ -257,7 +264,7 @@ private:
     }
 
     std::filesystem::path folder_;
-    std::FILE* file_;
+    std::FILE* file_ = nullptr;
     pdf_file_output* output_ = nullptr;
     std::map<QPDFObjGen, place> places_;
     std::unique_ptr<char[]> block_;

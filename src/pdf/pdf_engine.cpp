@@ -195,6 +195,22 @@ void drop_document(pdf_engine::impl& d, bool close_every_import) {
     }
 }
 
+// The open document made ready to be written, and taken from the engine; dropped where that fails.
+std::unique_ptr<output_document> take_finished_document(pdf_engine::impl& d) {
+    auto& document = d.require_document();
+    try {
+        d.end_page();
+        for (auto& step : document.before_write) step();
+        carry_layers_and_page_mode(document);  // once the outlines are in place
+    } catch (...) {
+        drop_document(d, false);
+        throw;
+    }
+    auto finished = std::make_unique<output_document>(std::move(document));
+    drop_document(d, false);
+    return finished;
+}
+
 }  // namespace
 
 pdf_engine::pdf_engine() : d_(std::make_unique<impl>()) {}
@@ -265,19 +281,35 @@ bool pdf_engine::delete_page(int page) {
 
 bool pdf_engine::close_file(const std::function<void(int percent)>& written) {
     return d_->guarded(false, [&] {
-        auto& document = d_->require_document();
-        try {
-            d_->end_page();
-            for (auto& step : document.before_write) step();
-            carry_layers_and_page_mode(document);  // once the outlines are in place
-            if (!document.target.empty()) write_document(document, written);
-        } catch (...) {
-            drop_document(*d_, false);
-            throw;
-        }
-        drop_document(*d_, false);
+        finished_pdf(take_finished_document(*d_)).write_here(written);
         return true;
     });
+}
+
+std::optional<finished_pdf> pdf_engine::finish_pdf() {
+    return d_->guarded(std::optional<finished_pdf>(), [&] {
+        if (!d_->require_document().sources.empty())
+            throw std::logic_error("a document holding pages of import files is written by close_file");
+        return std::optional(finished_pdf(take_finished_document(*d_)));
+    });
+}
+
+finished_pdf::finished_pdf(std::unique_ptr<output_document> document) : document_(std::move(document)) {}
+finished_pdf::finished_pdf(finished_pdf&&) noexcept = default;
+finished_pdf& finished_pdf::operator=(finished_pdf&&) noexcept = default;
+finished_pdf::~finished_pdf() = default;
+
+bool finished_pdf::write(const std::function<void(int percent)>& written) {
+    return caught(false, error_, [&] {
+        write_here(written);
+        return true;
+    });
+}
+
+void finished_pdf::write_here(const std::function<void(int percent)>& written) {
+    const std::unique_ptr<output_document> document = std::move(document_);
+    if (!document) throw std::logic_error("the document was written already");
+    if (!document->target.empty()) write_document(*document, written);
 }
 
 bool pdf_engine::free_pdf() {

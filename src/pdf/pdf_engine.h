@@ -17,6 +17,8 @@
 #include "pdf/render_page.h"
 
 struct flate_image;
+struct output_document;
+class finished_pdf;
 
 struct pdf_rect {
     double left, bottom, right, top;
@@ -54,6 +56,11 @@ public:
     // of the document is in the file, 0 to 100, as the write goes on; it runs inside the engine
     // and must not call it.
     bool close_file(const std::function<void(int percent)>& written = {});
+    // The open document finished as close_file finishes it and taken from the engine, which is
+    // free for the next document at once: written apart, on another thread too. Empty, with the
+    // reason in last_error(), where it cannot be finished, or where it holds pages of import files,
+    // which the engine goes on reading: close_file writes such a document.
+    std::optional<finished_pdf> finish_pdf();
     bool free_pdf();             // drops the document (unwritten) and every import file
 
     // Settings that persist on the object across documents.
@@ -153,4 +160,23 @@ public:
 
 private:
     std::unique_ptr<impl> d_;
+};
+
+// A document finish_pdf() took from its engine, written once by whichever thread holds it, or
+// dropped unwritten.
+class finished_pdf {
+public:
+    finished_pdf(finished_pdf&&) noexcept;
+    finished_pdf& operator=(finished_pdf&&) noexcept;
+    ~finished_pdf();
+    // As close_file writes it: false with the reason in error(), the document dropped either way.
+    bool write(const std::function<void(int percent)>& written = {});
+    const std::string& error() const { return error_; }
+
+private:
+    friend class pdf_engine;
+    explicit finished_pdf(std::unique_ptr<output_document> document);
+    void write_here(const std::function<void(int percent)>& written);  // throws where it fails
+    std::unique_ptr<output_document> document_;
+    std::string error_;
 };

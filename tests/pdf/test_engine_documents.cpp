@@ -11,6 +11,7 @@
 #include <cerrno>
 
 #include <fstream>
+#include <optional>
 
 #include "common/fuse_folder.h"
 #include "common/pdf_test_support.h"
@@ -355,6 +356,42 @@ TEST_F(documents, a_failed_write_leaves_no_file_and_no_document) {
     EXPECT_FALSE(e.last_error().empty());
     EXPECT_TRUE(folder_entries(dir_).empty());
     EXPECT_FALSE(e.append());
+}
+
+// A document taken from the engine to be written apart fails as close_file would, in its own
+// error(); dropped unwritten it leaves nothing. One holding pages of an import file, which the
+// engine goes on reading, is not taken: close_file writes it.
+TEST_F(documents, a_finished_document_is_written_apart_as_close_file_writes_it) {
+    const auto finished_one = [&](pdf_engine& e, const std::filesystem::path& out) {
+        EXPECT_TRUE(e.create_new_pdf(out));
+        EXPECT_TRUE(e.append());
+        return e.finish_pdf();
+    };
+    pdf_engine e;
+    std::optional<finished_pdf> written = finished_one(e, file("written.pdf"));
+    ASSERT_TRUE(written) << e.last_error();
+    EXPECT_TRUE(written->write());
+    EXPECT_EQ(media_boxes(file("written.pdf")).size(), 1u);
+    EXPECT_TRUE(pdf_test::qpdf_check_clean(file("written.pdf")));
+    EXPECT_FALSE(written->write()) << "written once";
+
+    std::optional<finished_pdf> failing = finished_one(e, file("missing-folder") / "out.pdf");
+    ASSERT_TRUE(failing);
+    EXPECT_FALSE(failing->write());
+    EXPECT_FALSE(e.create_new_pdf(file("missing-folder") / "out.pdf") && e.append() && e.close_file());
+    EXPECT_EQ(failing->error(), e.last_error());
+
+    finished_one(e, file("dropped.pdf"));
+    EXPECT_FALSE(std::filesystem::exists(file("dropped.pdf")));
+
+    pdf_test::write_fixture(file("in.pdf"), {{{0, 0, 200, 300}, {}, {}, 0, false}});
+    ASSERT_TRUE(e.create_new_pdf(file("copied.pdf")));
+    ASSERT_GE(e.open_import_file(file("in.pdf"), 0, ""), 0);
+    ASSERT_EQ(e.import_pdf_page(1, 1, 1), 1);
+    EXPECT_FALSE(e.finish_pdf());
+    EXPECT_FALSE(e.last_error().empty());
+    EXPECT_TRUE(e.close_file()) << e.last_error();
+    EXPECT_EQ(media_boxes(file("copied.pdf")).size(), 1u);
 }
 
 TEST_F(documents, output_is_byte_for_byte_reproducible) {

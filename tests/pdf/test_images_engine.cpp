@@ -3,6 +3,9 @@
 #include <malloc.h>
 #include <qpdf/QPDF.hh>
 
+#include <optional>
+#include <thread>
+
 #include "common/jpeg_fixtures.h"
 #include "common/pdf_test_support.h"
 #include "pdf/image_embed.h"
@@ -184,6 +187,51 @@ TEST_F(engine_images, many_passed_through_files_are_copied_exactly_without_being
     const auto page = pdf_test::render_page(file("album.pdf"), count);
     EXPECT_TRUE(is_red(mean_around(page, 40, 50)));
     EXPECT_TRUE(is_blue(mean_around(page, 160, 50)));
+}
+
+// Documents finished and written on threads of their own while the engine makes the next, as the
+// faces of a per-face album are: each file holds its own pictures byte for byte, the placed file's
+// and one from memory, which waits in the spill file until its document is written.
+TEST_F(engine_images, documents_written_on_other_threads_while_the_next_is_made_keep_their_pictures) {
+    const std::string picture = long_halves_jpeg();
+    const std::string from_memory = halves_jpeg("red", "blue");
+    constexpr int count = 8;
+    std::vector<std::string> placed;
+    std::vector<std::thread> writers;
+    std::vector<std::string> errors(count, "not written");
+    pdf_engine e;
+    for (int i = 0; i < count; ++i) {
+        const std::string name = "face" + std::to_string(i);
+        placed.push_back(with_comment(picture, name));
+        pdf_test::write_file(file(name + ".jpg"), placed.back());
+        ASSERT_TRUE(e.create_new_pdf(file(name + ".pdf")));
+        ASSERT_TRUE(e.set_save_new_image_format(true));
+        ASSERT_TRUE(e.set_resolution(300));
+        ASSERT_TRUE(e.append());
+        e.set_page_width(200);
+        e.set_page_height(100);
+        ASSERT_TRUE(e.insert_image_file(file(name + ".jpg"), 0, 0, 300, 150)) << e.last_error();
+        ASSERT_TRUE(e.insert_image_from_buffer(0, 0, 20, 10, with_comment(from_memory, name), 1)) << e.last_error();
+        std::optional<finished_pdf> finished = e.finish_pdf();
+        ASSERT_TRUE(finished) << e.last_error();
+        EXPECT_FALSE(e.append()) << "the engine holds no document once it is finished";
+        writers.emplace_back([document = std::move(*finished), &error = errors[i]]() mutable {
+            error = document.write() ? "" : document.error();
+        });
+    }
+    for (std::thread& writer : writers) writer.join();
+    for (int i = 0; i < count; ++i) {
+        const std::filesystem::path written = file("face" + std::to_string(i) + ".pdf");
+        SCOPED_TRACE(written.filename().string());
+        EXPECT_EQ(errors[i], "");
+        EXPECT_TRUE(pdf_test::qpdf_check_clean(written));
+        const std::vector<std::string> data = page_image_data(written);
+        ASSERT_EQ(data.size(), 2u);
+        EXPECT_TRUE(std::find(data.begin(), data.end(), placed[i]) != data.end());
+        const auto page = pdf_test::render_page(written);
+        EXPECT_TRUE(is_red(mean_around(page, 40, 50)));
+        EXPECT_TRUE(is_blue(mean_around(page, 160, 50)));
+    }
 }
 
 // A render reads a placed file's bytes into memory; the write after it still copies them past qpdf.

@@ -263,7 +263,10 @@ void image_prefetch::work() {
         std::vector<prepared_image> made = prepare_images(runs_[run], options_);
         // A decoded picture's buffers go back to the system before the next: each worker's heap
         // would otherwise keep the largest it ever held, and memory would follow the album's length.
-        malloc_trim(0);
+        // Pictures that go in by their files were never decoded, and a trim hands back the
+        // writer's free memory too, which it then takes from the system again for every face.
+        if (std::any_of(made.begin(), made.end(), [](const prepared_image& p) { return p.file.isEmpty(); }))
+            malloc_trim(0);
         {
             std::lock_guard lock(mutex_);
             for (std::size_t k = 0; k < made.size(); ++k) ready_[run_start_[run] + k] = std::move(made[k]);

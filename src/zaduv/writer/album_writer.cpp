@@ -21,6 +21,7 @@
 #include "zaduv/model/album_cell_placement.h"
 #include "zaduv/model/description_variables.h"
 #include "zaduv/writer/album_completed_files.h"
+#include "zaduv/writer/album_face_writes.h"
 #include "zaduv/writer/album_image_preparation.h"
 #include "zaduv/writer/album_orientation.h"
 #include "zaduv/writer/album_output_folder.h"
@@ -90,8 +91,10 @@ struct album_writer::state {
     // faces by name with the pictures on each, and whether they are every face of the whole album.
     std::vector<std::vector<std::optional<QString>>> face_names;
     album_faces_to_write faces_to_write;
-    // Per-face output: the folder the faces go to, once its questions are asked.
+    // Per-face output: the folder the faces go to, once its questions are asked, and the faces
+    // being written into it (after it: ended before it).
     std::optional<album_output_folder> face_folder;
+    std::optional<album_face_writes> face_writes;
     QString s_pages;
     decoration_state deco;
     int pv = 0;  // cells visited in the group, blank ones too
@@ -169,6 +172,9 @@ struct album_writer::state {
     void ask_variables();
     void begin_document(const QString& path);
     void end_document(const QString& path);
+    void hand_over_face(const QString& path);
+    [[noreturn]] void stop_writing(const QString& path);
+    void face_written(const album_face_writes::written_face& face);
     void apply_document_settings();
     void write_face(int ip, const face_plan& face, image_prefetch& pictures, const QString& face_path);
     void paint_background(int ip, double w, double h);
@@ -352,6 +358,7 @@ void album_writer::state::prepare_face_folder() {
                         [this](const QString& question) { return ask_defaulting_no(question); });
     face_folder->settle_interrupted_job();
     if (!face_folder->prepare(faces_to_write)) throw job_stop{QStringLiteral("Job Aborted by user.")};
+    face_writes.emplace([this](const album_face_writes::written_face& face) { face_written(face); });
 }
 
 // The split pages of an earlier job may be this album's pictures.
@@ -398,14 +405,30 @@ void album_writer::state::begin_document(const QString& path) {
 
 void album_writer::state::end_document(const QString& path) {
     document_open = false;
-    if (!engine.close_file(callbacks.file_written)) {
-        const job_stop stop = engine_stop(QStringLiteral("Unable to write ") + path);
-        engine.free_pdf();
-        throw stop;
-    }
+    if (face_writes) return hand_over_face(path);
+    if (!engine.close_file(callbacks.file_written)) stop_writing(path);
     engine.free_pdf();
-    if (face_folder) face_folder->written_aside(path);
     completed.add(path, std::exchange(document_pages, {}));
+}
+
+// A face of a per-face album is written while the next is drawn.
+void album_writer::state::hand_over_face(const QString& path) {
+    std::optional<finished_pdf> face = engine.finish_pdf();
+    if (!face) stop_writing(path);
+    face_writes->write(path, std::exchange(document_pages, {}), std::move(*face));
+}
+
+void album_writer::state::stop_writing(const QString& path) {
+    const job_stop stop = engine_stop(QStringLiteral("Unable to write ") + path);
+    engine.free_pdf();
+    throw stop;
+}
+
+void album_writer::state::face_written(const album_face_writes::written_face& face) {
+    if (!face.problem.isEmpty()) throw job_stop{QStringLiteral("Unable to write ") + face.path + '\n' + face.problem};
+    face_folder->written_aside(face.path);
+    completed.add(face.path, face.pages);
+    if (callbacks.file_written) callbacks.file_written(100);
 }
 
 album_writer::state::group_layout album_writer::state::lay_out_group(qsizetype g) {
@@ -750,6 +773,7 @@ void album_writer::state::finish_face(int ip, const face_plan& face) {
 }
 
 void album_writer::state::end_job() {
+    if (face_writes && !cancelled()) face_writes->finish();
     // Another job merging its faces into the folder's record is waited for: a cancel pressed
     // meanwhile is still seen.
     if (face_folder) face_folder->wait_for_record(callbacks.cancelled, callbacks.status);
@@ -787,6 +811,7 @@ void album_writer::state::fail(const QString& message) {
     result.message = message;
     result.status = status_error;
     if (!face_folder) return;
+    face_writes.reset();
     // Per-face output leaves the folder as it was: none of the faces written aside is moved in.
     if (const QString kept = face_folder->kept_message(); !kept.isEmpty()) result.message += '\n' + kept;
     face_folder.reset();

@@ -85,6 +85,16 @@ protected:
         return album_writer(job, engine, std::move(callbacks)).run();
     }
     QString kept() const { return "The files in " + QDir::toNativeSeparators(out) + " were kept as they were."; }
+    // Waits until `count` faces are written aside whole, under hidden names, each ending as a PDF
+    // does: faces are written on threads of their own while the next are laid out.
+    bool faces_written_aside(qsizetype count) const {
+        return QTest::qWaitFor([&] {
+            const QStringList aside = QDir(out).entryList({".*.part"}, QDir::Files | QDir::Hidden);
+            return count == std::count_if(aside.begin(), aside.end(), [&](const QString& name) {
+                       return pdf_test::read_file((out + "/" + name).toStdString()).ends_with("%%EOF\n");
+                   });
+        }, 60000);
+    }
     QString note_not_recognised() const {
         return "The earlier faces in " + QDir::toNativeSeparators(out) +
                " could not be recognised and were left as they are.";
@@ -694,7 +704,7 @@ TEST_F(album_shared_folder, a_job_cancelled_part_way_leaves_the_folder_as_it_was
         SCOPED_TRACE(c.name);
         std::atomic<bool> cancel{false};
         QStringList asked;
-        qsizetype written_aside = -1;  // the faces in the folder under hidden names at the cancel
+        bool written_aside = false;  // the faces before it in the folder under hidden names at the cancel
         album_writer_callbacks callbacks;
         callbacks.question = [&](const QString& text) {
             asked << text;
@@ -702,13 +712,13 @@ TEST_F(album_shared_folder, a_job_cancelled_part_way_leaves_the_folder_as_it_was
         };
         callbacks.progress = [&](int pages) {
             if (pages < c.face || cancel) return;
-            written_aside = QDir(out).entryList({".*.part"}, QDir::Files | QDir::Hidden).size();
+            written_aside = faces_written_aside(c.face - 1);
             cancel = true;
         };
         callbacks.cancelled = [&] { return cancel.load(); };
         const album_writer_result result = run_as_started(std::move(callbacks));
         EXPECT_EQ(asked, QStringList{question});
-        EXPECT_EQ(written_aside, c.face - 1);
+        EXPECT_TRUE(written_aside);
         EXPECT_EQ(result.message, "Process aborted.\n" + kept());
         EXPECT_EQ(everything(), before);
     }
@@ -762,7 +772,9 @@ TEST_F(album_shared_folder, a_job_failing_part_way_names_the_output_and_leaves_t
         album_writer_callbacks callbacks;
         callbacks.question = [](const QString&) { return true; };
         callbacks.progress = [&](int pages) {
-            if (c.full_from_face && pages == c.full_from_face) full_disk.set(300);  // less than any face
+            if (!c.full_from_face || pages != c.full_from_face) return;
+            ASSERT_TRUE(faces_written_aside(c.full_from_face - 1));
+            full_disk.set(300);  // less than any face
         };
         const album_writer_result result = run_as_started(std::move(callbacks));
         full_disk.set(RLIM_INFINITY);

@@ -1,0 +1,40 @@
+#include "zaduv/writer/album_face_writes.h"
+
+#include <QtConcurrent/QtConcurrentRun>
+#include <algorithm>
+#include <memory>
+
+album_face_writes::album_face_writes(std::function<void(const written_face&)> written) : written_(std::move(written)) {
+    // A write mostly waits for the disk to hold the file, and a disk takes several at once faster
+    // than one after the other.
+    threads_.setMaxThreadCount(std::clamp(QThreadPool::globalInstance()->maxThreadCount(), 1, 8));
+}
+
+album_face_writes::~album_face_writes() { abandon(); }
+
+void album_face_writes::write(const QString& path, QStringList pages, finished_pdf document) {
+    const auto writes_path = [&] {
+        return std::any_of(writes_.begin(), writes_.end(), [&](const in_flight& write) { return write.path == path; });
+    };
+    while (writes_.size() >= static_cast<std::size_t>(threads_.maxThreadCount()) || writes_path()) hand_back_oldest();
+    auto taken = std::make_shared<finished_pdf>(std::move(document));
+    QFuture<QString> problem = QtConcurrent::run(&threads_, [taken] {
+        return taken->write() ? QString() : QString::fromStdString(taken->error());
+    });
+    writes_.push_back({path, std::move(pages), std::move(problem)});
+}
+
+void album_face_writes::finish() {
+    while (!writes_.empty()) hand_back_oldest();
+}
+
+void album_face_writes::abandon() {
+    threads_.waitForDone();
+    writes_.clear();
+}
+
+void album_face_writes::hand_back_oldest() {
+    in_flight oldest = std::move(writes_.front());
+    writes_.pop_front();
+    written_({oldest.path, std::move(oldest.pages), oldest.problem.result()});
+}
