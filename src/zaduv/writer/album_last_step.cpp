@@ -335,7 +335,7 @@ interrupted_job finish_interrupted_job(const QString& folder) {
     const QString path = last_step_note_path(folder);
     if (!identity_of_entry(QFileInfo(path).filesystemFilePath())) return {};
     QFile file;
-    const int fd = open_plain_file(QFile::encodeName(path), O_RDONLY);
+    const int fd = open_plain_file(QFile::encodeName(path).constData(), O_RDONLY);
     const std::optional<last_step_note> note =
         fd >= 0 && file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle) ? note_of(file.readAll()) : std::nullopt;
     file.close();
@@ -377,11 +377,9 @@ void remove_ended_jobs_files(const QString& folder) {
         // A job that may still run keeps its files, closed or unlocked as they may be; this
         // process's own lists are told by their lock, which holds here.
         if (writer != this_writer() && !writer_has_ended(QFile::encodeName(folder).toStdString(), writer)) continue;
-        const QByteArray path = QFile::encodeName(dir.filePath(list));
-        // Opened for writing, as a shared disk grants an exclusive lock only then.
-        const int fd = open_plain_file(path, O_RDWR);
-        QFile file;
-        if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0 && file.open(fd, QIODevice::ReadOnly)) {
+        remove_when_unlocked(QFileInfo(dir.filePath(list)).filesystemFilePath(), [&](int fd) {
+            QFile file;
+            if (!file.open(fd, QIODevice::ReadOnly)) return;
             // Only names of its own process, as the job gave them, and only the files it made there.
             for (const QByteArray& line : file.readAll().split('\n')) {
                 const qsizetype space = line.indexOf(' ');
@@ -391,9 +389,7 @@ void remove_ended_jobs_files(const QString& folder) {
                     is_file_of(name_in(folder, name), line.left(space).toULongLong()))
                     remove_when_unlocked(QFileInfo(dir.filePath(name)).filesystemFilePath());
             }
-            ::unlink(path.constData());
-        }
-        if (fd >= 0) ::close(fd);
+        });
     }
 }
 
