@@ -341,14 +341,24 @@ void remove_entry_if(const std::filesystem::path& name, const entry_identity& en
     if (identity_of_entry(name) == entry) ::unlink(name.c_str());
 }
 
+int open_plain_file(const std::filesystem::path& file, int flags) {
+    const int fd = ::open(file.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+    struct stat opened {};
+    if (fd >= 0 && (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode))) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
 // Opened for writing, as a shared disk grants an exclusive lock only then.
-void remove_when_unlocked(const std::filesystem::path& file) {
-    const int fd = ::open(file.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+void remove_when_unlocked(const std::filesystem::path& file, const std::function<void(int fd)>& read) {
+    const int fd = open_plain_file(file, O_RDWR);
     if (fd < 0) return;
-    struct stat entry {};
-    if (::fstat(fd, &entry) == 0 && S_ISREG(entry.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
-        is_entry_of(file, fd))
-        ::unlink(file.c_str());
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+        if (read) read(fd);
+        if (is_entry_of(file, fd)) ::unlink(file.c_str());
+    }
     ::close(fd);
 }
 

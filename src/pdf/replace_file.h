@@ -54,9 +54,12 @@ std::optional<entry_identity> identity_of_entry(const std::filesystem::path& nam
 bool is_entry_of(const std::filesystem::path& name, int fd);
 // Deleted only while the name still bears that entry: whatever has since come to bear it stays.
 void remove_entry_if(const std::filesystem::path& name, const entry_identity& entry);
+// `file` opened where it is a plain file, never where a link leads nor waiting on a pipe; -1 else.
+int open_plain_file(const std::filesystem::path& file, int flags);
 // Deleted under its lock, and only a plain file: never where a link of that name leads, nor while
-// anyone (a run writing it, on this machine or another of a shared disk) holds it locked.
-void remove_when_unlocked(const std::filesystem::path& file);
+// anyone (a run writing it, on this machine or another of a shared disk) holds it locked. `read` is
+// given it open and locked first.
+void remove_when_unlocked(const std::filesystem::path& file, const std::function<void(int fd)>& read = {});
 
 // Temporaries that wait, once written, for the caller to put them in place, as pages drawn side by
 // side do for their turn in page order. Each is locked (flock) before it bears a name a clean-up

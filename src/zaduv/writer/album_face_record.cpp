@@ -195,21 +195,11 @@ namespace {
 // Opened for writing, as a shared disk grants an exclusive lock only then; for reading where
 // another operator's account made it, which a lock on this machine's disk takes as well.
 int open_lock_file(const QByteArray& path, bool make) {
-    const int fd = open_plain_file(path, O_RDWR | (make ? O_CREAT : 0));
-    return fd < 0 && errno == EACCES ? open_plain_file(path, O_RDONLY) : fd;
+    const int fd = open_plain_file(path.constData(), O_RDWR | (make ? O_CREAT : 0));
+    return fd < 0 && errno == EACCES ? open_plain_file(path.constData(), O_RDONLY) : fd;
 }
 
 }  // namespace
-
-int open_plain_file(const QByteArray& path, int flags) {
-    const int fd = ::open(path.constData(), flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
-    struct stat opened {};
-    if (fd >= 0 && (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode))) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
-}
 
 face_record_lock::face_record_lock(const QString& folder, bool make, const std::function<bool()>& cancelled,
                                    const std::function<void()>& waiting)

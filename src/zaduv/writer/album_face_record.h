@@ -97,9 +97,6 @@ private:
     bool given_up_ = false;
 };
 
-// `path` opened where it is a plain file, never where a link leads nor waiting on a pipe; -1 else.
-int open_plain_file(const QByteArray& path, int flags);
-
 // The album of `pictures` in the record: the recorded album sharing the most pictures with it,
 // provided the shared pictures are at least two thirds of each of the two albums. nullopt when
 // none is.

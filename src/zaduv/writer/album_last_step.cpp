@@ -35,14 +35,18 @@ void sync_folder(const QString& folder) {
     ::close(fd);
 }
 
-// As text: a JSON number loses the low digits of a large inode. "" where there is none.
-QString inode_text(std::optional<quint64> inode) { return inode ? QString::number(*inode) : QString(); }
-
 // The album as the job leaves it in the record: its pictures and the faces it moves in.
 recorded_album album_written(const last_step_note& note) {
     recorded_album album{note.pictures, {}};
     for (const face_move& move : note.moves) album.faces.push_back(move.face);
     return album;
+}
+
+// An inode as text, "" for none: a JSON number loses the low digits of a large inode. Read back,
+// anything but "" and a number is 0, which this program never writes.
+QString inode_text(std::optional<quint64> inode) { return inode ? QString::number(*inode) : QString(); }
+std::optional<quint64> inode_of(const QJsonValue& text) {
+    return text == QJsonValue(QString()) ? std::nullopt : std::optional(text.toString().toULongLong());
 }
 
 QJsonObject note_json(const last_step_note& note) {
@@ -77,24 +81,6 @@ bool is_hidden_name_of(const QString& name, const QString& face, const QString& 
            is_temporary_by(QFile::encodeName(name).toStdString(), QFile::encodeName(writer).toStdString());
 }
 
-// An inode as this program writes it: known, never 0.
-std::optional<quint64> inode_of(const QJsonValue& value) {
-    bool number = false;
-    const quint64 inode = value.toString().toULongLong(&number);
-    return number && inode != 0 ? std::optional(inode) : std::nullopt;
-}
-
-std::optional<face_move> move_of(const QJsonObject& json, const recorded_face& face, const QString& writer) {
-    const face_move move{json.value("aside").toString(), json.value("kept").toString(), face,
-                         inode_of(json.value("face_inode")).value_or(0), inode_of(json.value("replaced_inode"))};
-    // "" where the place was empty: a file it replaced is known by inode, or there was none.
-    const bool replaced_known = move.replaced_inode || json.value("replaced_inode") == QJsonValue(QString());
-    if (!move.face_inode || !replaced_known || !face_path(".", face.name) ||
-        !is_hidden_name_of(move.aside, face.name, writer) || !is_hidden_name_of(move.kept, face.name, writer))
-        return std::nullopt;
-    return move;
-}
-
 // Only a note as this program writes it: every file it moves or removes known by inode, only faces
 // of this folder, only hidden names of the one job that wrote it. Anything else (a note cut short,
 // edited by hand, of an earlier version) identifies nothing that may be moved or removed.
@@ -110,58 +96,63 @@ std::optional<last_step_note> note_of(const QByteArray& bytes) {
     last_step_note note{faces->albums[0].pictures, {}, {}, json.value("all_in").toBool()};
     const QString writer = moves[0].toObject().value("aside").toString().section('.', -3, -3);
     for (qsizetype index = 0; index < moves.size(); ++index) {
-        std::optional<face_move> move = move_of(moves[index].toObject(), faces->albums[0].faces[index], writer);
-        if (!move) return std::nullopt;
-        note.moves.push_back(std::move(*move));
+        const QJsonObject fields = moves[index].toObject();
+        const face_move move{fields.value("aside").toString(), fields.value("kept").toString(),
+                             faces->albums[0].faces[index], inode_of(fields.value("face_inode")).value_or(0),
+                             inode_of(fields.value("replaced_inode"))};
+        if (move.face_inode == 0 || move.replaced_inode == 0 || !face_path(".", move.face.name) ||
+            !is_hidden_name_of(move.aside, move.face.name, writer) ||
+            !is_hidden_name_of(move.kept, move.face.name, writer))
+            return std::nullopt;
+        note.moves.push_back(move);
     }
     for (qsizetype index = 0; index < earlier_inodes.size(); ++index) {
-        const std::optional<quint64> inode = inode_of(earlier_inodes[index]);
-        const recorded_face& face = faces->albums[1].faces[index];
-        if (!inode || !face_path(".", face.name)) return std::nullopt;
-        note.earlier.push_back({face, *inode});
+        const face_to_remove earlier{faces->albums[1].faces[index], inode_of(earlier_inodes[index]).value_or(0)};
+        if (earlier.inode == 0 || !face_path(".", earlier.face.name)) return std::nullopt;
+        note.earlier.push_back(earlier);
     }
     return note;
 }
 
-QByteArray name_in(const QString& folder, const QString& name) { return QFile::encodeName(QDir(folder).filePath(name)); }
+QByteArray name_in(const QString& folder, const QString& name) {
+    return QFile::encodeName(QDir(folder).filePath(name));
+}
 
 // The entry of that inode, never a folder.
-bool is_file_of(const QByteArray& path, std::optional<quint64> inode) {
+bool is_file_of(const QString& folder, const QString& name, std::optional<quint64> inode) {
     struct stat found {};
-    return inode && ::lstat(path.constData(), &found) == 0 && !S_ISDIR(found.st_mode) && found.st_ino == *inode;
+    return inode && ::lstat(name_in(folder, name).constData(), &found) == 0 && !S_ISDIR(found.st_mode) &&
+           found.st_ino == *inode;
 }
 
-void remove_file_of(const QByteArray& path, std::optional<quint64> inode) {
-    if (is_file_of(path, inode)) ::unlink(path.constData());
-}
-
-// The face in its place as the job wrote it: a face the user saved again since is theirs.
-bool face_in_place(const QString& folder, const face_move& move) {
-    return is_file_of(name_in(folder, move.face.name), move.face_inode) && still_as_written(folder, move.face);
+void remove_file_of(const QString& folder, const QString& name, std::optional<quint64> inode) {
+    if (is_file_of(folder, name, inode)) ::unlink(name_in(folder, name).constData());
 }
 
 // Where the file the face replaced is now, by its inode: its place, or one of the hidden names.
 std::optional<QString> where_replaced(const QString& folder, const face_move& move) {
     for (const QString& name : {move.face.name, move.aside, move.kept})
-        if (is_file_of(name_in(folder, name), move.replaced_inode)) return name;
+        if (is_file_of(folder, name, move.replaced_inode)) return name;
     return std::nullopt;
 }
 
-// Moved back; nullopt where it is back or gone, else the name it is left under.
+// Moved back; nullopt where it is back or gone, else the name it is left under. A face the user
+// saved again since is theirs, and stays.
 std::optional<QString> move_back(const QString& folder, const face_move& move) {
     const QByteArray place = name_in(folder, move.face.name);
-    if (face_in_place(folder, move)) {
+    if (is_file_of(folder, move.face.name, move.face_inode) && still_as_written(folder, move.face)) {
         // Exchanged back where the folder can: the place is never empty meanwhile.
         if (where_replaced(folder, move) == move.aside &&
             rename_entry(name_in(folder, move.aside).constData(), place.constData(), RENAME_EXCHANGE) == 0)
             return std::nullopt;
-        remove_file_of(place, move.face_inode);
+        remove_file_of(folder, move.face.name, move.face_inode);
     }
     const std::optional<QString> replaced = where_replaced(folder, move);
     if (!replaced || replaced == move.face.name) return std::nullopt;
     if (rename_without_replacing(name_in(folder, *replaced).constData(), place.constData()) == 0) return std::nullopt;
     // Out of the way of every clean-up of hidden names, for the user to look at.
-    const kept_aside kept = keep_under_free_name(QDir(folder).filePath(*replaced), '.' + move.face.name + ".replaced-%1");
+    const kept_aside kept =
+        keep_under_free_name(QDir(folder).filePath(*replaced), '.' + move.face.name + ".replaced-%1");
     return kept.problem.isEmpty() ? kept.name : *replaced;
 }
 
@@ -200,9 +191,8 @@ int move_face_in(const QString& folder, const face_move& move) {
     return rename_without_replacing(aside.constData(), place.constData()) == 0 ? 0 : errno;
 }
 
-// The faces' hidden files the note knows by inode deleted, then the note, the folder synced.
 void retire_note(const QString& folder, const last_step_note& note) {
-    for (const face_move& move : note.moves) remove_file_of(name_in(folder, move.aside), move.face_inode);
+    for (const face_move& move : note.moves) remove_file_of(folder, move.aside, move.face_inode);
     QFile::remove(last_step_note_path(folder));
     sync_folder(folder);
 }
@@ -220,25 +210,66 @@ QStringList undo_moves(const QString& folder, const last_step_note& note, std::s
     return left;
 }
 
-// Once every face is in: the files the faces replaced deleted, then the earlier faces still as
-// written, `removed` told after each; the album then merged into the record and the note retired.
-void complete_moves(const QString& folder, const last_step_note& note, const std::function<void()>& removed,
-                    const std::function<void(recorded_album)>& merge) {
-    for (const face_move& move : note.moves)
-        for (const QString& name : {move.aside, move.kept}) remove_file_of(name_in(folder, name), move.replaced_inode);
-    for (const face_to_remove& earlier : note.earlier) {
-        if (still_as_written(folder, earlier.face)) remove_file_of(name_in(folder, earlier.face.name), earlier.inode);
-        if (removed) removed();
-    }
-    sync_folder(folder);
-    merge(album_written(note));
-    retire_note(folder, note);
-}
-
 // Whether the folder holds PDFs the job did not write: those an unreadable record leaves unknown.
 bool holds_other_pdfs(const QString& folder, const QSet<QString>& written_names) {
     const QStringList pdfs = QDir(folder).entryList({QStringLiteral("*.pdf")}, QDir::Files);
     return std::any_of(pdfs.begin(), pdfs.end(), [&](const QString& name) { return !written_names.contains(name); });
+}
+
+// The album's entry replaced, every other album's kept, faces no longer in the folder dropped.
+// Whether an earlier file is still as it was written is asked only before it is removed: reading
+// every face of a shared folder at every job would cost more than the job. A name the job wrote
+// is no longer another album's.
+QString merge_album_into_record(const QString& folder, const record_to_merge& source, const recorded_album& album,
+                                const std::function<void()>& about_to_write) {
+    using outcome = face_record_reading::outcome;
+    std::optional<face_record_reading> reading = source.read();
+    if (!reading)
+        return QStringLiteral("The record of the faces in %1 could not be locked and was not updated.")
+            .arg(QDir::toNativeSeparators(folder));
+    const QString not_recognised =
+        QStringLiteral("The earlier faces in %1 could not be recognised and were left as they are.")
+            .arg(QDir::toNativeSeparators(folder));
+    const QString kept_aside = reading->found == outcome::damaged ? keep_damaged_record_aside(folder) : QString();
+    if (reading->found == outcome::not_a_file || !kept_aside.isEmpty())
+        return message_lines({not_recognised, kept_aside});
+    QSet<QString> written_names;
+    for (const recorded_face& face : album.faces) written_names.insert(face.name);
+    const QString note = (source.known_unreadable || reading->unreadable()) && holds_other_pdfs(folder, written_names)
+                             ? not_recognised
+                             : QString();
+    album_face_record& record = reading->record;
+    for (recorded_album& entry : record.albums)
+        std::erase_if(entry.faces, [&](const recorded_face& face) {
+            return written_names.contains(face.name) || !QFileInfo::exists(QDir(folder).filePath(face.name));
+        });
+    // Its entry, where the record has one, holds its earlier faces still there, then those it wrote.
+    const std::optional<std::size_t> ours = same_album(record, album.pictures);
+    recorded_album& entry = ours ? record.albums[*ours] : record.albums.emplace_back();
+    entry.pictures = album.pictures;
+    entry.faces.insert(entry.faces.end(), album.faces.begin(), album.faces.end());
+    std::erase_if(record.albums, [](const recorded_album& entry) { return entry.faces.empty(); });
+    if (record.albums.empty() && reading->found == outcome::none) return note;
+    about_to_write();
+    const QString problem = write_face_record(folder, record);
+    sync_folder(folder);
+    return message_lines({note, problem});
+}
+
+// Once every face is in, `step` told after each earlier face removed and just before the record is
+// written: what the end message adds of the record.
+QString complete_moves(const QString& folder, const last_step_note& note, const record_to_merge& record,
+                       const std::function<void()>& step) {
+    for (const face_move& move : note.moves)
+        for (const QString& name : {move.aside, move.kept}) remove_file_of(folder, name, move.replaced_inode);
+    for (const face_to_remove& earlier : note.earlier) {
+        if (still_as_written(folder, earlier.face)) remove_file_of(folder, earlier.face.name, earlier.inode);
+        step();
+    }
+    sync_folder(folder);
+    const QString merged = merge_album_into_record(folder, record, album_written(note), step);
+    retire_note(folder, note);
+    return merged;
 }
 
 // Completed where every face was in, else undone: what the end message says of it.
@@ -246,35 +277,23 @@ QString settle(const QString& folder, const last_step_note& note) {
     const QString job =
         QStringLiteral("A job cut off while moving its faces into %1 was ").arg(QDir::toNativeSeparators(folder));
     if (note.all_in) {
-        QString problem;
-        complete_moves(folder, note, {}, [&](recorded_album album) {
-            problem = merge_album_into_record(folder, read_face_record(folder), std::move(album), false);
-        });
-        return message_lines({job + QStringLiteral("completed: its faces are in place."), problem});
+        const record_to_merge record{[&] { return std::optional(read_face_record(folder)); }};
+        const QString merged = complete_moves(folder, note, record, [] {});
+        return message_lines({job + QStringLiteral("completed: its faces are in place."), merged});
     }
     const QStringList left = undo_moves(folder, note, note.moves.size());
     if (left.isEmpty()) return job + QStringLiteral("undone: the files it replaced are back.");
-    return job + QStringLiteral("undone, but for files it replaced that could not be put back, which wait under hidden "
-                                "names: %1.")
+    return job + QStringLiteral(
+                     "undone, but for files it replaced that could not be put back, which wait under hidden "
+                     "names: %1.")
                      .arg(left.join(QStringLiteral(", ")));
-}
-
-// Named in the end message once, and out of the way of the next jobs.
-interrupted_job keep_note_aside(const QString& folder) {
-    const kept_aside kept = keep_under_free_name(last_step_note_path(folder), QStringLiteral(".zaduv_faces.damaged-%1.journal"));
-    if (!kept.problem.isEmpty()) return {kept.problem, false};
-    return {QStringLiteral("The file %1 in %2 is no note of this program's and was kept as %3; nothing was moved or "
-                           "removed by it.")
-                .arg(note_name, QDir::toNativeSeparators(folder), kept.name),
-            true};
 }
 
 }  // namespace
 
 QString last_step_note_path(const QString& folder) { return QDir(folder).filePath(note_name); }
 
-last_step_end take_last_step(const QString& folder, last_step_note note,
-                             const std::function<void(recorded_album, const std::function<void()>&)>& merge) {
+last_step_end take_last_step(const QString& folder, last_step_note note, const record_to_merge& record) {
     try {
         if (const QString problem = write_last_step_note(folder, note); !problem.isEmpty()) return {problem, {}};
         step_done();
@@ -287,60 +306,29 @@ last_step_end take_last_step(const QString& folder, last_step_note note,
         if (const QString problem = write_last_step_note(folder, note); !problem.isEmpty())
             return {problem, undo_moves(folder, note, note.moves.size())};
         step_done();
-        complete_moves(folder, note, step_done, [&](recorded_album album) { merge(std::move(album), step_done); });
+        return {{}, {}, false, complete_moves(folder, note, record, step_done)};
     } catch (const cut_off_here&) {
         return {QStringLiteral("Process aborted."), {}, true};
     }
-    return {};
-}
-
-// Whether an earlier file is still as it was written is asked only before it is removed: reading
-// every face of a shared folder at every job would cost more than the job. A name the job wrote
-// is no longer another album's.
-QString merge_album_into_record(const QString& folder, face_record_reading reading, recorded_album album,
-                                bool known_unreadable, const std::function<void()>& about_to_write) {
-    using outcome = face_record_reading::outcome;
-    const QString not_recognised =
-        QStringLiteral("The earlier faces in %1 could not be recognised and were left as they are.")
-            .arg(QDir::toNativeSeparators(folder));
-    const QString kept_aside = reading.found == outcome::damaged ? keep_damaged_record_aside(folder) : QString();
-    if (reading.found == outcome::not_a_file || !kept_aside.isEmpty())
-        return message_lines({not_recognised, kept_aside});
-    QSet<QString> written_names;
-    for (const recorded_face& face : album.faces) written_names.insert(face.name);
-    const QString note = (known_unreadable || reading.unreadable()) && holds_other_pdfs(folder, written_names)
-                             ? not_recognised
-                             : QString();
-    album_face_record& record = reading.record;
-    for (recorded_album& entry : record.albums)
-        std::erase_if(entry.faces, [&](const recorded_face& face) {
-            return written_names.contains(face.name) || !QFileInfo::exists(QDir(folder).filePath(face.name));
-        });
-    // Its entry, where the record has one, holds its earlier faces still there, then those it wrote.
-    const std::optional<std::size_t> ours = same_album(record, album.pictures);
-    recorded_album& entry = ours ? record.albums[*ours] : record.albums.emplace_back();
-    entry.pictures = album.pictures;
-    entry.faces.insert(entry.faces.end(), album.faces.begin(), album.faces.end());
-    std::erase_if(record.albums, [](const recorded_album& entry) { return entry.faces.empty(); });
-    if (record.albums.empty() && reading.found == outcome::none) return note;
-    if (about_to_write) about_to_write();
-    const QString problem = write_face_record(folder, record);
-    sync_folder(folder);
-    return message_lines({note, problem});
 }
 
 interrupted_job finish_interrupted_job(const QString& folder) {
-    // A record or a note cut off while it was written, once its writer has ended.
     remove_abandoned_temporaries_of(QFileInfo(folder), {QFileInfo(face_record_path(folder)).fileName(), note_name});
     const QString path = last_step_note_path(folder);
     if (!identity_of_entry(QFileInfo(path).filesystemFilePath())) return {};
     QFile file;
-    const int fd = open_plain_file(QFile::encodeName(path), O_RDONLY);
+    const int fd = open_plain_file(QFile::encodeName(path).constData(), O_RDONLY);
     const std::optional<last_step_note> note =
-        fd >= 0 && file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle) ? note_of(file.readAll()) : std::nullopt;
+        fd >= 0 && file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle) ? note_of(file.readAll())
+                                                                                    : std::nullopt;
     file.close();
-    if (!note) return keep_note_aside(folder);
-    return {settle(folder, *note), !QFileInfo::exists(path)};
+    if (note) return {settle(folder, *note), !QFileInfo::exists(path)};
+    // Named in the end message once, and out of the way of the next jobs.
+    const kept_aside kept = keep_under_free_name(path, QStringLiteral(".zaduv_faces.damaged-%1.journal"));
+    if (!kept.problem.isEmpty()) return {kept.problem, false};
+    return {QStringLiteral("The file %1 in %2 is no note of this program's and was kept as %3; nothing was moved or "
+                           "removed by it.")
+                .arg(note_name, QDir::toNativeSeparators(folder), kept.name)};
 }
 
 job_hidden_files::job_hidden_files(const QString& folder) {
@@ -377,23 +365,19 @@ void remove_ended_jobs_files(const QString& folder) {
         // A job that may still run keeps its files, closed or unlocked as they may be; this
         // process's own lists are told by their lock, which holds here.
         if (writer != this_writer() && !writer_has_ended(QFile::encodeName(folder).toStdString(), writer)) continue;
-        const QByteArray path = QFile::encodeName(dir.filePath(list));
-        // Opened for writing, as a shared disk grants an exclusive lock only then.
-        const int fd = open_plain_file(path, O_RDWR);
-        QFile file;
-        if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0 && file.open(fd, QIODevice::ReadOnly)) {
+        remove_when_unlocked(QFileInfo(dir.filePath(list)).filesystemFilePath(), [&](int fd) {
+            QFile file;
+            if (!file.open(fd, QIODevice::ReadOnly)) return;
             // Only names of its own process, as the job gave them, and only the files it made there.
             for (const QByteArray& line : file.readAll().split('\n')) {
                 const qsizetype space = line.indexOf(' ');
                 const QByteArray listed = line.mid(space + 1);
                 const QString name = QFile::decodeName(listed);
                 if (space > 0 && is_hidden_name(name) && is_temporary_by(listed.toStdString(), writer) &&
-                    is_file_of(name_in(folder, name), line.left(space).toULongLong()))
+                    is_file_of(folder, name, line.left(space).toULongLong()))
                     remove_when_unlocked(QFileInfo(dir.filePath(name)).filesystemFilePath());
             }
-            ::unlink(path.constData());
-        }
-        if (fd >= 0) ::close(fd);
+        });
     }
 }
 

@@ -13,15 +13,13 @@
 
 #include "zaduv/writer/album_face_record.h"
 
-// One face's move into the folder, by file names in it and by the inodes of the files it moves:
-// the hidden name the face was written under, and the hidden name under which the file it
-// replaces is set aside where the folder cannot exchange two files. Where each file is, and so
-// whether a move took place, is known by inode alone: a face written again may be byte for byte
-// the file it replaces. By inode alone, not by device: another machine of a shared disk that
-// made a file sees another device number for it.
+// One face's move into the folder, by file names in it and by the inodes of the files it moves.
+// Where each file is, and so whether a move took place, is known by inode alone: a face written
+// again may be byte for byte the file it replaces. Not by device: another machine of a shared disk
+// that made a file sees another device number for it.
 struct face_move {
-    QString aside;
-    QString kept;
+    QString aside;  // the hidden name the face was written under
+    QString kept;  // where the folder cannot exchange two files, the replaced file's hidden name
     recorded_face face;  // as written, under the name of its place
     quint64 face_inode = 0;
     std::optional<quint64> replaced_inode;  // the file at its place when the note was written
@@ -43,27 +41,22 @@ struct last_step_note {
 
 // The note's file in `folder`, a hidden name of the record's family.
 QString last_step_note_path(const QString& folder);
+// The folder's record as other jobs left it, for the last step to merge the album into.
+struct record_to_merge {
+    std::function<std::optional<face_record_reading>()> read;  // under its lock; nullopt where not held
+    bool known_unreadable = false;  // it could not be read before the job
+};
 // The job's own last step, from `note`: the note written, every face moved in, the note saying so,
-// the files the faces replaced and the earlier faces removed, the album merged into the record by
-// `merge` (which tells its second argument just before it writes the record), the note retired.
-// Where a face cannot be moved in or the note written, the moves made are undone as a cut-off
-// job's are, by the same functions: `problem` says why, `left` names the hidden names of the files
-// that could not be put back. A test's cut-off leaves every file as it is.
+// the files the faces replaced and the earlier faces removed, the album merged into `record`, the
+// note retired. Where a face cannot be moved in or the note written, the moves made are undone as a
+// cut-off job's are: `problem` says why, `left` holds the hidden names of the files not put back.
 struct last_step_end {
     QString problem;  // empty once every face is in
     QStringList left;
     bool cut_off = false;
+    QString merged = {};  // what the end message adds of the record, once every face is in
 };
-last_step_end take_last_step(const QString& folder, last_step_note note,
-                             const std::function<void(recorded_album, const std::function<void()>&)>& merge);
-
-// The album `album` merged into the folder's record as other jobs left it: its entry replaced,
-// every other album's kept, faces no longer in the folder dropped. `reading` is the record as read
-// under the lock; `known_unreadable` that it could not be read before the job. `about_to_write`
-// is told just before the record is written, the folder synced after. What the end message adds,
-// empty when nothing.
-QString merge_album_into_record(const QString& folder, face_record_reading reading, recorded_album album,
-                                bool known_unreadable, const std::function<void()>& about_to_write = {});
+last_step_end take_last_step(const QString& folder, last_step_note note, const record_to_merge& record);
 
 // What a job cut off in its last step left in `folder` completed or undone, as its note says, and
 // its hidden files removed (its faces' and the files they replaced, its note, and the temporaries
@@ -98,18 +91,16 @@ private:
 };
 
 // The hidden files of the jobs that ended without removing them, and their lists, removed: only
-// names a list holds, only the files of the inodes it holds, only plain files no one holds
-// locked. Not while a job cut off in its last step waits to be settled: the files it replaced
-// wait under such names.
+// names a list holds, only the files of the inodes it holds, only plain files no one holds locked.
+// Not while a note waits to be settled: the files its job replaced wait under such names.
 void remove_ended_jobs_files(const QString& folder);
 
 // The lines of an end message that say something, one a line.
 QString message_lines(QStringList said);
 
-// For tests only: the last step as a test sees it.
+// For tests only: asked at each point of the last step (the note written, each face moved in, the
+// note of every face in, each earlier face removed, and just before the record is written), true
+// cuts the job off there as a kill would, every file staying as it is and every lock released.
 namespace album_last_step_test {
-// Asked after each step (the note written, each face moved in, the note of every face in, each
-// earlier face removed, and just before the record is written): true cuts the job off there as a
-// kill would, every file staying as it is and every lock released.
 inline std::function<bool()> cut_off;
 }  // namespace album_last_step_test

@@ -42,21 +42,6 @@ std::ptrdiff_t faces_to_hold() {
     return static_cast<std::ptrdiff_t>(std::min(most, limit.rlim_cur / 4));
 }
 
-// The bytes of a face as the job wrote them, read through its own open file: on a folder mounted
-// through FUSE a file just given a name may read as empty by that name for a while.
-recorded_face bytes_written(std::FILE* file) {
-    std::fflush(file);
-    return contents_of(::fileno(file)).value_or(recorded_face{});
-}
-
-// Whose face the record says the file at `name` is: its album's pictures and the face's digest.
-QString owner_of(const album_face_record& record, const QString& name) {
-    for (const recorded_album& album : record.albums)
-        for (const recorded_face& face : album.faces)
-            if (face.name == name) return album.pictures.join('\n') + '\n' + face.sha256;
-    return {};
-}
-
 // Each picture with which of the rows showing that same picture it is.
 QStringList picture_keys(const QStringList& identities, const std::vector<face_picture>& pictures) {
     QStringList keys;
@@ -68,8 +53,14 @@ QStringList picture_keys(const QStringList& identities, const std::vector<face_p
     return keys;
 }
 
+// The entry at `name` now, and whose face the record says it is: its album's pictures, its digest.
 seen_place place_now(const QString& folder, const QString& name, const album_face_record& record) {
-    return {identity_of_entry(QFileInfo(QDir(folder).filePath(name)).filesystemFilePath()), owner_of(record, name)};
+    const std::optional<entry_identity> entry =
+        identity_of_entry(QFileInfo(QDir(folder).filePath(name)).filesystemFilePath());
+    for (const recorded_album& album : record.albums)
+        for (const recorded_face& face : album.faces)
+            if (face.name == name) return {entry, album.pictures.join('\n') + '\n' + face.sha256};
+    return {entry, {}};
 }
 
 // Everything under `names` (those the job writes) that it would replace, but this album's own
@@ -84,7 +75,8 @@ QStringList written_over(const QString& folder, const std::map<QString, QStringL
             continue;
         if (ours) {
             const std::vector<recorded_face>& own = record.albums[*ours].faces;
-            const auto face = std::find_if(own.begin(), own.end(), [&](const recorded_face& f) { return f.name == name; });
+            const auto face =
+                std::find_if(own.begin(), own.end(), [&](const recorded_face& f) { return f.name == name; });
             if (face != own.end() && still_as_written(folder, *face)) continue;
         }
         over << name;  // in print order, as the faces are kept by name
@@ -130,10 +122,9 @@ bool album_output_folder::prepare(const album_faces_to_write& job) {
     files_ = job.files;
     identities_ = picture_identities(job.files);
     for (qsizetype row = 0; row < job.files.size(); ++row) {
-        const QString& file = job.files[row];
-        const QString marker = job.default_markers.value(row);
         // Its default pages are the same pictures in every album.
-        if (!file.isEmpty() && !is_marker(marker, "Defaultf") && !is_marker(marker, "Defaultb"))
+        const QString marker = job.default_markers.value(row);
+        if (!job.files[row].isEmpty() && !is_marker(marker, "Defaultf") && !is_marker(marker, "Defaultb"))
             album_pictures_ << identities_[row];
     }
     for (const auto& [name, pictures] : job.faces) keys_on_face_[name] = picture_keys(identities_, pictures);
@@ -162,7 +153,8 @@ bool album_output_folder::may_write_over(const album_face_record& record, std::o
             for (const recorded_face& face : record.albums[index].faces) theirs.insert(face.name);
     const bool all_theirs =
         std::all_of(names.begin(), names.end(), [&](const QString& name) { return theirs.contains(name); });
-    return ask_defaulting_no_(all_theirs ? other_albums_faces_question(names) : files_under_written_names_question(names));
+    return ask_defaulting_no_(all_theirs ? other_albums_faces_question(names)
+                                         : files_under_written_names_question(names));
 }
 
 // The earlier faces of this album that the job does not write again and that it removes once it
@@ -207,7 +199,8 @@ void album_output_folder::offer_for_removal(std::vector<recorded_face> faces,
     QStringList names;
     for (const recorded_face& face : faces) names << face.name;
     names.sort();  // in print order
-    if (!names.isEmpty() && agreed(names)) earlier_to_remove_.insert(earlier_to_remove_.end(), faces.begin(), faces.end());
+    if (!names.isEmpty() && agreed(names))
+        earlier_to_remove_.insert(earlier_to_remove_.end(), faces.begin(), faces.end());
 }
 
 QString album_output_folder::aside_path(const QString& face_path) {
@@ -243,7 +236,10 @@ void album_output_folder::write_aside(const std::filesystem::path& aside,
         ::fstat(::fileno(file), &made);
         hidden_files_->add(QString::fromStdString(faces_.made(aside).filename().string()), made.st_ino);
         write(file);
-        const recorded_face bytes = bytes_written(file);
+        // Read through its own open file: on a folder mounted through FUSE a file just given a name
+        // may read as empty by that name for a while.
+        std::fflush(file);
+        const recorded_face bytes = contents_of(::fileno(file)).value_or(recorded_face{});
         const std::lock_guard lock(written_mutex_);
         written_[aside] = bytes;
     });
@@ -252,7 +248,8 @@ void album_output_folder::write_aside(const std::filesystem::path& aside,
 void album_output_folder::written_aside(const QString& face_path) {
     for (aside_face& face : aside_) {
         if (face.face_path != face_path || face.held || faces_.made(face.temporary).empty()) continue;
-        const auto held = std::count_if(aside_.begin(), aside_.end(), [](const aside_face& other) { return other.held; });
+        const auto held =
+            std::count_if(aside_.begin(), aside_.end(), [](const aside_face& other) { return other.held; });
         face.held = held < faces_to_hold();
         if (!face.held) faces_.close(face.temporary);
     }
@@ -277,14 +274,14 @@ void album_output_folder::lock_record(bool make) {
     bool waited = false;
     record_lock_ = std::make_unique<face_record_lock>(folder_, make, cancelled_, [&] {
         waited = true;
-        if (status_) status_(QStringLiteral("Waiting for another job writing %1 …").arg(QDir::toNativeSeparators(folder_)));
+        if (status_)
+            status_(QStringLiteral("Waiting for another job writing %1 …").arg(QDir::toNativeSeparators(folder_)));
     });
     if (waited && status_) status_({});
 }
 
 // A job that stops then makes no lock file in the folder.
-void album_output_folder::wait_for_record(std::function<bool()> cancelled,
-                                          std::function<void(const QString&)> status) {
+void album_output_folder::wait_for_record(std::function<bool()> cancelled, std::function<void(const QString&)> status) {
     cancelled_ = std::move(cancelled);
     status_ = std::move(status);
     if (!record_lock_) lock_record(false);
@@ -298,22 +295,23 @@ std::optional<QString> album_output_folder::put_in_place() {
         remove_ended_jobs_files(folder_);
     } else if (QFileInfo(last_step_note_path(folder_)).exists()) {
         // Unlocked, the note may be a running job's: it is neither settled nor written over.
-        return QStringLiteral("No face was moved into %1: another job's faces are being moved in there, or were "
-                              "when it was cut off, and the folder's record cannot be locked.")
+        return QStringLiteral(
+                   "No face was moved into %1: another job's faces are being moved in there, or were "
+                   "when it was cut off, and the folder's record cannot be locked.")
             .arg(QDir::toNativeSeparators(folder_));
     }
     // A folder at a face's name would stop the faces halfway in: found before any is moved.
     for (const aside_face& face : aside_)
         if (QFileInfo(face.face_path).isDir() && !QFileInfo(face.face_path).isSymLink())
-            return QStringLiteral("Unable to write %1\n%2").arg(QDir::toNativeSeparators(face.face_path), std::strerror(EISDIR));
+            return QStringLiteral("Unable to write %1\n%2")
+                .arg(QDir::toNativeSeparators(face.face_path), std::strerror(EISDIR));
     if (!still_as_asked()) {
         discard_faces();
         return QStringLiteral("Job Aborted by user.");
     }
-    const last_step_end end = take_last_step(
-        folder_, note_of_moves(), [this](recorded_album written, const std::function<void()>& about_to_write) {
-            merge_record(std::move(written), about_to_write);
-        });
+    const last_step_end end =
+        take_last_step(folder_, note_of_moves(), {[this] { return record_under_lock(); }, record_unreadable_});
+    record_note_ = message_lines({record_note_, end.merged});
     if (end.cut_off) abandon();
     left_ = end.left;
     if (!end.problem.isEmpty()) return end.problem;
@@ -351,7 +349,8 @@ last_step_note album_output_folder::note_of_moves() {
                               inode_at(place)});
     }
     for (const recorded_face& face : earlier_to_remove_)
-        if (const std::optional<quint64> inode = inode_at(QFileInfo(QDir(folder_).filePath(face.name)).filesystemFilePath()))
+        if (const std::optional<quint64> inode =
+                inode_at(QFileInfo(QDir(folder_).filePath(face.name)).filesystemFilePath()))
             note.earlier.push_back({face, *inode});
     return note;
 }
@@ -364,24 +363,18 @@ void album_output_folder::abandon() {
     record_lock_.reset();
 }
 
-// The record as other jobs left it meanwhile, with this album's faces as the job leaves them:
-// those it wrote and the earlier ones still there. Only under the lock: two jobs merging at once
-// would lose one album's entry.
-void album_output_folder::merge_record(recorded_album written, const std::function<void()>& about_to_write) {
-    // A lock file deleted or replaced while the faces moved in is locked anew at the name.
+// Only under the lock: two jobs merging at once would lose one album's entry. A lock file deleted
+// or replaced while the faces moved in is locked anew at the name.
+std::optional<face_record_reading> album_output_folder::record_under_lock() {
     if (record_lock_->held() && !record_lock_->still_at_name()) lock_record(true);
-    const QString merged =
-        record_lock_->held()
-            ? merge_album_into_record(folder_, read_record(), std::move(written), record_unreadable_, about_to_write)
-            : QStringLiteral("The record of the faces in %1 could not be locked and was not updated.")
-                  .arg(QDir::toNativeSeparators(folder_));
-    record_note_ = message_lines({record_note_, merged});
+    return record_lock_->held() ? std::optional(read_record()) : std::nullopt;
 }
 
 // Where the job stopped, the record note says only what was done of a job cut off before.
 QString album_output_folder::kept_message() const {
     if (aside_.empty()) return record_note_;
-    const QString kept = QStringLiteral("The files in %1 were kept as they were").arg(QDir::toNativeSeparators(folder_));
+    const QString kept =
+        QStringLiteral("The files in %1 were kept as they were").arg(QDir::toNativeSeparators(folder_));
     return message_lines({record_note_, left_.isEmpty() ? kept + '.'
                                                         : kept + QStringLiteral(", but for files its faces replaced "
                                                                                 "that could not be put back, which "

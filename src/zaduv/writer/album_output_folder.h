@@ -1,12 +1,11 @@
 #pragma once
-// The folder a per-face album job writes its faces into, often a shop's shared folder holding
-// the faces of other albums, a user's own files and earlier faces of the same album. Before the
-// first face it reads the folder's record once, tells this album's earlier faces and other
-// albums' faces apart and asks about those the job would remove or write over; while the job
-// runs the faces are written aside, as hidden files in the folder, so that a job that is
-// cancelled or fails leaves the folder exactly as it was; once every face is written they are
-// moved in, the earlier faces removed and the record merged with what other jobs have written
-// into it meanwhile.
+// The folder a per-face album job writes its faces into, often a shop's shared folder holding the
+// faces of other albums, a user's own files and earlier faces of the same album. Before the first
+// face it reads the folder's record once, tells this album's earlier faces and other albums' faces
+// apart and asks about those the job would remove or write over; while the job runs the faces are
+// written aside, as hidden files in the folder, so that a job that is cancelled or fails leaves the
+// folder exactly as it was; once every face is written, the job's last step (album_last_step.h)
+// moves them in.
 #include <QString>
 #include <QStringList>
 #include <cstdio>
@@ -19,7 +18,6 @@
 #include <vector>
 
 #include "pdf/replace_file.h"
-#include "zaduv/writer/album_face_record.h"
 #include "zaduv/writer/album_last_step.h"
 
 // A picture on a face: its image row in the album's list and the part of the image.
@@ -37,11 +35,10 @@ struct album_faces_to_write {
     bool whole_album = false;  // the job writes every face of the whole album
 };
 
-// What a question before the job saw at a face's place: the entry there, and whose face the
-// record said it was.
+// What a question before the job saw at a face's place.
 struct seen_place {
     std::optional<entry_identity> entry;
-    QString owner;
+    QString owner;  // whose face the record said it was
 };
 
 class album_output_folder {
@@ -50,8 +47,6 @@ public:
     album_output_folder(QString folder, std::function<bool(const QString&)> ask,
                         std::function<bool(const QString&)> ask_defaulting_no);
     ~album_output_folder();  // faces written aside and not moved in are deleted
-    album_output_folder(const album_output_folder&) = delete;
-    album_output_folder& operator=(const album_output_folder&) = delete;
 
     // Reads the record and asks, before anything is written, about every file the job would write
     // over but this album's own faces as written, about this album's earlier faces it would
@@ -75,10 +70,9 @@ public:
     // put_in_place() is done or the job stops. While another job holds it `status` tells so, and
     // empty once it is over; `cancelled` true gives the wait up.
     void wait_for_record(std::function<bool()> cancelled, std::function<void(const QString&)> status);
-    // Once the job is complete: every face written aside is moved into its place, the earlier
-    // faces the user agreed to are removed and the record is merged and written. Files that came
-    // under the job's names since its questions are asked about first. Why the faces were not
-    // moved in, nullopt when they are.
+    // Once the job is complete, the last step: every face written aside moved in, the earlier faces
+    // the user agreed to removed, the record merged. Files that came under the job's names since
+    // its questions are asked about first. Why the faces were not moved in, nullopt when they are.
     std::optional<QString> put_in_place();
     // What the end message adds about the record and a job cut off before; empty when nothing.
     const QString& record_note() const { return record_note_; }
@@ -94,11 +88,12 @@ private:
     };
     face_record_reading read_record();
     void find_earlier_faces(const recorded_album& album, bool whole_album);
-    bool may_write_over(const album_face_record& record, std::optional<std::size_t> ours, const QStringList& names) const;
+    bool may_write_over(const album_face_record& record, std::optional<std::size_t> ours,
+                        const QStringList& names) const;
     void find_albums_sharing_photos(const album_face_record& record, std::optional<std::size_t> ours);
     void offer_for_removal(std::vector<recorded_face> faces, const std::function<bool(const QStringList&)>& agreed);
     bool still_as_asked();
-    void merge_record(recorded_album written, const std::function<void()>& about_to_write);
+    std::optional<face_record_reading> record_under_lock();
     void lock_record(bool make);
     QString settle_under_lock();
     last_step_note note_of_moves();

@@ -288,13 +288,30 @@ TEST_F(album_cut_off, a_note_not_as_the_program_writes_it_is_kept_aside_and_acts
         }
         return QJsonDocument(json).toJson();
     };
+    // The note with the file the first face replaced named as `inode`, or not named where undefined.
+    const auto with_replaced_inode = [&](const QJsonValue& inode) {
+        QJsonObject json = QJsonDocument::fromJson(edited_note("1", true)).object();
+        QJsonArray moves = json["moves"].toArray();
+        QJsonObject first_move = moves[0].toObject();
+        if (inode.isUndefined())
+            first_move.remove("replaced_inode");
+        else
+            first_move["replaced_inode"] = inode;
+        moves[0] = first_move;
+        json["moves"] = moves;
+        return QJsonDocument(json).toJson();
+    };
     struct Case {
         const char* name;
         std::function<QByteArray()> note;
     };
     const Case cases[] = {
         {"a face's inode 0, as no version writes", [&] { return edited_note("0", true); }},
+        {"a face's inode empty, as only a file replaced may be", [&] { return edited_note("", true); }},
         {"an earlier face's inode missing", [&] { return edited_note("1", false); }},
+        {"a replaced file's inode not a number", [&] { return with_replaced_inode("one"); }},
+        {"a replaced file's inode a JSON number", [&] { return with_replaced_inode(12345); }},
+        {"a replaced file's inode missing", [&] { return with_replaced_inode(QJsonValue::Undefined); }},
         {"a user's file named as a face's hidden name",
          [&] {
              QByteArray edited = edited_note("1", true);
