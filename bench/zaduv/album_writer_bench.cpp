@@ -27,6 +27,8 @@
 //   album_writer_bench --face-folder [faces [held]]  (e) alone, 60 faces into a folder of 500
 #include <Magick++.h>
 #include <QCoreApplication>
+#include <unistd.h>
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -412,12 +414,15 @@ int run_face_folder_job(const QString& folder, const QString& out, int first, in
     return run_in_phases(settings, std::move(callbacks), phases);
 }
 
-// A fresh copy of the shop's folder for each job, so that every job finds the same folder.
+// A fresh copy of the shop's folder for each job, so that every job finds the same folder; on the
+// disk, as a shop's folder is, not still on its way there: a job's own syncs would otherwise wait
+// behind the copy's hundreds of megabytes.
 QString copy_of(const QString& folder, const QString& to) {
     QDir(to).removeRecursively();
     QDir().mkpath(to);
     for (const QFileInfo& entry : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden))
         QFile::copy(entry.filePath(), QDir(to).filePath(entry.fileName()));
+    ::sync();
     return to;
 }
 

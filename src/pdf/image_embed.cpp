@@ -61,11 +61,18 @@ public:
 
     // The size and modification time now, and the hash of the first bytes, read from the start.
     std::pair<file_stamp, std::string> stamp_and_head() {
-        file_stamp stamp = size_and_time();
-        std::string head(std::min<std::uintmax_t>(stamp.size, head_length), '\0');
-        head.resize(read(head.data(), head.size()));
-        stamp.head_hash = std::hash<std::string_view>{}(head);
+        std::string head(head_length, '\0');
+        const file_stamp stamp = stamp_and_head_into(head.data());
+        head.resize(std::min<std::uintmax_t>(stamp.size, head_length));
         return {stamp, std::move(head)};
+    }
+
+    // As stamp_and_head(), the first bytes read into `head` (head_length bytes).
+    file_stamp stamp_and_head_into(char* head) {
+        file_stamp stamp = size_and_time();
+        const std::size_t read_length = read(head, std::min<std::uintmax_t>(stamp.size, head_length));
+        stamp.head_hash = std::hash<std::string_view>{}({head, read_length});
+        return stamp;
     }
 
     // A stamp without the hash of the first bytes.
@@ -237,11 +244,12 @@ private:
     // are copied fails the write too.
     void copy_checked(const place& where, const pdf_file_output::sink& out) {
         open_file file(where.file);
-        const auto [stamp, head] = file.stamp_and_head();
-        if (stamp != where.stamp) changed(where);
-        out(head);
         char* const data = block();
-        for (std::uintmax_t left = where.length - head.size(); left > 0;) {
+        const file_stamp stamp = file.stamp_and_head_into(data);
+        if (stamp != where.stamp) changed(where);
+        const std::size_t head = std::min<std::uintmax_t>(stamp.size, head_length);
+        out({data, head});
+        for (std::uintmax_t left = where.length - head; left > 0;) {
             const std::size_t n = file.read(data, std::min<std::uintmax_t>(left, block_length));
             if (n == 0) changed(where);
             out({data, n});
@@ -254,9 +262,11 @@ private:
 
     // Left uncleared: every byte is read into before it goes out, and a document of one picture, as
     // each face of a per-face album is, would otherwise clear a whole block to copy it.
-    char* block() {
-        if (!block_) block_ = std::make_unique_for_overwrite<char[]>(block_length);
-        return block_.get();
+    // One for each thread that writes documents, kept from one document to the next: a per-face
+    // album writes many documents of one picture each.
+    static char* block() {
+        thread_local const std::unique_ptr<char[]> block = std::make_unique_for_overwrite<char[]>(block_length);
+        return block.get();
     }
 
     [[noreturn]] static void changed(const place& where) {
@@ -267,7 +277,6 @@ private:
     std::FILE* file_ = nullptr;
     pdf_file_output* output_ = nullptr;
     std::map<QPDFObjGen, place> places_;
-    std::unique_ptr<char[]> block_;
     std::unique_ptr<char[]> picture_;
     std::size_t picture_capacity_ = 0;
 };

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "pdf/replace_file.h"
+#include "shared/file_name_check.h"
 #include "zaduv/writer/album_output_names.h"
 
 namespace {
@@ -132,27 +133,34 @@ std::optional<album_face_record> face_record_from_json(const QJsonValue& json) {
     return record;
 }
 
-face_record_reading read_face_record(const QString& folder) {
-    const QString path = face_record_path(folder);
+face_record_reading read_face_record(const QString& folder) { return face_record_reader(folder).read(); }
+
+const face_record_reading& face_record_reader::read() {
+    const QString path = face_record_path(folder_);
     const std::optional<mode_t> type = entry_type(path);
-    if (!type) return {};
     using outcome = face_record_reading::outcome;
-    if (*type != S_IFREG) return {outcome::not_a_file, {}};
+    if (!type || *type != S_IFREG) return last_ = {type ? outcome::not_a_file : outcome::none, {}};
     // Not blocking, not through a link: whatever took the name since is no record either.
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return {outcome::not_a_file, {}};
+    if (fd < 0) return last_ = {outcome::not_a_file, {}};
     struct stat opened {};
     QFile file;
     if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode) ||
         !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
-        return {outcome::not_a_file, {}};
+        return last_ = {outcome::not_a_file, {}};
     }
+    const std::array<qint64, 7> version{qint64(opened.st_dev),          qint64(opened.st_ino),
+                                        qint64(opened.st_size),         qint64(opened.st_mtim.tv_sec),
+                                        qint64(opened.st_mtim.tv_nsec), qint64(opened.st_ctim.tv_sec),
+                                        qint64(opened.st_ctim.tv_nsec)};
+    if (last_.found == outcome::read && version == version_) return last_;
     std::optional<album_face_record> record = record_of(file.readAll());
-    if (!record) return {outcome::damaged, {}};
+    if (!record) return last_ = {outcome::damaged, {}};
     for (recorded_album& album : record->albums)
-        std::erase_if(album.faces, [&](const recorded_face& face) { return !face_path(folder, face.name); });
-    return {outcome::read, std::move(*record)};
+        std::erase_if(album.faces, [](const recorded_face& face) { return !is_face_name(face.name); });
+    version_ = version;
+    return last_ = {outcome::read, std::move(*record)};
 }
 
 QString write_face_record(const QString& folder, const album_face_record& record) {
@@ -302,8 +310,15 @@ recorded_face fingerprint_face(const QString& path, const QString& name, const Q
 }
 
 std::optional<QString> face_path(const QString& folder, const QString& name) {
-    if (name.startsWith('.') || !name.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) return std::nullopt;
+    if (!is_face_name(name)) return std::nullopt;
     return path_in_folder(folder, name);
+}
+
+// A name without a folder's separator, not "." or "..", stays in the folder: no path is needed
+// to know it, which matters for a record of many faces.
+bool is_face_name(const QString& name) {
+    return !name.startsWith('.') && name.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive) &&
+           file_name_problem(name, {}).isEmpty();
 }
 
 bool still_as_written(const QString& folder, const recorded_face& face) {

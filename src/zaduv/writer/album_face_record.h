@@ -8,8 +8,10 @@
 #include <QJsonValue>
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 // One file written face by face: its name in the folder, what it held when written, and the
@@ -46,6 +48,20 @@ struct face_record_reading {
     bool unreadable() const { return found == outcome::damaged || found == outcome::not_a_file; }
 };
 face_record_reading read_face_record(const QString& folder);
+
+// Reads a folder's record as read_face_record() does, again only where its file changed since the
+// last read: the record is replaced whole, under a new inode, and an edit in place changes its
+// size or times.
+class face_record_reader {
+public:
+    explicit face_record_reader(QString folder) : folder_(std::move(folder)) {}
+    const face_record_reading& read();
+
+private:
+    QString folder_;
+    std::array<qint64, 7> version_{};  // of the file last read whole: device, inode, size, times
+    face_record_reading last_;
+};
 
 // A record as the record's file holds it, and read back from that form: nullopt when damaged.
 QJsonObject face_record_json(const album_face_record& record);
@@ -128,6 +144,7 @@ recorded_face fingerprint_face(const QString& path, const QString& name, const Q
 // records kept aside, a job's notes) and the temporaries of jobs, none of which is ever taken for
 // a face, whatever a record edited by hand says.
 std::optional<QString> face_path(const QString& folder, const QString& name);
+bool is_face_name(const QString& name);  // face_path() gives it a path
 
 // Whether the face's file is still in `folder` as it was written: a plain file of the recorded
 // size and content.

@@ -1,13 +1,26 @@
 #include "zaduv/writer/album_face_writes.h"
 
+#include <sys/resource.h>
+
 #include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
 #include <memory>
 
+namespace {
+
+// A write mostly waits for the disk to hold the file, and a disk takes several at once faster than
+// one after the other; each holds a few files open, which a low open-file limit allows for few.
+int writing_threads() {
+    int most = 8;
+    if (rlimit limit{}; ::getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
+        most = static_cast<int>(std::min<rlim_t>(most, limit.rlim_cur / 16));
+    return std::clamp(QThreadPool::globalInstance()->maxThreadCount(), 1, std::max(most, 1));
+}
+
+}  // namespace
+
 album_face_writes::album_face_writes(std::function<void(const written_face&)> written) : written_(std::move(written)) {
-    // A write mostly waits for the disk to hold the file, and a disk takes several at once faster
-    // than one after the other.
-    threads_.setMaxThreadCount(std::clamp(QThreadPool::globalInstance()->maxThreadCount(), 1, 8));
+    threads_.setMaxThreadCount(writing_threads());
 }
 
 album_face_writes::~album_face_writes() { abandon(); }

@@ -100,7 +100,7 @@ std::optional<last_step_note> note_of(const QByteArray& bytes) {
         const face_move move{fields.value("aside").toString(), fields.value("kept").toString(),
                              faces->albums[0].faces[index], inode_of(fields.value("face_inode")).value_or(0),
                              inode_of(fields.value("replaced_inode"))};
-        if (move.face_inode == 0 || move.replaced_inode == 0 || !face_path(".", move.face.name) ||
+        if (move.face_inode == 0 || move.replaced_inode == 0 || !is_face_name(move.face.name) ||
             !is_hidden_name_of(move.aside, move.face.name, writer) ||
             !is_hidden_name_of(move.kept, move.face.name, writer))
             return std::nullopt;
@@ -108,7 +108,7 @@ std::optional<last_step_note> note_of(const QByteArray& bytes) {
     }
     for (qsizetype index = 0; index < earlier_inodes.size(); ++index) {
         const face_to_remove earlier{faces->albums[1].faces[index], inode_of(earlier_inodes[index]).value_or(0)};
-        if (earlier.inode == 0 || !face_path(".", earlier.face.name)) return std::nullopt;
+        if (earlier.inode == 0 || !is_face_name(earlier.face.name)) return std::nullopt;
         note.earlier.push_back(earlier);
     }
     return note;

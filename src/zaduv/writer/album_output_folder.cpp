@@ -88,7 +88,8 @@ QStringList written_over(const QString& folder, const std::map<QString, QStringL
 
 album_output_folder::album_output_folder(QString folder, std::function<bool(const QString&)> ask,
                                          std::function<bool(const QString&)> ask_defaulting_no)
-    : folder_(std::move(folder)), ask_(std::move(ask)), ask_defaulting_no_(std::move(ask_defaulting_no)) {}
+    : folder_(std::move(folder)), ask_(std::move(ask)), ask_defaulting_no_(std::move(ask_defaulting_no)),
+      record_(folder_) {}
 
 album_output_folder::~album_output_folder() { discard_faces(); }
 
@@ -101,7 +102,7 @@ void album_output_folder::discard_faces() {
 // "path|part|occurrence": where the path is one of this job's pictures, it is known again by what
 // it is. Any other path stays as it is, unread: a record edited by hand may name any file.
 face_record_reading album_output_folder::read_record() {
-    face_record_reading reading = read_face_record(folder_);
+    face_record_reading reading = record_.read();
     const auto identity = [this](const QString& picture) {
         const qsizetype row = files_.indexOf(picture);
         return row < 0 || picture.isEmpty() ? picture : identities_.value(row);
@@ -120,7 +121,8 @@ face_record_reading album_output_folder::read_record() {
 
 bool album_output_folder::prepare(const album_faces_to_write& job) {
     files_ = job.files;
-    identities_ = picture_identities(job.files);
+    record_ = job.record.result();
+    identities_ = job.identities.result();
     for (qsizetype row = 0; row < job.files.size(); ++row) {
         // Its default pages are the same pictures in every album.
         const QString marker = job.default_markers.value(row);

@@ -6,6 +6,7 @@
 // written aside, as hidden files in the folder, so that a job that is cancelled or fails leaves the
 // folder exactly as it was; once every face is written, the job's last step (album_last_step.h)
 // moves them in.
+#include <QFuture>
 #include <QString>
 #include <QStringList>
 #include <cstdio>
@@ -30,6 +31,10 @@ struct face_picture {
 // default pages) and its faces by name with the pictures on each.
 struct album_faces_to_write {
     QStringList files;
+    // Taken while the job is planned: the identities of `files` (picture_identities()), and the
+    // folder's record, which the folder reads again only where it changed since.
+    QFuture<QStringList> identities;
+    QFuture<face_record_reader> record;
     QStringList default_markers;
     std::map<QString, std::vector<face_picture>> faces;
     bool whole_album = false;  // the job writes every face of the whole album
@@ -103,6 +108,7 @@ private:
     QString folder_;
     std::function<bool(const QString&)> ask_;
     std::function<bool(const QString&)> ask_defaulting_no_;
+    face_record_reader record_;
     QStringList files_;  // the album's image rows, as the job has them
     QStringList identities_;  // each image row's picture identity; empty for a row without one
     QStringList album_pictures_;

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <QtConcurrent/QtConcurrentRun>
 #include <deque>
 #include <filesystem>
 #include <map>
@@ -153,6 +154,7 @@ struct album_writer::state {
     void name_faces();
     std::vector<face_of_job> faces_to_name();
     std::vector<face_picture> pictures_on(const face_plan& face) const;
+    void read_face_folder_ahead();
     void prepare_face_folder();
     QString split_folder_path() const { return output_path(QStringLiteral("Split_Jpegs")); }
     void check_split_folder() const;
@@ -195,6 +197,7 @@ struct album_writer::state {
 };
 
 void album_writer::state::run() {
+    if (!s.m_combine_jpegs) read_face_folder_ahead();
     if (const std::optional<QString> problem = album_job_refusal(in)) throw job_stop{*problem};
     check_album_name();
     // Every question comes before anything is deleted or written.
@@ -342,6 +345,17 @@ std::vector<face_picture> album_writer::state::pictures_on(const face_plan& face
     for (const cell_plan& cell : face.cells)
         if (cell.has_image) pictures.push_back({cell.img_no, in.pages.pgs.value(cell.page_no, 1)});
     return pictures;
+}
+
+// The folder's questions know the album's pictures by their contents, and the folder's faces by
+// its record: both read while the job is planned.
+void album_writer::state::read_face_folder_ahead() {
+    faces_to_write.identities = QtConcurrent::run(picture_identities, in.files);
+    faces_to_write.record = QtConcurrent::run([folder = parent_folder] {
+        face_record_reader record(folder);
+        record.read();
+        return record;
+    });
 }
 
 // The folder's questions, asked once before anything is written.
@@ -804,6 +818,9 @@ void album_writer::state::record_completed_files() {
 }
 
 void album_writer::state::fail(const QString& message) {
+    // Nothing read after the job.
+    faces_to_write.identities.waitForFinished();
+    faces_to_write.record.waitForFinished();
     if (document_open) {
         engine.free_pdf();
         document_open = false;

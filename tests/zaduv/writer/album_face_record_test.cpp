@@ -253,9 +253,47 @@ TEST(album_face_record, only_a_visible_pdf_in_the_folder_is_a_face) {
         {".01 p1.pdf.4242.1.part", false},
         {".hidden.pdf", false},
         {"../other/01 p1.pdf", false},
+        {"sub/01 p1.pdf", false},
+        {"back\\slash.pdf", false},
         {"notes.txt", false},
     };
-    for (const row& r : rows) EXPECT_EQ(face_path("/shop/out", r.name).has_value(), r.face) << r.name;
+    for (const row& r : rows) {
+        EXPECT_EQ(face_path("/shop/out", r.name).has_value(), r.face) << r.name;
+        EXPECT_EQ(is_face_name(r.name), r.face) << r.name;
+    }
+}
+
+// A record read once is read again whenever its file is another: replaced whole, as every job
+// writes it, or edited in place by hand to another length.
+TEST(album_face_record, a_record_is_read_again_once_its_file_changed) {
+    const pdf_test::scratch_folder scratch;
+    const QString folder = QString::fromStdString(scratch.path.string());
+    const auto record_of_face = [](const char* name) {
+        album_face_record record;
+        record.albums.push_back({{"/photos/p1.jpg"}, {{name, 10, "digest", {"/photos/p1.jpg|1|1"}}}});
+        return record;
+    };
+    const auto face_read = [](face_record_reader& reader) {
+        const face_record_reading& reading = reader.read();
+        return reading.found == face_record_reading::outcome::read ? reading.record.albums.at(0).faces.at(0).name
+                                                                  : QString();
+    };
+    face_record_reader reader(folder);
+    EXPECT_EQ(reader.read().found, face_record_reading::outcome::none);
+    ASSERT_EQ(write_face_record(folder, record_of_face("01 p1.pdf")), "");
+    EXPECT_EQ(face_read(reader), "01 p1.pdf");
+    EXPECT_EQ(face_read(reader), "01 p1.pdf");
+    ASSERT_EQ(write_face_record(folder, record_of_face("02 p1.pdf")), "");  // the same length
+    EXPECT_EQ(face_read(reader), "02 p1.pdf");
+    QFile file(folder + "/.zaduv_faces.json");
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    const QByteArray edited = file.readAll().replace("02 p1.pdf", "02 p1 edited.pdf");
+    ASSERT_TRUE(file.seek(0));
+    ASSERT_EQ(file.write(edited), edited.size());
+    file.close();
+    EXPECT_EQ(face_read(reader), "02 p1 edited.pdf");
+    ASSERT_TRUE(QFile::remove(folder + "/.zaduv_faces.json"));
+    EXPECT_EQ(reader.read().found, face_record_reading::outcome::none);
 }
 
 // The questions about another album's files name them as the question about earlier faces does.
