@@ -61,18 +61,26 @@ public:
 
     // The size and modification time now, and the hash of the first bytes, read from the start.
     std::pair<file_stamp, std::string> stamp_and_head() {
-        std::string head(head_length, '\0');
-        const file_stamp stamp = stamp_and_head_into(head.data());
-        head.resize(std::min<std::uintmax_t>(stamp.size, head_length));
+        file_stamp stamp = size_and_time();
+        std::string head(std::min<std::uintmax_t>(stamp.size, head_length), '\0');
+        head.resize(read_head(stamp, head.data()));
         return {stamp, std::move(head)};
     }
 
-    // As stamp_and_head(), the first bytes read into `head` (head_length bytes).
-    file_stamp stamp_and_head_into(char* head) {
+    // As stamp_and_head(), the first bytes read into `head`, which has room for head_length: the
+    // stamp and how many bytes were read.
+    std::pair<file_stamp, std::size_t> stamp_and_head_into(char* head) {
         file_stamp stamp = size_and_time();
+        const std::size_t read_length = read_head(stamp, head);
+        return {stamp, read_length};
+    }
+
+    // The first bytes of a file of the stamp's size read into `head`, and their hash into the stamp;
+    // how many were read.
+    std::size_t read_head(file_stamp& stamp, char* head) {
         const std::size_t read_length = read(head, std::min<std::uintmax_t>(stamp.size, head_length));
         stamp.head_hash = std::hash<std::string_view>{}({head, read_length});
-        return stamp;
+        return read_length;
     }
 
     // A stamp without the hash of the first bytes.
@@ -245,9 +253,8 @@ private:
     void copy_checked(const place& where, const pdf_file_output::sink& out) {
         open_file file(where.file);
         char* const data = block();
-        const file_stamp stamp = file.stamp_and_head_into(data);
+        const auto [stamp, head] = file.stamp_and_head_into(data);
         if (stamp != where.stamp) changed(where);
-        const std::size_t head = std::min<std::uintmax_t>(stamp.size, head_length);
         out({data, head});
         for (std::uintmax_t left = where.length - head; left > 0;) {
             const std::size_t n = file.read(data, std::min<std::uintmax_t>(left, block_length));
@@ -260,10 +267,9 @@ private:
         if (after != where.stamp) changed(where);
     }
 
-    // Left uncleared: every byte is read into before it goes out, and a document of one picture, as
-    // each face of a per-face album is, would otherwise clear a whole block to copy it.
-    // One for each thread that writes documents, kept from one document to the next: a per-face
-    // album writes many documents of one picture each.
+    // One for each thread that writes documents, kept from one document to the next and left
+    // uncleared (every byte is read into before it goes out): a per-face album writes many
+    // documents of one picture each.
     static char* block() {
         thread_local const std::unique_ptr<char[]> block = std::make_unique_for_overwrite<char[]>(block_length);
         return block.get();

@@ -23,7 +23,7 @@ album_face_writes::album_face_writes(std::function<void(const written_face&)> wr
     threads_.setMaxThreadCount(writing_threads());
 }
 
-album_face_writes::~album_face_writes() { abandon(); }
+album_face_writes::~album_face_writes() { threads_.waitForDone(); }
 
 void album_face_writes::write(const QString& path, QStringList pages, finished_pdf document) {
     const auto writes_path = [&] {
@@ -39,11 +39,6 @@ void album_face_writes::write(const QString& path, QStringList pages, finished_p
 
 void album_face_writes::finish() {
     while (!writes_.empty()) hand_back_oldest();
-}
-
-void album_face_writes::abandon() {
-    threads_.waitForDone();
-    writes_.clear();
 }
 
 void album_face_writes::hand_back_oldest() {

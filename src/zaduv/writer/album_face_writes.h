@@ -19,9 +19,9 @@ public:
         QStringList pages;  // the album's pages on it
         QString problem;    // why it could not be written; empty once it is
     };
-    // `written` may throw: the writes still in flight are then waited for by abandon().
+    // `written` may throw: the writes still in flight are then waited for when this object goes.
     explicit album_face_writes(std::function<void(const written_face&)> written);
-    ~album_face_writes();  // as abandon()
+    ~album_face_writes();  // waits for the writes in flight, handing none back: the job stops
     album_face_writes(const album_face_writes&) = delete;
     album_face_writes& operator=(const album_face_writes&) = delete;
 
@@ -30,8 +30,6 @@ public:
     void write(const QString& path, QStringList pages, finished_pdf document);
     // Every write in flight handed back, oldest first.
     void finish();
-    // The writes in flight waited for and not handed back: the job stops.
-    void abandon();
 
 private:
     struct in_flight {
