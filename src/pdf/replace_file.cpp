@@ -169,13 +169,18 @@ made_file make_aside_then_rename(const std::filesystem::path& name, const std::f
     }
 }
 
+// fdatasync(), or a test's stand-in for it.
+int sync_data(int fd) { return folder_calls_test::sync ? folder_calls_test::sync(fd) : ::fdatasync(fd); }
+
 // The system's reason, "No space left on device", for a writer stopped by a failed write.
 int write_error_of(std::FILE* file) { return std::ferror(file) ? errno : 0; }
 
 // Flushed to the disk before it may be renamed, so that a disk that fills up late (a share that
-// writes on close) fails the file here and no cut file takes a name. On failure the file is gone.
+// writes on close) fails the file here and no cut file takes a name; unless `synced` is later, for
+// a caller that syncs it before it renames it. On failure the file is gone.
 std::FILE* make_and_write(const std::filesystem::path& name, const std::filesystem::path& target,
-                          const std::function<void(std::FILE*)>& write, std::filesystem::path& made) {
+                          const std::function<void(std::FILE*)>& write, std::filesystem::path& made,
+                          temporary_sync synced) {
     std::optional<made_file> file = make_unnamed_then_link(name, target);
     if (!file) file = make_aside_then_rename(name, target);
     made = file->path;
@@ -184,7 +189,8 @@ std::FILE* make_and_write(const std::filesystem::path& name, const std::filesyst
     if (stream) {
         try {
             write(stream);
-            if (std::fflush(stream) != 0 || ::fdatasync(file->fd) != 0) error = errno;
+            if (std::fflush(stream) != 0 || (synced == temporary_sync::on_write && sync_data(file->fd) != 0))
+                error = errno;
         } catch (...) {
             error = write_error_of(stream);
             if (!error) {
@@ -428,9 +434,16 @@ void held_temporaries::remove_and_close(const held& file) {
     if (file.file) std::fclose(file.file);
 }
 
-held_temporaries::held held_temporaries::take(const std::filesystem::path& temporary) {
-    const std::lock_guard lock(mutex_);
+std::map<std::filesystem::path, held_temporaries::held>::iterator held_temporaries::find_when_not_syncing(
+    const std::filesystem::path& temporary, std::unique_lock<std::mutex>& lock) {
     const auto found = held_.find(temporary);
+    if (found != held_.end()) synced_once_.wait(lock, [&] { return !found->second.syncing; });
+    return found;
+}
+
+held_temporaries::held held_temporaries::take(const std::filesystem::path& temporary) {
+    std::unique_lock lock(mutex_);
+    const auto found = find_when_not_syncing(temporary, lock);
     if (found == held_.end()) return {};
     held taken = found->second;
     held_.erase(found);
@@ -461,7 +474,7 @@ void held_temporaries::write(const std::filesystem::path& temporary, const std::
             }
             write(stream);
         };
-        file = make_and_write(temporary, target, named, made);
+        file = make_and_write(temporary, target, named, made, synced_);
     } catch (...) {
         discard(temporary);
         throw;
@@ -469,7 +482,24 @@ void held_temporaries::write(const std::filesystem::path& temporary, const std::
     struct stat entry {};
     ::fstat(::fileno(file), &entry);
     const std::lock_guard lock(mutex_);
-    held_[temporary] = held{target, made, {entry.st_dev, entry.st_ino}, file};
+    held_[temporary] = held{target, made, {entry.st_dev, entry.st_ino}, file, synced_ == temporary_sync::on_write};
+}
+
+std::error_code held_temporaries::sync(const std::filesystem::path& temporary) {
+    std::unique_lock lock(mutex_);
+    const auto found = held_.find(temporary);
+    if (found == held_.end() || !found->second.file || found->second.synced) return {};
+    // Not under the lock, which the writers of other temporaries take meanwhile; the file is
+    // neither closed nor forgotten while it is synced.
+    held& file = found->second;
+    file.syncing = true;
+    lock.unlock();
+    const int failed = sync_data(::fileno(file.file)) == 0 ? 0 : errno;
+    lock.lock();
+    file.syncing = false;
+    file.synced = failed == 0;
+    synced_once_.notify_all();
+    return failed == 0 ? std::error_code() : std::error_code(failed, std::generic_category());
 }
 
 bool held_temporaries::put_in_place(const std::filesystem::path& temporary, const std::filesystem::path& target,
@@ -493,12 +523,17 @@ std::filesystem::path held_temporaries::made(const std::filesystem::path& tempor
     return found == held_.end() ? std::filesystem::path() : found->second.made;
 }
 
-void held_temporaries::close(const std::filesystem::path& temporary) {
-    const std::lock_guard lock(mutex_);
-    const auto found = held_.find(temporary);
-    if (found == held_.end() || !found->second.file) return;
-    std::fclose(found->second.file);
-    found->second.file = nullptr;
+std::error_code held_temporaries::close(const std::filesystem::path& temporary) {
+    std::unique_lock lock(mutex_);
+    const auto found = find_when_not_syncing(temporary, lock);
+    if (found == held_.end() || !found->second.file) return {};
+    held& file = found->second;
+    // Closed, no one could sync it any more.
+    const int failed = file.synced || sync_data(::fileno(file.file)) == 0 ? 0 : errno;
+    std::fclose(file.file);
+    file.file = nullptr;
+    file.synced = true;
+    return failed == 0 ? std::error_code() : std::error_code(failed, std::generic_category());
 }
 
 void held_temporaries::let_go(const std::filesystem::path& temporary) {

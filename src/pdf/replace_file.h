@@ -4,6 +4,7 @@
 // target may be an input of the same run until the very end.
 #include <sys/types.h>
 
+#include <condition_variable>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -61,6 +62,11 @@ int open_plain_file(const std::filesystem::path& file, int flags);
 // given it open and locked first.
 void remove_when_unlocked(const std::filesystem::path& file, const std::function<void(int fd)>& read = {});
 
+// When a temporary is synced to the disk: as its write ends, or later, by the caller, who may then
+// sync many on other threads while it writes the next; a file written whole has to reach the disk
+// only before it takes a name, and a disk takes the files of many syncs at once about as soon as one.
+enum class temporary_sync { on_write, later };
+
 // Temporaries that wait, once written, for the caller to put them in place, as pages drawn side by
 // side do for their turn in page order. Each is locked (flock) before it bears a name a clean-up
 // takes, and held open and locked until it is renamed into place or deleted, so that the clean-up
@@ -70,7 +76,7 @@ void remove_when_unlocked(const std::filesystem::path& file, const std::function
 // Safe from several threads; what is not put in place is deleted, at the latest with this object.
 class held_temporaries {
 public:
-    held_temporaries() = default;
+    explicit held_temporaries(temporary_sync synced = temporary_sync::on_write) : synced_(synced) {}
     ~held_temporaries();
     held_temporaries(const held_temporaries&) = delete;
     held_temporaries& operator=(const held_temporaries&) = delete;
@@ -79,8 +85,11 @@ public:
     // is made until write(), which may make it under another such name.
     std::filesystem::path beside(const std::filesystem::path& target);
     // Makes the temporary and fills it as write_replacing() does, and fails as it does: the file
-    // is gone then. On success it stays open and locked.
+    // is gone then. On success it stays open and locked; synced as `synced` tells.
     void write(const std::filesystem::path& temporary, const std::function<void(std::FILE*)>& write);
+    // Where temporaries are synced later: the temporary written on the disk, or the system's
+    // reason why not; nothing to do for one synced, closed or gone already.
+    std::error_code sync(const std::filesystem::path& temporary);
     // Renamed over the target while still locked; on failure deleted, with the system's reason, or
     // temporary_taken_away() where its name no longer bears the file made.
     bool put_in_place(const std::filesystem::path& temporary, const std::filesystem::path& target,
@@ -90,8 +99,9 @@ public:
     // made, and known from then on, while it is written too.
     std::filesystem::path made(const std::filesystem::path& temporary);
     // Closed, and unlocked with it, for a caller that may not hold so many files open; it is still
-    // this object's, deleted only while its name bears the file made.
-    void close(const std::filesystem::path& temporary);
+    // this object's, deleted only while its name bears the file made. Synced first where that was
+    // left for later: the system's reason where that fails.
+    std::error_code close(const std::filesystem::path& temporary);
     // Closed and no longer this object's: left as it is, as when the process ends.
     void let_go(const std::filesystem::path& temporary);
 
@@ -101,10 +111,16 @@ private:
         std::filesystem::path made;  // where write() made it, once made
         entry_identity identity;     // of the file made, once made
         std::FILE* file = nullptr;   // open and locked from when it is made until closed
+        bool synced = false;         // on the disk, or closed
+        bool syncing = false;        // by sync(), outside the lock
     };
+    std::map<std::filesystem::path, held>::iterator find_when_not_syncing(const std::filesystem::path& temporary,
+                                                                       std::unique_lock<std::mutex>& lock);
     held take(const std::filesystem::path& temporary);
     static void remove_and_close(const held& file);
+    const temporary_sync synced_;
     std::mutex mutex_;
+    std::condition_variable synced_once_;  // a sync() is over
     std::map<std::filesystem::path, held> held_;
 };
 
@@ -124,11 +140,13 @@ int rename_entry(const char* from, const char* to, unsigned flags);
 int rename_without_replacing(const char* from, const char* to);
 
 // For tests only: stand-ins for the calls a folder may refuse, so that a test can stand for one
-// that does (an exFAT stick mounted through FUSE refuses all three).
+// that does (an exFAT stick mounted through FUSE refuses the first three; a share that writes on
+// close fails the sync of a file it cannot keep).
 namespace folder_calls_test {
 inline std::function<int(const char* from, const char* to, unsigned flags)> rename;  // renameat2()
 inline std::function<int(const char* from, const char* to)> link;                   // link()
 inline std::function<int(const char* folder, int flags, mode_t mode)> open_unnamed; // open(O_TMPFILE)
+inline std::function<int(int fd)> sync;                                             // fdatasync()
 }  // namespace folder_calls_test
 
 // The temporaries that runs of this program left in `folder` when they ended before renaming them

@@ -11,8 +11,10 @@
 #include <cerrno>
 
 #include <fstream>
+#include <map>
 #include <optional>
 
+#include "common/folder_refusing_calls.h"
 #include "common/fuse_folder.h"
 #include "common/pdf_test_support.h"
 #include "pdf/replace_file.h"
@@ -179,6 +181,31 @@ TEST_F(documents, a_temporary_given_up_deletes_only_what_it_made) {
     { std::ofstream(dir_ / made.front()) << "someone else's"; }
     held.discard(temporary);
     EXPECT_EQ(read_file(dir_ / made.front()), "someone else's");
+}
+
+// Temporaries whose sync the caller does later: each is synced once, by sync() or, where it is
+// closed before, by close(), never after; a sync the disk fails gives the system's reason.
+TEST_F(documents, a_temporary_synced_later_reaches_the_disk_once_before_it_is_closed) {
+    const syncs_losing_files share(dir_, "lost");
+    held_temporaries held(temporary_sync::later);
+    std::map<std::string, std::filesystem::path> temporaries;
+    for (const char* name : {"synced.pdf", "closed.pdf", "lost.pdf"}) {
+        temporaries[name] = held.beside(file(name));
+        held.write(temporaries[name], [](std::FILE* f) { std::fputs("face", f); });
+    }
+    EXPECT_TRUE(share.syncs().empty());
+    EXPECT_FALSE(held.sync(temporaries["synced.pdf"]));
+    EXPECT_FALSE(held.sync(temporaries["synced.pdf"]));
+    EXPECT_FALSE(held.close(temporaries["closed.pdf"]));
+    EXPECT_FALSE(held.sync(temporaries["closed.pdf"]));
+    EXPECT_EQ(held.sync(temporaries["lost.pdf"]), std::error_code(EIO, std::generic_category()));
+    EXPECT_EQ(held.close(temporaries["lost.pdf"]).message(), "Input/output error");
+    std::map<std::string, int> syncs;
+    for (const auto& [name, count] : share.syncs()) syncs[name.substr(1, name.find(".pdf") + 3)] = count;
+    EXPECT_EQ(syncs, (std::map<std::string, int>{{"synced.pdf", 1}, {"closed.pdf", 1}, {"lost.pdf", 2}}));
+    std::error_code error;
+    EXPECT_TRUE(held.put_in_place(temporaries["synced.pdf"], file("synced.pdf"), error)) << error.message();
+    EXPECT_EQ(read_file(file("synced.pdf")), "face");
 }
 
 // A folder that takes no rename keeping its target (a network share), nor second names of a file

@@ -21,11 +21,18 @@ int writing_threads() {
 
 album_face_writes::album_face_writes(std::function<void(const written_face&)> written) : written_(std::move(written)) {
     threads_.setMaxThreadCount(writing_threads());
+    // As many syncs at a time: the disk takes their files together.
+    syncs_.setMaxThreadCount(threads_.maxThreadCount());
 }
 
-album_face_writes::~album_face_writes() { threads_.waitForDone(); }
+// A sync begins as its write ends: every write over, no sync is still to begin.
+album_face_writes::~album_face_writes() {
+    threads_.waitForDone();
+    syncs_.waitForDone();
+}
 
-void album_face_writes::write(const QString& path, QStringList pages, finished_pdf document) {
+void album_face_writes::write(const QString& path, QStringList pages, finished_pdf document,
+                              std::function<QString()> sync) {
     const auto writes_path = [&] {
         return std::any_of(writes_.begin(), writes_.end(), [&](const in_flight& write) { return write.path == path; });
     };
@@ -34,15 +41,22 @@ void album_face_writes::write(const QString& path, QStringList pages, finished_p
     QFuture<QString> problem = QtConcurrent::run(&threads_, [taken] {
         return taken->write() ? QString() : QString::fromStdString(taken->error());
     });
-    writes_.push_back({path, std::move(pages), std::move(problem)});
+    QFuture<QString> sync_problem = problem.then(&syncs_, [sync = std::move(sync)](const QString& write_problem) {
+        return write_problem.isEmpty() ? sync() : QString();
+    });
+    writes_.push_back({path, std::move(pages), std::move(problem), std::move(sync_problem)});
 }
 
 void album_face_writes::finish() {
     while (!writes_.empty()) hand_back_oldest();
+    for (; !syncing_.empty(); syncing_.pop_front())
+        if (const QString problem = syncing_.front().sync_problem.result(); !problem.isEmpty())
+            written_({syncing_.front().path, {}, problem});
 }
 
 void album_face_writes::hand_back_oldest() {
     in_flight oldest = std::move(writes_.front());
     writes_.pop_front();
-    written_({oldest.path, std::move(oldest.pages), oldest.problem.result()});
+    written_({oldest.path, oldest.pages, oldest.problem.result()});
+    syncing_.push_back(std::move(oldest));
 }

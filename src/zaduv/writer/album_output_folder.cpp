@@ -31,6 +31,9 @@ std::optional<quint64> inode_at(const std::filesystem::path& name) {
     return entry ? std::optional<quint64>(entry->inode) : std::nullopt;
 }
 
+// The system's reason, as a failed write gives it; empty for none.
+QString reason_of(std::error_code error) { return error ? QString::fromStdString(error.message()) : QString(); }
+
 // How many faces a job holds open and locked while they wait to be moved in. A job of more faces
 // than a share of the open-file limit leaves the later ones closed, and so unlocked, once written,
 // rather than stop at "Too many open files": those a clean-up on another machine of a shared disk
@@ -247,14 +250,18 @@ void album_output_folder::write_aside(const std::filesystem::path& aside,
     });
 }
 
-void album_output_folder::written_aside(const QString& face_path) {
+QString album_output_folder::sync_aside(const QString& aside) { return reason_of(faces_.sync(aside.toStdString())); }
+
+QString album_output_folder::written_aside(const QString& face_path) {
     for (aside_face& face : aside_) {
         if (face.face_path != face_path || face.held || faces_.made(face.temporary).empty()) continue;
         const auto held =
             std::count_if(aside_.begin(), aside_.end(), [](const aside_face& other) { return other.held; });
         face.held = held < faces_to_hold();
-        if (!face.held) faces_.close(face.temporary);
+        if (face.held) continue;
+        if (const QString problem = reason_of(faces_.close(face.temporary)); !problem.isEmpty()) return problem;
     }
+    return {};
 }
 
 void album_output_folder::settle_interrupted_job() {

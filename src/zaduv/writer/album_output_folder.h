@@ -64,8 +64,11 @@ public:
     // Writes the face of that name as write_replacing() writes a file, as a new hidden file of
     // its own, locked before it bears a name: where its name is taken it takes another.
     void write_aside(const std::filesystem::path& aside, const std::function<void(std::FILE*)>& write);
-    // The face written aside for `face_path` is complete.
-    void written_aside(const QString& face_path);
+    // The face written aside under `aside` synced to the disk, from any thread; why it could not be,
+    // empty once it is.
+    QString sync_aside(const QString& aside);
+    // The face written aside for `face_path` is complete; why it could not be kept, empty else.
+    QString written_aside(const QString& face_path);
 
     // Before the job: a job cut off while moving its faces into the folder is completed or undone,
     // unless another job holds the record, which then does it.
@@ -127,5 +130,7 @@ private:
     std::function<void(const QString&)> status_;
     std::unique_ptr<face_record_lock> record_lock_;
     std::optional<job_hidden_files> hidden_files_;  // made with the first face written aside
-    held_temporaries faces_;  // after hidden_files_: deleted before their list
+    // After hidden_files_: deleted before their list. Each is synced once written, while the next
+    // are written: every face is on the disk before the last step's note names it.
+    held_temporaries faces_{temporary_sync::later};
 };

@@ -96,6 +96,7 @@ struct album_writer::state {
     // being written into it (after it: ended before it).
     std::optional<album_output_folder> face_folder;
     std::optional<album_face_writes> face_writes;
+    QString face_aside;  // the hidden name the open face is written under
     QString s_pages;
     decoration_state deco;
     int pv = 0;  // cells visited in the group, blank ones too
@@ -406,7 +407,8 @@ void album_writer::state::apply_document_settings() {
 void album_writer::state::begin_document(const QString& path) {
     result.pdf_out = path;
     document_pages.clear();
-    const QString written_to = face_folder ? face_folder->aside_path(path) : path;
+    face_aside = face_folder ? face_folder->aside_path(path) : QString();
+    const QString written_to = face_folder ? face_aside : path;
     document_writer writer;
     if (face_folder)
         writer = [folder = &*face_folder](const std::filesystem::path& aside, const std::function<void(std::FILE*)>& write) {
@@ -429,7 +431,8 @@ void album_writer::state::end_document(const QString& path) {
 void album_writer::state::hand_over_face(const QString& path) {
     std::optional<finished_pdf> face = engine.finish_pdf();
     if (!face) stop_writing(path);
-    face_writes->write(path, std::exchange(document_pages, {}), std::move(*face));
+    face_writes->write(path, std::exchange(document_pages, {}), std::move(*face),
+                       [folder = &*face_folder, aside = face_aside] { return folder->sync_aside(aside); });
 }
 
 void album_writer::state::stop_writing(const QString& path) {
@@ -439,8 +442,8 @@ void album_writer::state::stop_writing(const QString& path) {
 }
 
 void album_writer::state::face_written(const album_face_writes::written_face& face) {
-    if (!face.problem.isEmpty()) throw job_stop{QStringLiteral("Unable to write ") + face.path + '\n' + face.problem};
-    face_folder->written_aside(face.path);
+    const QString problem = face.problem.isEmpty() ? face_folder->written_aside(face.path) : face.problem;
+    if (!problem.isEmpty()) throw job_stop{QStringLiteral("Unable to write ") + face.path + '\n' + problem};
     completed.add(face.path, face.pages);
     if (callbacks.file_written) callbacks.file_written(100);
 }

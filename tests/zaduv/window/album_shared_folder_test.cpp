@@ -22,6 +22,7 @@
 #include <optional>
 
 #include "album_face_folder_fixture.h"
+#include "common/folder_refusing_calls.h"
 #include "common/fifo_watch.h"
 #include "common/folder_contents.h"
 #include "common/fuse_folder.h"
@@ -730,7 +731,8 @@ TEST_F(album_shared_folder, a_job_cancelled_part_way_leaves_the_folder_as_it_was
 
 // A job that fails part way leaves the folder as it was, and its message names the file it could
 // not write and says what was kept: a disk full from the fifth face on, a file at the last face's
-// name that cannot be replaced (held by another program), a folder nothing can be made in.
+// name that cannot be replaced (held by another program), a folder nothing can be made in, a
+// share that cannot keep the fourth face, which it says only when the face is synced.
 TEST_F(album_shared_folder, a_job_failing_part_way_names_the_output_and_leaves_the_folder_as_it_was) {
     new_album(photos("card", "p", {1, 2, 3, 4, 5, 6, 7, 8}));
     run();
@@ -738,6 +740,7 @@ TEST_F(album_shared_folder, a_job_failing_part_way_names_the_output_and_leaves_t
     window->PushButton9()->click();
     file_size_limit full_disk;
     std::optional<read_only_folder> read_only;
+    std::optional<syncs_losing_files> share;
     const QString held = out + "/07 p8.pdf";
     struct Case {
         const char* name;
@@ -759,6 +762,8 @@ TEST_F(album_shared_folder, a_job_failing_part_way_names_the_output_and_leaves_t
              ASSERT_TRUE(read_only->holds());
          },
          0, "01 p1.pdf"},
+        {"a share that cannot keep the fourth face", [&] { share.emplace(out.toStdString(), "04 p5.pdf"); }, 0,
+         "04 p5.pdf"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -767,6 +772,7 @@ TEST_F(album_shared_folder, a_job_failing_part_way_names_the_output_and_leaves_t
             set_immutable_flag(held, false);
             QFile::remove(held);
             read_only.reset();
+            share.reset();
         });
         const std::map<QString, QString> before = everything();
         album_writer_callbacks callbacks;
@@ -783,6 +789,28 @@ TEST_F(album_shared_folder, a_job_failing_part_way_names_the_output_and_leaves_t
         EXPECT_TRUE(result.message.endsWith("\n" + kept())) << result.message.toStdString();
         EXPECT_EQ(everything(), before);
     }
+}
+
+// The faces are synced on other threads while the next are written, yet each is on the disk before
+// the last step's note names it, and once only: at the note every face is synced.
+TEST_F(album_shared_folder, every_face_is_synced_before_the_last_steps_note_names_it) {
+    new_album(photos("card", "p", {1, 2, 3, 4, 5, 6, 7, 8}));
+    const syncs_losing_files share(out.toStdString(), "no file is lost");
+    std::optional<std::map<std::string, int>> synced_at_note;
+    album_last_step_test::cut_off = [&] {
+        if (!synced_at_note) synced_at_note = share.syncs();
+        return false;
+    };
+    const auto undone = qScopeGuard([] { album_last_step_test::cut_off = {}; });
+    run();
+    ASSERT_TRUE(synced_at_note);
+    std::map<std::string, int> faces_synced;
+    for (const auto& [name, count] : *synced_at_note)
+        if (name.ends_with(".part") && name.find(".pdf.") != std::string::npos)
+            faces_synced[name.substr(1, name.find(".pdf.") + 3)] = count;
+    std::map<std::string, int> every_face_once;
+    for (const auto& [face, pictures] : faces()) every_face_once[face.toStdString()] = 1;
+    EXPECT_EQ(faces_synced, every_face_once);
 }
 
 // Two customers' albums with the company's default covers, their photos named alike by their
