@@ -48,7 +48,8 @@ public:
 // counted by its name. Undone with the object.
 class syncs_losing_files {
 public:
-    syncs_losing_files(std::filesystem::path folder, std::string lost) : folder_(std::move(folder)), lost_(std::move(lost)) {
+    syncs_losing_files(std::filesystem::path folder, std::string lost)
+        : folder_(std::move(folder)), lost_(std::move(lost)) {
         folder_calls_test::sync = [this](int fd) {
             const std::string name = name_of(fd);
             {
@@ -76,8 +77,8 @@ private:
         ::fstat(fd, &open);
         for (const auto& entry : std::filesystem::directory_iterator(folder_)) {
             struct stat named {};
-            if (::lstat(entry.path().c_str(), &named) == 0 && named.st_ino == open.st_ino && named.st_dev == open.st_dev)
-                return entry.path().filename();
+            if (::lstat(entry.path().c_str(), &named) != 0) continue;
+            if (named.st_ino == open.st_ino && named.st_dev == open.st_dev) return entry.path().filename();
         }
         return {};
     }

@@ -253,15 +253,12 @@ void album_output_folder::write_aside(const std::filesystem::path& aside,
 QString album_output_folder::sync_aside(const QString& aside) { return reason_of(faces_.sync(aside.toStdString())); }
 
 QString album_output_folder::written_aside(const QString& face_path) {
-    for (aside_face& face : aside_) {
-        if (face.face_path != face_path || face.held || faces_.made(face.temporary).empty()) continue;
-        const auto held =
-            std::count_if(aside_.begin(), aside_.end(), [](const aside_face& other) { return other.held; });
-        face.held = held < faces_to_hold();
-        if (face.held) continue;
-        if (const QString problem = reason_of(faces_.close(face.temporary)); !problem.isEmpty()) return problem;
-    }
-    return {};
+    const auto face =
+        std::find_if(aside_.begin(), aside_.end(), [&](const aside_face& f) { return f.face_path == face_path; });
+    if (face == aside_.end() || face->held || faces_.made(face->temporary).empty()) return {};
+    const auto held = std::count_if(aside_.begin(), aside_.end(), [](const aside_face& other) { return other.held; });
+    face->held = held < faces_to_hold();
+    return face->held ? QString() : reason_of(faces_.close(face->temporary));
 }
 
 void album_output_folder::settle_interrupted_job() {

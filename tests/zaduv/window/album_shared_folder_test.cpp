@@ -792,25 +792,37 @@ TEST_F(album_shared_folder, a_job_failing_part_way_names_the_output_and_leaves_t
 }
 
 // The faces are synced on other threads while the next are written, yet each is on the disk before
-// the last step's note names it, and once only: at the note every face is synced.
+// the last step's note names it, and once only: at the note every face is synced, those held open
+// until the move-in and those closed once written under a desktop session's open-file limit (the
+// album made again: the same faces).
 TEST_F(album_shared_folder, every_face_is_synced_before_the_last_steps_note_names_it) {
-    new_album(photos("card", "p", {1, 2, 3, 4, 5, 6, 7, 8}));
-    const syncs_losing_files share(out.toStdString(), "no file is lost");
-    std::optional<std::map<std::string, int>> synced_at_note;
-    album_last_step_test::cut_off = [&] {
-        if (!synced_at_note) synced_at_note = share.syncs();
-        return false;
-    };
-    const auto undone = qScopeGuard([] { album_last_step_test::cut_off = {}; });
-    run();
-    ASSERT_TRUE(synced_at_note);
-    std::map<std::string, int> faces_synced;
-    for (const auto& [name, count] : *synced_at_note)
-        if (name.ends_with(".part") && name.find(".pdf.") != std::string::npos)
-            faces_synced[name.substr(1, name.find(".pdf.") + 3)] = count;
-    std::map<std::string, int> every_face_once;
-    for (const auto& [face, pictures] : faces()) every_face_once[face.toStdString()] = 1;
-    EXPECT_EQ(faces_synced, every_face_once);
+    QList<int> pages;
+    for (int page = 1; page <= 20; ++page) pages << page;
+    for (const rlim_t files : {rlim_t(0), rlim_t(64)}) {
+        SCOPED_TRACE(files ? "under a limit of 64 open files, 16 faces held" : "every face held");
+        new_album(photos("card", "p", pages));
+        const syncs_losing_files share(out.toStdString(), "no file is lost");
+        std::optional<std::map<std::string, int>> synced_at_note;
+        album_last_step_test::cut_off = [&] {
+            if (!synced_at_note) synced_at_note = share.syncs();
+            return false;
+        };
+        const auto undone = qScopeGuard([] { album_last_step_test::cut_off = {}; });
+        {
+            open_file_limit limit;
+            if (files) ASSERT_TRUE(limit.set(files));
+            run();
+        }
+        ASSERT_TRUE(synced_at_note);
+        std::map<std::string, int> faces_synced;
+        for (const auto& [name, count] : *synced_at_note)
+            if (name.ends_with(".part") && name.find(".pdf.") != std::string::npos)
+                faces_synced[name.substr(1, name.find(".pdf.") + 3)] = count;
+        std::map<std::string, int> every_face_once;
+        for (const auto& [face, pictures] : faces()) every_face_once[face.toStdString()] = 1;
+        EXPECT_EQ(every_face_once.size(), 20u);
+        EXPECT_EQ(faces_synced, every_face_once);
+    }
 }
 
 // Two customers' albums with the company's default covers, their photos named alike by their
