@@ -25,10 +25,10 @@
 //   album_writer_bench --camera [pages]     (c) alone, 40 pictures by default
 //   album_writer_bench --sheet [pages]      (d) alone, 40 pictures by default
 //   album_writer_bench --face-folder [faces [held]]  (e) alone, 60 faces into a folder of 500
-#include <Magick++.h>
-#include <QCoreApplication>
 #include <unistd.h>
 
+#include <Magick++.h>
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>

@@ -169,6 +169,11 @@ made_file make_aside_then_rename(const std::filesystem::path& name, const std::f
     }
 }
 
+// The system's reason for `error` as a std::error_code; none for 0.
+std::error_code error_code_of(int error) {
+    return error == 0 ? std::error_code() : std::error_code(error, std::generic_category());
+}
+
 // fdatasync(), or a test's stand-in for it.
 int sync_data(int fd) { return folder_calls_test::sync ? folder_calls_test::sync(fd) : ::fdatasync(fd); }
 
@@ -499,7 +504,7 @@ std::error_code held_temporaries::sync(const std::filesystem::path& temporary) {
     file.syncing = false;
     file.synced = failed == 0;
     synced_once_.notify_all();
-    return failed == 0 ? std::error_code() : std::error_code(failed, std::generic_category());
+    return error_code_of(failed);
 }
 
 bool held_temporaries::put_in_place(const std::filesystem::path& temporary, const std::filesystem::path& target,
@@ -533,7 +538,7 @@ std::error_code held_temporaries::close(const std::filesystem::path& temporary) 
     std::fclose(file.file);
     file.file = nullptr;
     file.synced = true;
-    return failed == 0 ? std::error_code() : std::error_code(failed, std::generic_category());
+    return error_code_of(failed);
 }
 
 void held_temporaries::let_go(const std::filesystem::path& temporary) {

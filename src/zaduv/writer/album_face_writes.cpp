@@ -8,8 +8,8 @@
 
 namespace {
 
-// A write mostly waits for the disk to hold the file, and a disk takes several at once faster than
-// one after the other; each holds a few files open, which a low open-file limit allows for few.
+// Writes go on while the last faces are drawn and synced; each holds a few files open, which a
+// low open-file limit allows for few.
 int writing_threads() {
     int most = 8;
     if (rlimit limit{}; ::getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)

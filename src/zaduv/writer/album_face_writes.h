@@ -1,9 +1,9 @@
 #pragma once
 // The faces of a per-face album written on threads of their own while the next are drawn: each
-// face is a document of its own, and writing it (its file made, the pictures' bytes copied in,
-// the file synced) costs more than drawing it. A few are written at a time; each is handed back
-// once written, in the order they were begun, on the thread that began them, and synced to the
-// disk on other threads meanwhile: a sync mostly waits for the disk, which the next writes need not.
+// face is a document of its own, and writing it (its file made, the pictures' bytes copied in)
+// and syncing it to the disk cost more than drawing it. A few are written at a time; each is
+// handed back once written, in the order they were begun, on the thread that began them, and
+// synced on other threads meanwhile: a sync mostly waits for the disk, which the next writes need not.
 #include <QFuture>
 #include <QString>
 #include <QStringList>
